@@ -1,0 +1,57 @@
+#include "app/Application.h"
+
+//==============================================================================
+/** A plain document window until the full frame exists. */
+class Application::MainWindow final : public juce::DocumentWindow
+{
+public:
+    explicit MainWindow (const juce::String& name)
+        : DocumentWindow (name, juce::Colours::white, DocumentWindow::allButtons)
+    {
+        setUsingNativeTitleBar (false);
+        setResizable (true, true);
+        centreWithSize (1024, 720);
+        setVisible (true);
+    }
+
+    void closeButtonPressed() override
+    {
+        juce::JUCEApplication::getInstance()->systemRequestedQuit();
+    }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+};
+
+//==============================================================================
+Application::Application() = default;
+Application::~Application() = default;
+
+const juce::String Application::getApplicationName()    { return "Vellum Publisher"; }
+const juce::String Application::getApplicationVersion() { return VELLUM_APP_VERSION; }
+bool Application::moreThanOneInstanceAllowed()          { return false; }
+
+bool Application::selfTestsSuppressed (const juce::StringArray& arguments)
+{
+    return arguments.contains ("--enable-tests");
+}
+
+void Application::initialise (const juce::String&)
+{
+    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+}
+
+void Application::shutdown()
+{
+    mainWindow = nullptr;
+    selfTestThread = nullptr;
+}
+
+void Application::systemRequestedQuit()
+{
+    quit();
+}
+
+void Application::anotherInstanceStarted (const juce::String&)
+{
+}
