@@ -1,0 +1,78 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <optional>
+
+/** Every message box, question, file chooser, text prompt and external link of
+    the program goes through one replaceable object, so that tests can answer
+    dialogs from a script and no test ever opens a real modal window.
+
+    Messages may be raised from any thread; everything else belongs to the
+    message thread. */
+class Dialogs
+{
+public:
+    using Icon = juce::MessageBoxIconType;
+
+    virtual ~Dialogs() = default;
+
+    /** An asynchronous message with one "Ok" button; returns at once. Safe to
+        call from any thread: the window is made on the message thread. */
+    virtual void showMessage (Icon icon, const juce::String& title, const juce::String& text) = 0;
+
+    /** A modal question with two buttons; true when the first one was chosen. */
+    virtual bool askQuestion (Icon icon,
+                              const juce::String& title,
+                              const juce::String& text,
+                              const juce::String& firstButtonText,
+                              const juce::String& secondButtonText) = 0;
+
+    /** A modal chooser for one file to write; a default File when dismissed. */
+    virtual juce::File chooseFileToSave (const juce::String& title,
+                                         const juce::File& initialFileOrDirectory,
+                                         const juce::String& filePatterns,
+                                         bool warnAboutOverwriting) = 0;
+
+    /** A modal chooser for existing files; empty when dismissed. */
+    virtual juce::Array<juce::File> chooseFilesToOpen (const juce::String& title,
+                                                       const juce::File& initialFileOrDirectory,
+                                                       const juce::String& filePatterns,
+                                                       bool allowMultipleSelection) = 0;
+
+    /** A modal chooser for a folder; a default File when dismissed. */
+    virtual juce::File chooseDirectory (const juce::String& title,
+                                        const juce::File& initialDirectory) = 0;
+
+    /** A modal prompt for one line of text; nothing when dismissed. */
+    virtual std::optional<juce::String> promptForText (const juce::String& title,
+                                                       const juce::String& message,
+                                                       const juce::String& initialText,
+                                                       const juce::String& okButtonText,
+                                                       const juce::String& cancelButtonText) = 0;
+
+    /** Opens an http or https link in the default browser; false when the link
+        was refused or could not be started. */
+    virtual bool openLink (const juce::URL& link) = 0;
+
+    //==============================================================================
+    /** The installed dialogs; the JUCE implementation until another is installed. */
+    static Dialogs& get();
+
+    /** Replaces the installed dialogs and returns the previous object. */
+    static std::unique_ptr<Dialogs> install (std::unique_ptr<Dialogs> newDialogs);
+
+    /** True for links that may be handed to the browser: http and https only. */
+    static bool isOpenableLink (const juce::URL& link);
+};
+
+//==============================================================================
+/** The program's plain message box: title, text and one "Ok" button. */
+void showMessage (const juce::String& title, const juce::String& text);
+
+/** The same with an explicit icon. */
+void showMessage (Dialogs::Icon icon, const juce::String& title, const juce::String& text);
+
+/** The program's warning message box with one "Ok" button. */
+void showWarningMessage (const juce::String& title, const juce::String& text);

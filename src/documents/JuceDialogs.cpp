@@ -1,0 +1,87 @@
+#include "documents/JuceDialogs.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+void JuceDialogs::showMessage (Icon icon, const juce::String& title, const juce::String& text)
+{
+    auto show = [icon, title, text]
+    {
+        juce::AlertWindow::showMessageBoxAsync (icon, title, text, "Ok");
+    };
+
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr
+        && juce::MessageManager::getInstance()->isThisTheMessageThread())
+        show();
+    else
+        juce::MessageManager::callAsync (std::move (show));
+}
+
+bool JuceDialogs::askQuestion (Icon icon, const juce::String& title, const juce::String& text,
+                               const juce::String& firstButtonText, const juce::String& secondButtonText)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    return juce::AlertWindow::showOkCancelBox (icon, title, text, firstButtonText, secondButtonText, nullptr, nullptr);
+}
+
+juce::File JuceDialogs::chooseFileToSave (const juce::String& title, const juce::File& initialFileOrDirectory,
+                                          const juce::String& filePatterns, bool warnAboutOverwriting)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    juce::FileChooser chooser (title, initialFileOrDirectory, filePatterns);
+    return chooser.browseForFileToSave (warnAboutOverwriting) ? chooser.getResult() : juce::File();
+}
+
+juce::Array<juce::File> JuceDialogs::chooseFilesToOpen (const juce::String& title, const juce::File& initialFileOrDirectory,
+                                                        const juce::String& filePatterns, bool allowMultipleSelection)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    juce::FileChooser chooser (title, initialFileOrDirectory, filePatterns);
+    const auto chosen = allowMultipleSelection ? chooser.browseForMultipleFilesToOpen()
+                                               : chooser.browseForFileToOpen();
+    return chosen ? chooser.getResults() : juce::Array<juce::File>();
+}
+
+juce::File JuceDialogs::chooseDirectory (const juce::String& title, const juce::File& initialDirectory)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    juce::FileChooser chooser (title, initialDirectory);
+    return chooser.browseForDirectory() ? chooser.getResult() : juce::File();
+}
+
+std::optional<juce::String> JuceDialogs::promptForText (const juce::String& title, const juce::String& message,
+                                                        const juce::String& initialText, const juce::String& okButtonText,
+                                                        const juce::String& cancelButtonText)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    juce::AlertWindow window (title, message, juce::MessageBoxIconType::NoIcon);
+    window.addTextEditor ("text", initialText);
+    window.addButton (okButtonText, 1, juce::KeyPress (juce::KeyPress::returnKey));
+    window.addButton (cancelButtonText, 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    if (window.runModalLoop() != 1)
+        return std::nullopt;
+
+    return window.getTextEditorContents ("text");
+}
+
+bool JuceDialogs::openLink (const juce::URL& link)
+{
+    if (! isOpenableLink (link))
+        return false;
+
+    // Started from an argument list, never through a shell, so nothing in the
+    // link can become a command.
+    const auto address = link.toString (true).toStdString();
+    const char* arguments[] = { "xdg-open", address.c_str(), nullptr };
+
+    pid_t child = 0;
+    if (posix_spawnp (&child, "xdg-open", nullptr, nullptr, const_cast<char**> (arguments), environ) != 0)
+        return false;
+
+    std::thread ([child] { int status = 0; waitpid (child, &status, 0); }).detach();
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "documents/Dialogs.h"
+
+/** The dialogs of the running application: JUCE alert windows and native
+    file choosers, with the browser started as a process without a shell. */
+class JuceDialogs final : public Dialogs
+{
+public:
+    JuceDialogs() = default;
+
+    void showMessage (Icon icon, const juce::String& title, const juce::String& text) override;
+    bool askQuestion (Icon icon, const juce::String& title, const juce::String& text,
+                      const juce::String& firstButtonText, const juce::String& secondButtonText) override;
+    juce::File chooseFileToSave (const juce::String& title, const juce::File& initialFileOrDirectory,
+                                 const juce::String& filePatterns, bool warnAboutOverwriting) override;
+    juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initialFileOrDirectory,
+                                               const juce::String& filePatterns, bool allowMultipleSelection) override;
+    juce::File chooseDirectory (const juce::String& title, const juce::File& initialDirectory) override;
+    std::optional<juce::String> promptForText (const juce::String& title, const juce::String& message,
+                                               const juce::String& initialText, const juce::String& okButtonText,
+                                               const juce::String& cancelButtonText) override;
+    bool openLink (const juce::URL& link) override;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JuceDialogs)
+};

@@ -1,0 +1,120 @@
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+
+void ScriptedDialogs::answerQuestion (bool chooseFirstButton)               { std::lock_guard l (lock); answers.push_back (chooseFirstButton); }
+void ScriptedDialogs::answerSaveChooser (const juce::File& file)             { std::lock_guard l (lock); answers.push_back (SaveAnswer { file }); }
+void ScriptedDialogs::answerOpenChooser (const juce::Array<juce::File>& f)   { std::lock_guard l (lock); answers.push_back (OpenAnswer { f }); }
+void ScriptedDialogs::answerDirectoryChooser (const juce::File& directory)   { std::lock_guard l (lock); answers.push_back (DirectoryAnswer { directory }); }
+void ScriptedDialogs::answerTextPrompt (std::optional<juce::String> text)    { std::lock_guard l (lock); answers.push_back (TextAnswer { std::move (text) }); }
+
+std::vector<ScriptedDialogs::Message> ScriptedDialogs::messages() const     { std::lock_guard l (lock); return shownMessages; }
+std::vector<ScriptedDialogs::Question> ScriptedDialogs::questions() const   { std::lock_guard l (lock); return askedQuestions; }
+juce::StringArray ScriptedDialogs::saveChooserRequests() const              { std::lock_guard l (lock); return saveRequests; }
+juce::StringArray ScriptedDialogs::openedLinks() const                      { std::lock_guard l (lock); return links; }
+int ScriptedDialogs::unusedAnswers() const                                  { std::lock_guard l (lock); return (int) answers.size(); }
+
+bool ScriptedDialogs::waitForMessages (size_t count, int timeoutMs) const
+{
+    std::unique_lock l (lock);
+    return messageArrived.wait_for (l, std::chrono::milliseconds (timeoutMs),
+                                    [&] { return shownMessages.size() >= count; });
+}
+
+template <typename Kind>
+std::optional<Kind> ScriptedDialogs::takeAnswer (const juce::String& what)
+{
+    std::lock_guard l (lock);
+
+    if (answers.empty())
+    {
+        ADD_FAILURE() << "Unexpected dialog: " << what;
+        return std::nullopt;
+    }
+
+    auto answer = answers.front();
+    answers.pop_front();
+
+    if (auto* kind = std::get_if<Kind> (&answer))
+        return *kind;
+
+    ADD_FAILURE() << "The next scripted answer is of another kind than the dialog: " << what;
+    return std::nullopt;
+}
+
+//==============================================================================
+void ScriptedDialogs::showMessage (Icon icon, const juce::String& title, const juce::String& text)
+{
+    {
+        std::lock_guard l (lock);
+        shownMessages.push_back ({ icon, title, text });
+    }
+    messageArrived.notify_all();
+}
+
+bool ScriptedDialogs::askQuestion (Icon, const juce::String& title, const juce::String& text,
+                                   const juce::String& firstButtonText, const juce::String& secondButtonText)
+{
+    {
+        std::lock_guard l (lock);
+        askedQuestions.push_back ({ title, text, firstButtonText, secondButtonText });
+    }
+    return takeAnswer<bool> ("question \"" + title + "\": " + text).value_or (false);
+}
+
+juce::File ScriptedDialogs::chooseFileToSave (const juce::String& title, const juce::File& initialFileOrDirectory,
+                                              const juce::String& filePatterns, bool)
+{
+    {
+        std::lock_guard l (lock);
+        saveRequests.add (title + "|" + initialFileOrDirectory.getFullPathName() + "|" + filePatterns);
+    }
+    const auto answer = takeAnswer<SaveAnswer> ("save chooser \"" + title + "\"");
+    return answer ? answer->file : juce::File();
+}
+
+juce::Array<juce::File> ScriptedDialogs::chooseFilesToOpen (const juce::String& title, const juce::File&,
+                                                            const juce::String&, bool)
+{
+    const auto answer = takeAnswer<OpenAnswer> ("open chooser \"" + title + "\"");
+    return answer ? answer->files : juce::Array<juce::File>();
+}
+
+juce::File ScriptedDialogs::chooseDirectory (const juce::String& title, const juce::File&)
+{
+    const auto answer = takeAnswer<DirectoryAnswer> ("folder chooser \"" + title + "\"");
+    return answer ? answer->directory : juce::File();
+}
+
+std::optional<juce::String> ScriptedDialogs::promptForText (const juce::String& title, const juce::String&,
+                                                            const juce::String&, const juce::String&, const juce::String&)
+{
+    const auto answer = takeAnswer<TextAnswer> ("text prompt \"" + title + "\"");
+    return answer ? answer->text : std::nullopt;
+}
+
+bool ScriptedDialogs::openLink (const juce::URL& link)
+{
+    if (! isOpenableLink (link))
+        return false;
+
+    std::lock_guard l (lock);
+    links.add (link.toString (true));
+    return true;
+}
+
+//==============================================================================
+ScriptedDialogs::Installation::Installation()
+{
+    auto fresh = std::make_unique<ScriptedDialogs>();
+    scripted = fresh.get();
+    previous = Dialogs::install (std::move (fresh));
+}
+
+ScriptedDialogs::Installation::~Installation()
+{
+    EXPECT_EQ (scripted->unusedAnswers(), 0) << "Some scripted answers were never asked for";
+    Dialogs::install (std::move (previous));
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "documents/Dialogs.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <variant>
+
+/** Dialogs for tests: answers come from a queue that the test fills in the
+    order the dialogs will be asked, every message and link is recorded, and
+    an unexpected dialog (or an answer of the wrong kind) fails the test.
+
+    Install it for the length of a test with ScriptedDialogs::Installation. */
+class ScriptedDialogs final : public Dialogs
+{
+public:
+    struct Message
+    {
+        Icon icon;
+        juce::String title;
+        juce::String text;
+
+        bool operator== (const Message& other) const
+        {
+            return icon == other.icon && title == other.title && text == other.text;
+        }
+    };
+
+    struct Question { juce::String title, text, firstButton, secondButton; };
+
+    //==============================================================================
+    /** Queues the answer to the next question: true picks the first button. */
+    void answerQuestion (bool chooseFirstButton);
+
+    /** Queues the file that the next save chooser returns (a default File dismisses it). */
+    void answerSaveChooser (const juce::File& file);
+
+    /** Queues the files that the next open chooser returns (empty dismisses it). */
+    void answerOpenChooser (const juce::Array<juce::File>& files);
+
+    /** Queues the folder that the next folder chooser returns. */
+    void answerDirectoryChooser (const juce::File& directory);
+
+    /** Queues the text that the next prompt returns (nothing dismisses it). */
+    void answerTextPrompt (std::optional<juce::String> text);
+
+    /** Every message shown so far, in order; safe while workers still post. */
+    std::vector<Message> messages() const;
+
+    /** The questions asked so far, in order. */
+    std::vector<Question> questions() const;
+
+    /** The save choosers' titles, start locations and patterns, in order. */
+    juce::StringArray saveChooserRequests() const;
+
+    /** The links that were handed to the browser. */
+    juce::StringArray openedLinks() const;
+
+    /** Number of queued answers that no dialog has taken yet. */
+    int unusedAnswers() const;
+
+    /** Waits up to timeoutMs for at least count messages; true when they came. */
+    bool waitForMessages (size_t count, int timeoutMs = 5000) const;
+
+    //==============================================================================
+    void showMessage (Icon icon, const juce::String& title, const juce::String& text) override;
+    bool askQuestion (Icon icon, const juce::String& title, const juce::String& text,
+                      const juce::String& firstButtonText, const juce::String& secondButtonText) override;
+    juce::File chooseFileToSave (const juce::String& title, const juce::File& initialFileOrDirectory,
+                                 const juce::String& filePatterns, bool warnAboutOverwriting) override;
+    juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initialFileOrDirectory,
+                                               const juce::String& filePatterns, bool allowMultipleSelection) override;
+    juce::File chooseDirectory (const juce::String& title, const juce::File& initialDirectory) override;
+    std::optional<juce::String> promptForText (const juce::String& title, const juce::String& message,
+                                               const juce::String& initialText, const juce::String& okButtonText,
+                                               const juce::String& cancelButtonText) override;
+    bool openLink (const juce::URL& link) override;
+
+    //==============================================================================
+    /** Installs a fresh ScriptedDialogs for its lifetime and checks on the way
+        out that every queued answer was used. */
+    class Installation
+    {
+    public:
+        Installation();
+        ~Installation();
+
+        ScriptedDialogs& dialogs() { return *scripted; }
+        ScriptedDialogs* operator->() { return scripted; }
+
+    private:
+        ScriptedDialogs* scripted = nullptr;
+        std::unique_ptr<Dialogs> previous;
+    };
+
+private:
+    struct SaveAnswer { juce::File file; };
+    struct OpenAnswer { juce::Array<juce::File> files; };
+    struct DirectoryAnswer { juce::File directory; };
+    struct TextAnswer { std::optional<juce::String> text; };
+    using Answer = std::variant<bool, SaveAnswer, OpenAnswer, DirectoryAnswer, TextAnswer>;
+
+    template <typename Kind>
+    std::optional<Kind> takeAnswer (const juce::String& what);
+
+    mutable std::mutex lock;
+    mutable std::condition_variable messageArrived;
+    std::deque<Answer> answers;
+    std::vector<Message> shownMessages;
+    std::vector<Question> askedQuestions;
+    juce::StringArray saveRequests;
+    juce::StringArray links;
+};
