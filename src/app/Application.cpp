@@ -1,4 +1,6 @@
 #include "app/Application.h"
+#include "documents/Dialogs.h"
+#include "documents/SessionConfig.h"
 
 //==============================================================================
 /** A plain document window until the full frame exists. */
@@ -38,7 +40,22 @@ bool Application::selfTestsSuppressed (const juce::StringArray& arguments)
 
 void Application::initialise (const juce::String&)
 {
+    clearUnpersistedSession();
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
+}
+
+void Application::clearUnpersistedSession()
+{
+    // A session that was not meant to persist is normally emptied at shutdown;
+    // doing it again here means a crash can never leave its token behind.
+    try
+    {
+        SessionConfig::clearUnpersistedSession();
+    }
+    catch (const std::exception& error)
+    {
+        showWarningMessage ("An error occurred", error.what());
+    }
 }
 
 void Application::shutdown()

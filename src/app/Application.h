@@ -24,6 +24,10 @@ public:
     /** True when the arguments hold "--enable-tests" as a whole argument. */
     static bool selfTestsSuppressed (const juce::StringArray& arguments);
 
+    /** The first step of initialise: empties a stored session that was not
+        marked to persist. A failure is shown once as a warning. */
+    static void clearUnpersistedSession();
+
 private:
     class MainWindow;
 
