@@ -1,0 +1,214 @@
+#include "service/ServiceReplies.h"
+
+#include "model/RoleVocabulary.h"
+
+namespace
+{
+    // A missing property, or one that is not an array, reads as no elements.
+    juce::Array<juce::var> arrayProperty (const juce::var& object, const char* name)
+    {
+        const auto value = object.getProperty (name, {});
+
+        if (auto* array = value.getArray())
+            return *array;
+
+        return {};
+    }
+
+    juce::String firstAlbumProperty (const juce::var& reply, const char* name)
+    {
+        const auto albums = arrayProperty (reply, "albums");
+        return albums.isEmpty() ? juce::String() : getStringProperty (albums.getReference (0), name);
+    }
+
+    juce::String upToFirstSpace (const juce::String& text)
+    {
+        return text.upToFirstOccurrenceOf (" ", false, false);
+    }
+}
+
+//==============================================================================
+juce::String getStringProperty (const juce::var& object, const juce::String& name)
+{
+    return object.getProperty (juce::Identifier (name), juce::String()).toString();
+}
+
+juce::Array<Recording> recordingsFromJson (const juce::var& reply)
+{
+    juce::Array<Recording> recordings;
+
+    if (auto* elements = reply.getArray())
+        for (const auto& element : *elements)
+            recordings.add (recordingFromJson (element));
+
+    return recordings;
+}
+
+Recording recordingFromJson (const juce::var& object)
+{
+    Recording recording;
+    recording.details = recordingDetailsFromJson (object);
+    recording.participants = entryParticipantsFromJson (object);
+    recording.equipment = equipmentFromJson (object);
+    recording.albums = albumsFromJson (object);
+    return recording;
+}
+
+RecordingDetails recordingDetailsFromJson (const juce::var& object)
+{
+    const auto get = [&object] (const char* key) { return getStringProperty (object, key); };
+
+    RecordingDetails d ({}, {});
+
+    d.artistName = get ("artist_name").trim();
+    d.title = get ("title").trim();
+    d.isrc = get ("isrc").trim();
+    d.iswc = get ("iswc").trim();
+    d.setSourceFormat (get ("source_format"));
+    d.setSourceSampleRate (get ("source_samplerate"));
+    d.setSourceBitDepth (get ("source_bitdepth"));
+    d.setMixFormat (get ("mix_format"));
+    d.setMixSampleRate (get ("mix_samplerate"));
+    d.setMixBitDepth (get ("mix_bitdepth"));
+    d.setContainsSamples (get ("contains_samples"));
+    d.setGenre (get ("genre"));
+    d.setMoods (get ("moods"));
+    d.setGrid (get ("grid"));
+    d.setRecordLabel (get ("record_label"));
+    d.setIsExplicit (get ("is_explicit"));
+    d.setKeySignature (get ("key_signature"));
+    d.setTimeSignature (get ("time_signature"));
+    d.setTempo (get ("tempo"));
+    d.setDateMastered (get ("date_mastered"));
+    d.setOriginalArtist (get ("original_artist"));
+    d.setEmails (get ("emails"));
+    d.setPublicNotes (get ("public_notes"));
+    d.setPrivateNotes (get ("private_notes"));
+    d.id = get ("id");
+    d.hashid = get ("hashid");
+    d.setVerificationType (get ("verification_type"));
+    d.setIsSearchable (get ("is_searchable"));
+    d.setIsPublic (get ("is_public"));
+    d.setIsLocked (get ("is_locked"));
+    // The service sends a date and a time; the entry shows the date only.
+    d.createdAt = upToFirstSpace (get ("created_at"));
+    d.setIsViewable (get ("is_viewable"));
+
+    return d;
+}
+
+juce::Array<Participant> entryParticipantsFromJson (const juce::var& object)
+{
+    juce::Array<Participant> participants;
+
+    for (const auto& element : arrayProperty (object, "professionals"))
+    {
+        const auto get = [&element] (const char* key) { return getStringProperty (element, key); };
+
+        Participant p;
+        p.setName (get ("name"));
+        p.setIsni (get ("isni"));
+        p.setAddress1 (get ("address1"));
+        p.setAddress2 (get ("address2"));
+        p.setCity (get ("city"));
+        p.setState (get ("state"));
+        p.setPostCode (get ("post_code"));
+        p.setCountry (get ("country"));
+        p.setRightsOrganization (get ("rights_organization"));
+        p.setEmail (get ("email"));
+        p.setIpiCae (get ("ipi_cae"));
+        p.setPublisher (get ("publisher"));
+        p.setBirthDate (get ("birth_date"));
+        p.setParticipationDate (get ("participation_date"));
+        participants.add (p);
+    }
+
+    return participants;
+}
+
+juce::StringArray equipmentFromJson (const juce::var& object)
+{
+    juce::StringArray names;
+
+    for (const auto& element : arrayProperty (object, "equipment"))
+        names.add (getStringProperty (element, "name").trim());
+
+    return names;
+}
+
+juce::Array<Album> albumsFromJson (const juce::var& object)
+{
+    juce::Array<Album> albums;
+
+    for (const auto& element : arrayProperty (object, "albums"))
+    {
+        const auto get = [&element] (const char* key) { return getStringProperty (element, key); };
+
+        Album album;
+        album.albumTitle = get ("album_title").trim();
+        album.artistName = get ("artist_name").trim();
+        album.releaseDate = get ("release_date");
+        album.notes = get ("notes");
+        album.id = get ("id");
+        album.hashid = get ("hashid");
+        album.primaryImage = get ("primary_image");
+        // Read as sent: a missing flag is empty, not the "1" of a new album.
+        album.isSearchable = get ("is_searchable");
+        album.isViewable = get ("is_viewable");
+        albums.add (album);
+    }
+
+    return albums;
+}
+
+void participantFromJson (Participant& p, const juce::var& object)
+{
+    const auto get = [&object] (const char* key) { return getStringProperty (object, key); };
+
+    p.setName (get ("name"));
+    p.setIsni (get ("isni"));
+    p.setAddress1 (get ("address1"));
+    p.setAddress2 (get ("address2"));
+    p.setCity (get ("city"));
+    p.setState (get ("state"));
+    p.setPostCode (get ("post_code"));
+    p.setCountry (get ("country"));
+    p.setRightsOrganization (get ("rights_organization"));
+    p.setEmail (get ("email"));
+    p.setIpiCae (get ("ipi_cae"));
+    p.setPublisher (get ("publisher"));
+    p.setBirthDate (get ("birth_date"));
+
+    const auto role = get ("role");
+    p.role = RoleEntry (categoryOfUserFacingValue (role), role);
+
+    p.setParticipationDate (get ("participation_date"));
+    p.setManager (get ("manager"));
+    p.setNotes (get ("notes"));
+    p.setAppleArtistId (get ("apple_artist_id"));
+    p.setHashid (get ("hashid"));
+}
+
+juce::Array<Participant> professionalsFromReply (const juce::var& reply)
+{
+    juce::Array<Participant> participants;
+
+    for (const auto& element : arrayProperty (reply, "professionals"))
+    {
+        Participant p;
+        participantFromJson (p, element);
+        participants.add (p);
+    }
+
+    return participants;
+}
+
+juce::String firstAlbumHashidFromReply (const juce::var& reply)
+{
+    return firstAlbumProperty (reply, "hashid");
+}
+
+juce::String firstAlbumTitleFromReply (const juce::var& reply)
+{
+    return firstAlbumProperty (reply, "album_title");
+}
