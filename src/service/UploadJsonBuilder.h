@@ -32,10 +32,6 @@ class UploadJsonBuilder
 public:
     explicit UploadJsonBuilder (const Recording& recordingToSend);
 
-    /** The body for the user whose id is stored in the session file. Throws
-        what opening the session file throws. */
-    juce::String toJsonString();
-
     /** The body for the given user id. */
     juce::String toJsonString (const juce::String& userId);
 

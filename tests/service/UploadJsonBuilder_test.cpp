@@ -379,7 +379,7 @@ TEST (UploadJsonBuilder, ReleaseDatesAreCompletedAndFlagged)
         EXPECT_EQ (album["release_date"].toString(), c.sent);
 
         auto names = propertyNames (album);
-        EXPECT_EQ (names.indexOf ("release_date"), 4);
+        EXPECT_EQ (names.indexOf ("release_date"), 3);
         names.removeRange (0, 12);
         ASSERT_EQ (names.size(), juce::String (c.flags).isEmpty() ? 0 : 2);
 
