@@ -30,7 +30,13 @@ namespace
 //==============================================================================
 juce::String getStringProperty (const juce::var& object, const juce::String& name)
 {
-    return object.getProperty (juce::Identifier (name), juce::String()).toString();
+    const auto value = object.getProperty (juce::Identifier (name), juce::String());
+
+    // JUCE would write a nested object or array as its memory address.
+    if (value.isObject() || value.isArray())
+        return {};
+
+    return value.toString();
 }
 
 juce::Array<Recording> recordingsFromJson (const juce::var& reply)

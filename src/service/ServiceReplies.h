@@ -7,8 +7,9 @@
     text; anything missing or of the wrong shape reads as empty, so a reader
     never fails and the caller decides what an empty result means. */
 
-/** The text of one property: empty when missing, null, or when object is no
-    JSON object; true and false as "1" and "0"; numbers as their text. */
+/** The text of one property: empty when missing, null, a nested object or
+    array, or when object is no JSON object; true and false as "1" and "0";
+    numbers as their text. */
 juce::String getStringProperty (const juce::var& object, const juce::String& name);
 
 /** One record per element of the entry list; none when reply is no array. */

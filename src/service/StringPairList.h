@@ -4,8 +4,6 @@
 
 #include <utility>
 
-/** An ordered list of (name, value) text pairs: the text and file parts of a
-    multipart form, or the (image path, path hash) pairs of an upload row.
-    Unlike juce::StringPairArray it keeps duplicate names and compares nothing. */
-using StringPair = std::pair<juce::String, juce::String>;
-using StringPairList = juce::Array<StringPair>;
+/** An ordered list of (name, value) texts: the text parts (name, text) and
+    the file parts (name, full path) of a form, in the order they are sent. */
+using StringPairList = juce::Array<std::pair<juce::String, juce::String>>;

@@ -28,6 +28,8 @@ TEST (ServiceReplies, EveryValueIsReadAsText)
         { "large integer", R"({"v": 12345678901})", "12345678901" },
         { "negative integer", R"({"v": -3})", "-3" },
         { "null", R"({"v": null})", "" },
+        { "nested object", R"({"v": {"w": 1}})", "" },
+        { "nested array", R"({"v": [1]})", "" },
         { "missing", R"({"w": "x"})", "" },
         { "asked of an array", R"([1, 2])", "" },
         { "asked of a string", R"("v")", "" },
