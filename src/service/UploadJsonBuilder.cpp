@@ -1,5 +1,6 @@
 #include "service/UploadJsonBuilder.h"
 
+#include "documents/SessionConfig.h"
 #include "model/RoleVocabulary.h"
 
 namespace
@@ -174,6 +175,11 @@ UploadJsonBuilder::UploadJsonBuilder (const Recording& recordingToSend)
     : recording (recordingToSend),
       root (new juce::DynamicObject())
 {
+}
+
+juce::String UploadJsonBuilder::toJsonString()
+{
+    return toJsonString (SessionConfig().getSessionId());
 }
 
 juce::String UploadJsonBuilder::toJsonString (const juce::String& userId)

@@ -32,6 +32,11 @@ class UploadJsonBuilder
 public:
     explicit UploadJsonBuilder (const Recording& recordingToSend);
 
+    /** The body for the user whose id is stored in the session file, read
+        afresh on every call. Lets through what opening the session file throws
+        ("Could not create session file"); the caller reports it. */
+    juce::String toJsonString();
+
     /** The body for the given user id. */
     juce::String toJsonString (const juce::String& userId);
 

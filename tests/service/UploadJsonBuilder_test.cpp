@@ -1,5 +1,8 @@
 #include "service/UploadJsonBuilder.h"
 
+#include "documents/SessionConfig.h"
+#include "support/TemporaryHome.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -326,6 +329,35 @@ TEST (UploadJsonBuilder, UserIdGoesToTheTopAndToEveryAlbum)
         for (const auto& album : *body["albums"].getArray())
             EXPECT_EQ (album["user_id"].toString(), userId);
     }
+}
+
+TEST (UploadJsonBuilder, ReadsTheUserIdFromTheSessionFileOnEveryCall)
+{
+    TemporaryHome home;
+
+    const auto storeUserId = [] (const juce::String& id)
+    {
+        SessionConfig config;
+        config.setSessionId (id);
+        ASSERT_TRUE (config.save());
+    };
+
+    Recording r;
+    r.albums.add (albumDated ("2024-01-02"));
+    UploadJsonBuilder builder (r);
+
+    // No session file yet: it is created and holds no user.
+    EXPECT_EQ (builder.toJsonString(), builder.toJsonString (""));
+
+    storeUserId ("17");
+    const auto asUser17 = builder.toJsonString();
+    EXPECT_EQ (asUser17, builder.toJsonString ("17"));
+    EXPECT_EQ (asUser17, builder.toJsonString());
+
+    storeUserId ("42");
+    const auto asUser42 = builder.toJsonString();
+    EXPECT_NE (asUser42, asUser17);
+    EXPECT_EQ (asUser42, asUser17.replace ("\"user_id\": \"17\"", "\"user_id\": \"42\""));
 }
 
 TEST (UploadJsonBuilder, OptionalRecordKeysAppearOnlyWhenSetAndInTheirPlace)
