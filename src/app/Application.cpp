@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "documents/Dialogs.h"
 #include "documents/SessionConfig.h"
+#include "model/TestRunnerThread.h"
 
 //==============================================================================
 /** A plain document window until the full frame exists. */
@@ -41,6 +42,14 @@ bool Application::selfTestsSuppressed (const juce::StringArray& arguments)
 void Application::initialise (const juce::String&)
 {
     clearUnpersistedSession();
+
+    // The vocabulary self-tests run quietly in the background at every start.
+    if (! selfTestsSuppressed (getCommandLineParameterArray()))
+    {
+        selfTestThread = std::make_unique<ApplicationTests::TestRunnerThread> ("All Tests");
+        selfTestThread->startThread();
+    }
+
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
 }
 

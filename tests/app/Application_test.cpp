@@ -74,3 +74,17 @@ TEST (ApplicationStart, EmptiesAnUnpersistedSessionAndReportsAFailureOnce)
         }
     }
 }
+
+//==============================================================================
+TEST (ApplicationSelfTests, VocabularyTestIsRegisteredInAProgramThatHoldsTheApplication)
+{
+    // Nothing here names the test itself: linking the application must be
+    // enough to register it before main runs.
+    int found = 0;
+
+    for (auto* test : juce::UnitTest::getAllTests())
+        if (test->getName() == "Role Testing" && test->getCategory() == "Model Tests")
+            ++found;
+
+    EXPECT_EQ (found, 1);
+}
