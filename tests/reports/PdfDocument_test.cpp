@@ -1,0 +1,406 @@
+#include "reports/PdfDocument.h"
+#include "reports/PdfTestHelpers.h"
+#include "support/ExternalTool.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    constexpr int courier = 1;
+    constexpr int helvetica = 5;
+    constexpr int helveticaBold = 6;
+
+    PdfImageRows solidRows (int width, int height, PdfRgb colour)
+    {
+        return PdfImageRows ((std::size_t) height, std::vector<PdfRgb> ((std::size_t) width, colour));
+    }
+
+    std::string contentStreamOf (const std::string& pdf, int objectNumber)
+    {
+        const auto object = pdftest::objectText (pdf, objectNumber);
+        const auto start = object.find ("stream\n") + 7;
+        const auto end = object.rfind ("\nendstream");
+        return object.substr (start, end - start);
+    }
+
+    struct TempFolder
+    {
+        TempFolder()  { folder.createDirectory(); }
+        ~TempFolder() { folder.deleteRecursively(); }
+
+        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("vellum-pdf-test", {}) };
+    };
+}
+
+//==============================================================================
+TEST (PdfMeasuring, StandardFontTextWidthAddsOneHalfBeforeRounding)
+{
+    struct Case { const char* name; int font; int size; std::string text; int expected; };
+
+    const Case cases[] =
+    {
+        { "empty text measures one",               helvetica,     12, "",          1 },
+        { "exact width gains a whole point",       courier,       10, "AB",        13 },
+        { "fraction rounds up past the half",      helvetica,     10, "A",         7 },
+        { "several glyphs summed before rounding", helvetica,     11, "Hello",     26 },
+        { "bold widths differ",                    helveticaBold, 12, "A",         9 },
+        { "code 39 is quoteright",                 helvetica,     10, "'",         3 },
+        { "codes below space are empty",           helvetica,     10, "\x01\x1f",  1 },
+        { "high bytes use standard encoding",      helvetica,     10, "\xe9",      8 },
+        { "font zero measures nothing",            0,             12, "Hello",     0 },
+        { "font fifteen measures nothing",         15,            12, "Hello",     0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (standardFontTextWidth (c.font, c.size, c.text), c.expected);
+    }
+}
+
+TEST (PdfMeasuring, TextWidthUsesTheCurrentFontOnlyWhileOneIsSet)
+{
+    PdfDocument pdf;
+    EXPECT_EQ (pdf.textWidth (""), 0);
+    EXPECT_EQ (pdf.textWidth ("Hello"), 0);
+
+    pdf.setFont (helvetica, 11);
+    EXPECT_EQ (pdf.textWidth (""), 1);
+    EXPECT_EQ (pdf.textWidth ("Hello"), 26);
+
+    pdf.newPage();
+    EXPECT_EQ (pdf.textWidth ("Hello"), 0);
+}
+
+//==============================================================================
+TEST (PdfWrapping, SplitsAtWhiteSpaceIntoLinesThatFit)
+{
+    // In Courier 10 every glyph is 6 points, so n bytes measure 6n + 1.
+    struct Case { const char* name; std::string text; int maxWidth; std::vector<std::string> expected; };
+
+    const Case cases[] =
+    {
+        { "line exactly as wide as allowed is kept", "aaa bbb", 43, { "aaa bbb" } },
+        { "one point less breaks it",                "aaa bbb", 42, { "aaa", "bbb" } },
+        { "two spaces after a full stop",            "end. next", 61, { "end.  next" } },
+        { "no space carried over a break",           "end. next", 60, { "end.", "next" } },
+        { "two spaces after ! and ?",                "wow! yes? ok", 1000, { "wow!  yes?  ok" } },
+        { "first word wider than the line",          "abcdefghij x", 30, { "", "abcdefghij", "x" } },
+        { "later word wider than the line",          "a verylongword b", 30, { "a", "verylongword", "b" } },
+        { "empty text gives one empty line",         "", 100, { "" } },
+        { "blank text gives one empty line",         " \t\n\r\v\f ", 100, { "" } },
+        { "runs of white space become one space",    " a\tb\n\nc  ", 1000, { "a b c" } },
+        { "high bytes are not white space",          "a\xa0" "b \x85z", 1000, { "a\xa0" "b \x85z" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PdfDocument pdf;
+        pdf.setFont (courier, 10);
+        EXPECT_EQ (pdf.wrapText (c.text, c.maxWidth), c.expected);
+    }
+}
+
+TEST (PdfWrapping, WithoutFontNothingWraps)
+{
+    PdfDocument pdf;
+    EXPECT_EQ (pdf.wrapText ("one two. three four", 1), std::vector<std::string> { "one two.  three four" });
+}
+
+//==============================================================================
+TEST (PdfContent, TinyPageHasTheOperatorsInsideOneTextObject)
+{
+    PdfDocument pdf;
+    pdf.setFont (helvetica, 12);
+    pdf.showText ("Hi (there) \\ \xe9", 10, 20);
+    pdf.drawLine (1, 2, 3, 4);
+    pdf.drawPolyline ({ { -5, 10 }, { 0, 0 }, { 7, -3 } });
+
+    const auto text = pdf.toPdfText();
+    pdftest::expectConsistentFileStructure (text);
+
+    const std::string expectedStream = "BT\n"
+                                       "/F5 12 Tf\n"
+                                       "1 0 0 1 10 20 Tm\n"
+                                       "(Hi \\(there\\) \\\\ \xe9) Tj\n"
+                                       "1 2 m\n"
+                                       "3 4 l\n"
+                                       "S\n"
+                                       "-5 10 m\n"
+                                       "0 0 l\n"
+                                       "7 -3 l\n"
+                                       "S\n"
+                                       "ET";
+
+    // Fonts 1-14, resources 15, catalog 16, tree 17, page 18, contents 19.
+    EXPECT_EQ (pdftest::objectText (text, 19),
+               "19 0 obj\n<<\n   /Length " + std::to_string (expectedStream.size()) + "\n>>\nstream\n"
+                   + expectedStream + "\nendstream\nendobj\n");
+    EXPECT_EQ (pdftest::objectText (text, 18),
+               "18 0 obj\n<<\n   /Type /Page\n   /Parent 17 0 R\n   /Contents 19 0 R\n   /Resources 15 0 R\n>>\nendobj\n");
+    EXPECT_EQ (pdftest::objectText (text, 17),
+               "17 0 obj\n<<\n   /Type /Pages\n   /MediaBox [ 0 0 612 792 ]\n   /Count 1\n   /Kids [ 18 0 R ]\n>>\nendobj\n");
+    EXPECT_EQ (pdftest::objectText (text, 16), "16 0 obj\n<<\n   /Type /Catalog\n   /Pages 17 0 R\n>>\nendobj\n");
+}
+
+TEST (PdfContent, EmptyDocumentHasNoPagesAndEighteenEntries)
+{
+    const auto text = PdfDocument().toPdfText();
+    pdftest::expectConsistentFileStructure (text);
+
+    EXPECT_EQ (text.find ("1 0 obj"), 10u);
+    EXPECT_NE (text.find ("\n0000000010 00000 n \n"), std::string::npos);
+    EXPECT_NE (text.find ("   /Count 0\n   /Kids [ ]\n"), std::string::npos);
+    EXPECT_NE (text.find ("   /Size 18\n   /Root 16 0 R\n"), std::string::npos);
+    EXPECT_EQ (text.find ("/Type /Page\n"), std::string::npos);
+    EXPECT_EQ (text.find ("/XObject"), std::string::npos);
+    EXPECT_EQ (text.find ("/Info"), std::string::npos);
+
+    EXPECT_EQ (pdftest::objectText (text, 1),
+               "1 0 obj\n<<\n   /Type     /Font\n   /Subtype  /Type1\n   /BaseFont /Courier\n"
+               "   /Encoding /WinAnsiEncoding\n>>\nendobj\n");
+    EXPECT_NE (pdftest::objectText (text, 14).find ("   /BaseFont /ZapfDingbats\n"), std::string::npos);
+
+    const auto resources = pdftest::objectText (text, 15);
+    EXPECT_NE (resources.find ("   /Font <<\n      /F1 1 0 R\n"), std::string::npos);
+    EXPECT_NE (resources.find ("      /F14 14 0 R\n   >>\n>>\n"), std::string::npos);
+}
+
+TEST (PdfContent, NewPageKeepsEmptyFinishedPagesButNotAnEmptyLastOne)
+{
+    struct Case { const char* name; int newPages; bool drawAfter; int expectedCount; };
+
+    const Case cases[] =
+    {
+        { "one finished page",                  1, false, 1 },
+        { "two new pages give an empty page",   2, false, 2 },
+        { "drawing after the break adds a page", 1, true, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PdfDocument pdf;
+        pdf.setFont (helvetica, 10);
+
+        for (int i = 0; i < c.newPages; ++i)
+            pdf.newPage();
+
+        if (c.drawAfter)
+            pdf.drawLine (0, 0, 1, 1);
+
+        const auto text = pdf.toPdfText();
+        pdftest::expectConsistentFileStructure (text);
+        EXPECT_NE (text.find ("   /Count " + std::to_string (c.expectedCount) + "\n"), std::string::npos);
+    }
+
+    PdfDocument pdf;
+    pdf.setFont (helvetica, 10);
+    pdf.newPage();
+    pdf.newPage();
+    EXPECT_EQ (contentStreamOf (pdf.toPdfText(), 21), "BT\nET");
+}
+
+//==============================================================================
+TEST (PdfImages, ImageObjectHoldsUpperCaseHexRows)
+{
+    PdfDocument pdf;
+    const auto ref = pdf.addImage ({ { { 255, 0, 0 }, { 0, 15, 128 } } });
+
+    EXPECT_EQ (ref.objectNumber, 15);
+    EXPECT_EQ (ref.name, "/Img15");
+    EXPECT_EQ (ref.width, 2);
+    EXPECT_EQ (ref.height, 1);
+
+    const auto text = pdf.toPdfText();
+    pdftest::expectConsistentFileStructure (text);
+    EXPECT_EQ (pdftest::objectText (text, 15),
+               "15 0 obj\n<<\n"
+               "   /Type              /XObject\n"
+               "   /Subtype           /Image\n"
+               "   /Width             2\n"
+               "   /Height            1\n"
+               "   /BitsPerComponent  8\n"
+               "   /ColorSpace        /DeviceRGB\n"
+               "   /Filter            /ASCIIHexDecode\n"
+               "   /Length            12\n"
+               ">>\nstream\nFF0000000F80\nendstream\nendobj\n");
+    EXPECT_NE (pdftest::objectText (text, 16).find ("   /XObject <<\n      /Img15 15 0 R\n   >>\n"), std::string::npos);
+}
+
+TEST (PdfImages, LengthCoversRowsAndTheLineFeedsBetweenThem)
+{
+    PdfDocument pdf;
+    pdf.addImage (solidRows (3, 4, { 1, 2, 3 }));
+
+    const auto object = pdftest::objectText (pdf.toPdfText(), 15);
+    EXPECT_NE (object.find ("   /Length            75\n"), std::string::npos);
+
+    const auto start = object.find ("stream\n") + 7;
+    const auto end = object.find ("\nendstream");
+    EXPECT_EQ (end - start, 75u);
+}
+
+TEST (PdfImages, ObjectsAreNumberedImagesResourcesCatalogTreePagesContents)
+{
+    PdfDocument pdf;
+    const auto a = pdf.addImage (solidRows (1, 1, {}));
+    const auto b = pdf.addImage (solidRows (1, 1, {}));
+    const auto c = pdf.addImage (solidRows (1, 1, {}));
+    pdf.drawImage (a, 0, 0, 1.0);
+    pdf.newPage();
+    pdf.drawImage (c, 0, 0, 1.0);
+
+    EXPECT_EQ (b.objectNumber, 16);
+    EXPECT_EQ (c.name, "/Img17");
+
+    const auto text = pdf.toPdfText();
+    pdftest::expectConsistentFileStructure (text);
+    EXPECT_NE (pdftest::objectText (text, 18).find ("      /Img17 17 0 R\n"), std::string::npos);
+    EXPECT_NE (pdftest::objectText (text, 19).find ("/Type /Catalog"), std::string::npos);
+    EXPECT_NE (pdftest::objectText (text, 20).find ("   /Kids [ 21 0 R 22 0 R ]\n"), std::string::npos);
+    EXPECT_NE (pdftest::objectText (text, 22).find ("   /Contents 24 0 R\n   /Resources 18 0 R\n"), std::string::npos);
+    EXPECT_EQ (contentStreamOf (text, 24), "BT\nq 2 0 0 2 0 0 cm /Img17 Do Q\nET");
+    EXPECT_NE (text.find ("   /Size 25\n"), std::string::npos);
+}
+
+TEST (PdfImages, DrawnSizeAddsOneHalfBeforeRounding)
+{
+    struct Case { const char* name; int width; int height; double scaleX; double scaleY; std::string expected; };
+
+    const Case cases[] =
+    {
+        { "wide picture at a fifth", 580, 101, 0.2, 0.2, "q 117 0 0 21 30 40 cm /Img15 Do Q\n" },
+        { "separate scales",         10,  10,  1.0, 0.5, "q 11 0 0 6 30 40 cm /Img15 Do Q\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PdfDocument pdf;
+        const auto ref = pdf.addImage (solidRows (c.width, c.height, {}));
+        pdf.drawImage (ref, 30, 40, c.scaleX, c.scaleY);
+        EXPECT_EQ (contentStreamOf (pdf.toPdfText(), 20), "BT\n" + c.expected + "ET");
+    }
+}
+
+TEST (PdfImages, JuceImageRowsRunFromTheTopWithAlphaDropped)
+{
+    juce::Image image (juce::Image::ARGB, 2, 2, true);
+    image.setPixelAt (0, 0, juce::Colour (0xffff0000));
+    image.setPixelAt (1, 0, juce::Colour (0xff00ff00));
+    image.setPixelAt (0, 1, juce::Colour (0xff0000ff));
+    image.setPixelAt (1, 1, juce::Colours::transparentWhite);
+
+    PdfDocument pdf;
+    pdf.drawJuceImage (image, 5, 6, 0.5);
+
+    const auto text = pdf.toPdfText();
+    const auto object = pdftest::objectText (text, 15);
+    EXPECT_NE (object.find ("stream\nFF000000FF00\n0000FF000000\nendstream"), std::string::npos) << object;
+    EXPECT_EQ (contentStreamOf (text, 20), "BT\nq 2 0 0 2 5 6 cm /Img15 Do Q\nET");
+}
+
+TEST (PdfImages, ImageWithoutPixelsIsLeftOut)
+{
+    PdfDocument pdf;
+
+    const auto noRows = pdf.addImage ({});
+    const auto emptyRows = pdf.addImage ({ {}, {} });
+    EXPECT_EQ (noRows.objectNumber, 0);
+    EXPECT_EQ (emptyRows.objectNumber, 0);
+
+    pdf.setFont (helvetica, 10);
+    pdf.drawImage (noRows, 0, 0, 1.0);
+    pdf.drawImage (emptyRows, 0, 0, 1.0);
+    pdf.drawJuceImage (juce::Image(), 0, 0, 1.0);
+
+    const auto real = pdf.addImage (solidRows (1, 1, {}));
+    EXPECT_EQ (real.objectNumber, 15);
+
+    const auto text = pdf.toPdfText();
+    pdftest::expectConsistentFileStructure (text);
+    EXPECT_EQ (text.find ("Do"), std::string::npos);
+    EXPECT_EQ (text.find ("/Length            -"), std::string::npos);
+    EXPECT_EQ (contentStreamOf (text, 20), "BT\n/F5 10 Tf\nET");
+}
+
+//==============================================================================
+TEST (PdfWriting, WritesTheFileTextUnchangedAndReplacesAnOldFile)
+{
+    TempFolder temp;
+    const auto file = temp.folder.getChildFile ("out.pdf");
+    file.replaceWithText (std::string (100000, 'x'));
+
+    PdfDocument pdf;
+    pdf.setFont (helvetica, 10);
+    pdf.showText ("line\r\nend", 10, 10);
+    const auto before = pdf.toPdfText();
+
+    std::string error;
+    EXPECT_TRUE (pdf.writeToFile (file.getFullPathName().toStdString(), error));
+    EXPECT_TRUE (error.empty());
+    EXPECT_EQ (pdftest::readFile (file), before);
+    EXPECT_EQ (pdf.toPdfText(), before);
+}
+
+TEST (PdfWriting, ReportsEveryFailureWithThePath)
+{
+    TempFolder temp;
+    const auto missingFolder = temp.folder.getChildFile ("missing").getChildFile ("out.pdf").getFullPathName().toStdString();
+
+    PdfDocument small;
+
+    // Large enough that the write itself fails rather than the final flush.
+    PdfDocument large;
+    large.drawImage (large.addImage (solidRows (1000, 1000, { 9, 9, 9 })), 0, 0, 0.1);
+
+    struct Case { const char* name; const PdfDocument& pdf; std::string path; std::string expectedError; };
+
+    const Case cases[] =
+    {
+        { "folder does not exist",          small, missingFolder, "Could not open file: [" + missingFolder + "]" },
+        { "full disk at the flush",         small, "/dev/full",   "Could not write file: [/dev/full]" },
+        { "full disk while writing",        large, "/dev/full",   "Could not write file: [/dev/full]" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::string error;
+        EXPECT_FALSE (c.pdf.writeToFile (c.path, error));
+        EXPECT_EQ (error, c.expectedError);
+    }
+}
+
+TEST (PdfWriting, QpdfFindsNothingWrongWithTextLinesAndImages)
+{
+    TempFolder temp;
+    const auto file = temp.folder.getChildFile ("check.pdf");
+
+    PdfDocument pdf;
+    const auto picture = pdf.addImage (solidRows (40, 20, { 41, 171, 226 }));
+    pdf.setFont (helvetica, 12);
+    pdf.showText ("Page one (with brackets) \\ and a backslash", 72, 700);
+    pdf.drawLine (72, 690, 540, 690);
+    pdf.drawImage (picture, 72, 600, 2.0);
+    pdf.newPage();
+    pdf.setFont (10, 14);
+    pdf.showText ("Page two", 72, 700);
+    pdf.drawImage (picture, 72, 600, 1.0, 3.0);
+
+    std::string error;
+    ASSERT_TRUE (pdf.writeToFile (file.getFullPathName().toStdString(), error)) << error;
+
+    const auto check = runExternalTool ({ "qpdf", "--check", file.getFullPathName() });
+    ASSERT_TRUE (check.started) << "qpdf is missing";
+    EXPECT_TRUE (check.succeeded()) << check.output;
+    EXPECT_FALSE (check.output.containsIgnoreCase ("warning")) << check.output;
+
+    const auto words = runExternalTool ({ "pdftotext", file.getFullPathName(), "-" });
+    ASSERT_TRUE (words.succeeded()) << words.output;
+    EXPECT_TRUE (words.output.contains ("Page one (with brackets) \\ and a backslash")) << words.output;
+    EXPECT_TRUE (words.output.contains ("Page two")) << words.output;
+}
