@@ -1,0 +1,274 @@
+#include "reports/CreditReport.h"
+#include "reports/WinAnsiText.h"
+
+#include "VellumBinaryData.h"
+
+namespace
+{
+    constexpr int helvetica = 5;
+    constexpr int helveticaBold = 6;
+
+    juce::Image loadPicture (const char* data, int size)
+    {
+        return juce::ImageCache::getFromMemory (data, size);
+    }
+}
+
+//==============================================================================
+CreditReport::CreditReport (Recording recordingToPrint)
+    : headerLogo (loadPicture (VellumBinaryData::ReportHeader_jpg, VellumBinaryData::ReportHeader_jpgSize)),
+      creditsLogo (loadPicture (VellumBinaryData::ReportCredits_jpg, VellumBinaryData::ReportCredits_jpgSize)),
+      footerLogo (loadPicture (VellumBinaryData::ReportFooter_jpg, VellumBinaryData::ReportFooter_jpgSize)),
+      recording (std::move (recordingToPrint))
+{
+    pageWidth = pdf.getPageWidth();
+    pageHeight = pdf.getPageHeight();
+    contentRight = pageWidth - contentLeft;
+}
+
+bool CreditReport::write (const char* path)
+{
+    if (path == nullptr)
+        return false;
+
+    drawHeaderLogo();
+    drawRule (620);
+    drawTitleBlock (recording.details);
+    drawRule (540);
+    drawRecordingDetails (recording.details);
+    drawRule (323);
+    const auto continuationPages = drawEmailAddresses (recording.participants);
+    pdf.newPage();
+    drawCredits (recording.participants, continuationPages);
+
+    // The last credits page is left open: the writer adds it when it is not empty.
+    std::string error;
+    return pdf.writeToFile (path, error);
+}
+
+std::string CreditReport::formatSourceText (const juce::String& format,
+                                            const juce::String& sampleRate,
+                                            const juce::String& bitDepth)
+{
+    if (format.isEmpty() || sampleRate.isEmpty() || bitDepth.isEmpty())
+        return {};
+
+    return toWinAnsi (format + " " + bitDepth + "/" + sampleRate);
+}
+
+//==============================================================================
+void CreditReport::drawHeaderLogo()
+{
+    pdf.drawJuceImage (headerLogo, contentLeft, 662, 0.23);
+}
+
+void CreditReport::drawTitleBlock (const RecordingDetails& details)
+{
+    pdf.setFont (helveticaBold, 12);
+    pdf.showText ("ARTIST:", contentLeft, 585);
+    pdf.showText ("SONG/TITLE:", contentLeft, 565);
+
+    pdf.setFont (helvetica, 12);
+    pdf.showText (toWinAnsi (details.artistName), 175, 585);
+    pdf.showText (toWinAnsi (details.title), 175, 565);
+}
+
+void CreditReport::drawRecordingDetails (const RecordingDetails& details)
+{
+    pdf.setFont (helveticaBold, 12);
+    pdf.showText ("RECORDING DETAILS", contentLeft, 510);
+
+    constexpr int leftLabel = 54, leftValue = 175, rightLabel = 306, rightValue = 427;
+
+    pdf.setFont (helveticaBold, 11);
+    pdf.showText ("Release:", leftLabel, 475);
+    pdf.showText ("Original Source:", leftLabel, 457);
+    pdf.showText ("ISRC:", leftLabel, 439);
+    pdf.showText ("ISWC:", leftLabel, 421);
+    pdf.showText ("GRid:", leftLabel, 403);
+    pdf.showText ("Sequence:", leftLabel, 385);
+    pdf.showText ("Genre:", leftLabel, 367);
+
+    pdf.showText ("Record Label:", rightLabel, 475);
+    pdf.showText ("Final Mix:", rightLabel, 457);
+    pdf.showText ("Contains Samples?", rightLabel, 439);
+    pdf.showText ("UPC:", rightLabel, 421);
+    pdf.showText ("Catalog Number:", rightLabel, 403);
+    pdf.showText ("Explicit:", rightLabel, 385);
+
+    // The words are those a RIN file holds: "true"/"false" and "Explicit"/"NotExplicit".
+    const auto containsSamples = details.containsSamples == "true" ? "Yes" : "No";
+    const auto isExplicit = details.isExplicit == "Explicit" ? "Yes" : "No";
+
+    pdf.setFont (helvetica, 11);
+    pdf.showText (toWinAnsi (details.releaseTitle), leftValue, 475);
+    pdf.showText (formatSourceText (details.sourceFormat, details.sourceSampleRate, details.sourceBitDepth), leftValue, 457);
+    pdf.showText (toWinAnsi (details.isrc), leftValue, 439);
+    pdf.showText (toWinAnsi (details.iswc), leftValue, 421);
+    pdf.showText (toWinAnsi (details.grid), leftValue, 403);
+    pdf.showText (toWinAnsi (details.trackNumber), leftValue, 385);
+    pdf.showText (toWinAnsi (details.genre), leftValue, 367);
+
+    pdf.showText (toWinAnsi (details.recordLabel), rightValue, 475);
+    pdf.showText (formatSourceText (details.mixFormat, details.mixSampleRate, details.mixBitDepth), rightValue, 457);
+    pdf.showText (containsSamples, rightValue, 439);
+    pdf.showText (toWinAnsi (details.upc), rightValue, 421);
+    pdf.showText (toWinAnsi (details.catalogId), rightValue, 403);
+    pdf.showText (isExplicit, rightValue, 385);
+}
+
+//==============================================================================
+std::vector<std::string> CreditReport::wrapEmailAddresses (const juce::Array<Participant>& participants)
+{
+    juce::StringArray addresses;
+
+    for (const auto& participant : participants)
+        if (participant.email.isNotEmpty())
+            addresses.add (participant.email);
+
+    return pdf.wrapText (toWinAnsi (addresses.joinIntoString (", ")), pageWidth - 2 * contentLeft);
+}
+
+int CreditReport::continuationPagesFor (int emailLines)
+{
+    const auto linesLeft = juce::jmax (0, emailLines - emailLinesOnFirstPage);
+    return (linesLeft + emailLinesPerContinuationPage - 1) / emailLinesPerContinuationPage;
+}
+
+int CreditReport::countPages (int emailLines, int participantCount) const
+{
+    return 1 + continuationPagesFor (emailLines) + (participantCount + 3) / 4;
+}
+
+int CreditReport::drawEmailAddresses (const juce::Array<Participant>& participants)
+{
+    pdf.setFont (helveticaBold, 12);
+    pdf.showText ("EMAIL ADDRESSES", contentLeft, 293);
+    pdf.setFont (helvetica, 11);
+
+    // Wrapped in Helvetica 11 before the footer selects Helvetica 10 for drawing,
+    // so the lines always fit.
+    const auto lines = wrapEmailAddresses (participants);
+    const auto lineCount = (int) lines.size();
+    totalPages = countPages (lineCount, participants.size());
+
+    for (int i = 0; i < lineCount; ++i)
+    {
+        const auto isLast = i == lineCount - 1;
+
+        if (i < emailLinesOnFirstPage)
+        {
+            if (i == 0)
+                drawFooter (1, totalPages);
+
+            const auto y = 263 - 18 * i;
+            pdf.showText (lines[(std::size_t) i], contentLeft, y);
+
+            // A full first page has no room for the rule above the footer.
+            if (isLast && lineCount != emailLinesOnFirstPage)
+                drawRule (y - 18);
+
+            continue;
+        }
+
+        // Long lists go on over as many pages as they need, each with a footer.
+        const auto onContinuation = i - emailLinesOnFirstPage;
+        const auto slot = onContinuation % emailLinesPerContinuationPage;
+
+        if (slot == 0)
+            drawEmailContinuationHeading (2 + onContinuation / emailLinesPerContinuationPage);
+
+        const auto y = 670 - 18 * slot;
+        pdf.showText (lines[(std::size_t) i], contentLeft, y);
+
+        if (isLast)
+            drawRule (y - 18);
+    }
+
+    return continuationPagesFor (lineCount);
+}
+
+void CreditReport::drawEmailContinuationHeading (int pageNumber)
+{
+    pdf.newPage();
+    pdf.setFont (helveticaBold, 12);
+    pdf.showText ("EMAIL ADDRESSES (Continued)", contentLeft, 708);
+    drawRule (692);
+    drawFooter (pageNumber, totalPages);
+}
+
+//==============================================================================
+void CreditReport::drawCredits (const juce::Array<Participant>& participants, int continuationPages)
+{
+    const auto logoX = pageWidth - 270;
+
+    pdf.setFont (helveticaBold, 12);
+    pdf.showText ("CREDITS", contentLeft, 708);
+    pdf.drawJuceImage (creditsLogo, logoX, 708, 0.2);
+    drawRule (692);
+    pdf.setFont (helvetica, 11);
+
+    for (int i = 0; i < participants.size(); ++i)
+    {
+        const auto k = i % 4;
+
+        if (k == 0 && i != 0)
+        {
+            pdf.drawJuceImage (creditsLogo, logoX, 708, 0.2);
+            drawRule (692);
+        }
+
+        if (k == 0)
+            drawFooter (i / 4 + continuationPages + 2, totalPages);
+
+        drawParticipant (participants.getReference (i), 652 - 140 * k);
+
+        if (k == 3)
+            pdf.newPage();
+    }
+}
+
+void CreditReport::drawParticipant (const Participant& p, int y)
+{
+    pdf.setFont (helvetica, 9);
+
+    auto line = [this] (const char* label, const juce::String& value, int x, int lineY)
+    {
+        pdf.showText (label + toWinAnsi (value), x, lineY);
+    };
+
+    constexpr int left = 54, right = 306;
+
+    line ("Name:  ", p.name, left, y);
+    line ("Role:  ", p.role.role, left, y - 10);
+    line ("ISNI:  ", p.isni, left, y - 20);
+    line ("Address 1:  ", p.address1, left, y - 30);
+    line ("Address 2:  ", p.address2, left, y - 40);
+    line ("City  ", p.city, left, y - 50);
+    line ("State:  ", p.state, left, y - 60);
+    line ("Post Code:  ", p.postCode, left, y - 70);
+    line ("Country:  ", p.country, left, y - 80);
+    line ("PRO:  ", p.rightsOrganization, left, y - 90);
+    line ("Date:  ", p.participationDate, left, y - 100);
+
+    line ("Email:  ", p.email, right, y);
+    line ("IPI/CAE:  ", p.ipiCae, right, y - 10);
+    line ("Publisher:  ", p.publisher, right, y - 20);
+    line ("Manager:  ", p.manager, right, y - 30);
+    line ("Attorney:  ", p.attorney, right, y - 40);
+    line ("Birth Date:  ", p.birthDate, right, y - 50);
+    line ("Apple Artist ID:  ", p.appleArtistId, right, y - 60);
+}
+
+void CreditReport::drawFooter (int pageNumber, int pageCount)
+{
+    pdf.setFont (helvetica, 10);
+    pdf.showText ("Page " + std::to_string (pageNumber) + " of " + std::to_string (pageCount),
+                  pageWidth / 2 - 26, 54);
+    pdf.drawJuceImage (footerLogo, (int) (pageWidth - 201.6), 44, 0.2);
+}
+
+void CreditReport::drawRule (int y)
+{
+    pdf.drawLine (contentLeft, y, contentRight, y);
+}

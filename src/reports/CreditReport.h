@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/Recording.h"
+#include "reports/PdfDocument.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <string>
+
+//==============================================================================
+/**
+    The PDF credit report of one recording on US Letter pages: the details and
+    the participants' e-mail addresses first, then four participants per page.
+
+    Build one per record, call write() once and discard it.
+*/
+class CreditReport
+{
+public:
+    explicit CreditReport (Recording recordingToPrint);
+
+    /** Lays out every page and writes the file. Returns false when the file
+        cannot be opened, written or closed. */
+    bool write (const char* path);
+
+    //==============================================================================
+    /** How many lines of the e-mail list fit on page 1 and on each page that
+        continues it. */
+    static constexpr int emailLinesOnFirstPage = 11;
+    static constexpr int emailLinesPerContinuationPage = 33;
+
+    /** "format bitDepth/sampleRate", or empty when any of the three is empty. */
+    static std::string formatSourceText (const juce::String& format,
+                                         const juce::String& sampleRate,
+                                         const juce::String& bitDepth);
+
+private:
+    //==============================================================================
+    void drawHeaderLogo();
+    void drawTitleBlock (const RecordingDetails& details);
+    void drawRecordingDetails (const RecordingDetails& details);
+    int drawEmailAddresses (const juce::Array<Participant>& participants);
+    void drawCredits (const juce::Array<Participant>& participants, int continuationPages);
+    void drawParticipant (const Participant& participant, int y);
+    void drawFooter (int pageNumber, int pageCount);
+
+    void drawRule (int y);
+    void drawEmailContinuationHeading (int pageNumber);
+    std::vector<std::string> wrapEmailAddresses (const juce::Array<Participant>& participants);
+    int countPages (int emailLines, int participantCount) const;
+
+    static int continuationPagesFor (int emailLines);
+
+    //==============================================================================
+    juce::Image headerLogo, creditsLogo, footerLogo;
+    Recording recording;
+    PdfDocument pdf;
+    int pageWidth = 612;
+    int pageHeight = 792;
+    int contentLeft = 54;
+    int contentRight = 558;
+    int totalPages = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CreditReport)
+};

@@ -1,0 +1,467 @@
+#include "reports/CreditReport.h"
+#include "reports/PdfTestHelpers.h"
+#include "support/ExternalTool.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace
+{
+    Participant makeParticipant (int number, const juce::String& email)
+    {
+        Participant p;
+        p.name = "Participant " + juce::String (number);
+        p.role = { "Production", "Producer" };
+        p.email = email;
+        p.index = number;
+        return p;
+    }
+
+    Recording knownRecording (int participantCount)
+    {
+        Recording r;
+        auto& d = r.details;
+        d.artistName = "The Night Owls";
+        d.title = "Harbour Lights";
+        d.releaseTitle = "Coastline";
+        d.recordLabel = "Tidewater Records";
+        d.sourceFormat = "PCM(WAV)";
+        d.sourceSampleRate = "96";
+        d.sourceBitDepth = "24";
+        d.mixFormat = "DSD";
+        d.mixSampleRate = "5.6";
+        d.mixBitDepth = "1";
+        d.isrc = "USABC2400001";
+        d.iswc = "T-123.456.789-0";
+        d.grid = "A1-2425G-ABC1234002-M";
+        d.trackNumber = "3";
+        d.genre = "Folk";
+        d.containsSamples = "true";
+        d.upc = "012345678905";
+        d.catalogId = "TW-0042";
+        d.isExplicit = "Explicit";
+        d.publicNotes = "never printed";
+
+        for (int i = 1; i <= participantCount; ++i)
+            r.participants.add (makeParticipant (i, "p" + juce::String (i) + "@example.com"));
+
+        if (participantCount > 0)
+        {
+            auto& first = r.participants.getReference (0);
+            first.name = "Ada Lindqvist";
+            first.role = { "Engineer", "Mixing Engineer" };
+            first.additionalRoles.add ({ "Voice", "Backing Vocals" });
+            first.isni = "0000000121032683";
+            first.address1 = "12 Quay Street";
+            first.address2 = "Unit 4";
+            first.city = "Bristol";
+            first.state = "Avon";
+            first.postCode = "BS1 4DJ";
+            first.country = "United Kingdom";
+            first.rightsOrganization = "PRS";
+            first.participationDate = "2024-03-18";
+            first.email = "ada@example.com";
+            first.ipiCae = "00123456789";
+            first.publisher = "Harbour Songs";
+            first.manager = "Sam Reed";
+            first.attorney = "J. Holt";
+            first.birthDate = "1988-07-02";
+            first.appleArtistId = "1234567";
+            first.notes = "never printed either";
+        }
+
+        return r;
+    }
+
+    struct TempFolder
+    {
+        TempFolder()  { folder.createDirectory(); }
+        ~TempFolder() { folder.deleteRecursively(); }
+
+        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("vellum-report-test", {}) };
+    };
+
+    /** Writes the report of a record and returns the file's bytes. */
+    std::string writeReport (const Recording& recording, const juce::File& file)
+    {
+        CreditReport report (recording);
+        EXPECT_TRUE (report.write (file.getFullPathName().toRawUTF8()));
+        return pdftest::readFile (file);
+    }
+
+    /** The content streams of the pages in page order (they are the only
+        streams that start with the text operator). */
+    std::vector<std::string> pageStreams (const std::string& pdf)
+    {
+        std::vector<std::string> streams;
+        const std::string open = "stream\nBT\n", close = "\nendstream\n";
+
+        for (auto start = pdf.find (open); start != std::string::npos; start = pdf.find (open, start))
+        {
+            const auto end = pdf.find (close, start);
+            streams.push_back (pdf.substr (start + 7, end - start - 7));
+            start = end;
+        }
+
+        return streams;
+    }
+
+    int countOf (const std::string& text, const std::string& part)
+    {
+        int count = 0;
+
+        for (auto at = text.find (part); at != std::string::npos; at = text.find (part, at + 1))
+            ++count;
+
+        return count;
+    }
+
+    std::string textAt (int x, int y, const std::string& text)
+    {
+        return "1 0 0 1 " + std::to_string (x) + " " + std::to_string (y) + " Tm\n(" + text + ") Tj\n";
+    }
+
+    std::string ruleAt (int y)
+    {
+        return "54 " + std::to_string (y) + " m\n558 " + std::to_string (y) + " l\nS\n";
+    }
+
+    /** The y of every text shown at x 54 in a page stream. */
+    std::vector<int> leftTextPositions (const std::string& stream)
+    {
+        std::vector<int> ys;
+        const std::regex position ("1 0 0 1 54 (-?[0-9]+) Tm");
+
+        for (std::sregex_iterator it (stream.begin(), stream.end(), position), end; it != end; ++it)
+            ys.push_back (std::stoi ((*it)[1]));
+
+        return ys;
+    }
+
+    juce::String pdfInfo (const juce::File& file)
+    {
+        const auto info = runExternalTool ({ "pdfinfo", file.getFullPathName() });
+        EXPECT_TRUE (info.succeeded()) << info.output;
+        return info.output;
+    }
+
+    /** The value of one "Name: value" line of pdfinfo. */
+    juce::String infoField (const juce::String& info, const juce::String& name)
+    {
+        for (auto& line : juce::StringArray::fromLines (info))
+            if (line.startsWith (name + ":"))
+                return line.fromFirstOccurrenceOf (":", false, false).trim();
+
+        return {};
+    }
+
+    int pageCountOf (const juce::File& file)
+    {
+        return infoField (pdfInfo (file), "Pages").getIntValue();
+    }
+}
+
+//==============================================================================
+TEST (CreditReport, KnownRecordPassesTheToolsAndShowsItsLabelsAndValues)
+{
+    TempFolder temp;
+    const auto file = temp.folder.getChildFile ("report.pdf");
+    const auto pdf = writeReport (knownRecording (5), file);
+    pdftest::expectConsistentFileStructure (pdf);
+
+    const auto check = runExternalTool ({ "qpdf", "--check", file.getFullPathName() });
+    ASSERT_TRUE (check.started) << "qpdf is missing";
+    EXPECT_TRUE (check.succeeded()) << check.output;
+    EXPECT_FALSE (check.output.containsIgnoreCase ("warning")) << check.output;
+
+    const auto info = pdfInfo (file);
+    EXPECT_EQ (infoField (info, "PDF version"), "1.1") << info;
+    EXPECT_EQ (infoField (info, "Page size"), "612 x 792 pts (letter)") << info;
+
+    const auto fonts = runExternalTool ({ "pdffonts", file.getFullPathName() });
+    ASSERT_TRUE (fonts.succeeded()) << fonts.output;
+    for (auto* name : pdfStandardFontNames)
+        EXPECT_TRUE (fonts.output.contains (juce::String (name) + " ")) << name;
+    EXPECT_EQ (juce::StringArray::fromLines (fonts.output.trim()).size(), 2 + 14) << fonts.output;
+
+    const auto text = runExternalTool ({ "pdftotext", "-layout", file.getFullPathName(), "-" });
+    ASSERT_TRUE (text.succeeded()) << text.output;
+
+    // Label and value on one line, in that order.
+    const char* expectedPairs[][2] =
+    {
+        { "ARTIST:", "The Night Owls" },          { "SONG/TITLE:", "Harbour Lights" },
+        { "Release:", "Coastline" },              { "Record Label:", "Tidewater Records" },
+        { "Original Source:", "PCM(WAV) 24/96" }, { "Final Mix:", "DSD 1/5.6" },
+        { "ISRC:", "USABC2400001" },              { "Contains Samples?", "Yes" },
+        { "ISWC:", "T-123.456.789-0" },           { "UPC:", "012345678905" },
+        { "GRid:", "A1-2425G-ABC1234002-M" },     { "Catalog Number:", "TW-0042" },
+        { "Sequence:", "3" },                     { "Explicit:", "Yes" },
+        { "Genre:", "Folk" },
+        { "Name:", "Ada Lindqvist" },             { "Email:", "ada@example.com" },
+        { "Role:", "Mixing Engineer" },           { "IPI/CAE:", "00123456789" },
+        { "ISNI:", "0000000121032683" },          { "Publisher:", "Harbour Songs" },
+        { "Address 1:", "12 Quay Street" },       { "Manager:", "Sam Reed" },
+        { "Address 2:", "Unit 4" },               { "Attorney:", "J. Holt" },
+        { "City", "Bristol" },                    { "Birth Date:", "1988-07-02" },
+        { "State:", "Avon" },                     { "Apple Artist ID:", "1234567" },
+        { "Post Code:", "BS1 4DJ" },              { "Country:", "United Kingdom" },
+        { "PRO:", "PRS" },                        { "Date:", "2024-03-18" },
+    };
+
+    const auto lines = juce::StringArray::fromLines (text.output);
+
+    for (auto& pair : expectedPairs)
+    {
+        SCOPED_TRACE (std::string (pair[0]) + " " + pair[1]);
+        bool found = false;
+
+        for (auto& line : lines)
+            if (line.contains (pair[0]) && line.fromFirstOccurrenceOf (pair[0], false, false).contains (pair[1]))
+                found = true;
+
+        EXPECT_TRUE (found) << text.output;
+    }
+
+    for (auto* heading : { "RECORDING DETAILS", "EMAIL ADDRESSES", "CREDITS", "Page 1 of 3", "Page 2 of 3", "Page 3 of 3",
+                           "ada@example.com, p2@example.com, p3@example.com, p4@example.com, p5@example.com" })
+        EXPECT_TRUE (text.output.contains (heading)) << heading;
+
+    for (auto* hidden : { "never printed", "Backing Vocals", "Voice" })
+        EXPECT_FALSE (text.output.contains (hidden)) << hidden;
+}
+
+TEST (CreditReport, PageCountFollowsTheParticipants)
+{
+    struct Case { int participants; int expectedPages; std::vector<std::string> footers; };
+
+    const Case cases[] =
+    {
+        { 0,  2,  { "Page 1 of 1" } },
+        { 4,  2,  { "Page 1 of 2", "Page 2 of 2" } },
+        { 5,  3,  { "Page 1 of 3", "Page 2 of 3", "Page 3 of 3" } },
+        { 8,  3,  { "Page 1 of 3", "Page 2 of 3", "Page 3 of 3" } },
+        { 40, 11, { "Page 1 of 11", "Page 2 of 11", "Page 6 of 11", "Page 11 of 11" } },
+    };
+
+    TempFolder temp;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.participants) + " participants");
+        const auto file = temp.folder.getChildFile ("report-" + juce::String (c.participants) + ".pdf");
+        const auto pdf = writeReport (knownRecording (c.participants), file);
+
+        EXPECT_EQ (pageCountOf (file), c.expectedPages);
+        EXPECT_EQ ((int) pageStreams (pdf).size(), c.expectedPages);
+
+        for (const auto& footer : c.footers)
+            EXPECT_NE (pdf.find ("(" + footer + ") Tj"), std::string::npos) << footer;
+    }
+}
+
+TEST (CreditReport, CreditsPagesHoldFourBlocksEachWithTheirOwnFooter)
+{
+    TempFolder temp;
+    const auto pdf = writeReport (knownRecording (5), temp.folder.getChildFile ("five.pdf"));
+    const auto pages = pageStreams (pdf);
+    ASSERT_EQ (pages.size(), 3u);
+
+    const auto& second = pages[1];
+    EXPECT_NE (second.find ("/F6 12 Tf\n" + textAt (54, 708, "CREDITS")), std::string::npos);
+    EXPECT_NE (second.find (ruleAt (692)), std::string::npos);
+    EXPECT_NE (second.find ("/F5 10 Tf\n" + textAt (280, 54, "Page 2 of 3")), std::string::npos);
+
+    for (auto y : { 652, 512, 372, 232 })
+        EXPECT_NE (second.find ("1 0 0 1 54 " + std::to_string (y) + " Tm\n(Name:  "), std::string::npos) << y;
+
+    const auto& third = pages[2];
+    EXPECT_EQ (third.find ("(CREDITS)"), std::string::npos);
+    EXPECT_NE (third.find (ruleAt (692)), std::string::npos);
+    EXPECT_NE (third.find (textAt (280, 54, "Page 3 of 3")), std::string::npos);
+    EXPECT_NE (third.find (textAt (54, 652, "Name:  Participant 5")), std::string::npos);
+    EXPECT_EQ (third.find ("1 0 0 1 54 512 Tm"), std::string::npos);
+
+    // Credits picture, footer picture; the header picture is on page 1 only.
+    EXPECT_EQ (countOf (pages[0], " Do Q\n"), 2);
+    EXPECT_EQ (countOf (second, " Do Q\n"), 2);
+    EXPECT_EQ (countOf (third, " Do Q\n"), 2);
+}
+
+TEST (CreditReport, EmptyRecordPrintsLabelsAnEmptyAddressLineAndAHeadingOnlyCreditsPage)
+{
+    TempFolder temp;
+    const auto file = temp.folder.getChildFile ("empty.pdf");
+    const auto pdf = writeReport (Recording(), file);
+    const auto pages = pageStreams (pdf);
+    ASSERT_EQ (pages.size(), 2u);
+
+    const auto& first = pages[0];
+    EXPECT_NE (first.find (textAt (54, 585, "ARTIST:")), std::string::npos);
+    EXPECT_NE (first.find (textAt (175, 585, "")), std::string::npos);
+    EXPECT_NE (first.find (textAt (427, 439, "No")), std::string::npos);
+    EXPECT_NE (first.find (textAt (427, 385, "No")), std::string::npos);
+    EXPECT_NE (first.find (textAt (280, 54, "Page 1 of 1")), std::string::npos);
+    EXPECT_NE (first.find (textAt (54, 263, "") + ruleAt (245)), std::string::npos);
+
+    const auto& second = pages[1];
+    EXPECT_NE (second.find (textAt (54, 708, "CREDITS")), std::string::npos);
+    EXPECT_EQ (second.find ("(Page"), std::string::npos);
+
+    const auto check = runExternalTool ({ "qpdf", "--check", file.getFullPathName() });
+    EXPECT_TRUE (check.succeeded()) << check.output;
+}
+
+TEST (CreditReport, YesNoDetailsFollowTheWordsOfARinFile)
+{
+    struct Case { const char* name; juce::String containsSamples; juce::String isExplicit; const char* samples; const char* explicitContent; };
+
+    const Case cases[] =
+    {
+        { "true and Explicit",              "true",  "Explicit",    "Yes", "Yes" },
+        { "false and NotExplicit",          "false", "NotExplicit", "No",  "No" },
+        { "missing",                        {},      {},            "No",  "No" },
+        { "other spellings are not taken",  "True",  "explicit",    "No",  "No" },
+    };
+
+    TempFolder temp;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto recording = knownRecording (1);
+        recording.details.containsSamples = c.containsSamples;
+        recording.details.isExplicit = c.isExplicit;
+
+        const auto pages = pageStreams (writeReport (recording, temp.folder.getChildFile ("yesno.pdf")));
+        ASSERT_FALSE (pages.empty());
+        EXPECT_NE (pages[0].find (textAt (427, 439, c.samples)), std::string::npos);
+        EXPECT_NE (pages[0].find (textAt (427, 385, c.explicitContent)), std::string::npos);
+    }
+}
+
+TEST (CreditReport, SourceTextNeedsFormatRateAndDepth)
+{
+    struct Case { juce::String format, rate, depth; std::string expected; };
+
+    const Case cases[] =
+    {
+        { "PCM(WAV)", "96", "24", "PCM(WAV) 24/96" },
+        { "DSD", "5.6", "1", "DSD 1/5.6" },
+        { "", "96", "24", "" },
+        { "PCM(WAV)", "", "24", "" },
+        { "PCM(WAV)", "96", "", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.expected);
+        EXPECT_EQ (CreditReport::formatSourceText (c.format, c.rate, c.depth), c.expected);
+    }
+}
+
+TEST (CreditReport, LongEmailListsContinueOverAsManyPagesAsTheyNeed)
+{
+    // Each address is wider than half the line, so every one takes a line of its own.
+    auto recordWithAddressLines = [] (int lines)
+    {
+        Recording r = knownRecording (0);
+
+        for (int i = 1; i <= lines; ++i)
+            r.participants.add (makeParticipant (i, "participant.number." + juce::String (i).paddedLeft ('0', 4)
+                                                        + ".with.a.long.address@studio.example.com"));
+        return r;
+    };
+
+    struct Case
+    {
+        int lines;
+        int expectedPages;
+        int firstCreditsPage;
+        bool ruleUnderPageOneList;
+    };
+
+    const Case cases[] =
+    {
+        { 10,  1 + 0 + 3,  2, true },
+        { 11,  1 + 0 + 3,  2, false },
+        { 12,  1 + 1 + 3,  3, false },
+        { 44,  1 + 1 + 11, 3, false },
+        { 45,  1 + 2 + 12, 4, false },
+        { 100, 1 + 3 + 25, 5, false },
+    };
+
+    TempFolder temp;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (std::to_string (c.lines) + " lines");
+        const auto file = temp.folder.getChildFile ("emails-" + juce::String (c.lines) + ".pdf");
+        const auto pdf = writeReport (recordWithAddressLines (c.lines), file);
+        const auto pages = pageStreams (pdf);
+
+        ASSERT_EQ ((int) pages.size(), c.expectedPages);
+        EXPECT_EQ (pageCountOf (file), c.expectedPages);
+
+        const auto total = std::to_string (c.expectedPages);
+
+        for (int page = 1; page <= c.expectedPages; ++page)
+            EXPECT_NE (pages[(std::size_t) page - 1].find ("(Page " + std::to_string (page) + " of " + total + ")"),
+                       std::string::npos) << "footer of page " << page;
+
+        EXPECT_EQ (pages[0].find (ruleAt (245 - 18 * (c.lines - 1))) != std::string::npos, c.ruleUnderPageOneList);
+        EXPECT_NE (pages[(std::size_t) c.firstCreditsPage - 1].find ("(CREDITS)"), std::string::npos);
+
+        // Every address appears once, and no line runs into the footer or off the page.
+        int addressesShown = 0;
+
+        for (int page = 0; page < c.firstCreditsPage - 1; ++page)
+        {
+            SCOPED_TRACE ("page " + std::to_string (page + 1));
+            const auto& stream = pages[(std::size_t) page];
+
+            for (auto y : leftTextPositions (stream))
+                EXPECT_GE (y, 83);
+
+            addressesShown += countOf (stream, "(participant.number.");
+
+            if (page > 0)
+                EXPECT_NE (stream.find (textAt (54, 708, "EMAIL ADDRESSES \\(Continued\\)") + ruleAt (692)), std::string::npos);
+        }
+
+        EXPECT_EQ (addressesShown, c.lines);
+
+        const auto check = runExternalTool ({ "qpdf", "--check", file.getFullPathName() });
+        EXPECT_TRUE (check.succeeded()) << check.output;
+    }
+}
+
+TEST (CreditReport, TextsAreWrittenInTheFontsEncoding)
+{
+    auto recording = knownRecording (1);
+    recording.details.artistName = juce::CharPointer_UTF8 ("Beyonc\xc3\xa9 (live)");
+
+    TempFolder temp;
+    const auto file = temp.folder.getChildFile ("accents.pdf");
+    const auto pages = pageStreams (writeReport (recording, file));
+    ASSERT_FALSE (pages.empty());
+    EXPECT_NE (pages[0].find (textAt (175, 585, "Beyonc\xe9 \\(live\\)")), std::string::npos);
+
+    const auto text = runExternalTool ({ "pdftotext", file.getFullPathName(), "-" });
+    EXPECT_TRUE (text.output.contains (juce::CharPointer_UTF8 ("Beyonc\xc3\xa9 (live)"))) << text.output;
+}
+
+TEST (CreditReport, WriteReportsFailure)
+{
+    TempFolder temp;
+
+    for (auto path : { std::string ("/dev/full"),
+                       temp.folder.getChildFile ("missing").getChildFile ("report.pdf").getFullPathName().toStdString() })
+    {
+        SCOPED_TRACE (path);
+        CreditReport report (knownRecording (8));
+        EXPECT_FALSE (report.write (path.c_str()));
+    }
+}
