@@ -1,0 +1,55 @@
+#include "reports/CreditReport.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+    Recording recordWithParticipants (int count)
+    {
+        Recording r;
+        r.details.artistName = "The Night Owls";
+        r.details.title = "Harbour Lights";
+        r.details.releaseTitle = "Coastline";
+        r.details.sourceFormat = "PCM(WAV)";
+        r.details.sourceSampleRate = "96";
+        r.details.sourceBitDepth = "24";
+
+        for (int i = 1; i <= count; ++i)
+        {
+            Participant p;
+            p.name = "Participant " + juce::String (i);
+            p.role = { "Engineer", "Mixing Engineer" };
+            p.email = "participant" + juce::String (i) + "@studio.example.com";
+            p.address1 = "12 Quay Street";
+            p.city = "Bristol";
+            p.country = "United Kingdom";
+            p.ipiCae = "00123456789";
+            r.participants.add (p);
+        }
+
+        return r;
+    }
+}
+
+// Lays out and writes the whole report of a record with forty participants
+// (twelve pages, each picture embedded again at every drawing) to a file.
+static void CreditReportWriteFortyParticipants (benchmark::State& state)
+{
+    const auto record = recordWithParticipants (40);
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("vellum-bench-report", ".pdf");
+    const auto path = file.getFullPathName();
+
+    for (auto _ : state)
+    {
+        CreditReport report (record);
+
+        if (! report.write (path.toRawUTF8()))
+            state.SkipWithError ("the report could not be written");
+    }
+
+    state.SetBytesProcessed ((int64_t) state.iterations() * file.getSize());
+    file.deleteFile();
+}
+
+BENCHMARK (CreditReportWriteFortyParticipants)->Unit (benchmark::kMillisecond);
