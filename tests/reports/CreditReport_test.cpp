@@ -428,10 +428,21 @@ TEST (CreditReport, LongEmailListsContinueOverAsManyPagesAsTheyNeed)
             addressesShown += countOf (stream, "(participant.number.");
 
             if (page > 0)
+            {
                 EXPECT_NE (stream.find (textAt (54, 708, "EMAIL ADDRESSES \\(Continued\\)") + ruleAt (692)), std::string::npos);
+            }
         }
 
         EXPECT_EQ (addressesShown, c.lines);
+
+        if (c.lines > 11)
+        {
+            const auto onContinuation = c.lines - 12;
+            const auto lastY = 670 - 18 * (onContinuation % 33);
+            const auto& lastPage = pages[(std::size_t) (1 + onContinuation / 33)];
+            EXPECT_NE (lastPage.find ("1 0 0 1 54 " + std::to_string (lastY) + " Tm\n(participant.number."), std::string::npos);
+            EXPECT_NE (lastPage.find (ruleAt (lastY - 18)), std::string::npos);
+        }
 
         const auto check = runExternalTool ({ "qpdf", "--check", file.getFullPathName() });
         EXPECT_TRUE (check.succeeded()) << check.output;
