@@ -6,6 +6,9 @@ set -euo pipefail
 
 project_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${VELLUM_BUILD_DIR:-$project_dir/build}"
+fonts_dir="${VELLUM_FONTS_DIR:-$project_dir/.cache/fonts}"
+montserrat_package="@expo-google-fonts/montserrat@0.4.2"
+montserrat_tarball="expo-google-fonts-montserrat-0.4.2.tgz"
 
 vellum_packages=(
     build-essential cmake pkg-config ccache git ca-certificates
@@ -45,10 +48,56 @@ install_missing_packages()
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# The fonts compiled into the program: Montserrat from its npm package, whose
+# tarball must match the SHA-256 kept in resources/fonts, and the DIN-style face
+# from Debian's fonts-opendin. Nothing is fetched when the cache has them.
+fetch_fonts()
+{
+    mkdir -p "$fonts_dir"
+
+    local din
+    din="$(dpkg -L fonts-opendin 2>/dev/null | grep '/OSP-DIN\.ttf$' | head -n 1 || true)"
+    if [ -z "$din" ] || [ ! -f "$din" ]; then
+        echo "error: OSP-DIN.ttf not found; is the Debian package fonts-opendin installed?" >&2
+        return 1
+    fi
+    cmp -s "$din" "$fonts_dir/OSP-DIN.ttf" || install -m 0644 "$din" "$fonts_dir/OSP-DIN.ttf"
+
+    local weights=(Regular SemiBold Bold)
+    local numbered=(400Regular 600SemiBold 700Bold)
+    local weight missing=0
+    for weight in "${weights[@]}"; do
+        [ -f "$fonts_dir/Montserrat-$weight.ttf" ] || missing=1
+    done
+    [ "$missing" -eq 1 ] || return 0
+
+    # Debian's npm conflicts with Node.js builds from elsewhere: only a machine
+    # with no npm at all gets Debian's.
+    command -v npm >/dev/null 2>&1 || install_missing_packages nodejs npm
+
+    local work
+    work="$(mktemp -d "$fonts_dir/.fetch.XXXXXX")"
+    if ! (cd "$work" && npm pack --silent --ignore-scripts "$montserrat_package" >/dev/null \
+            && sha256sum --check --strict "$project_dir/resources/fonts/SHA256SUMS"); then
+        rm -rf "$work"
+        echo "error: $montserrat_package could not be fetched, or its tarball does not match resources/fonts/SHA256SUMS" >&2
+        return 1
+    fi
+
+    local i
+    for i in "${!weights[@]}"; do
+        local member="package/${numbered[$i]}/Montserrat_${numbered[$i]}.ttf"
+        tar -xzf "$work/$montserrat_tarball" -C "$work" "$member"
+        mv -f "$work/$member" "$fonts_dir/Montserrat-${weights[$i]}.ttf"
+    done
+    rm -rf "$work"
+}
+
 # Arguments are the targets to build; none builds everything.
 configure_and_build()
 {
-    cmake -S "$project_dir" -B "$build_dir"
+    fetch_fonts
+    cmake -S "$project_dir" -B "$build_dir" -DVELLUM_FONTS_DIR="$fonts_dir"
     local targets=()
     local target
     for target in "$@"; do

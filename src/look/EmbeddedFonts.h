@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/*  The four typefaces compiled into the program. Each getter makes its
+    typeface once for the whole process, on first use and safely when several
+    threads ask at once, and returns a copy of one font on it at the default
+    height of 14; callers set the height they need with withHeight. */
+
+/** Montserrat Regular: body text, labels and menus. */
+juce::Font getMontserratRegularFont();
+
+/** Montserrat SemiBold: free-standing labels and titles. */
+juce::Font getMontserratSemiBoldFont();
+
+/** Montserrat Bold: toggle captions and headings. */
+juce::Font getMontserratBoldFont();
+
+/** The DIN-style face of the coloured buttons (OSP-DIN). */
+juce::Font getAlteDinFont();
+
+/** The embedded typeface that a font names, or nullptr when it names none.
+
+    FreeType does not register fonts made from memory with the system's font
+    list, so a font that only names a family ("Montserrat" with the style
+    "Bold", say) would otherwise fall back to a system face. A look and feel
+    returns this from getTypefaceForFont when it is not null. The family
+    "Montserrat" is chosen among its three weights by the font's style; the
+    framework's default sans-serif name stands for defaultSansSerifName. */
+juce::Typeface::Ptr findEmbeddedTypeface (const juce::Font& font,
+                                          const juce::String& defaultSansSerifName = "Montserrat");

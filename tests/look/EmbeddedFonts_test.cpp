@@ -1,0 +1,281 @@
+#include "look/EmbeddedFonts.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace
+{
+    using Getter = juce::Font (*)();
+
+    struct Face
+    {
+        const char* name;
+        Getter getter;
+    };
+
+    const std::array<Face, 4>& allFaces()
+    {
+        static const std::array<Face, 4> faces { { { "Montserrat Regular", getMontserratRegularFont },
+                                                   { "Montserrat SemiBold", getMontserratSemiBoldFont },
+                                                   { "Montserrat Bold", getMontserratBoldFont },
+                                                   { "DIN", getAlteDinFont } } };
+        return faces;
+    }
+
+    const juce::String sample = "Vellum Credits 0123";
+
+    juce::Image renderText (const juce::Font& font, const juce::String& text)
+    {
+        juce::Image image (juce::Image::RGB, 480, 80, true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::white);
+        g.setColour (juce::Colours::black);
+        g.setFont (font);
+        g.drawText (text, image.getBounds().reduced (4), juce::Justification::centredLeft, false);
+        return image;
+    }
+
+    bool sameImages (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+
+    /** The rows holding ink, or an empty range for a blank image. */
+    juce::Range<int> inkedRows (const juce::Image& image)
+    {
+        int first = -1, last = -1;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getBrightness() < 0.5f)
+                {
+                    if (first < 0)
+                        first = y;
+
+                    last = y;
+                    break;
+                }
+
+        return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
+    }
+
+    /** A look and feel that resolves font names as the themes do. */
+    struct MappingLookAndFeel : public juce::LookAndFeel_V4
+    {
+        MappingLookAndFeel() { setDefaultSansSerifTypefaceName ("Montserrat"); }
+
+        juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override
+        {
+            if (auto embedded = findEmbeddedTypeface (font))
+                return embedded;
+
+            return juce::LookAndFeel_V4::getTypefaceForFont (font);
+        }
+    };
+}
+
+//==============================================================================
+TEST (EmbeddedFonts, EveryFaceDrawsDifferentlyFromTheSystemFallback)
+{
+    const auto fallback = renderText (juce::Font (30.0f), sample);
+
+    for (const auto& face : allFaces())
+    {
+        SCOPED_TRACE (face.name);
+        const auto embedded = renderText (face.getter().withHeight (30.0f), sample);
+
+        EXPECT_FALSE (inkedRows (embedded).isEmpty()) << "nothing was drawn";
+        EXPECT_FALSE (sameImages (embedded, fallback));
+    }
+}
+
+TEST (EmbeddedFonts, TheFourFacesDrawDifferently)
+{
+    const auto& faces = allFaces();
+
+    for (size_t i = 0; i < faces.size(); ++i)
+        for (size_t j = i + 1; j < faces.size(); ++j)
+        {
+            SCOPED_TRACE (juce::String (faces[i].name) + " against " + faces[j].name);
+            EXPECT_FALSE (sameImages (renderText (faces[i].getter().withHeight (30.0f), sample),
+                                      renderText (faces[j].getter().withHeight (30.0f), sample)));
+        }
+}
+
+TEST (EmbeddedFonts, GettersNameTheFacesInTheirData)
+{
+    struct Case { const char* name; Getter getter; const char* family; const char* style; };
+
+    const Case cases[] = {
+        { "Regular",  getMontserratRegularFont,  "Montserrat", "Regular"  },
+        { "SemiBold", getMontserratSemiBoldFont, "Montserrat", "SemiBold" },
+        { "Bold",     getMontserratBoldFont,     "Montserrat", "Bold"     },
+        { "DIN",      getAlteDinFont,            "OSP-DIN",    "DIN"      },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto font = c.getter();
+        EXPECT_EQ (font.getTypefaceName(), juce::String (c.family));
+        EXPECT_EQ (font.getTypefaceStyle(), juce::String (c.style));
+        EXPECT_EQ (font.getTypefacePtr()->getName(), juce::String (c.family));
+        EXPECT_FLOAT_EQ (font.getHeight(), 14.0f);
+    }
+}
+
+TEST (EmbeddedFonts, EachGetterMakesItsTypefaceOnceAndReturnsEqualFonts)
+{
+    for (const auto& face : allFaces())
+    {
+        SCOPED_TRACE (face.name);
+        const auto first = face.getter();
+        const auto second = face.getter();
+
+        EXPECT_EQ (first, second);
+        EXPECT_EQ (first.getTypefacePtr().get(), second.getTypefacePtr().get());
+    }
+}
+
+TEST (EmbeddedFonts, GettersCalledInEitherOrderGiveDifferentFaces)
+{
+    const auto boldFirst = getMontserratBoldFont();
+    const auto regularAfter = getMontserratRegularFont();
+    const auto regularAgain = getMontserratRegularFont();
+    const auto boldAfter = getMontserratBoldFont();
+
+    EXPECT_NE (boldFirst.getTypefacePtr().get(), regularAfter.getTypefacePtr().get());
+    EXPECT_NE (regularAgain, boldAfter);
+    EXPECT_EQ (boldFirst.getTypefacePtr().get(), boldAfter.getTypefacePtr().get());
+}
+
+TEST (EmbeddedFonts, ChangingTheCopysHeightLeavesTheSharedFontAlone)
+{
+    const auto tall = getMontserratBoldFont().withHeight (28.0f);
+
+    EXPECT_FLOAT_EQ (tall.getHeight(), 28.0f);
+    EXPECT_FLOAT_EQ (getMontserratBoldFont().getHeight(), 14.0f);
+    EXPECT_EQ (tall.getTypefacePtr().get(), getMontserratBoldFont().getTypefacePtr().get());
+}
+
+TEST (EmbeddedFonts, AFontGivenAHeightDrawsAtThatHeight)
+{
+    for (const auto& face : allFaces())
+    {
+        SCOPED_TRACE (face.name);
+        const auto small = inkedRows (renderText (face.getter(), "H"));
+        const auto large = inkedRows (renderText (face.getter().withHeight (28.0f), "H"));
+
+        ASSERT_GT (small.getLength(), 0);
+        const auto ratio = (double) large.getLength() / (double) small.getLength();
+        EXPECT_NEAR (ratio, 2.0, 0.25);
+    }
+}
+
+TEST (EmbeddedFonts, GettersAreSafeFromSeveralThreadsAtOnce)
+{
+    // Each test runs in a process of its own under ctest, so these are the
+    // first calls there and the threads race for the one-time creation.
+    constexpr int numThreads = 8;
+    std::vector<std::array<juce::Typeface*, 4>> seen (numThreads);
+    std::atomic<bool> go { false };
+    std::vector<std::thread> threads;
+
+    for (int t = 0; t < numThreads; ++t)
+    {
+        threads.emplace_back ([&, t]
+        {
+            while (! go.load())
+                std::this_thread::yield();
+
+            // Each thread asks in its own order, so every getter is somebody's first.
+            for (size_t k = 0; k < 4; ++k)
+            {
+                const auto index = ((size_t) t + k) % 4;
+                seen[(size_t) t][index] = allFaces()[index].getter().getTypefacePtr().get();
+            }
+        });
+    }
+
+    go = true;
+
+    for (auto& thread : threads)
+        thread.join();
+
+    for (size_t index = 0; index < 4; ++index)
+    {
+        SCOPED_TRACE (allFaces()[index].name);
+        ASSERT_NE (seen[0][index], nullptr);
+
+        for (int t = 1; t < numThreads; ++t)
+            EXPECT_EQ (seen[(size_t) t][index], seen[0][index]);
+
+        EXPECT_EQ (allFaces()[index].getter().getTypefacePtr().get(), seen[0][index]);
+    }
+}
+
+//==============================================================================
+TEST (EmbeddedTypefaceMapping, FontNamesFindTheirEmbeddedFace)
+{
+    struct Case { const char* name; juce::Font font; Getter expected; };
+
+    const Case cases[] = {
+        { "Montserrat plain",          juce::Font ("Montserrat", 16.0f, juce::Font::plain),  getMontserratRegularFont  },
+        { "Montserrat bold flag",      juce::Font ("Montserrat", 16.0f, juce::Font::bold),   getMontserratBoldFont     },
+        { "Montserrat bold italic",    juce::Font ("Montserrat", 16.0f, juce::Font::bold | juce::Font::italic), getMontserratBoldFont },
+        { "Montserrat italic",         juce::Font ("Montserrat", 16.0f, juce::Font::italic), getMontserratRegularFont  },
+        { "Montserrat SemiBold style", juce::Font ("Montserrat", "SemiBold", 16.0f),         getMontserratSemiBoldFont },
+        { "Montserrat Semi Bold",      juce::Font ("Montserrat", "Semi Bold", 16.0f),        getMontserratSemiBoldFont },
+        { "SemiBold family name",      juce::Font ("Montserrat SemiBold", "Regular", 16.0f), getMontserratSemiBoldFont },
+        { "default sans-serif",        juce::Font (16.0f),                                   getMontserratRegularFont  },
+        { "default sans-serif bold",   juce::Font (16.0f, juce::Font::bold),                 getMontserratBoldFont     },
+        { "DIN by its own name",       juce::Font ("OSP-DIN", 20.0f, juce::Font::plain),     getAlteDinFont            },
+        { "DIN by the theme's name",   juce::Font ("Alte DIN 1451 Mittelschrift gepraegt", 20.0f, juce::Font::plain), getAlteDinFont },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (findEmbeddedTypeface (c.font).get(), c.expected().getTypefacePtr().get());
+    }
+}
+
+TEST (EmbeddedTypefaceMapping, OtherFamiliesAreLeftToTheSystem)
+{
+    EXPECT_EQ (findEmbeddedTypeface (juce::Font ("DejaVu Sans", 16.0f, juce::Font::plain)), nullptr);
+    EXPECT_EQ (findEmbeddedTypeface (juce::Font (juce::Font::getDefaultMonospacedFontName(), 16.0f, juce::Font::plain)), nullptr);
+    EXPECT_EQ (findEmbeddedTypeface (juce::Font (16.0f), "DejaVu Sans"), nullptr);
+}
+
+TEST (EmbeddedTypefaceMapping, ALookAndFeelUsingItDrawsNamedFontsInTheEmbeddedFaces)
+{
+    // Graphics keeps recent glyph arrangements by font name and text, so this
+    // test draws a text of its own that no other test draws by name.
+    const juce::String text = "Named Montserrat 4567";
+
+    MappingLookAndFeel lookAndFeel;
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
+    juce::Typeface::clearTypefaceCache();
+
+    const auto byName = renderText (juce::Font ("Montserrat", 30.0f, juce::Font::bold), text);
+    const auto plainHeight = renderText (juce::Font (30.0f), text);
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+    juce::Typeface::clearTypefaceCache();
+
+    EXPECT_TRUE (sameImages (byName, renderText (getMontserratBoldFont().withHeight (30.0f), text)));
+    EXPECT_TRUE (sameImages (plainHeight, renderText (getMontserratRegularFont().withHeight (30.0f), text)));
+}
