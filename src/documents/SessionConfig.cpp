@@ -1,12 +1,9 @@
 #include "documents/SessionConfig.h"
 #include "documents/FileLocations.h"
 #include "documents/XmlFileReader.h"
+#include "documents/XmlFileWriter.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -24,58 +21,6 @@ namespace
         format.customEncoding = "UTF-8";
         format.lineWrapLength = 60;
         return format;
-    }
-
-    /** Creates the missing folders of a path with mode 0700, outermost first. */
-    bool createPrivateFolders (const juce::File& folder)
-    {
-        if (folder.isDirectory())
-            return true;
-
-        const auto parent = folder.getParentDirectory();
-        if (folder == juce::File() || parent == folder || ! createPrivateFolders (parent))
-            return false;
-
-        const auto path = folder.getFullPathName().toRawUTF8();
-        if (::mkdir (path, 0700) != 0)
-            return errno == EEXIST && folder.isDirectory();
-
-        return ::chmod (path, 0700) == 0;
-    }
-
-    /** Writes the document through a temporary file that is created with mode
-        0600 before anything goes into it, then renamed over the target, so the
-        token is never readable by others, not even for a moment. */
-    bool writePrivateXml (const juce::XmlElement& document, const juce::File& target)
-    {
-        if (target == juce::File() || ! createPrivateFolders (target.getParentDirectory()))
-            return false;
-
-        const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
-        const auto descriptor = ::open (temporary.getFile().getFullPathName().toRawUTF8(),
-                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (descriptor < 0)
-            return false;
-
-        const auto madePrivate = ::fchmod (descriptor, 0600) == 0;
-        ::close (descriptor);
-
-        if (! madePrivate)
-            return false;
-
-        {
-            juce::FileOutputStream out (temporary.getFile());
-            if (! out.openedOk())
-                return false;
-
-            document.writeTo (out, sessionFileFormat());
-            out.flush();
-
-            if (out.getStatus().failed())
-                return false;
-        }
-
-        return temporary.overwriteTargetFileWithTemporary();
     }
 
     juce::XmlElement& findOrCreateChild (juce::XmlElement& parent, const juce::String& name)
@@ -164,7 +109,7 @@ bool SessionConfig::writeDefaults()
 
 bool SessionConfig::writeFile() const
 {
-    return writePrivateXml (*root, file);
+    return XmlFileWriter::write (*root, file, sessionFileFormat(), XmlFileWriter::Access::privateToUser);
 }
 
 juce::String SessionConfig::getChildText (juce::XmlElement& parent, const juce::String& name)

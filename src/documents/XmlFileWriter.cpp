@@ -1,0 +1,87 @@
+#include "documents/XmlFileWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+    /** Creates the missing folders of a path with mode 0700, outermost first. */
+    bool createPrivateFolders (const juce::File& folder)
+    {
+        if (folder.isDirectory())
+            return true;
+
+        const auto parent = folder.getParentDirectory();
+        if (folder == juce::File() || parent == folder || ! createPrivateFolders (parent))
+            return false;
+
+        const auto path = folder.getFullPathName().toRawUTF8();
+        if (::mkdir (path, 0700) != 0)
+            return errno == EEXIST && folder.isDirectory();
+
+        return ::chmod (path, 0700) == 0;
+    }
+
+    bool writeAll (int descriptor, const char* data, size_t size)
+    {
+        while (size > 0)
+        {
+            const auto written = ::write (descriptor, data, size);
+            if (written < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+
+                return false;
+            }
+
+            if (written == 0)
+                return false;
+
+            data += written;
+            size -= (size_t) written;
+        }
+
+        return true;
+    }
+}
+
+bool XmlFileWriter::write (const juce::XmlElement& document,
+                           const juce::File& target,
+                           const juce::XmlElement::TextFormat& format,
+                           Access access)
+{
+    if (target == juce::File() || target.isDirectory())
+        return false;
+
+    const auto isPrivate = access == Access::privateToUser;
+    const auto folder = target.getParentDirectory();
+    if (! (isPrivate ? createPrivateFolders (folder) : folder.createDirectory().wasOk()))
+        return false;
+
+    juce::MemoryOutputStream text;
+    document.writeTo (text, format);
+
+    // The temporary file is private from the moment it exists, so a secret
+    // is never readable by others, not even for an instant.
+    const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
+    const auto temporaryPath = temporary.getFile().getFullPathName();
+    const auto descriptor = ::open (temporaryPath.toRawUTF8(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                    isPrivate ? 0600 : 0666);
+    if (descriptor < 0)
+        return false;
+
+    auto ok = (! isPrivate || ::fchmod (descriptor, 0600) == 0)
+           && writeAll (descriptor, static_cast<const char*> (text.getData()), text.getDataSize())
+           && ::fsync (descriptor) == 0;
+
+    ok = (::close (descriptor) == 0) && ok;
+
+    // rename() replaces the target in one step; the TemporaryFile removes
+    // the temporary file whenever this does not happen.
+    return ok && std::rename (temporaryPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Writes the program's own XML files whole: the document goes into a
+    temporary file beside the target, is synced, and is then renamed over the
+    target, so a reader finds the old file or the new one, never a part.
+
+    Unlike juce::XmlElement::writeTo (const File&), a short write (a full disk,
+    a size limit) counts as a failure, so a cut-off document never replaces a
+    good one. */
+struct XmlFileWriter
+{
+    enum class Access
+    {
+        shared,         /**< The usual modes: the umask decides. */
+        privateToUser   /**< File 0600 from its creation; missing folders 0700. */
+    };
+
+    /** True when the whole document now stands in the target file. */
+    static bool write (const juce::XmlElement& document,
+                       const juce::File& target,
+                       const juce::XmlElement::TextFormat& format,
+                       Access access = Access::shared);
+};
