@@ -1,0 +1,427 @@
+#include "documents/ProfileStore.h"
+#include "documents/Dialogs.h"
+#include "documents/FileLocations.h"
+#include "documents/XmlFileReader.h"
+#include "documents/XmlFileWriter.h"
+#include "model/Countries.h"
+#include "model/RoleVocabulary.h"
+
+#include <climits>
+#include <cstdlib>
+#include <optional>
+#include <stdexcept>
+
+namespace
+{
+    const char* const flagTag = "HasLoadedDeprecated";
+    const char* const profileTag = "Profile";
+    const char* const profileNameTag = "ProfileName";
+
+    juce::XmlElement::TextFormat profilesFileFormat()
+    {
+        juce::XmlElement::TextFormat format;
+        format.customEncoding = "UTF-8";
+        format.lineWrapLength = 80;
+        return format;
+    }
+
+    std::unique_ptr<juce::XmlElement> makeEmptyDocument()
+    {
+        auto document = std::make_unique<juce::XmlElement> ("VellumProfiles");
+        document->createNewChildElement (flagTag)->addTextElement ("False");
+        return document;
+    }
+
+    bool isProfileElement (const juce::XmlElement& element)
+    {
+        return ! element.isTextElement() && element.getTagName() != flagTag;
+    }
+
+    juce::String childText (const juce::XmlElement& parent, const char* tag)
+    {
+        if (auto* child = parent.getChildByName (tag))
+            return child->getAllSubText();
+
+        return {};
+    }
+
+    Participant participantOf (const juce::XmlElement& profile)
+    {
+        juce::StringPairArray fields;   // keys compare without case
+        const auto emptyFields = participantToFormFields (Participant());
+
+        for (const auto& key : emptyFields.getAllKeys())
+            if (auto* field = profile.getChildByName (key))
+                fields.set (key, field->getAllSubText());
+
+        Participant participant;
+        participantFromFormFields (participant, fields);
+        return participant;
+    }
+
+    //==============================================================================
+    /** A legacy number: leading white space, an optional sign, then digits up
+        to the first other character; 0 when there are none. */
+    int legacyNumber (const juce::String& text)
+    {
+        const auto value = std::strtol (text.toRawUTF8(), nullptr, 10);
+        return (int) juce::jlimit<long> (INT_MIN, INT_MAX, value);
+    }
+
+    /** The entry at a position counted from 1; empty outside the list. */
+    juce::String entryAt (const juce::StringArray& list, int position)
+    {
+        return (position >= 1 && position <= list.size()) ? list[position - 1] : juce::String();
+    }
+
+    /** Today's display name of a numbered legacy country, found through its
+        ISO code; the legacy name when today's list has no name for it. */
+    juce::String countryOfLegacyNumber (int number, const juce::StringPairArray& legacyTable)
+    {
+        if (number < 1)
+            return {};
+
+        const auto legacyName = legacyCountryNameAt (number - 1);
+        if (legacyName.isEmpty())
+            return {};
+
+        const auto currentName = countryNameForCode (legacyTable[legacyName]);
+        return currentName.isNotEmpty() ? currentName : legacyName;
+    }
+
+    RoleEntry roleOfLegacyNumbers (int category, int detail)
+    {
+        switch (category)
+        {
+            case 1: return { RoleCategories::engineer,     entryAt (legacyEngineerRoles(), detail) };
+            case 3: return { RoleCategories::production,   entryAt (legacyProductionRoles(), detail) };
+            case 4: return { RoleCategories::organization, entryAt (legacyOrganizationRoles(), detail) };
+            case 5: return { RoleCategories::contributor,  entryAt (legacyContributorRoles(), detail) };
+
+            case 2:
+            {
+                // The older product knew one "Performer" category for every
+                // instrument; today each instrument belongs to its own category.
+                const auto instrument = entryAt (legacyInstrumentNames(), detail);
+                const auto category = categoryOfUserFacingValue (instrument);
+                return { category.isNotEmpty() ? category : juce::String ("Performer"), instrument };
+            }
+
+            default: return {};
+        }
+    }
+
+    Profile legacyProfileOf (const juce::XmlElement& element, const juce::StringPairArray& legacyTable)
+    {
+        const auto text = [&element] (const char* tag) { return childText (element, tag); };
+
+        Profile profile;
+        profile.name = text ("ProfileName");
+
+        auto& participant = profile.participant;
+        participant.setName (text ("Name"));
+        participant.setIsni (text ("ISNI"));
+        participant.setAddress1 (text ("Address"));
+        participant.setAddress2 (text ("Address2"));
+        participant.setCity (text ("City"));
+        participant.setState (text ("State"));
+        participant.setPostCode (text ("Zip"));
+        participant.setCountry (countryOfLegacyNumber (legacyNumber (text ("Country")), legacyTable));
+        participant.setRightsOrganization (text ("PerformanceRightsOrg"));
+        participant.setEmail (text ("Email"));
+        participant.setIpiCae (text ("IPI"));
+        participant.setPublisher (text ("Publisher"));
+        participant.setManager (text ("Manager"));
+        participant.setAttorney (text ("Attorney"));
+        participant.role = roleOfLegacyNumbers (legacyNumber (text ("RoleCategory")), legacyNumber (text ("RoleDetail")));
+        return profile;
+    }
+
+    /** Nothing when the legacy file cannot be read, so that the flag stays
+        unset and nothing of it is given up for good. */
+    std::optional<juce::Array<Profile>> readLegacyProfiles()
+    {
+        const auto legacyFile = legacyProfilesFile();
+        if (legacyFile == juce::File())
+            return std::nullopt;
+
+        const auto document = XmlFileReader::read (legacyFile);
+        if (document == nullptr)
+            return std::nullopt;
+
+        juce::StringPairArray legacyTable;
+        buildCountryTables (legacyTable);
+
+        juce::Array<Profile> profiles;
+        for (auto* element : document->getChildIterator())
+            if (! element->isTextElement())
+                profiles.add (legacyProfileOf (*element, legacyTable));
+
+        return profiles;
+    }
+}
+
+juce::Array<Profile> loadLegacyProfiles()
+{
+    return readLegacyProfiles().value_or (juce::Array<Profile>());
+}
+
+//==============================================================================
+ProfileStore::ProfileStore()
+    : ProfileStore (profilesFile())
+{
+}
+
+ProfileStore::ProfileStore (const juce::File& profilesFileToOpen)
+    : file (profilesFileToOpen)
+{
+    open();
+}
+
+ProfileStore::~ProfileStore() = default;
+
+void ProfileStore::open()
+{
+    if (file == juce::File() || file.isDirectory())
+        throw std::runtime_error ("Could not create profile storage file.");
+
+    if (file.exists())
+    {
+        root = XmlFileReader::read (file);
+
+        if (root == nullptr)
+        {
+            if (! setAsideUnreadableFile())
+                throw std::runtime_error ("Could not create profile storage file.");
+
+            startNewFile();
+        }
+    }
+    else
+    {
+        startNewFile();
+    }
+
+    if (needsLegacyImport() && ! importLegacyProfiles())
+        throw std::runtime_error ("Failed to import profiles");
+}
+
+void ProfileStore::startNewFile()
+{
+    // No empty file is made first: a write that then failed would leave a
+    // file behind that the next opening could not read.
+    if (! file.getParentDirectory().createDirectory())
+        throw std::runtime_error ("Could not create profile storage file.");
+
+    root = makeEmptyDocument();
+
+    if (! save())
+        throw std::runtime_error ("Could not write to profiles file.");
+}
+
+bool ProfileStore::setAsideUnreadableFile()
+{
+    const auto stamp = juce::Time::getCurrentTime().formatted ("%Y-%m-%d_%H-%M-%S");
+    const auto baseName = file.getFileName() + ".unreadable-" + stamp;
+
+    auto aside = file.getSiblingFile (baseName);
+    for (int suffix = 2; aside.exists(); ++suffix)
+        aside = file.getSiblingFile (baseName + "-" + juce::String (suffix));
+
+    unreadableFileInPlace = ! file.moveFileTo (aside);
+    if (unreadableFileInPlace)
+        return false;
+
+    showWarningMessage ("Profiles could not be read",
+                        "The profiles file could not be read, so an empty one was started. "
+                        "The old file was kept as \"" + aside.getFileName() + "\".");
+    return true;
+}
+
+//==============================================================================
+juce::Array<juce::XmlElement*> ProfileStore::profileElements() const
+{
+    juce::Array<juce::XmlElement*> elements;
+
+    for (auto* child : root->getChildIterator())
+        if (isProfileElement (*child))
+            elements.add (child);
+
+    return elements;
+}
+
+namespace
+{
+    /** A profile without a name element gets an empty one in memory. */
+    juce::String nameOf (juce::XmlElement& profile)
+    {
+        auto* name = profile.getChildByName (profileNameTag);
+        if (name == nullptr)
+        {
+            name = new juce::XmlElement (profileNameTag);
+            profile.prependChildElement (name);
+        }
+
+        return name->getAllSubText();
+    }
+}
+
+juce::StringArray ProfileStore::getProfileNames()
+{
+    juce::StringArray names;
+
+    for (auto* profile : profileElements())
+        names.add (nameOf (*profile));
+
+    return names;
+}
+
+juce::XmlElement* ProfileStore::findProfileElement (const juce::String& name)
+{
+    for (auto* profile : profileElements())
+        if (nameOf (*profile) == name)
+            return profile;
+
+    return nullptr;
+}
+
+Participant ProfileStore::getProfile (const juce::String& name)
+{
+    if (auto* profile = findProfileElement (name))
+        return participantOf (*profile);
+
+    return {};
+}
+
+std::unique_ptr<juce::XmlElement> ProfileStore::makeProfileElement (const Participant& participant, const juce::String& name)
+{
+    auto profile = std::make_unique<juce::XmlElement> (profileTag);
+    profile->createNewChildElement (profileNameTag)->addTextElement (name);
+
+    const auto fields = participantToFormFields (participant);
+    const auto& keys = fields.getAllKeys();
+    const auto& values = fields.getAllValues();
+
+    for (int i = 0; i < keys.size(); ++i)
+        profile->createNewChildElement (keys[i])->addTextElement (values[i]);
+
+    return profile;
+}
+
+//==============================================================================
+bool ProfileStore::addProfile (const Participant& participant, const juce::String& name)
+{
+    root->addChildElement (makeProfileElement (participant, name).release());
+    return save();
+}
+
+bool ProfileStore::replaceProfile (const Participant& participant, const juce::String& name)
+{
+    if (auto* existing = findProfileElement (name))
+        root->replaceChildElement (existing, makeProfileElement (participant, name).release());
+
+    return save();
+}
+
+bool ProfileStore::deleteProfile (const juce::String& name)
+{
+    if (auto* existing = findProfileElement (name))
+        root->removeChildElement (existing, true);
+
+    return save();
+}
+
+bool ProfileStore::addProfiles (const juce::Array<Profile>& profiles)
+{
+    for (const auto& profile : profiles)
+        root->addChildElement (makeProfileElement (profile.participant, profile.name).release());
+
+    return save();
+}
+
+bool ProfileStore::importFrom (const juce::File& otherProfilesFile)
+{
+    const auto other = XmlFileReader::read (otherProfilesFile);
+    if (other == nullptr)
+        return false;
+
+    // Each profile of the other file is taken as it stands, so two profiles
+    // that share a name both arrive.
+    int failedWrites = 0;
+
+    for (auto* profile : other->getChildIterator())
+    {
+        if (! isProfileElement (*profile))
+            continue;
+
+        root->addChildElement (makeProfileElement (participantOf (*profile), childText (*profile, profileNameTag)).release());
+
+        if (! save())
+            ++failedWrites;
+    }
+
+    return failedWrites == 0;
+}
+
+bool ProfileStore::saveTo (const juce::File& destination) const
+{
+    return XmlFileWriter::write (*root, destination, profilesFileFormat());
+}
+
+bool ProfileStore::save()
+{
+    // Never write over a file that could not be read and could not be moved aside.
+    if (unreadableFileInPlace)
+        return false;
+
+    return saveTo (file);
+}
+
+void ProfileStore::reload()
+{
+    if (! file.existsAsFile())
+        return;   // the next write makes it again from the tree in memory
+
+    if (auto reread = XmlFileReader::read (file))
+    {
+        root = std::move (reread);
+        unreadableFileInPlace = false;
+        return;
+    }
+
+    if (setAsideUnreadableFile())
+    {
+        root = makeEmptyDocument();
+        save();
+    }
+}
+
+//==============================================================================
+bool ProfileStore::needsLegacyImport() const
+{
+    const auto legacyFile = legacyProfilesFile();
+    if (legacyFile == juce::File() || ! legacyFile.exists())
+        return false;
+
+    const auto* flag = root->getChildByName (flagTag);
+    return flag != nullptr && flag->getAllSubText() != "True";
+}
+
+bool ProfileStore::importLegacyProfiles()
+{
+    auto* flag = root->getChildByName (flagTag);
+    if (flag == nullptr)
+        return false;
+
+    const auto legacyProfiles = readLegacyProfiles();
+    if (! legacyProfiles.has_value())
+        return true;
+
+    for (const auto& profile : *legacyProfiles)
+        root->addChildElement (makeProfileElement (profile.participant, profile.name).release());
+
+    flag->deleteAllTextElements();
+    flag->addTextElement ("True");
+
+    return save();
+}
