@@ -1,0 +1,121 @@
+#include "service/ServiceAddress.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace
+{
+    bool isLoopbackHost (const juce::String& host)
+    {
+        if (host.equalsIgnoreCase ("localhost") || host == "[::1]")
+            return true;
+
+        const auto parts = juce::StringArray::fromTokens (host, ".", {});
+
+        if (parts.size() != 4 || parts[0] != "127")
+            return false;
+
+        for (const auto& part : parts)
+            if (part.isEmpty() || part.length() > 3 || ! part.containsOnly ("0123456789") || part.getIntValue() > 255)
+                return false;
+
+        return true;
+    }
+
+    bool isValidHost (const juce::String& host)
+    {
+        if (host.startsWithChar ('['))
+            return host.endsWithChar (']') && host.length() > 2
+                   && host.substring (1, host.length() - 1).containsOnly ("0123456789abcdefABCDEF:.");
+
+        return host.isNotEmpty()
+               && host.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-");
+    }
+
+    /** The reason an override is refused, or an empty text when it is fine. */
+    juce::String problemWith (const juce::String& address)
+    {
+        for (auto c : address)
+            if (c <= ' ' || c == 0x7f)
+                return "it contains a space or a control character";
+
+        if (address.containsAnyOf ("?#"))
+            return "it carries a query or a fragment";
+
+        const auto scheme = address.upToFirstOccurrenceOf ("://", false, false).toLowerCase();
+
+        if (! address.contains ("://") || (scheme != "https" && scheme != "http"))
+            return "it is neither an https nor an http address";
+
+        const auto rest = address.fromFirstOccurrenceOf ("://", false, false);
+        const auto authority = rest.upToFirstOccurrenceOf ("/", false, false);
+
+        if (authority.containsChar ('@'))
+            return "it carries a user name or password";
+
+        auto host = authority;
+        const auto portStart = authority.lastIndexOfChar (':');
+
+        if (portStart > authority.lastIndexOfChar (']'))
+        {
+            const auto port = authority.substring (portStart + 1);
+            host = authority.substring (0, portStart);
+
+            if (port.isEmpty() || ! port.containsOnly ("0123456789") || port.length() > 5
+                || port.getIntValue() < 1 || port.getIntValue() > 65535)
+                return "its port is not a number from 1 to 65535";
+        }
+
+        if (! isValidHost (host))
+            return "it names no valid host";
+
+        if (scheme == "http" && ! isLoopbackHost (host))
+            return "plain http is accepted only for the loopback host (127.0.0.1, localhost or [::1])";
+
+        return {};
+    }
+}
+
+juce::String chooseServiceRootUrl (const juce::String& buildRootUrl,
+                                   const char* overrideValue,
+                                   juce::String& complaint)
+{
+    complaint = {};
+
+    if (overrideValue == nullptr || *overrideValue == 0)
+        return buildRootUrl;
+
+    const auto address = juce::String::fromUTF8 (overrideValue);
+    const auto problem = problemWith (address);
+
+    if (problem.isNotEmpty())
+    {
+        complaint = "VELLUM_SERVICE_URL is not used because " + problem
+                    + "; the service address stays " + buildRootUrl;
+        return buildRootUrl;
+    }
+
+    return address.endsWithChar ('/') ? address : address + "/";
+}
+
+const juce::String& serviceRootUrl()
+{
+    static const juce::String root = []
+    {
+        juce::String complaint;
+        auto chosen = chooseServiceRootUrl (VELLUM_SERVICE_ROOT_URL, std::getenv ("VELLUM_SERVICE_URL"), complaint);
+
+        if (complaint.isNotEmpty())
+            std::cerr << complaint << std::endl;
+
+        return chosen;
+    }();
+
+    return root;
+}
+
+const juce::String& apiBaseUrl()
+{
+    static const juce::String base = serviceRootUrl() + "api/";
+    return base;
+}

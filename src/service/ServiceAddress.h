@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The service's root address: the build's VELLUM_SERVICE_ROOT_URL, or the
+    environment variable VELLUM_SERVICE_URL when it names an acceptable
+    address. Read once, on the first call; the application makes that call in
+    main, before its application object exists, so the address never changes
+    while the program runs. A rejected override is explained on standard error
+    and the build's address is kept. */
+const juce::String& serviceRootUrl();
+
+/** The API address every request of the request layer starts with:
+    serviceRootUrl() followed by "api/". */
+const juce::String& apiBaseUrl();
+
+/** The rules behind serviceRootUrl(), apart so that they can be tried out.
+
+    An override is accepted when it is an https address, or a plain http
+    address whose host is the loopback host (127.0.0.0/8, "localhost" or
+    [::1]), with a host, an optional port and an optional path, and without a
+    user name, query or fragment. A missing closing "/" is added. A null or
+    empty override keeps the build's address without a word; anything else that
+    is not accepted keeps it too and puts the reason into complaint. */
+juce::String chooseServiceRootUrl (const juce::String& buildRootUrl,
+                                   const char* overrideValue,
+                                   juce::String& complaint);

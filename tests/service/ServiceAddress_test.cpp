@@ -1,0 +1,93 @@
+#include "service/ServiceAddress.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+TEST (ServiceAddress, OverrideIsAcceptedOnlyForHttpsOrLoopbackHttp)
+{
+    const juce::String build ("https://credits.vellum.example/");
+
+    struct Case { const char* name; const char* value; const char* expected; bool complains; };
+    const Case cases[] = {
+        { "unset",                  nullptr,                               "https://credits.vellum.example/", false },
+        { "empty",                  "",                                    "https://credits.vellum.example/", false },
+        { "https staging",          "https://staging.vellum.example/",     "https://staging.vellum.example/", false },
+        { "https with path",        "https://host.example:8443/publisher", "https://host.example:8443/publisher/", false },
+        { "upper-case scheme",      "HTTPS://host.example/",               "HTTPS://host.example/", false },
+        { "loopback http",          "http://127.0.0.1:8080/",              "http://127.0.0.1:8080/", false },
+        { "loopback without slash", "http://127.0.0.1:8080",               "http://127.0.0.1:8080/", false },
+        { "loopback range",         "http://127.10.0.3/",                  "http://127.10.0.3/", false },
+        { "localhost",              "http://localhost:9000/",              "http://localhost:9000/", false },
+        { "IPv6 loopback",          "http://[::1]:9000/",                  "http://[::1]:9000/", false },
+        { "plain http elsewhere",   "http://staging.vellum.example/",      "https://credits.vellum.example/", true },
+        { "http to a LAN address",  "http://192.168.1.20:8080/",           "https://credits.vellum.example/", true },
+        { "loopback look-alike",    "http://127.0.0.1.evil.example/",      "https://credits.vellum.example/", true },
+        { "other IPv6 over http",   "http://[::2]/",                       "https://credits.vellum.example/", true },
+        { "other scheme",           "ftp://127.0.0.1/",                    "https://credits.vellum.example/", true },
+        { "file scheme",            "file:///etc/",                        "https://credits.vellum.example/", true },
+        { "no scheme",              "127.0.0.1:8080",                      "https://credits.vellum.example/", true },
+        { "no host",                "https:///api/",                       "https://credits.vellum.example/", true },
+        { "user and password",      "https://user:pw@host.example/",       "https://credits.vellum.example/", true },
+        { "query",                  "https://host.example/?a=1",           "https://credits.vellum.example/", true },
+        { "fragment",               "https://host.example/#x",             "https://credits.vellum.example/", true },
+        { "bad port",               "http://127.0.0.1:99999/",             "https://credits.vellum.example/", true },
+        { "empty port",             "http://127.0.0.1:/",                  "https://credits.vellum.example/", true },
+        { "space",                  "https://host.example/a b/",           "https://credits.vellum.example/", true },
+        { "line feed",              "https://host.example/\n",             "https://credits.vellum.example/", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::String complaint;
+        EXPECT_EQ (chooseServiceRootUrl (build, c.value, complaint), juce::String (c.expected));
+        EXPECT_EQ (complaint.isNotEmpty(), c.complains) << complaint;
+
+        if (c.complains)
+        {
+            EXPECT_TRUE (complaint.contains ("VELLUM_SERVICE_URL"));
+            EXPECT_TRUE (complaint.contains (build));
+        }
+    }
+}
+
+TEST (ServiceAddress, ApiBaseIsTheRootFollowedByApi)
+{
+    EXPECT_TRUE (serviceRootUrl().endsWithChar ('/'));
+    EXPECT_EQ (apiBaseUrl(), serviceRootUrl() + "api/");
+    EXPECT_EQ (&serviceRootUrl(), &serviceRootUrl());
+}
+
+// Runs in a child process of the test program (see below), which gets its own
+// environment and so reads the address afresh.
+TEST (ServiceAddress, DISABLED_PrintsTheAddressItChose)
+{
+    const auto root = serviceRootUrl();
+    std::cout << "chosen: " << root << std::endl;
+}
+
+TEST (ServiceAddress, TheProgramReadsTheOverrideOnceAndExplainsARefusal)
+{
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
+
+    struct Case { const char* name; const char* value; juce::String expectedRoot; bool complains; };
+    const Case cases[] = {
+        { "loopback accepted", "http://127.0.0.1:1/", "http://127.0.0.1:1/", false },
+        { "remote http refused", "http://service.example/", VELLUM_SERVICE_ROOT_URL, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::ChildProcess child;
+        ASSERT_TRUE (child.start (juce::StringArray { "/usr/bin/env", juce::String ("VELLUM_SERVICE_URL=") + c.value,
+                                                      program, "--gtest_also_run_disabled_tests",
+                                                      "--gtest_filter=ServiceAddress.DISABLED_PrintsTheAddressItChose" }));
+        const auto output = child.readAllProcessOutput();
+        child.waitForProcessToFinish (10000);
+
+        EXPECT_TRUE (output.contains ("chosen: " + c.expectedRoot + "\n")) << output;
+        EXPECT_EQ (output.contains ("VELLUM_SERVICE_URL is not used because plain http is accepted only for the loopback host"), c.complains) << output;
+    }
+}
