@@ -2,6 +2,31 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstring>
+#include <dlfcn.h>
+
+namespace
+{
+    int ignoreXError (void*, void*) { return 0; }
+
+    // Xlib's default error handler ends the process. JUCE replaces it with a
+    // handler that only notes the error, but for a standalone application
+    // only; tests get the same here. Without it a window made under a bare
+    // Xvfb (no window manager, so atoms such as WM_STATE do not exist) ends
+    // the test program the moment JUCE asks for the window's state.
+    void installNonFatalXErrorHandler()
+    {
+        auto* xlib = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_GLOBAL);
+
+        if (xlib == nullptr)
+            return;
+
+        using Handler = int (*) (void*, void*);
+        using SetErrorHandler = Handler (*) (Handler);
+
+        if (auto setErrorHandler = reinterpret_cast<SetErrorHandler> (dlsym (xlib, "XSetErrorHandler")))
+            setErrorHandler (ignoreXError);
+    }
+}
 
 // Tests run headless under xvfb-run; the GUI initialiser lets them create
 // components, images and message-thread callbacks like the application does.
@@ -13,6 +38,7 @@ int main (int argc, char** argv)
         if (std::strncmp (argv[i], "--gtest_list_tests", 18) == 0)
             return RUN_ALL_TESTS();
 
+    installNonFatalXErrorHandler();
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     return RUN_ALL_TESTS();
 }
