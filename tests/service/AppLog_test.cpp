@@ -1,0 +1,71 @@
+#include "service/AppLog.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+TEST (AppLog, EntryIsTwoLineFeedsTheLocalTimeALineFeedAndTheMessage)
+{
+    struct Case { const char* name; int hours, minutes, seconds; const char* expected; };
+    const Case cases[] = {
+        { "morning",   9,  5,  7, "\n\n9 Dec 2026 9:05:07\nmessage" },
+        { "afternoon", 14, 15, 0, "\n\n9 Dec 2026 14:15:00\nmessage" },
+        { "midnight",  0,  0,  9, "\n\n9 Dec 2026 0:00:09\nmessage" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const juce::Time time (2026, 11, 9, c.hours, c.minutes, c.seconds, 0, true);
+        EXPECT_EQ (AppLog::formatEntry (time, "message"), juce::String (c.expected));
+    }
+}
+
+TEST (AppLog, AppendAddsTheEntryAtTheEnd)
+{
+    auto& log = AppLog::getInstance();
+    const auto before = log.getText();
+
+    log.append (juce::String::fromUTF8 ("Vellum API\nline \xc3\xa9"));
+
+    const auto added = log.getText().substring (before.length());
+    EXPECT_TRUE (added.startsWith ("\n\n"));
+    EXPECT_TRUE (added.endsWith (juce::String::fromUTF8 ("\nVellum API\nline \xc3\xa9")));
+    EXPECT_EQ (&log, &AppLog::getInstance());
+}
+
+TEST (AppLog, EntriesAppendedByManyThreadsAtOnceStayWhole)
+{
+    auto& log = AppLog::getInstance();
+    const auto before = log.getText().length();
+
+    constexpr int threads = 8, entriesPerThread = 200;
+    const juce::String body = juce::String::repeatedString ("x", 500);
+    std::vector<std::thread> workers;
+
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back ([&, t]
+        {
+            for (int i = 0; i < entriesPerThread; ++i)
+                log.append ("<" + juce::String (t) + ":" + body + ">");
+        });
+
+    for (auto& worker : workers)
+        worker.join();
+
+    const auto added = log.getText().substring (before);
+    auto entries = juce::StringArray::fromTokens (added, "\n", {});
+    entries.removeEmptyStrings();
+
+    int whole = 0;
+
+    for (const auto& line : entries)
+        if (line.startsWithChar ('<'))
+        {
+            EXPECT_TRUE (line.endsWithChar ('>') && line.contains (body)) << line.substring (0, 40);
+            ++whole;
+        }
+
+    EXPECT_EQ (whole, threads * entriesPerThread);
+}
