@@ -1,4 +1,5 @@
 #include "documents/XmlFileReader.h"
+#include "documents/XmlNestingCheck.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,6 +83,20 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::parse (const juce::String& text
     {
         setError (errorMessage, "Document type declarations are not accepted");
         return nullptr;
+    }
+
+    switch (XmlNestingCheck::check (text, maxNestingDepth))
+    {
+        case XmlNestingCheck::Result::acceptable:
+            break;
+
+        case XmlNestingCheck::Result::tooDeep:
+            setError (errorMessage, "Elements are nested too deeply");
+            return nullptr;
+
+        case XmlNestingCheck::Result::malformed:
+            setError (errorMessage, "Not a well-formed XML document");
+            return nullptr;
     }
 
     juce::XmlDocument document (text);

@@ -1,0 +1,617 @@
+#include "documents/RinReader.h"
+#include "documents/Dialogs.h"
+#include "documents/RinFormat.h"
+#include "documents/XmlFileReader.h"
+#include "model/Countries.h"
+#include "model/RecordingFormats.h"
+#include "model/RoleVocabulary.h"
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace
+{
+    //==============================================================================
+    // Look-ups are case-insensitive on the whole tag name, prefix included. This
+    // loop replaces XmlElement::getChildByName, which asserts on a case mismatch.
+    const juce::XmlElement* findChild (const juce::XmlElement* parent, const char* name)
+    {
+        if (parent == nullptr)
+            return nullptr;
+
+        for (auto* child : parent->getChildIterator())
+            if (! child->isTextElement() && child->getTagName().equalsIgnoreCase (name))
+                return child;
+
+        return nullptr;
+    }
+
+    const juce::XmlElement* find (const juce::XmlElement* element, std::initializer_list<const char*> path)
+    {
+        for (auto* name : path)
+            element = findChild (element, name);
+
+        return element;
+    }
+
+    juce::String textOf (const juce::XmlElement* element)
+    {
+        return element != nullptr ? element->getAllSubText() : juce::String();
+    }
+
+    juce::String textAt (const juce::XmlElement* element, std::initializer_list<const char*> path)
+    {
+        return textOf (find (element, path));
+    }
+
+    const juce::XmlElement* nextElementAfter (const juce::XmlElement* element)
+    {
+        auto* next = element->getNextElement();
+        while (next != nullptr && next->isTextElement())
+            next = next->getNextElement();
+
+        return next;
+    }
+
+    /** The child elements in document order, whatever their names. */
+    juce::Array<const juce::XmlElement*> childElementsOf (const juce::XmlElement* parent)
+    {
+        juce::Array<const juce::XmlElement*> children;
+
+        if (parent != nullptr)
+            for (auto* child : parent->getChildIterator())
+                if (! child->isTextElement())
+                    children.add (child);
+
+        return children;
+    }
+
+    //==============================================================================
+    /** An optional sign and the digits at the start, after white space; 0 when
+        there are none. Clamped, so that no text can overflow. */
+    int leadingInteger (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+        while (p.isWhitespace())
+            ++p;
+
+        const bool negative = *p == '-';
+        if (*p == '-' || *p == '+')
+            ++p;
+
+        juce::int64 value = 0;
+        for (; *p >= '0' && *p <= '9'; ++p)
+            value = juce::jmin ((juce::int64) std::numeric_limits<int>::max() + 1, value * 10 + (*p - '0'));
+
+        value = negative ? -value : value;
+        return (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
+                                   (juce::int64) std::numeric_limits<int>::max(),
+                                   value);
+    }
+
+    juce::String twoDigits (int value)
+    {
+        return juce::String (value).paddedLeft ('0', 2);
+    }
+
+    /** JUCE's JSON parser recurses once per level of nesting; a hostile file
+        could otherwise exhaust the stack. Our own objects are one level deep. */
+    bool isNestedTooDeeply (const juce::String& jsonText)
+    {
+        constexpr int maximumDepth = 64;
+        int depth = 0;
+        bool inString = false;
+
+        for (auto p = jsonText.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            const auto c = *p;
+
+            if (inString)
+            {
+                if (c == '\\')
+                {
+                    ++p;
+                    if (p.isEmpty())
+                        break;
+                }
+                else if (c == '"')
+                {
+                    inString = false;
+                }
+            }
+            else if (c == '"')
+            {
+                inString = true;
+            }
+            else if (c == '[' || c == '{')
+            {
+                if (++depth > maximumDepth)
+                    return true;
+            }
+            else if (c == ']' || c == '}')
+            {
+                --depth;
+            }
+        }
+
+        return false;
+    }
+
+    juce::var parseJson (const juce::String& text)
+    {
+        if (text.isEmpty() || isNestedTooDeeply (text))
+            return {};
+
+        return juce::JSON::parse (text);
+    }
+
+    /** The text form of one key of a JSON object: strings and numbers as text,
+        everything else (a missing key, a value that is not an object) empty. */
+    juce::String jsonText (const juce::var& json, const char* key)
+    {
+        auto* object = json.getDynamicObject();
+        if (object == nullptr)
+            return {};
+
+        const auto& value = object->getProperty (key);
+        if (value.isString() || value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
+            return value.toString();
+
+        return {};
+    }
+
+    //==============================================================================
+    /** The value of a label of a packed text, up to the label that follows it. */
+    juce::String packedValue (const juce::String& packed, const char* label, const char* nextLabel)
+    {
+        const auto start = packed.indexOf (label);
+        if (start < 0)
+            return {};
+
+        const auto valueStart = start + (int) std::strlen (label);
+        if (nextLabel == nullptr)
+            return packed.substring (valueStart);
+
+        const auto end = packed.indexOf (valueStart, nextLabel);
+        return packed.substring (valueStart, end < 0 ? packed.length() : end);
+    }
+
+    juce::String formatOfFileType (const juce::String& fileType)
+    {
+        if (fileType == "WavFile")
+            return "PCM(WAV)";
+
+        if (fileType == "DsdFile")
+            return "DSD";
+
+        if (fileType == "AnaFile")
+            return "Analog";
+
+        return {};
+    }
+
+    struct ReleaseParts
+    {
+        juce::String title, upc, grid;
+    };
+
+    /** Splits "Release:" title ",UPC:" upc ",GRid:" grid at its labels, so a
+        title with commas keeps its UPC and GRid; texts without both labels are
+        split at commas. */
+    ReleaseParts splitReleaseComment (const juce::String& comment)
+    {
+        const auto gridLabel = comment.lastIndexOf (",GRid:");
+        const auto upcLabel = gridLabel >= 0 ? comment.substring (0, gridLabel).lastIndexOf (",UPC:") : -1;
+
+        if (upcLabel >= 0)
+            return { comment.substring (0, upcLabel).fromFirstOccurrenceOf (":", false, false),
+                     comment.substring (upcLabel + 5, gridLabel),
+                     comment.substring (gridLabel + 6) };
+
+        return { comment.upToFirstOccurrenceOf (",", false, false)
+                        .fromFirstOccurrenceOf (":", false, false),
+                 comment.fromFirstOccurrenceOf (",", false, false)
+                        .upToFirstOccurrenceOf (",", false, false)
+                        .fromFirstOccurrenceOf (":", false, false),
+                 comment.fromLastOccurrenceOf (",", false, false)
+                        .fromFirstOccurrenceOf (":", false, false) };
+    }
+
+    /** "PT" hours "H" minutes "M" seconds "S" as hh:mm:ss: every "P" and "T"
+        is removed, then each number is the leading integer of the text before
+        its designator. A designator that is missing reads as 0. */
+    juce::String durationFromPeriod (const juce::String& period)
+    {
+        if (period.isEmpty())
+            return {};
+
+        auto rest = period.removeCharacters ("PT");
+
+        auto takeNumber = [&rest] (juce::juce_wchar designator)
+        {
+            const auto position = rest.indexOfChar (designator);
+            if (position < 0)
+                return 0;
+
+            const auto value = leadingInteger (rest.substring (0, position));
+            rest = rest.substring (position + 1);
+            return value;
+        };
+
+        const auto hours = takeNumber ('H');
+        const auto minutes = takeNumber ('M');
+        const auto seconds = takeNumber ('S');
+        return twoDigits (hours) + ":" + twoDigits (minutes) + ":" + twoDigits (seconds);
+    }
+
+    /** Which of the two files an entry of FileList describes, by its reference
+        or its comment; unknown when it says neither. */
+    enum class FileRole { unknown, source, mix };
+
+    FileRole roleOfFile (const juce::XmlElement* file)
+    {
+        const auto reference = textAt (file, { "FileReference" });
+        if (reference == "F1") return FileRole::source;
+        if (reference == "F2") return FileRole::mix;
+
+        const auto comment = textAt (file, { "Comment" });
+        if (comment == "OriginalSourceFormat") return FileRole::source;
+        if (comment == "FinalMixFormat") return FileRole::mix;
+
+        return FileRole::unknown;
+    }
+
+    /** The file of the given role; an unmarked entry at the role's position
+        (first for the source, second for the final mix) when none is marked. */
+    const juce::XmlElement* fileWithRole (const juce::XmlElement* fileList, FileRole wanted)
+    {
+        const auto files = childElementsOf (fileList);
+
+        for (auto* file : files)
+            if (roleOfFile (file) == wanted)
+                return file;
+
+        const int position = wanted == FileRole::source ? 0 : 1;
+        if (position < files.size() && roleOfFile (files[position]) == FileRole::unknown)
+            return files[position];
+
+        return nullptr;
+    }
+
+    //==============================================================================
+    Participant readParty (const juce::XmlElement& party)
+    {
+        Participant p;
+        p.setName (textAt (&party, { "PartyName", "FullName" }));
+        p.setIsni (textAt (&party, { "PartyId", "ISNI" }));
+
+        const auto* address = findChild (&party, "PostalAddress");
+        if (const auto* firstLine = findChild (address, "PostalAddressLine"))
+        {
+            p.setAddress1 (textOf (firstLine));
+
+            const auto* next = nextElementAfter (firstLine);
+            if (next != nullptr && next->getTagName() == "PostalAddressLine")
+                p.setAddress2 (textOf (next));
+        }
+
+        p.setCity (textAt (address, { "CityName" }));
+        p.setState (textAt (address, { "DistrictName" }));
+        p.setPostCode (textAt (address, { "PostCode" }));
+        p.setCountry (countryNameForCode (textAt (address, { "TerritoryCode" })));
+
+        juce::StringArray organisations;
+        for (auto* society = findChild (&party, "AuthorsSociety");
+             society != nullptr && society->getTagName().equalsIgnoreCase ("AuthorsSociety");
+             society = nextElementAfter (society))
+        {
+            organisations.add (textAt (society, { "CompanyName" }));
+        }
+        p.setRightsOrganization (organisations.joinIntoString (","));
+
+        p.setEmail (textAt (&party, { "EmailAddress" }));
+        p.setIpiCae (textAt (&party, { "PartyId", "IpiNameNumber" }));
+        p.setPublisher (textAt (&party, { "Publisher", "CompanyName" }));
+        p.setBirthDate (textAt (&party, { "DateAndPlaceOfBirth" }));
+
+        const auto packed = textAt (&party, { "PartyId", "ProprietaryId" });
+        p.setAppleArtistId (packedValue (packed, "AppleArtistID:", ",Date:"));
+        p.setParticipationDate (packedValue (packed, ",Date:", ",Manager:"));
+        p.setManager (packedValue (packed, ",Manager:", ",Attorney:"));
+        p.setAttorney (packedValue (packed, ",Attorney:", ",Notes:"));
+        p.setNotes (packedValue (packed, ",Notes:", ",Index:"));
+        p.index = leadingInteger (packedValue (packed, ",Index:", nullptr));
+        return p;
+    }
+}
+
+//==============================================================================
+Recording readRinFile (const juce::File& file)
+{
+    Recording result;
+
+    try
+    {
+        const RinReader reader (file);
+        result = reader.buildRecording();
+    }
+    catch (const std::exception&)
+    {
+        // Any failure gives the empty record: the caller tells it by its
+        // missing album, and no partial record ever escapes.
+    }
+
+    return result;
+}
+
+//==============================================================================
+RinReader::RinReader (const juce::File& file)
+    : root (XmlFileReader::read (file))
+{
+    if (root == nullptr)
+        throw std::runtime_error ("Could not parse XML document");
+
+    status = validate();
+    readExtras();
+}
+
+RinReader::~RinReader() = default;
+
+float RinReader::validate()
+{
+    // A root of another kind is refused, so that no caller can later write a
+    // RIN document over a foreign XML file that it mistook for one.
+    isForeignDocument = root->getTagNameWithoutNamespace() != RinFormat::rootLocalName;
+
+    if (root->getTagName() != RinFormat::rootTagName)
+        showMessage (Dialogs::Icon::NoIcon, invalidRinTitle, invalidRinText);
+
+    auto result = root->getStringAttribute ("SchemaVersionId") == RinFormat::schemaVersionId ? 1.0f : 0.0f;
+
+    const auto* identifier = find (root.get(), { "PartyList", "Party", "PartyId", "ProprietaryId" });
+    const auto origin = identifier != nullptr && identifier->getNumAttributes() > 0 ? identifier->getAttributeValue (0)
+                                                                                     : juce::String();
+    if (origin != originPartyId)
+        showWarningMessage (originUnknownTitle, originUnknownText);
+
+    if (textOf (identifier) == "Main Artist")
+        result = 0.9f;
+
+    return result;
+}
+
+void RinReader::readExtras()
+{
+    extras = parseJson (textAt (root.get(), { "Comment" }));
+}
+
+Recording RinReader::buildRecording() const
+{
+    if (isForeignDocument || status == 0.9f)
+        return {};
+
+    Recording recording;
+    recording.details = readRecordingDetails();
+    recording.participants = readParticipants();
+    recording.equipment = readEquipment();
+    recording.albums.add (albumFromDetails (recording.details));
+    return recording;
+}
+
+//==============================================================================
+RecordingDetails RinReader::readRecordingDetails() const
+{
+    const auto* work = find (root.get(), { "MusicalWorkList", "MusicalWork", "MusicalWorkId" });
+    const auto* sound = find (root.get(), { "ResourceList", "SoundRecording" });
+    const auto* source = sourceFile();
+    const auto* mix = mixFile();
+    const auto release = splitReleaseComment (textAt (sound, { "Comment" }));
+
+    RecordingDetails d;
+    d.artistName = readMainArtistName().trim();
+    d.title = textAt (sound, { "Title", "TitleText" }).trim();
+    d.isrc = textAt (sound, { "SoundRecordingId", "ISRC" }).trim();
+    d.iswc = textAt (work, { "ISWC" }).trim();
+
+    // Older files hold the mistyped "174.4"; it always means 176.4 kHz.
+    d.setSourceFormat (readSourceFormat());
+    d.setSourceSampleRate (normalisedSampleRateLabel (textAt (source, { "SamplingRate" })));
+    d.setSourceBitDepth (textAt (source, { "BitDepth" }));
+    d.setMixFormat (readMixFormat());
+    d.setMixSampleRate (normalisedSampleRateLabel (textAt (mix, { "SamplingRate" })));
+    d.setMixBitDepth (textAt (mix, { "BitDepth" }));
+
+    d.setContainsSamples (textAt (sound, { "ContainsSamples" }));
+    d.setReleaseTitle (release.title);
+    d.setReleaseArtist (readExtraText ("release_artist"));
+    d.setReleaseGenre (textAt (sound, { "Genre", "SubGenre" }));
+    d.setReleaseDate (readExtraText ("release_date"));
+    d.discNumber = readExtraText ("disc_number");
+    d.trackNumber = textAt (sound, { "SequenceNumber" });
+    d.setGenre (textAt (sound, { "Genre", "GenreText" }));
+    d.setMoods (readExtraText ("recording_mood"));
+    d.setUpc (release.upc);
+    d.setCatalogId (textAt (work, { "ComposerCatalogNumber" }));
+    d.setGrid (release.grid);
+    d.setIsExplicit (textAt (sound, { "ParentalWarningType" }));
+    d.setRecordLabel (readRecordLabelName());
+    d.setTimeSignature (textAt (sound, { "TimeSignature" }));
+    d.setKeySignature (textAt (sound, { "KeySignature" }));
+    d.setOriginalArtist (readExtraText ("original_artist"));
+    d.setPublicNotes (readExtraText ("public_notes"));
+    d.setPrivateNotes (readExtraText ("private_notes"));
+    d.setDuration (readDuration());
+    d.setTempo (textAt (sound, { "Tempo" }));
+    d.setDateMastered (textAt (sound, { "MasteredDate" }));
+    return d;
+}
+
+juce::Array<Participant> RinReader::readParticipants() const
+{
+    PartyMap parties;
+
+    for (auto* party : childElementsOf (findChild (root.get(), "PartyList")))
+    {
+        const auto reference = textAt (party, { "PartyReference" });
+        if (reference == RinFormat::mainArtistReference || reference == RinFormat::recordLabelReference)
+            continue;
+
+        parties.insert ({ reference, readParty (*party) });
+    }
+
+    for (auto* element : childElementsOf (find (root.get(), { "ResourceList", "SoundRecording" })))
+    {
+        if (! element->getTagName().equalsIgnoreCase ("ContributorReference"))
+            continue;
+
+        const auto role = textAt (element, { "Role" });
+        const auto instrument = textAt (element, { "InstrumentType" });
+        const auto entry = toUserFacing (instrument.isNotEmpty() ? instrument : role, {});
+
+        auto& participant = parties[textAt (element, { "SoundRecordingContributorReference" })];
+
+        if (participant.role.role.isEmpty())
+            participant.role = entry;
+        else
+            participant.additionalRoles.add (entry);
+    }
+
+    juce::Array<Participant> participants;
+    for (const auto& party : parties)
+        participants.add (party.second);
+
+    participants.addArray (readSessions());
+
+    if (participants.size() >= 2)
+        sortParticipantsByIndex (participants.begin(), participants.end());
+
+    return participants;
+}
+
+juce::Array<Participant> RinReader::readSessions() const
+{
+    juce::Array<Participant> studios;
+    juce::StringArray venues;
+
+    // Sessions at one venue come back as one studio with several session types.
+    for (auto* element : childElementsOf (findChild (root.get(), "SessionList")))
+    {
+        auto session = readSession (*element);
+        const auto known = venues.indexOf (session.name);
+
+        if (known >= 0)
+        {
+            studios.getReference (known).additionalRoles.add (session.role);
+            continue;
+        }
+
+        venues.add (session.name);
+        studios.add (std::move (session));
+    }
+
+    return studios;
+}
+
+juce::StringArray RinReader::readEquipment() const
+{
+    juce::StringArray names;
+
+    for (auto* item : childElementsOf (findChild (root.get(), "EquipmentList")))
+        names.add (textAt (item, { "EquipmentName" }));
+
+    return names;
+}
+
+juce::String RinReader::readPartyNameFor (const juce::String& reference) const
+{
+    juce::String name;
+
+    for (auto* party : childElementsOf (findChild (root.get(), "PartyList")))
+        if (textAt (party, { "PartyReference" }) == reference)
+            name = textAt (party, { "PartyName", "FullName" });
+
+    return name;
+}
+
+juce::String RinReader::readMainArtistName() const
+{
+    return readPartyNameFor (textAt (root.get(), { "ResourceList", "SoundRecording", "MainArtist" }));
+}
+
+juce::String RinReader::readRecordLabelName() const
+{
+    return readPartyNameFor (textAt (root.get(), { "ProjectList", "Project", "Label" }));
+}
+
+const juce::XmlElement* RinReader::sourceFile() const
+{
+    return fileWithRole (findChild (root.get(), "FileList"), FileRole::source);
+}
+
+const juce::XmlElement* RinReader::mixFile() const
+{
+    return fileWithRole (findChild (root.get(), "FileList"), FileRole::mix);
+}
+
+juce::String RinReader::readSourceFormat() const
+{
+    return formatOfFileType (textAt (sourceFile(), { "FileType" }));
+}
+
+juce::String RinReader::readMixFormat() const
+{
+    return formatOfFileType (textAt (mixFile(), { "FileType" }));
+}
+
+juce::String RinReader::readDuration() const
+{
+    return durationFromPeriod (textAt (root.get(), { "ResourceList", "SoundRecording", "Duration" }));
+}
+
+juce::String RinReader::readExtraText (const char* key) const
+{
+    return jsonText (extras, key);
+}
+
+//==============================================================================
+Participant readSession (const juce::XmlElement& session)
+{
+    Participant p;
+    p.role = toUserFacing (textAt (&session, { "SessionType" }), RoleCategories::studio);
+    p.setParticipationDate (textAt (&session, { "StartDateTime" }).upToFirstOccurrenceOf ("T", false, false));
+    p.setName (textAt (&session, { "VenueName" }));
+    p.setAddress1 (textAt (&session, { "VenueAddress" }));
+    p.setCountry (countryNameForCode (textAt (&session, { "TerritoryCode" })));
+    applyParticipantExtras (textAt (&session, { "Comment" }), p);
+    return p;
+}
+
+void applyParticipantExtras (const juce::String& jsonTextToRead, Participant& target)
+{
+    const auto json = parseJson (jsonTextToRead);
+
+    target.setIsni (jsonText (json, "isni"));
+    target.setManager (jsonText (json, "manager"));
+    target.setAttorney (jsonText (json, "attorney"));
+    target.setAddress2 (jsonText (json, "address2"));
+    target.setCity (jsonText (json, "city"));
+    target.setState (jsonText (json, "state"));
+    target.setPostCode (jsonText (json, "post_code"));
+    target.setEmail (jsonText (json, "email"));
+    target.setNotes (jsonText (json, "notes"));
+    target.index = leadingInteger (jsonText (json, "index"));
+}
+
+Album albumFromDetails (const RecordingDetails& details)
+{
+    Album album;
+    album.albumTitle = details.releaseTitle.trim();
+    album.artistName = (details.releaseArtist.isNotEmpty() ? details.releaseArtist : details.artistName).trim();
+    album.releaseDate = details.releaseDate;
+    album.trackNumber = details.trackNumber;
+    album.discNumber = details.discNumber;
+    album.setUpcEan (details.upc);
+    album.setCatalogId (details.catalogId);
+    return album;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "model/Recording.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** Reads a RIN file into a Recording. Never throws and never waits for a
+    dialog: its two alerts go through the dialogs interface, which posts them
+    to the message thread, so it may run on any thread. Any failure gives the
+    empty Recording, which holds no album; a successful read holds exactly one. */
+Recording readRinFile (const juce::File& file);
+
+//==============================================================================
+/** One read of one RIN file: parses and validates the document in its
+    constructor, then maps it to a Recording. Made and used by readRinFile. */
+class RinReader
+{
+public:
+    /** Parses the file through XmlFileReader, validates it and reads its
+        extras. Throws std::runtime_error ("Could not parse XML document")
+        when the file gives no document element. */
+    explicit RinReader (const juce::File& file);
+    ~RinReader();
+
+    /** Checks the root, the schema version and the origin, raises the alerts
+        and returns the status: 1.0, 0.0, or 0.9 for a file to be refused. */
+    float validate();
+
+    /** Reads the JSON held by the root's Comment. */
+    void readExtras();
+
+    /** The record of the document, or the empty Recording when validation
+        refused it (a root of another kind, or the "Main Artist" mark). */
+    Recording buildRecording() const;
+
+    float getStatus() const noexcept { return status; }
+
+    //==============================================================================
+    RecordingDetails readRecordingDetails() const;
+    juce::Array<Participant> readParticipants() const;
+    juce::Array<Participant> readSessions() const;
+    juce::StringArray readEquipment() const;
+    juce::String readMainArtistName() const;
+    juce::String readRecordLabelName() const;
+    juce::String readSourceFormat() const;
+    juce::String readMixFormat() const;
+    juce::String readDuration() const;
+    juce::String readExtraText (const char* key) const;
+
+    //==============================================================================
+    /** The alert texts, as the user reads them. */
+    static constexpr const char* invalidRinTitle = "Invalid RIN";
+    static constexpr const char* invalidRinText = "There is an error with your RIN file, and it cannot be processed.";
+    static constexpr const char* originUnknownTitle = "Warning: Origin Unknown";
+    static constexpr const char* originUnknownText = "The origin of this RIN file is unknown, and its structure and "
+                                                     "validity are not guaranteed.  Please verify that all of your "
+                                                     "data is present.";
+
+private:
+    const juce::XmlElement* sourceFile() const;
+    const juce::XmlElement* mixFile() const;
+    juce::String readPartyNameFor (const juce::String& reference) const;
+
+    std::unique_ptr<juce::XmlElement> root;
+    juce::var extras;
+    float status = 0.0f;
+    bool isForeignDocument = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RinReader)
+};
+
+//==============================================================================
+/** One studio session of a SessionList as a participant of category "Studio". */
+Participant readSession (const juce::XmlElement& session);
+
+/** Sets ten fields of a studio participant from a session's Comment JSON; text
+    that is not a JSON object empties them and sets index to 0. */
+void applyParticipantExtras (const juce::String& jsonText, Participant& target);
+
+/** The one release of a read record, made from its details. */
+Album albumFromDetails (const RecordingDetails& details);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** Measures how deeply the elements of an XML text nest, before JUCE's parser
+    sees it. That parser, and the destructor and text getters of the tree it
+    builds, recurse once per level, so a small file of nothing but opening tags
+    would exhaust the stack.
+
+    The scan follows the lexical rules of JUCE's parser (comments, processing
+    instructions, CDATA, quoted attribute values, references) and refuses
+    anything that it cannot follow exactly, so a text that passes can never
+    nest deeper for the parser than the scan counted. Well-formed documents
+    always pass unless they nest too deeply. */
+struct XmlNestingCheck
+{
+    enum class Result
+    {
+        acceptable,
+        tooDeep,
+        malformed
+    };
+
+    /** Scans the text up to the end of its document element. */
+    static Result check (const juce::String& text, int maximumDepth);
+};

@@ -1,0 +1,70 @@
+#include "documents/XmlFileReader.h"
+#include "documents/XmlNestingCheck.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    juce::String nested (int depth, const juce::String& open = "<a>", const juce::String& close = "</a>")
+    {
+        return juce::String::repeatedString (open, depth) + juce::String::repeatedString (close, depth);
+    }
+}
+
+TEST (XmlNestingCheck, CountsDepthTheWayTheParserReadsIt)
+{
+    using Result = XmlNestingCheck::Result;
+
+    struct Case { const char* name; juce::String text; Result expected; };
+    const Case cases[] = {
+        { "plain document", "<?xml version=\"1.0\"?>\n<!-- c --><Root a=\"1\" b='2'><Child>t &amp; &#233; &#x1F3B8; &name;</Child><Empty/></Root>", Result::acceptable },
+        { "markup inside quotes, comments and CDATA",
+          "<r a=\"</r><r>\" b='/>'><!-- </r> <r> --><![CDATA[</r><r>]]><?pi </r> ?><x/></r>", Result::acceptable },
+        { "at the limit", nested (8), Result::acceptable },
+        { "one past the limit", nested (9), Result::tooDeep },
+        { "siblings do not add up", "<r>" + juce::String::repeatedString ("<a><b/></a>", 100) + "</r>", Result::acceptable },
+        { "closing tags hidden in comments", juce::String::repeatedString ("<a><!--</a>-->", 9), Result::tooDeep },
+        { "closing tags hidden in attributes", juce::String::repeatedString ("<a x=\"</a>\">", 9), Result::tooDeep },
+        { "trailing text after the document", "<r/>anything & < goes", Result::acceptable },
+        { "empty", "", Result::malformed },
+        { "text before the root", "hello <r/>", Result::malformed },
+        { "space after the bracket", "< r></r>", Result::malformed },
+        { "unquoted attribute", "<r a=1></r>", Result::malformed },
+        { "stray quote in a tag", "<r \"<a><a>\"></r>", Result::malformed },
+        { "unterminated comment", "<r><!-- </r>", Result::malformed },
+        { "unterminated CDATA", "<r><![CDATA[ </r>", Result::malformed },
+        { "entity hiding markup", "<r>&<a><a>;</r>", Result::malformed },
+        { "entity running past a quote", "<r a=\"&x\"><a><a>;\"></r>", Result::malformed },
+        { "bad character reference", "<r>&#1<a>;</r>", Result::malformed },
+        { "long character reference", "<r>&#x123456789;</r>", Result::malformed },
+        { "bare ampersand", "<r>AT&T</r>", Result::malformed },
+        { "declaration in content", "<r><!ELEMENT x></r>", Result::malformed },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (XmlNestingCheck::check (c.text, 8), c.expected);
+    }
+}
+
+TEST (XmlNestingCheck, DeeplyNestedFilesAreRefusedWithoutExhaustingTheStack)
+{
+    struct Case { const char* name; juce::String text; };
+    const Case cases[] = {
+        { "open tags only", juce::String::repeatedString ("<a>", 1000000) },
+        { "closed tags", nested (300000) },
+        { "with attributes", nested (300000, "<a b=\"c\">") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::String error;
+        EXPECT_EQ (XmlFileReader::parse (c.text, &error), nullptr);
+        EXPECT_EQ (error, "Elements are nested too deeply");
+    }
+
+    EXPECT_NE (XmlFileReader::parse (nested (XmlFileReader::maxNestingDepth)), nullptr);
+    EXPECT_EQ (XmlFileReader::parse (nested (XmlFileReader::maxNestingDepth + 1)), nullptr);
+}
