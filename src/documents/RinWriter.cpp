@@ -1,5 +1,6 @@
 #include "documents/RinWriter.h"
 #include "documents/RinFormat.h"
+#include "documents/XmlFileWriter.h"
 #include "model/Countries.h"
 #include "model/RecordingFormats.h"
 #include "model/RoleVocabulary.h"
@@ -115,24 +116,7 @@ juce::XmlElement::TextFormat RinWriter::textFormat()
 
 bool RinWriter::writeToFile (const juce::File& file) const
 {
-    const juce::TemporaryFile temporary (file);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk())
-            return false;
-
-        root->writeTo (out, textFormat());
-        out.flush(); // syncs the data to disk before the rename makes it visible
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    // rename() replaces the target in one step, so readers see either the old
-    // file or the new one, never a missing or partial file.
-    return std::rename (temporary.getFile().getFullPathName().toRawUTF8(),
-                        file.getFullPathName().toRawUTF8()) == 0;
+    return XmlFileWriter::write (*root, file, textFormat());
 }
 
 juce::String RinWriter::toText() const

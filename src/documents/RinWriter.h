@@ -18,9 +18,9 @@ public:
     explicit RinWriter (const Recording& recording);
     ~RinWriter();
 
-    /** Writes the document whole to a temporary file next to the target and
-        renames it over the target, so a failed write leaves an existing file
-        as it was. Returns true when the file was written. */
+    /** Writes the document whole through XmlFileWriter (a synced temporary
+        file renamed over the target), so a failed write leaves an existing
+        file as it was. Returns true when the file was written. */
     bool writeToFile (const juce::File& file) const;
 
     /** Exactly the text that writeToFile writes: the same characters, and in

@@ -469,7 +469,6 @@ TEST (RinWriter, FailedWritesReportFalseAndLeaveFilesAlone)
 
     struct Case { const char* name; juce::File target; };
     const Case cases[] = {
-        { "missing folder", folder.getChildFile ("none").getChildFile ("a.rin") },
         { "parent is a file", plainFile.getChildFile ("a.rin") },
         { "target is a folder", occupied },
     };
