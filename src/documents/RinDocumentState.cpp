@@ -1,0 +1,118 @@
+#include "documents/RinDocumentState.h"
+#include "documents/Dialogs.h"
+#include "documents/RinWriter.h"
+#include "documents/SessionConfig.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+namespace
+{
+    /** The digest of the exact bytes that saving the record would write. */
+    juce::MemoryBlock digestOf (const Recording& record)
+    {
+        const auto text = RinWriter (record).toText();
+        return juce::SHA256 (text.toUTF8()).getRawData();
+    }
+}
+
+bool RinDocumentState::mustStop (SaveResult result) noexcept
+{
+    return result == SaveResult::saveFailed || result == SaveResult::saveAsDismissed;
+}
+
+RinDocumentState::RinDocumentState() = default;
+RinDocumentState::~RinDocumentState() = default;
+
+//==============================================================================
+void RinDocumentState::storeDigest (const Recording& record)
+{
+    savedDigest = digestOf (record);
+}
+
+RinDocumentState::SaveResult RinDocumentState::saveIfModified (const Recording& record, const juce::File& currentFile)
+{
+    if (digestOf (record) == savedDigest)
+        return SaveResult::nothingToSave;
+
+    if (! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon,
+                                      "File has been modified",
+                                      "Save changes to current file?",
+                                      "OK", "Cancel"))
+    {
+        // Asked once: the same changes are not asked about again.
+        storeDigest (record);
+        return SaveResult::discarded;
+    }
+
+    if (currentFile.existsAsFile())
+        return saveToFile (record, currentFile) ? SaveResult::saved : SaveResult::saveFailed;
+
+    const auto chosen = chooseSaveAsFile();
+    if (chosen == juce::File())
+        return SaveResult::saveAsDismissed;
+
+    if (! saveToFile (record, chosen))
+        return SaveResult::saveFailed;
+
+    saveAsFile = chosen;
+    return SaveResult::saved;
+}
+
+bool RinDocumentState::saveToFile (const Recording& record, const juce::File& file)
+{
+    if (! RinWriter (record).writeToFile (file))
+    {
+        showMessage ("An error has occurred", "Make sure the file isn't open in another program, and try again");
+        return false;
+    }
+
+    showMessage ("Success!", "Your file was saved.");
+    storeDigest (record);
+    return true;
+}
+
+//==============================================================================
+juce::File RinDocumentState::chooseSaveAsFile() const
+{
+    auto chosen = Dialogs::get().chooseFileToSave ("Save RIN As...", startFolderForChooser(), "*.rin", true);
+    if (chosen == juce::File())
+        return {};
+
+    if (chosen.getFileName().endsWith (".rin"))
+        return chosen;
+
+    // Linux choosers do not add the ending; the chooser's own overwrite
+    // warning was about the name without it, so this name needs its own.
+    chosen = chosen.getSiblingFile (chosen.getFileName() + ".rin");
+
+    if (chosen.exists()
+        && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::WarningIcon,
+                                         "File already exists",
+                                         "There's already a file called \"" + chosen.getFileName() + "\".\n\n"
+                                         "Are you sure you want to overwrite it?",
+                                         "Overwrite", "Cancel"))
+        return {};
+
+    return chosen;
+}
+
+juce::File RinDocumentState::startFolderForChooser()
+{
+    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+
+    try
+    {
+        SessionConfig config;
+        const auto folder = config.getRinDirectory();
+
+        // The preference is typed by the user and never checked.
+        if (juce::File::isAbsolutePath (folder))
+            return juce::File (folder);
+    }
+    catch (const std::exception& error)
+    {
+        showWarningMessage ("An error occurred", error.what());
+    }
+
+    return home;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "model/Recording.h"
+
+/** Whether the record in the editor changed since it was last saved or
+    loaded, and the offer to save it before it is replaced.
+
+    It keeps the SHA-256 digest of the exact text that saving the record would
+    write, so an edit to any field that the RIN file keeps counts as a change.
+    One object lives with the main window; message thread only, since
+    saveIfModified blocks in modal dialogs.
+
+    Callers must check the result of saveIfModified: see SaveResult. Nothing
+    here throws; a session file that cannot be opened for the chooser's start
+    folder is reported as a warning and the chooser starts in the home folder. */
+class RinDocumentState
+{
+public:
+    /** What saveIfModified did.
+
+        saveFailed and saveAsDismissed must stop the action that asked (a new
+        file, loading files, choosing another file, renaming, leaving the
+        editor page, closing the window): the record still holds changes that
+        were not written. Every other result lets the action go on. */
+    enum class SaveResult
+    {
+        nothingToSave,      /**< The record is as last saved or loaded; nothing was asked. */
+        saved,              /**< OK was chosen and the file was written. */
+        discarded,          /**< Cancel was chosen: the changes count as given up. */
+        saveFailed,         /**< OK was chosen but the write failed; the user was told. */
+        saveAsDismissed     /**< OK was chosen but no file was chosen to save to. */
+    };
+
+    /** True for the results after which the asking action must not go on. */
+    static bool mustStop (SaveResult result) noexcept;
+
+    RinDocumentState();
+    ~RinDocumentState();
+
+    //==============================================================================
+    /** The record now counts as saved: after loading a file, after the
+        editor's own Save or Save As, when the editor was emptied, and once
+        when the editor page is first shown. Until then every record counts
+        as changed. */
+    void storeDigest (const Recording& record);
+
+    /** When the record differs from the saved one, asks "Save changes to
+        current file?"; OK saves it to currentFile when that is an existing
+        file, otherwise to a file chosen in "Save RIN As...", and Cancel gives
+        the changes up. */
+    SaveResult saveIfModified (const Recording& record, const juce::File& currentFile);
+
+    /** Writes the record as a RIN file and tells the user the outcome; on
+        success the record counts as saved. True when the file was written. */
+    bool saveToFile (const Recording& record, const juce::File& file);
+
+    //==============================================================================
+    /** The file that saveIfModified's own "Save RIN As..." chooser picked and
+        saved to; empty when there is none. The editor takes it into its list
+        of files and then clears it. */
+    const juce::File& getSaveAsFile() const noexcept { return saveAsFile; }
+    void clearSaveAsFile() noexcept { saveAsFile = juce::File(); }
+
+private:
+    juce::File chooseSaveAsFile() const;
+    static juce::File startFolderForChooser();
+
+    juce::MemoryBlock savedDigest;
+    juce::File saveAsFile;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RinDocumentState)
+};
