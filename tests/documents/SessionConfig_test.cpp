@@ -254,7 +254,9 @@ TEST (SessionConfig, FileIsPrivateAndItsNewFoldersTooEvenWithAPermissiveUmask)
         EXPECT_EQ (modeOf (file), 0600);
 
         if (! c.fileExistsWorldReadable)
+        {
             EXPECT_EQ (modeOf (publisher), 0700);
+        }
 
         if (c.vellumFolderExists)
         {
