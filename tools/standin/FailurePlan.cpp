@@ -1,0 +1,157 @@
+#include "FailurePlan.h"
+
+#include <stdexcept>
+
+namespace
+{
+    std::string textOf (const Json& value)
+    {
+        return value.is_string() ? value.get<std::string>() : dumpJson (value);
+    }
+}
+
+Reply FailurePlan::replyFrom (const Json& description)
+{
+    Reply reply;
+    reply.status = description.value ("status", 200);
+
+    if (reply.status < 100 || reply.status > 999)
+        throw std::invalid_argument ("status must be a number from 100 to 999");
+
+    if (description.contains ("body"))
+        reply.body = textOf (description["body"]);
+
+    reply.contentType = description.value ("content_type", std::string ("application/json"));
+
+    if (description.contains ("headers"))
+    {
+        for (auto& header : description["headers"])
+        {
+            if (! header.is_array() || header.size() != 2 || ! header[0].is_string() || ! header[1].is_string())
+                throw std::invalid_argument ("headers must be a list of [name, value] pairs");
+
+            reply.headers.emplace_back (header[0].get<std::string>(), header[1].get<std::string>());
+        }
+    }
+
+    return reply;
+}
+
+void FailurePlan::add (const Json& description)
+{
+    if (! description.is_object() || ! description.contains ("endpoint") || ! description["endpoint"].is_string())
+        throw std::invalid_argument ("an instruction needs an \"endpoint\"");
+
+    Instruction instruction;
+    instruction.endpoint = description["endpoint"].get<std::string>();
+
+    auto call = description.value ("call", 1L);
+    if (call < 1)
+        throw std::invalid_argument ("\"call\" counts from 1 (the next call)");
+
+    instruction.delayMs = description.value ("delay_ms", 0);
+    instruction.closeConnection = description.value ("close", false);
+    instruction.truncateBodyAt = description.value ("truncate_body_at", -1LL);
+
+    if (description.contains ("status"))
+        instruction.reply = replyFrom (description);
+
+    std::lock_guard<std::mutex> guard (lock);
+    instruction.triggerCount = callCounts[instruction.endpoint] + call;
+    instructions.push_back (std::move (instruction));
+}
+
+std::optional<FailurePlan::Instruction> FailurePlan::take (const std::vector<std::string>& endpointKeys)
+{
+    std::lock_guard<std::mutex> guard (lock);
+
+    for (auto& key : endpointKeys)
+        ++callCounts[key];
+
+    for (auto it = instructions.begin(); it != instructions.end(); ++it)
+    {
+        for (auto& key : endpointKeys)
+        {
+            if (it->endpoint == key && it->triggerCount == callCounts[key])
+            {
+                auto instruction = *it;
+                instructions.erase (it);
+                return instruction;
+            }
+        }
+    }
+
+    return std::nullopt;
+}
+
+void FailurePlan::setAnswer (const Json& description)
+{
+    if (! description.is_object() || ! description.contains ("endpoint") || ! description["endpoint"].is_string())
+        throw std::invalid_argument ("an answer needs an \"endpoint\"");
+
+    auto reply = replyFrom (description);
+    std::lock_guard<std::mutex> guard (lock);
+    answers[description["endpoint"].get<std::string>()] = reply;
+}
+
+std::optional<Reply> FailurePlan::answerFor (const std::vector<std::string>& endpointKeys) const
+{
+    std::lock_guard<std::mutex> guard (lock);
+
+    for (auto& key : endpointKeys)
+    {
+        auto found = answers.find (key);
+        if (found != answers.end())
+            return found->second;
+    }
+
+    return std::nullopt;
+}
+
+Json FailurePlan::toJson() const
+{
+    std::lock_guard<std::mutex> guard (lock);
+    Json result;
+
+    auto pending = Json::array();
+    for (auto& instruction : instructions)
+    {
+        Json item;
+        item["endpoint"] = instruction.endpoint;
+        item["call"] = instruction.triggerCount - (callCounts.count (instruction.endpoint) ? callCounts.at (instruction.endpoint) : 0);
+        item["delay_ms"] = instruction.delayMs;
+        item["close"] = instruction.closeConnection;
+        item["truncate_body_at"] = instruction.truncateBodyAt;
+        item["status"] = instruction.reply ? Json (instruction.reply->status) : Json (nullptr);
+        pending.push_back (std::move (item));
+    }
+
+    auto standing = Json::array();
+    for (auto& [endpoint, reply] : answers)
+        standing.push_back ({ { "endpoint", endpoint }, { "status", reply.status }, { "body", reply.body } });
+
+    result["instructions"] = std::move (pending);
+    result["answers"] = std::move (standing);
+    result["calls"] = callCounts;
+    return result;
+}
+
+void FailurePlan::clearInstructions()
+{
+    std::lock_guard<std::mutex> guard (lock);
+    instructions.clear();
+}
+
+void FailurePlan::clearAnswers()
+{
+    std::lock_guard<std::mutex> guard (lock);
+    answers.clear();
+}
+
+void FailurePlan::reset()
+{
+    std::lock_guard<std::mutex> guard (lock);
+    instructions.clear();
+    answers.clear();
+    callCounts.clear();
+}

@@ -1,0 +1,332 @@
+// vellum-standin: the local stand-in for the online credits service.
+// See README.md beside this file for the command line and the control API.
+
+#include "Standin.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+namespace
+{
+    struct Options
+    {
+        int port = 0;
+        std::string portFile;
+        std::string pidFile;
+        std::string logFile;
+        std::vector<CreditsService::AccountDetails> accounts;
+        bool background = false;
+        bool stop = false;
+        Standin::RunOptions run;
+    };
+
+    const char* const usage =
+        "usage: vellum-standin [--port N] [--port-file PATH] [--pid-file PATH]\n"
+        "                      [--account EMAIL:PASSWORD]... [--accounts-file PATH]\n"
+        "                      [--background [--log-file PATH]] [--idle-exit SECONDS] [--exit-with-parent]\n"
+        "       vellum-standin --stop (--port N | --port-file PATH) [--pid-file PATH]\n"
+        "Serves on 127.0.0.1 only; --port 0 (the default) picks a free port.\n";
+
+    Standin* runningStandin = nullptr;
+
+    void onSignal (int)
+    {
+        if (runningStandin != nullptr)
+            runningStandin->requestStop();
+    }
+
+    bool parseAccount (const std::string& text, CreditsService::AccountDetails& account)
+    {
+        // The e-mail address ends at the first colon; the password may hold more.
+        auto colon = text.find (':');
+
+        if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
+            return false;
+
+        account = { text.substr (0, colon), text.substr (colon + 1), {}, {}, {}, {} };
+        return true;
+    }
+
+    bool readAccountsFile (const std::string& path, std::vector<CreditsService::AccountDetails>& accounts)
+    {
+        std::ifstream in (path);
+        if (! in)
+        {
+            std::cerr << "vellum-standin: cannot read " << path << "\n";
+            return false;
+        }
+
+        std::string line;
+        for (int number = 1; std::getline (in, line); ++number)
+        {
+            if (! line.empty() && line.back() == '\r')
+                line.pop_back();
+
+            if (line.empty() || line[0] == '#')
+                continue;
+
+            CreditsService::AccountDetails account;
+            if (! parseAccount (line, account))
+            {
+                std::cerr << "vellum-standin: " << path << ":" << number << ": expected EMAIL:PASSWORD\n";
+                return false;
+            }
+
+            accounts.push_back (account);
+        }
+
+        return true;
+    }
+
+    bool parseNumber (const char* text, int& value)
+    {
+        char* end = nullptr;
+        auto number = std::strtol (text, &end, 10);
+
+        if (end == text || *end != 0 || number < 0 || number > 65535 * 16)
+            return false;
+
+        value = (int) number;
+        return true;
+    }
+
+    bool parseOptions (int argc, char** argv, Options& options)
+    {
+        for (int i = 1; i < argc; ++i)
+        {
+            std::string argument = argv[i];
+            auto hasValue = i + 1 < argc;
+
+            if (argument == "--port" && hasValue)
+            {
+                if (! parseNumber (argv[++i], options.port) || options.port > 65535)
+                    return false;
+            }
+            else if (argument == "--port-file" && hasValue)          options.portFile = argv[++i];
+            else if (argument == "--pid-file" && hasValue)           options.pidFile = argv[++i];
+            else if (argument == "--log-file" && hasValue)           options.logFile = argv[++i];
+            else if (argument == "--accounts-file" && hasValue)
+            {
+                if (! readAccountsFile (argv[++i], options.accounts))
+                    return false;
+            }
+            else if (argument == "--account" && hasValue)
+            {
+                CreditsService::AccountDetails account;
+                if (! parseAccount (argv[++i], account))
+                    return false;
+
+                options.accounts.push_back (account);
+            }
+            else if (argument == "--idle-exit" && hasValue)
+            {
+                if (! parseNumber (argv[++i], options.run.idleExitSeconds))
+                    return false;
+            }
+            else if (argument == "--background")        options.background = true;
+            else if (argument == "--exit-with-parent")  options.run.exitWithParent = true;
+            else if (argument == "--stop")              options.stop = true;
+            else return false;
+        }
+
+        return true;
+    }
+
+    // Written whole under a temporary name and renamed, so that a reader never
+    // sees half a number.
+    bool writeFileAtomically (const std::string& path, const std::string& text)
+    {
+        auto temporary = path + ".tmp" + std::to_string (getpid());
+
+        {
+            std::ofstream out (temporary, std::ios::trunc);
+            out << text << "\n";
+
+            if (! out)
+                return false;
+        }
+
+        return std::rename (temporary.c_str(), path.c_str()) == 0;
+    }
+
+    int readNumberFile (const std::string& path)
+    {
+        std::ifstream in (path);
+        int value = -1;
+        in >> value;
+        return in ? value : -1;
+    }
+
+    bool isStandinProcess (int pid)
+    {
+        std::ifstream in ("/proc/" + std::to_string (pid) + "/comm");
+        std::string name;
+        std::getline (in, name);
+        return name.rfind ("vellum-standin", 0) == 0;
+    }
+
+    bool waitForExit (int pid, int milliseconds)
+    {
+        for (int waited = 0; waited < milliseconds; waited += 20)
+        {
+            if (::kill (pid, 0) != 0 || ! isStandinProcess (pid))
+                return true;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
+
+        return false;
+    }
+
+    int stopRunning (const Options& options)
+    {
+        auto port = ! options.portFile.empty() ? readNumberFile (options.portFile) : options.port;
+        auto pid = options.pidFile.empty() ? -1 : readNumberFile (options.pidFile);
+
+        if (port <= 0)
+        {
+            std::cout << "vellum-standin: nothing to stop\n";
+            return 0;
+        }
+
+        httplib::Client client ("127.0.0.1", port);
+        client.set_connection_timeout (2, 0);
+        client.set_read_timeout (5, 0);
+        auto result = client.Post ("/__/stop", "", "application/json");
+        auto asked = result && result->status == 200;
+
+        // Only a process that this stand-in recorded as itself is signalled.
+        if (pid > 0 && isStandinProcess (pid) && ! waitForExit (pid, asked ? 5000 : 0))
+        {
+            ::kill (pid, SIGTERM);
+            waitForExit (pid, 3000);
+        }
+
+        if (! options.portFile.empty())
+            std::remove (options.portFile.c_str());
+
+        if (! options.pidFile.empty())
+            std::remove (options.pidFile.c_str());
+
+        std::cout << "vellum-standin: stopped the stand-in on port " << port << "\n";
+        return 0;
+    }
+
+    void detachFromTerminal (const std::string& logFile)
+    {
+        setsid();
+
+        auto input = ::open ("/dev/null", O_RDONLY);
+        auto output = ::open (logFile.empty() ? "/dev/null" : logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+
+        // Test runners wait for their children's output pipes to close.
+        if (input >= 0)  ::dup2 (input, STDIN_FILENO);
+        if (output >= 0) ::dup2 (output, STDOUT_FILENO);
+        if (output >= 0) ::dup2 (output, STDERR_FILENO);
+        if (input > STDERR_FILENO)  ::close (input);
+        if (output > STDERR_FILENO) ::close (output);
+    }
+}
+
+int main (int argc, char** argv)
+{
+    Options options;
+
+    if (! parseOptions (argc, argv, options))
+    {
+        std::cerr << usage;
+        return 2;
+    }
+
+    if (options.stop)
+        return stopRunning (options);
+
+    ::signal (SIGPIPE, SIG_IGN);
+
+    Standin standin;
+
+    try
+    {
+        for (auto& account : options.accounts)
+            standin.addAccount (account);
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "vellum-standin: " << e.what() << "\n";
+        return 2;
+    }
+
+    auto port = standin.bind (options.port);
+
+    if (port <= 0)
+    {
+        std::cerr << "vellum-standin: cannot listen on 127.0.0.1:" << options.port << "\n";
+        return 1;
+    }
+
+    auto servingPid = getpid();
+
+    if (options.background)
+    {
+        std::cout.flush();
+        auto child = fork();
+
+        if (child < 0)
+        {
+            std::cerr << "vellum-standin: cannot start in the background\n";
+            return 1;
+        }
+
+        if (child > 0)
+        {
+            if (! options.pidFile.empty())
+                writeFileAtomically (options.pidFile, std::to_string (child));
+
+            if (! options.portFile.empty())
+                writeFileAtomically (options.portFile, std::to_string (port));
+
+            std::cout << "vellum-standin listening on http://127.0.0.1:" << port << "/ (process " << child << ")" << std::endl;
+            return 0;
+        }
+
+        detachFromTerminal (options.logFile);
+        servingPid = getpid();
+    }
+    else
+    {
+        if (! options.pidFile.empty())
+            writeFileAtomically (options.pidFile, std::to_string (servingPid));
+
+        if (! options.portFile.empty())
+            writeFileAtomically (options.portFile, std::to_string (port));
+
+        std::cout << "vellum-standin listening on http://127.0.0.1:" << port << "/" << std::endl;
+    }
+
+    runningStandin = &standin;
+    ::signal (SIGTERM, onSignal);
+    ::signal (SIGINT, onSignal);
+
+    standin.run (options.run);
+
+    runningStandin = nullptr;
+
+    // Leave no stale address behind for the next reader, unless a newer
+    // stand-in has taken the files over meanwhile.
+    if (! options.portFile.empty() && readNumberFile (options.portFile) == port)
+        std::remove (options.portFile.c_str());
+
+    if (! options.pidFile.empty() && readNumberFile (options.pidFile) == servingPid)
+        std::remove (options.pidFile.c_str());
+
+    return 0;
+}

@@ -1,0 +1,293 @@
+#include "Standin.h"
+
+#include <unistd.h>
+
+#include <thread>
+
+namespace
+{
+    // The journal entry of the request being answered on this worker thread.
+    thread_local long currentSequence = 0;
+
+    long long steadyMs()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+
+    Json parseBody (const RawRequest& request)
+    {
+        if (request.body.empty())
+            return Json::object();
+
+        auto body = Json::parse (request.body, nullptr, false);
+
+        if (body.is_discarded())
+            throw std::invalid_argument ("the body is not JSON");
+
+        return body;
+    }
+
+    std::string fieldOf (const Json& body, const char* key)
+    {
+        return body.contains (key) && body[key].is_string() ? body[key].get<std::string>() : std::string();
+    }
+}
+
+Standin::Standin()
+{
+    auto handler = [this] (const httplib::Request& request, httplib::Response& response) { handle (request, response); };
+
+    // Every path goes to one handler, which routes on the raw path itself:
+    // cpp-httplib decodes "%2F" before matching, which would split a search term.
+    const std::string everything = "[\\s\\S]*";
+    server.Get (everything, handler);
+    server.Post (everything, handler);
+    server.Put (everything, handler);
+    server.Patch (everything, handler);
+    server.Delete (everything, handler);
+    server.Options (everything, handler);
+
+    server.setExchangeFinishedCallback ([this] (RecordingStream& stream, bool handlerRan) { finishExchange (stream, handlerRan); });
+}
+
+void Standin::addAccount (const CreditsService::AccountDetails& details)
+{
+    service.addAccount (details, true);
+}
+
+int Standin::bind (int requestedPort)
+{
+    // Loopback only: the stand-in is never reachable from another machine.
+    port = requestedPort == 0 ? server.bind_to_any_port ("127.0.0.1")
+                              : (server.bind_to_port ("127.0.0.1", requestedPort) ? requestedPort : -1);
+
+    if (port > 0)
+        service.setOwnAddress ("http://127.0.0.1:" + std::to_string (port) + "/");
+
+    return port;
+}
+
+void Standin::run (const RunOptions& options)
+{
+    lastRequestMs = steadyMs();
+    auto parent = getppid();
+
+    std::thread monitor ([this, options, parent]
+    {
+        while (! server.stopFlag())
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+
+            auto idleTooLong = options.idleExitSeconds > 0 && steadyMs() - lastRequestMs > options.idleExitSeconds * 1000LL;
+            auto orphaned = options.exitWithParent && getppid() != parent;
+
+            if (stopRequested || idleTooLong || orphaned)
+                server.stopServing();
+        }
+    });
+
+    server.listen_after_bind();
+    server.stopServing();
+    monitor.join();
+}
+
+void Standin::sleepUnlessStopping (int milliseconds) const
+{
+    auto end = steadyMs() + milliseconds;
+
+    while (! server.stopFlag() && steadyMs() < end)
+        std::this_thread::sleep_for (std::chrono::milliseconds (std::min<long long> (10, end - steadyMs())));
+}
+
+void Standin::send (const Reply& reply, httplib::Response& response)
+{
+    response.status = reply.status;
+
+    for (auto& [name, value] : reply.headers)
+        response.set_header (name, value);
+
+    if (reply.contentType.empty())
+        response.body = reply.body;
+    else
+        response.set_content (reply.body, reply.contentType);
+}
+
+//==============================================================================
+void Standin::handle (const httplib::Request&, httplib::Response& response)
+{
+    StandinHttpServer::noteHandlerRan();
+    lastRequestMs = steadyMs();
+
+    auto* stream = StandinHttpServer::currentStream();
+    auto request = RawRequest::parse (stream->consumed());
+
+    if (request.path == "/__" || request.path.rfind ("/__/", 0) == 0)
+    {
+        currentSequence = 0;
+        handleControl (request, response);
+        return;
+    }
+
+    auto route = CreditsService::route (request.method, request.pathSegments());
+    currentSequence = journal.add (request, route.name);
+
+    auto keys = route.keys (request.method == "HEAD" ? std::string ("GET") : request.method);
+    auto instruction = plan.take (keys);
+
+    if (instruction)
+    {
+        if (instruction->delayMs > 0)
+            sleepUnlessStopping (instruction->delayMs);
+
+        if (instruction->closeConnection)
+        {
+            stream->dropEverythingFromNowOn();
+            return;
+        }
+
+        if (instruction->truncateBodyAt >= 0)
+            stream->limitBodyTo (instruction->truncateBodyAt);
+
+        if (instruction->reply)
+        {
+            send (*instruction->reply, response);
+            return;
+        }
+    }
+
+    if (auto answer = plan.answerFor (keys))
+    {
+        send (*answer, response);
+        return;
+    }
+
+    send (service.handle (route, request), response);
+}
+
+void Standin::finishExchange (RecordingStream& stream, bool handlerRan)
+{
+    auto cutShort = stream.mustCloseAfterExchange();
+
+    if (! handlerRan)
+    {
+        // cpp-httplib refused the request before any handler saw it; the test
+        // still needs to see that it came.
+        auto request = RawRequest::parse (stream.consumed());
+        auto route = CreditsService::route (request.method, request.pathSegments());
+        auto sequence = journal.add (request, route.name);
+        journal.finish (sequence, stream.writtenStatus(), cutShort, stream.writtenBody());
+        return;
+    }
+
+    if (currentSequence > 0)
+        journal.finish (currentSequence, stream.writtenStatus(), cutShort, stream.writtenBody());
+
+    currentSequence = 0;
+}
+
+//==============================================================================
+void Standin::handleControl (const RawRequest& request, httplib::Response& response)
+{
+    auto& path = request.path;
+    auto& method = request.method;
+
+    try
+    {
+        if (path == "/__/health" && method == "GET")
+            return send (Reply::json (200, { { "ok", true }, { "port", port }, { "pid", (long) getpid() } }), response);
+
+        if (path == "/__/journal" && method == "GET")
+        {
+            long after = 0;
+
+            for (auto& [key, value] : request.queryParameters())
+                if (key == "after")
+                    after = std::stol (value);
+
+            return send (Reply::json (200, journal.toJson (after)), response);
+        }
+
+        if (path == "/__/journal" && method == "DELETE")
+        {
+            journal.clear();
+            return send (Reply::json (200, { { "ok", true } }), response);
+        }
+
+        if (path == "/__/failures" && method == "POST")
+        {
+            auto body = parseBody (request);
+
+            if (body.is_array())
+                for (auto& instruction : body)
+                    plan.add (instruction);
+            else
+                plan.add (body);
+
+            return send (Reply::json (200, { { "ok", true } }), response);
+        }
+
+        if (path == "/__/failures" && method == "GET")
+            return send (Reply::json (200, plan.toJson()), response);
+
+        if (path == "/__/failures" && method == "DELETE")
+        {
+            plan.clearInstructions();
+            return send (Reply::json (200, { { "ok", true } }), response);
+        }
+
+        if (path == "/__/answers" && method == "POST")
+        {
+            plan.setAnswer (parseBody (request));
+            return send (Reply::json (200, { { "ok", true } }), response);
+        }
+
+        if (path == "/__/answers" && method == "DELETE")
+        {
+            plan.clearAnswers();
+            return send (Reply::json (200, { { "ok", true } }), response);
+        }
+
+        if (path == "/__/accounts" && method == "POST")
+        {
+            auto body = parseBody (request);
+            CreditsService::AccountDetails details { fieldOf (body, "email"), fieldOf (body, "password"),
+                                                     fieldOf (body, "first_name"), fieldOf (body, "last_name"),
+                                                     fieldOf (body, "image_path"), fieldOf (body, "thumbnail_path") };
+            auto id = service.addAccount (details, false);
+            return send (Reply::json (200, { { "ok", true }, { "id", id } }), response);
+        }
+
+        if (path == "/__/sessions" && method == "POST")
+        {
+            auto session = service.openSession (fieldOf (parseBody (request), "email"));
+
+            if (! session)
+                return send (Reply::json (404, { { "ok", false }, { "error", "no account with that e-mail address" } }), response);
+
+            return send (Reply::json (200, { { "ok", true }, { "user_id", session->first }, { "token", session->second } }), response);
+        }
+
+        if (path == "/__/store" && method == "GET")
+            return send (Reply::json (200, service.storeToJson()), response);
+
+        if (path == "/__/reset" && method == "POST")
+        {
+            service.reset();
+            plan.reset();
+            journal.clear();
+            return send (Reply::json (200, { { "ok", true } }), response);
+        }
+
+        if (path == "/__/stop" && method == "POST")
+        {
+            requestStop();
+            return send (Reply::json (200, { { "ok", true } }), response);
+        }
+
+        send (Reply::json (404, { { "ok", false }, { "error", "no control endpoint " + method + " " + path } }), response);
+    }
+    catch (const std::exception& e)
+    {
+        send (Reply::json (400, { { "ok", false }, { "error", e.what() } }), response);
+    }
+}

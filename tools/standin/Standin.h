@@ -1,0 +1,57 @@
+#pragma once
+
+#include "CreditsService.h"
+#include "FailurePlan.h"
+#include "Journal.h"
+#include "StandinHttpServer.h"
+
+#include <atomic>
+#include <chrono>
+
+//==============================================================================
+/** The whole stand-in: an HTTP server on 127.0.0.1 whose service side answers
+    like the online credits service, with a journal and failure instructions for
+    tests, and control endpoints under "/__" that only the stand-in has. */
+class Standin
+{
+public:
+    struct RunOptions
+    {
+        /** Stop after this long without a request; 0 never. */
+        int idleExitSeconds = 0;
+
+        /** Stop when the process that started this one goes away. */
+        bool exitWithParent = false;
+    };
+
+    Standin();
+
+    /** Adds an account that a reset keeps; throws std::invalid_argument. */
+    void addAccount (const CreditsService::AccountDetails& details);
+
+    /** Listens on 127.0.0.1 at the given port, 0 for a free one; returns the
+        port, or -1 when it cannot listen there. */
+    int bind (int port);
+
+    /** Serves until stopped; returns when every connection has ended. */
+    void run (const RunOptions& options);
+
+    /** Asks the server to stop; safe from any thread and from a signal handler. */
+    void requestStop() { stopRequested = true; }
+
+private:
+    void handle (const httplib::Request&, httplib::Response&);
+    void handleControl (const RawRequest&, httplib::Response&);
+    void finishExchange (RecordingStream&, bool handlerRan);
+    void sleepUnlessStopping (int milliseconds) const;
+    static void send (const Reply&, httplib::Response&);
+
+    StandinHttpServer server;
+    CreditsService service;
+    FailurePlan plan;
+    Journal journal;
+    int port = 0;
+
+    std::atomic<bool> stopRequested { false };
+    std::atomic<long long> lastRequestMs { 0 };
+};

@@ -1,0 +1,72 @@
+#include "StandinHttpServer.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+    struct ExchangeContext
+    {
+        RecordingStream* stream = nullptr;
+        bool handlerRan = false;
+    };
+
+    thread_local ExchangeContext currentExchange;
+
+    constexpr int keepAliveIdleMs = 5000;
+    constexpr int maximumRequestsPerConnection = 100;
+    constexpr size_t workerThreads = 32;
+}
+
+StandinHttpServer::StandinHttpServer()
+{
+    // Idle keep-alive connections each hold a worker, and the client keeps its
+    // form-post connection open between posts: leave plenty of workers.
+    new_task_queue = [] { return new httplib::ThreadPool (workerThreads); };
+}
+
+RecordingStream* StandinHttpServer::currentStream()
+{
+    return currentExchange.stream;
+}
+
+void StandinHttpServer::noteHandlerRan()
+{
+    currentExchange.handlerRan = true;
+}
+
+void StandinHttpServer::stopServing()
+{
+    stopping = true;
+    stop();
+}
+
+bool StandinHttpServer::process_and_close_socket (int sock)
+{
+    RecordingStream stream (sock, stopping);
+    auto result = true;
+
+    for (int remaining = maximumRequestsPerConnection; remaining > 0 && ! stopping; --remaining)
+    {
+        if (! stream.waitForNextRequest (keepAliveIdleMs))
+            break;
+
+        currentExchange = { &stream, false };
+        auto connectionClosed = false;
+        result = process_request (stream, remaining == 1, connectionClosed, nullptr);
+        auto handlerRan = currentExchange.handlerRan;
+        currentExchange = {};
+
+        if (exchangeFinished && ! stream.consumed().empty())
+            exchangeFinished (stream, handlerRan);
+
+        if (! result || connectionClosed || stream.mustCloseAfterExchange())
+            break;
+
+        stream.startNextExchange();
+    }
+
+    ::shutdown (sock, SHUT_RDWR);
+    ::close (sock);
+    return result;
+}
