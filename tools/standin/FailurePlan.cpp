@@ -39,7 +39,8 @@ Reply FailurePlan::replyFrom (const Json& description)
 
 void FailurePlan::add (const Json& description)
 {
-    if (! description.is_object() || ! description.contains ("endpoint") || ! description["endpoint"].is_string())
+    if (! description.is_object() || ! description.contains ("endpoint") || ! description["endpoint"].is_string()
+        || description["endpoint"].get<std::string>().empty())
         throw std::invalid_argument ("an instruction needs an \"endpoint\"");
 
     Instruction instruction;
@@ -86,7 +87,8 @@ std::optional<FailurePlan::Instruction> FailurePlan::take (const std::vector<std
 
 void FailurePlan::setAnswer (const Json& description)
 {
-    if (! description.is_object() || ! description.contains ("endpoint") || ! description["endpoint"].is_string())
+    if (! description.is_object() || ! description.contains ("endpoint") || ! description["endpoint"].is_string()
+        || description["endpoint"].get<std::string>().empty())
         throw std::invalid_argument ("an answer needs an \"endpoint\"");
 
     auto reply = replyFrom (description);

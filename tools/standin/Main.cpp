@@ -166,12 +166,23 @@ namespace
         return in ? value : -1;
     }
 
+    // A live (not yet exited) process of this program; a detached stand-in
+    // that has ended may linger as a zombie until its new parent reaps it.
     bool isStandinProcess (int pid)
     {
-        std::ifstream in ("/proc/" + std::to_string (pid) + "/comm");
-        std::string name;
-        std::getline (in, name);
-        return name.rfind ("vellum-standin", 0) == 0;
+        std::ifstream in ("/proc/" + std::to_string (pid) + "/stat");
+        std::string stat;
+        std::getline (in, stat);
+
+        auto open = stat.find ('(');
+        auto close = stat.rfind (')');
+
+        if (open == std::string::npos || close == std::string::npos || close + 2 >= stat.size())
+            return false;
+
+        auto name = stat.substr (open + 1, close - open - 1);
+        auto state = stat[close + 2];
+        return name.rfind ("vellum-standin", 0) == 0 && state != 'Z' && state != 'X';
     }
 
     bool waitForExit (int pid, int milliseconds)

@@ -13,7 +13,7 @@
 namespace
 {
     // Small slices, so that a stopping server never waits long for a worker.
-    constexpr int pollSliceMs = 50;
+    constexpr int pollSliceMs = 10;
     constexpr int readLimitMs = 30000;
     constexpr int writeLimitMs = 30000;
     constexpr size_t maximumBodyCopy = 1024 * 1024;

@@ -1,5 +1,7 @@
 #include "Standin.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <thread>
@@ -8,6 +10,9 @@ namespace
 {
     // The journal entry of the request being answered on this worker thread.
     thread_local long currentSequence = 0;
+
+    // Set by "/__/stop": the server stops once that reply is out.
+    thread_local bool stopAfterThisExchange = false;
 
     long long steadyMs()
     {
@@ -35,6 +40,10 @@ namespace
 
 Standin::Standin()
 {
+    // The monitor sleeps on this pipe, so a stop request wakes it at once.
+    if (::pipe2 (wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        wakePipe[0] = wakePipe[1] = -1;
+
     auto handler = [this] (const httplib::Request& request, httplib::Response& response) { handle (request, response); };
 
     // Every path goes to one handler, which routes on the raw path itself:
@@ -48,6 +57,24 @@ Standin::Standin()
     server.Options (everything, handler);
 
     server.setExchangeFinishedCallback ([this] (RecordingStream& stream, bool handlerRan) { finishExchange (stream, handlerRan); });
+}
+
+Standin::~Standin()
+{
+    for (auto descriptor : wakePipe)
+        if (descriptor >= 0)
+            ::close (descriptor);
+}
+
+void Standin::requestStop()
+{
+    stopRequested = true;
+
+    if (wakePipe[1] >= 0)
+    {
+        char byte = 1;
+        [[maybe_unused]] auto written = ::write (wakePipe[1], &byte, 1);
+    }
 }
 
 void Standin::addAccount (const CreditsService::AccountDetails& details)
@@ -76,7 +103,8 @@ void Standin::run (const RunOptions& options)
     {
         while (! server.stopFlag())
         {
-            std::this_thread::sleep_for (std::chrono::milliseconds (50));
+            pollfd wake { wakePipe[0], POLLIN, 0 };
+            ::poll (&wake, wakePipe[0] >= 0 ? 1 : 0, 50);
 
             auto idleTooLong = options.idleExitSeconds > 0 && steadyMs() - lastRequestMs > options.idleExitSeconds * 1000LL;
             auto orphaned = options.exitWithParent && getppid() != parent;
@@ -166,6 +194,13 @@ void Standin::handle (const httplib::Request&, httplib::Response& response)
 
 void Standin::finishExchange (RecordingStream& stream, bool handlerRan)
 {
+    if (stopAfterThisExchange)
+    {
+        stopAfterThisExchange = false;
+        requestStop();
+        return;
+    }
+
     auto cutShort = stream.mustCloseAfterExchange();
 
     if (! handlerRan)
@@ -280,7 +315,7 @@ void Standin::handleControl (const RawRequest& request, httplib::Response& respo
 
         if (path == "/__/stop" && method == "POST")
         {
-            requestStop();
+            stopAfterThisExchange = true;
             return send (Reply::json (200, { { "ok", true } }), response);
         }
 

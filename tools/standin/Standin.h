@@ -25,6 +25,7 @@ public:
     };
 
     Standin();
+    ~Standin();
 
     /** Adds an account that a reset keeps; throws std::invalid_argument. */
     void addAccount (const CreditsService::AccountDetails& details);
@@ -37,7 +38,7 @@ public:
     void run (const RunOptions& options);
 
     /** Asks the server to stop; safe from any thread and from a signal handler. */
-    void requestStop() { stopRequested = true; }
+    void requestStop();
 
 private:
     void handle (const httplib::Request&, httplib::Response&);
@@ -53,5 +54,6 @@ private:
     int port = 0;
 
     std::atomic<bool> stopRequested { false };
+    int wakePipe[2] = { -1, -1 };
     std::atomic<long long> lastRequestMs { 0 };
 };

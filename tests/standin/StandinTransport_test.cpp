@@ -1,0 +1,334 @@
+#include "StandinCalls.h"
+#include "support/StandinProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace
+{
+    // The listening sockets of a port in /proc/net/tcp or tcp6: local address texts.
+    std::vector<std::string> listeningAddresses (const char* table, int port)
+    {
+        std::ifstream in (table);
+        std::string line;
+        std::vector<std::string> addresses;
+        char portText[8];
+        std::snprintf (portText, sizeof (portText), ":%04X", port);
+
+        std::getline (in, line);
+
+        while (std::getline (in, line))
+        {
+            std::istringstream fields (line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+
+            if (state == "0A" && local.size() > 5 && local.compare (local.size() - 5, 5, portText) == 0)
+                addresses.push_back (local.substr (0, local.size() - 5));
+        }
+
+        return addresses;
+    }
+
+    std::string multipartBody()
+    {
+        std::string fileBytes ("<?xml?>\r\n\0\x01\xff end", 16);
+        return "--XyZ\r\n"
+               "Content-Disposition: form-data; name=\"recording\"\r\n\r\n"
+               "42\r\n"
+               "--XyZ\r\n"
+               "Content-Disposition: form-data; name=\"rin\"; filename=\"a b.rin\"\r\n"
+               "Content-Type: application/octet-stream\r\n\r\n"
+               + fileBytes + "\r\n"
+               "--XyZ\r\n"
+               "Content-Disposition: form-data; name=\"empty\"\r\n\r\n"
+               "\r\n"
+               "--XyZ--\r\n";
+    }
+}
+
+TEST (StandinTransport, ListensOnTheLoopbackAddressOnly)
+{
+    StandinProcess standin;
+
+    EXPECT_EQ (listeningAddresses ("/proc/net/tcp", standin.port()), std::vector<std::string> { "0100007F" });
+    EXPECT_TRUE (listeningAddresses ("/proc/net/tcp6", standin.port()).empty());
+
+    int error = 0;
+    exchangeRawBytes (standin.port(), "GET /__/health HTTP/1.1\r\n\r\n", "127.0.0.2", &error);
+    EXPECT_EQ (error, ECONNREFUSED);
+
+    auto reply = exchangeRawBytes (standin.port(), "GET /__/health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ (reply.rfind ("HTTP/1.1 200", 0), 0u) << reply;
+}
+
+TEST (StandinTransport, StopsWhenAskedAndReleasesThePort)
+{
+    StandinProcess standin;
+    auto port = standin.port();
+
+    standin.client().stop();
+
+    for (int i = 0; i < 500 && standin.isRunning(); ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+    EXPECT_FALSE (standin.isRunning());
+    EXPECT_TRUE (listeningAddresses ("/proc/net/tcp", port).empty());
+}
+
+TEST (StandinJournal, KeepsTheExactBytesOfAMultipartRequest)
+{
+    StandinProcess standin;
+    auto body = multipartBody();
+    auto request = "POST /api/rin?attribution=a+b&x=%2F HTTP/1.1\r\n"
+                   "Host: 127.0.0.1:" + std::to_string (standin.port()) + "\r\n"
+                   "Publisher-User-Token: secret-token\r\n"
+                   "Content-Type: multipart/form-data; boundary=XyZ\r\n"
+                   "Publisher-User-Id: 7\r\n"
+                   "Publisher-User-Id: 8\r\n"
+                   "Content-Length: " + std::to_string (body.size()) + "\r\n"
+                   "Connection: close\r\n\r\n" + body;
+
+    exchangeRawBytes (standin.port(), request);
+    auto journal = standin.client().journal();
+
+    ASSERT_EQ (journal.size(), 1u);
+    auto& entry = journal[0];
+    EXPECT_EQ (entry.endpoint, "rin");
+    EXPECT_EQ (entry.method, "POST");
+    EXPECT_EQ (entry.target, "/api/rin?attribution=a+b&x=%2F");
+    EXPECT_EQ (entry.path, "/api/rin");
+    EXPECT_EQ (entry.query, "attribution=a+b&x=%2F");
+    EXPECT_EQ (entry.headerNames(), (std::vector<std::string> { "Host", "Publisher-User-Token", "Content-Type", "Publisher-User-Id",
+                                                                 "Publisher-User-Id", "Content-Length", "Connection" }));
+    EXPECT_EQ (entry.header ("publisher-user-id"), "7");
+    EXPECT_EQ (entry.headerCount ("Publisher-User-Id"), 2);
+    EXPECT_EQ (entry.body, body);
+
+    ASSERT_TRUE (entry.multipart);
+    ASSERT_EQ (entry.parts.size(), 3u);
+    EXPECT_EQ (entry.parts[0].name, "recording");
+    EXPECT_FALSE (entry.parts[0].hasFileName);
+    EXPECT_EQ (entry.parts[0].data, "42");
+    EXPECT_EQ (entry.parts[1].name, "rin");
+    EXPECT_TRUE (entry.parts[1].hasFileName);
+    EXPECT_EQ (entry.parts[1].fileName, "a b.rin");
+    EXPECT_EQ (entry.parts[1].contentType, "application/octet-stream");
+    EXPECT_EQ (entry.parts[1].data, std::string ("<?xml?>\r\n\0\x01\xff end", 16));
+    EXPECT_EQ (entry.parts[2].name, "empty");
+    EXPECT_EQ (entry.parts[2].data, "");
+
+    // Unknown user: the service side refused it, and the journal says so.
+    EXPECT_TRUE (entry.finished);
+    EXPECT_EQ (entry.status, 401);
+}
+
+TEST (StandinJournal, RecordsEveryRequestInOrderWithItsBodyAndReply)
+{
+    StandinProcess standin;
+    StandinCalls calls (standin.port());
+
+    calls.put ("/api/recordings/abc", "{\n  \"is_locked\": \"1\"\n}");
+    calls.get ("/api/recordings/users/17/search/a%20b%2F%C3%A9");
+    exchangeRawBytes (standin.port(), "POST /api/surge/recordings HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                                      "5\r\n{\"a\":\r\n3\r\n 1}\r\n0\r\n\r\n");
+    calls.get ("/nowhere");
+
+    auto journal = standin.client().journal();
+    ASSERT_EQ (journal.size(), 4u);
+
+    EXPECT_EQ (journal[0].method, "PUT");
+    EXPECT_EQ (journal[0].endpoint, "recordings");
+    EXPECT_EQ (journal[0].body, "{\n  \"is_locked\": \"1\"\n}");
+    EXPECT_EQ (journal[0].header ("Content-Type"), "application/json");
+    EXPECT_EQ (journal[0].status, 401);
+    EXPECT_NE (journal[0].reply.find ("Unauthenticated"), std::string::npos);
+
+    EXPECT_EQ (journal[1].target, "/api/recordings/users/17/search/a%20b%2F%C3%A9");
+    EXPECT_EQ (journal[2].body, "{\"a\": 1}");
+    EXPECT_EQ (journal[3].endpoint, "unknown");
+    EXPECT_EQ (journal[3].status, 404);
+
+    for (size_t i = 1; i < journal.size(); ++i)
+        EXPECT_GT (journal[i].sequence, journal[i - 1].sequence);
+
+    EXPECT_EQ (standin.client().journal (journal[1].sequence).size(), 2u);
+
+    standin.client().clearJournal();
+    EXPECT_TRUE (standin.client().journal().empty());
+}
+
+TEST (StandinJournal, LeavesOutTheControlRequests)
+{
+    StandinProcess standin;
+    standin.client().store();
+    standin.client().addAccount ("a@b.test", "pw");
+
+    EXPECT_TRUE (standin.client().journal().empty());
+}
+
+//==============================================================================
+TEST (StandinFailures, AnswerTheChosenCallWithTheGivenStatusAndBody)
+{
+    StandinProcess standin;
+    StandinCalls calls (standin.port());
+    standin.client().failNext ("maintenance", 2, 503, "{\"message\":\"down\"}");
+
+    auto first = calls.get ("/api/maintenance");
+    auto second = calls.get ("/api/maintenance");
+    auto third = calls.get ("/api/maintenance");
+
+    ASSERT_TRUE (first && second && third);
+    EXPECT_EQ (first->status, 200);
+    EXPECT_EQ (second->status, 503);
+    EXPECT_EQ (second->body, "{\"message\":\"down\"}");
+    EXPECT_EQ (second->get_header_value ("Content-Type"), "application/json");
+    EXPECT_EQ (third->status, 200);
+}
+
+TEST (StandinFailures, CountCallsPerMethodOrAcrossMethods)
+{
+    struct Case
+    {
+        const char* name;
+        const char* endpoint;
+        int call;
+        std::vector<int> expected;   // statuses of GET, PUT, GET
+    };
+
+    const Case cases[] = {
+        { "method named", "GET recordings", 2, { 401, 401, 418 } },
+        { "method named, other verb", "PUT recordings", 1, { 401, 418, 401 } },
+        { "name alone counts every verb", "recordings", 2, { 401, 418, 401 } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        StandinProcess standin;
+        StandinCalls calls (standin.port());
+        standin.client().failNext (c.endpoint, c.call, 418, "{}");
+
+        std::vector<int> statuses;
+        statuses.push_back (calls.get ("/api/recordings/users/1")->status);
+        statuses.push_back (calls.put ("/api/recordings/abc", "{}")->status);
+        statuses.push_back (calls.get ("/api/recordings/users/1")->status);
+
+        EXPECT_EQ (statuses, c.expected);
+    }
+}
+
+TEST (StandinFailures, CountFromTheMomentTheyAreGiven)
+{
+    StandinProcess standin;
+    StandinCalls calls (standin.port());
+
+    calls.get ("/api/maintenance");
+    calls.get ("/api/maintenance");
+    standin.client().failNext ("maintenance", 1, 500, "");
+
+    EXPECT_EQ (calls.get ("/api/maintenance")->status, 500);
+    EXPECT_EQ (calls.get ("/api/maintenance")->status, 200);
+}
+
+TEST (StandinFailures, DelayTheReply)
+{
+    StandinProcess standin;
+    StandinCalls calls (standin.port());
+    standin.client().delayNext ("version", 1, 300);
+
+    auto start = std::chrono::steady_clock::now();
+    auto result = calls.get ("/api/version/publisher/linux/2.0.0");
+    auto elapsed = std::chrono::steady_clock::now() - start;
+
+    ASSERT_TRUE (result);
+    EXPECT_EQ (result->status, 200);
+    EXPECT_GE (elapsed, std::chrono::milliseconds (300));
+}
+
+TEST (StandinFailures, CloseTheConnectionWithoutAReply)
+{
+    StandinProcess standin;
+    StandinCalls calls (standin.port());
+    standin.client().closeConnectionOn ("POST log");
+
+    auto body = multipartBody();
+    auto reply = exchangeRawBytes (standin.port(), "POST /api/log HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n"
+                                                   "Content-Length: " + std::to_string (body.size()) + "\r\n\r\n" + body);
+    EXPECT_EQ (reply, "");
+
+    auto journal = standin.client().journal();
+    ASSERT_EQ (journal.size(), 1u);
+    EXPECT_EQ (journal[0].status, 0);
+    EXPECT_TRUE (journal[0].cutShort);
+    EXPECT_EQ (journal[0].parts.size(), 3u);
+
+    // Only that call: the next one is answered.
+    EXPECT_TRUE (calls.postForm ("/api/log", {}, false));
+}
+
+TEST (StandinFailures, CutTheBodyShortAfterTheGivenBytes)
+{
+    StandinProcess standin;
+    standin.client().setAnswer ("maintenance", 200, "0123456789");
+    standin.client().truncateNext ("maintenance", 1, 4);
+
+    auto reply = exchangeRawBytes (standin.port(), "GET /api/maintenance HTTP/1.1\r\nHost: x\r\n\r\n");
+
+    EXPECT_EQ (reply.rfind ("HTTP/1.1 200", 0), 0u) << reply;
+    EXPECT_NE (reply.find ("Content-Length: 10\r\n"), std::string::npos) << reply;
+    EXPECT_EQ (reply.substr (reply.find ("\r\n\r\n") + 4), "0123");
+    EXPECT_TRUE (standin.client().journal()[0].cutShort);
+}
+
+TEST (StandinFailures, RedirectWithoutFollowingAnywhere)
+{
+    StandinProcess standin;
+    StandinProcess elsewhere;
+    StandinCalls calls (standin.port());
+    standin.client().redirectNext ("batch", 1, elsewhere.baseUrl() + "api/batch/", 307);
+
+    auto result = calls.get ("/api/batch/");
+
+    ASSERT_TRUE (result);
+    EXPECT_EQ (result->status, 307);
+    EXPECT_EQ (result->get_header_value ("Location"), elsewhere.baseUrl() + "api/batch/");
+    EXPECT_TRUE (elsewhere.client().journal().empty());
+}
+
+TEST (StandinFailures, RefuseMalformedInstructions)
+{
+    StandinProcess standin;
+    StandinClient::Failure noEndpoint;
+    noEndpoint.status = 500;
+
+    EXPECT_THROW (standin.client().inject (noEndpoint), std::runtime_error);
+
+    StandinClient::Failure callZero;
+    callZero.endpoint = "batch";
+    callZero.call = 0;
+    EXPECT_THROW (standin.client().inject (callZero), std::runtime_error);
+}
+
+TEST (StandinAnswers, ReplaceTheReplyUntilCleared)
+{
+    StandinProcess standin;
+    StandinCalls calls (standin.port());
+    standin.client().setVersionReply (200, "{\"response\":\"426abc\",\"link\":\"https://example.invalid/get\"}");
+    standin.client().setMaintenanceStatus (500);
+
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ (calls.get ("/api/version/publisher/linux/2.0.0")->body, "{\"response\":\"426abc\",\"link\":\"https://example.invalid/get\"}");
+        EXPECT_EQ (calls.get ("/api/maintenance")->status, 500);
+    }
+
+    standin.client().clearAnswers();
+    EXPECT_EQ (calls.get ("/api/maintenance")->status, 200);
+
+    auto version = StandinCalls::json (calls.get ("/api/version/publisher/linux/2.0.0"));
+    EXPECT_EQ (StandinCalls::text (version["response"]), "200");
+}
