@@ -77,7 +77,12 @@ fetch_fonts()
 
     local work
     work="$(mktemp -d "$fonts_dir/.fetch.XXXXXX")"
-    if ! (cd "$work" && npm pack --silent --ignore-scripts "$montserrat_package" >/dev/null \
+    # Node carries its own list of authorities; let it also trust the system's,
+    # as every other download of the set-up does.
+    local system_authorities=/etc/ssl/certs/ca-certificates.crt
+    [ -f "$system_authorities" ] && export NODE_EXTRA_CA_CERTS="${NODE_EXTRA_CA_CERTS:-$system_authorities}"
+
+    if ! (cd "$work" && npm pack --ignore-scripts --loglevel=error "$montserrat_package" >/dev/null \
             && sha256sum --check --strict "$project_dir/resources/fonts/SHA256SUMS"); then
         rm -rf "$work"
         echo "error: $montserrat_package could not be fetched, or its tarball does not match resources/fonts/SHA256SUMS" >&2
