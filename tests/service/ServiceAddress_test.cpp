@@ -1,7 +1,9 @@
 #include "service/ServiceAddress.h"
+#include "support/ClientStandin.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 
 TEST (ServiceAddress, OverrideIsAcceptedOnlyForHttpsOrLoopbackHttp)
@@ -54,15 +56,22 @@ TEST (ServiceAddress, OverrideIsAcceptedOnlyForHttpsOrLoopbackHttp)
 
 TEST (ServiceAddress, ApiBaseIsTheRootFollowedByApi)
 {
+    // The test program's address is its stand-in's, set before it is read.
+    const auto& standin = ClientStandin::process();
+    EXPECT_EQ (serviceRootUrl(), juce::String (standin.baseUrl()));
     EXPECT_TRUE (serviceRootUrl().endsWithChar ('/'));
     EXPECT_EQ (apiBaseUrl(), serviceRootUrl() + "api/");
     EXPECT_EQ (&serviceRootUrl(), &serviceRootUrl());
 }
 
-// Runs in a child process of the test program (see below), which gets its own
-// environment and so reads the address afresh.
-TEST (ServiceAddress, DISABLED_PrintsTheAddressItChose)
+// The child's half of the next test: in a child process of the test program,
+// which has its own environment, it reports the address read at its start.
+// In an ordinary run it does nothing.
+TEST (ServiceAddress, ChildProcessReportsTheAddressItRead)
 {
+    if (std::getenv ("VELLUM_TEST_REPORT_SERVICE_ADDRESS") == nullptr)
+        return;
+
     const auto root = serviceRootUrl();
     std::cout << "chosen: " << root << std::endl;
 }
@@ -81,9 +90,9 @@ TEST (ServiceAddress, TheProgramReadsTheOverrideOnceAndExplainsARefusal)
     {
         SCOPED_TRACE (c.name);
         juce::ChildProcess child;
-        ASSERT_TRUE (child.start (juce::StringArray { "/usr/bin/env", juce::String ("VELLUM_SERVICE_URL=") + c.value,
-                                                      program, "--gtest_also_run_disabled_tests",
-                                                      "--gtest_filter=ServiceAddress.DISABLED_PrintsTheAddressItChose" }));
+        ASSERT_TRUE (child.start (juce::StringArray { "/usr/bin/env", "VELLUM_TEST_REPORT_SERVICE_ADDRESS=1",
+                                                      juce::String ("VELLUM_SERVICE_URL=") + c.value, program,
+                                                      "--gtest_filter=ServiceAddress.ChildProcessReportsTheAddressItRead" }));
         const auto output = child.readAllProcessOutput();
         child.waitForProcessToFinish (10000);
 

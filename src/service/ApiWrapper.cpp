@@ -1,0 +1,615 @@
+#include "service/ApiWrapper.h"
+
+#include "documents/SessionConfig.h"
+#include "service/AppLog.h"
+#include "service/SecretRedaction.h"
+#include "service/ServiceAddress.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace
+{
+    std::atomic<int> connectSecondsLimit { ApiWrapper::RequestLimits().connectSeconds };
+    std::atomic<int> stallSecondsLimit { ApiWrapper::RequestLimits().stallSeconds };
+    std::atomic<int> jsonSecondsLimit { ApiWrapper::RequestLimits().jsonSeconds };
+
+    void logApiMessage (const juce::String& message)
+    {
+        AppLog::getInstance().append ("Vellum API\n" + message);
+    }
+
+    juce::String statusText (const int* status)
+    {
+        return status != nullptr ? juce::String (*status) : juce::String();
+    }
+
+    using NamedText = std::pair<juce::String, juce::String>;
+
+    StringPairList partsOf (std::initializer_list<NamedText> parts)
+    {
+        StringPairList list;
+
+        for (const auto& part : parts)
+            list.add (part);
+
+        return list;
+    }
+
+    bool isRedirect (long status)
+    {
+        return status >= 300 && status < 400;
+    }
+
+    //==============================================================================
+    /** The user headers, read from the session file at the moment of the request. */
+    struct UserHeaders
+    {
+        juce::String idLine;
+        juce::String tokenLine;
+        juce::String loggedTokenLine;
+
+        static UserHeaders read()
+        {
+            SessionConfig session;
+            return { "Publisher-User-Id: " + session.getSessionId(),
+                     "Publisher-User-Token: " + session.getSessionToken(),
+                     "Publisher-User-Token: " + SecretRedaction::placeholder() };
+        }
+    };
+
+    /** The header text of a JSON request as sent, and as the log shows it. */
+    struct JsonHeaders
+    {
+        juce::String sent;
+        juce::String logged;
+        UserHeaders user;
+
+        static JsonHeaders make (int batchId = 0)
+        {
+            JsonHeaders headers;
+            headers.user = UserHeaders::read();
+
+            const juce::String contentType ("Content-Type: application/json");
+            headers.sent = contentType + "\n" + headers.user.idLine + "\n" + headers.user.tokenLine;
+            headers.logged = contentType + "\n" + headers.user.idLine + "\n" + headers.user.loggedTokenLine;
+
+            if (batchId != 0)
+            {
+                const auto batchLine = "\nPublisher-Batch-Id: " + juce::String (batchId);
+                headers.sent << batchLine;
+                headers.logged << batchLine;
+            }
+
+            return headers;
+        }
+    };
+
+    //==============================================================================
+    /** Cancels a JUCE stream when the juce::Thread that runs the request is
+        asked to exit, so that a blocked connect or read ends at once. */
+    class CancelOnThreadExit final : private juce::Thread::Listener
+    {
+    public:
+        explicit CancelOnThreadExit (juce::WebInputStream& streamToCancel)
+            : stream (streamToCancel), thread (juce::Thread::getCurrentThread())
+        {
+            if (thread == nullptr)
+                return;
+
+            thread->addListener (this);
+
+            if (thread->threadShouldExit())
+                stream.cancel();
+        }
+
+        ~CancelOnThreadExit() override
+        {
+            if (thread != nullptr)
+                thread->removeListener (this);
+        }
+
+    private:
+        void exitSignalSent() override { stream.cancel(); }
+
+        juce::WebInputStream& stream;
+        juce::Thread* thread;
+
+        JUCE_DECLARE_NON_COPYABLE (CancelOnThreadExit)
+    };
+
+    struct JsonExchange
+    {
+        bool replied = false;
+        int status = 0;
+        juce::String reply;
+    };
+
+    /** One JSON request through JUCE's web stream. A request that got no
+        complete reply counts as no reply (status 0); a redirect is not followed
+        and its reply is dropped. */
+    JsonExchange exchangeJson (const juce::URL& url,
+                               bool postLike,
+                               const juce::String& headers,
+                               const juce::String& command)
+    {
+        ApiWrapper::initialiseCurl();
+
+        JsonExchange exchange;
+        juce::WebInputStream stream (url, postLike);
+        stream.withExtraHeaders (headers)
+              .withConnectionTimeout (jsonSecondsLimit.load() * 1000)
+              .withNumRedirectsToFollow (0)
+              .withCustomRequestCommand (command);
+
+        const CancelOnThreadExit canceller (stream);
+
+        if (! stream.connect (nullptr) || stream.isError())
+            return exchange;
+
+        auto reply = stream.readEntireStreamAsString();
+
+        if (stream.isError())
+            return exchange;
+
+        exchange.replied = true;
+        exchange.status = stream.getStatusCode();
+
+        if (! isRedirect (exchange.status))
+            exchange.reply = reply;
+
+        return exchange;
+    }
+}
+
+//==============================================================================
+/** The libcurl easy handle of one wrapper with the form, header list and reply
+    buffer of the post under way. Between posts it is armed: only the write
+    callback is set and everything else is empty. */
+class ApiWrapper::CurlSession
+{
+public:
+    CurlSession()
+        : handle (curl_easy_init())
+    {
+        if (handle == nullptr)
+            throw std::runtime_error ("Curl initialization failed.");
+
+        arm();
+    }
+
+    ~CurlSession()
+    {
+        clearRequest();
+        curl_easy_cleanup (handle);
+    }
+
+    bool setUrl (const juce::String& url)
+    {
+        return curl_easy_setopt (handle, CURLOPT_URL, url.toRawUTF8()) == CURLE_OK;
+    }
+
+    bool setHeaders (const juce::StringArray& lines)
+    {
+        for (const auto& line : lines)
+        {
+            auto* extended = curl_slist_append (headers, line.toRawUTF8());
+
+            if (extended == nullptr)
+                return false;
+
+            headers = extended;
+        }
+
+        return curl_easy_setopt (handle, CURLOPT_HTTPHEADER, headers) == CURLE_OK;
+    }
+
+    bool addTextPart (const juce::String& name, const juce::String& value)
+    {
+        auto* part = newPart (name);
+        return part != nullptr && curl_mime_data (part, value.toRawUTF8(), CURL_ZERO_TERMINATED) == CURLE_OK;
+    }
+
+    bool addFilePart (const juce::String& name, const juce::String& path)
+    {
+        auto* part = newPart (name);
+        return part != nullptr && curl_mime_filedata (part, path.toRawUTF8()) == CURLE_OK;
+    }
+
+    bool setForm()
+    {
+        return form != nullptr && curl_easy_setopt (handle, CURLOPT_MIMEPOST, form) == CURLE_OK;
+    }
+
+    /** Runs the transfer; false when it did not complete. */
+    bool perform()
+    {
+        // The form carries the user's identity or a password, which must not
+        // be replayed to wherever a redirect points; TLS is verified (libcurl's
+        // default, stated here so that it stays so).
+        const bool configured =
+            curl_easy_setopt (handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK
+            && curl_easy_setopt (handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK
+            && curl_easy_setopt (handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK
+            && curl_easy_setopt (handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK
+            && curl_easy_setopt (handle, CURLOPT_CONNECTTIMEOUT, (long) connectSecondsLimit.load()) == CURLE_OK
+            && curl_easy_setopt (handle, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
+            && curl_easy_setopt (handle, CURLOPT_LOW_SPEED_TIME, (long) stallSecondsLimit.load()) == CURLE_OK
+            && curl_easy_setopt (handle, CURLOPT_XFERINFOFUNCTION, &CurlSession::progressCallback) == CURLE_OK
+            && curl_easy_setopt (handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+
+        return configured
+               && ! juce::Thread::currentThreadShouldExit()
+               && curl_easy_perform (handle) == CURLE_OK;
+    }
+
+    long getResponseCode() const
+    {
+        long code = 0;
+        curl_easy_getinfo (handle, CURLINFO_RESPONSE_CODE, &code);
+        return code;
+    }
+
+    juce::String getResponse() const
+    {
+        return juce::String::fromUTF8 (response.data(), (int) response.size());
+    }
+
+    /** Frees the post's form and headers, empties the reply and arms the
+        handle again for the next post. */
+    void reset()
+    {
+        clearRequest();
+        curl_easy_reset (handle);
+        arm();
+    }
+
+private:
+    curl_mimepart* newPart (const juce::String& name)
+    {
+        if (form == nullptr)
+            form = curl_mime_init (handle);
+
+        if (form == nullptr)
+            return nullptr;
+
+        auto* part = curl_mime_addpart (form);
+
+        if (part == nullptr || curl_mime_name (part, name.toRawUTF8()) != CURLE_OK)
+            return nullptr;
+
+        return part;
+    }
+
+    void clearRequest()
+    {
+        curl_mime_free (form);
+        form = nullptr;
+        curl_slist_free_all (headers);
+        headers = nullptr;
+        response.clear();
+    }
+
+    void arm()
+    {
+        curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, &CurlSession::writeCallback);
+        curl_easy_setopt (handle, CURLOPT_WRITEDATA, &response);
+    }
+
+    static size_t writeCallback (char* data, size_t size, size_t count, void* buffer)
+    {
+        static_cast<std::string*> (buffer)->append (data, size * count);
+        return size * count;
+    }
+
+    /** Ends the transfer when the worker's thread is asked to exit. */
+    static int progressCallback (void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return juce::Thread::currentThreadShouldExit() ? 1 : 0;
+    }
+
+    CURL* handle;
+    curl_mime* form = nullptr;
+    curl_slist* headers = nullptr;
+    std::string response;
+
+    JUCE_DECLARE_NON_COPYABLE (CurlSession)
+};
+
+//==============================================================================
+ApiWrapper::ApiWrapper()
+{
+    initialiseCurl();
+
+    try
+    {
+        curl = std::make_unique<CurlSession>();
+    }
+    catch (const std::runtime_error&)
+    {
+        // A wrapper without a handle sends no form posts; each post then
+        // returns an empty reply and leaves the caller's status alone.
+        curl = nullptr;
+    }
+}
+
+ApiWrapper::~ApiWrapper() = default;
+
+void ApiWrapper::initialiseCurl()
+{
+    struct CurlGlobal
+    {
+        CurlGlobal()  { curl_global_init (CURL_GLOBAL_DEFAULT); }
+        ~CurlGlobal() { curl_global_cleanup(); }
+    };
+
+    static const CurlGlobal curlGlobal;
+}
+
+ApiWrapper::RequestLimits ApiWrapper::getRequestLimits()
+{
+    RequestLimits limits;
+    limits.connectSeconds = connectSecondsLimit.load();
+    limits.stallSeconds = stallSecondsLimit.load();
+    limits.jsonSeconds = jsonSecondsLimit.load();
+    return limits;
+}
+
+void ApiWrapper::setRequestLimits (RequestLimits newLimits)
+{
+    connectSecondsLimit = juce::jmax (1, newLimits.connectSeconds);
+    stallSecondsLimit = juce::jmax (1, newLimits.stallSeconds);
+    jsonSecondsLimit = juce::jmax (1, newLimits.jsonSeconds);
+}
+
+//==============================================================================
+juce::String ApiWrapper::getFromModel (const juce::String& model,
+                                       const juce::String& id,
+                                       bool usersPath,
+                                       const juce::String& searchTerm,
+                                       int* status)
+{
+    auto address = apiBaseUrl() + model + (usersPath ? "/users/" : "/") + urlEncode (id);
+
+    if (searchTerm.isNotEmpty())
+        address << "/search/" << urlEncode (searchTerm);
+
+    const juce::URL url (address);
+    const auto headers = JsonHeaders::make();
+
+    logApiMessage ("GET Request (ApiWrapper::getFromModel) : \nURL: " + url.toString (true)
+                   + "\nHeaders: " + headers.logged + "\n");
+
+    const auto exchange = exchangeJson (url, false, headers.sent, "GET");
+
+    if (status != nullptr)
+        *status = exchange.status;
+
+    if (! exchange.replied)
+    {
+        logApiMessage ("*** The input stream could not be opened for this URL!\n");
+        return {};
+    }
+
+    logApiMessage ("HTTP Status: " + statusText (status)
+                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (exchange.reply) + "\n\n\n");
+
+    return exchange.reply;
+}
+
+juce::String ApiWrapper::deleteFromModel (const juce::String& model, const juce::String& id, int* status)
+{
+    const juce::URL url (apiBaseUrl() + model + "/" + urlEncode (id));
+    const auto headers = JsonHeaders::make();
+    const auto exchange = exchangeJson (url, false, headers.sent, "DELETE");
+
+    if (status != nullptr)
+        *status = exchange.status;
+
+    if (! exchange.replied)
+        return {};
+
+    logApiMessage ("DELETE Request (ApiWrapper::deleteFromModel): \nURL: " + url.toString (true)
+                   + "\nId: " + headers.user.idLine
+                   + "\nToken: " + headers.user.loggedTokenLine
+                   + "\nHTTP Status: " + statusText (status)
+                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (exchange.reply) + "\n\n\n");
+
+    return exchange.reply;
+}
+
+juce::String ApiWrapper::sendJson (const juce::String& path,
+                                   const juce::String& json,
+                                   bool usePut,
+                                   int* status,
+                                   int batchId)
+{
+    const auto url = juce::URL (apiBaseUrl() + path).withPOSTData (json);
+    const auto headers = JsonHeaders::make (batchId);
+    const juce::String verb (usePut ? "PUT" : "POST");
+    const auto exchange = exchangeJson (url, true, headers.sent, verb);
+
+    if (status != nullptr)
+        *status = exchange.status;
+
+    if (! exchange.replied)
+        return {};
+
+    logApiMessage (verb + " Request (ApiWrapper::sendJson) : \nURL: " + url.toString (true) + "\n"
+                   + "Target: " + path
+                   + "\nHeaders: " + headers.logged
+                   + "\nJSON Content: " + json
+                   + "\nHTTP Status: " + statusText (status)
+                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (exchange.reply) + "\n\n\n");
+
+    return exchange.reply;
+}
+
+//==============================================================================
+juce::String ApiWrapper::sendMultipartFormdata (const juce::String& path,
+                                                bool withUserHeaders,
+                                                StringPairList textParts,
+                                                StringPairList fileParts,
+                                                juce::StringPairArray urlParameters,
+                                                int* status)
+{
+    if (curl == nullptr)
+        return {};
+
+    auto url = juce::URL (apiBaseUrl() + path);
+
+    if (urlParameters.size() > 0)
+        url = url.withParameters (urlParameters);
+
+    const auto address = url.toString (true);
+
+    juce::StringArray headerLines { "Content-Type: multipart/form-data" };
+    auto loggedHeaderLines = headerLines;
+
+    if (withUserHeaders)
+    {
+        const auto user = UserHeaders::read();
+        headerLines.add (user.idLine);
+        headerLines.add (user.tokenLine);
+        loggedHeaderLines.add (user.idLine);
+        loggedHeaderLines.add (user.loggedTokenLine);
+    }
+
+    if (! curl->setUrl (address))
+    {
+        curl->reset();
+        return {};
+    }
+
+    bool formBuilt = curl->setHeaders (headerLines);
+    juce::String formData;
+
+    for (const auto& [name, value] : textParts)
+    {
+        formBuilt = formBuilt && curl->addTextPart (name, value);
+        formData << name << " : "
+                 << (SecretRedaction::isSecretFormPart (name) ? SecretRedaction::placeholder() : value)
+                 << " ;\n";
+    }
+
+    for (const auto& [name, filePath] : fileParts)
+    {
+        formBuilt = formBuilt && curl->addFilePart (name, filePath);
+        formData << name << " : " << filePath << " ;\n";
+    }
+
+    // The parts are copied into the form; drop this copy of any password now.
+    textParts.clear();
+
+    if (! formBuilt || ! curl->setForm() || ! curl->perform())
+    {
+        curl->reset();
+        return {};
+    }
+
+    const auto code = curl->getResponseCode();
+
+    if (status != nullptr)
+        *status = (int) code;
+
+    const auto reply = isRedirect (code) ? juce::String() : curl->getResponse();
+    curl->reset();
+
+    logApiMessage ("POST Request (ApiWrapper::sendMultipartFormdata) : \nURL: " + address
+                   + "\nHeaders: " + loggedHeaderLines.joinIntoString (";")
+                   + "\nHTTP Status: " + statusText (status)
+                   + "\nForm Data: " + formData
+                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (reply) + "\n\n\n");
+
+    return reply;
+}
+
+juce::String ApiWrapper::login (const juce::String& email, const juce::String& password, int* status)
+{
+    return sendMultipartFormdata ("account/login", false,
+                                  partsOf ({ { "email", email }, { "password", password } }),
+                                  {}, {}, status);
+}
+
+juce::String ApiWrapper::checkSession (const juce::String& userId, const juce::String& token, int* status)
+{
+    return sendMultipartFormdata ("account/check", false,
+                                  partsOf ({ { "user_id", userId }, { "token", token } }),
+                                  {}, {}, status);
+}
+
+juce::String ApiWrapper::logout (const juce::String& userId, const juce::String& token, int* status)
+{
+    return sendMultipartFormdata ("account/logout", false,
+                                  partsOf ({ { "user_id", userId }, { "token", token } }),
+                                  {}, {}, status);
+}
+
+juce::String ApiWrapper::sendLog (const juce::String& logFile, int* status)
+{
+    return sendMultipartFormdata ("log", true, {}, partsOf ({ { "log", logFile } }), {}, status);
+}
+
+juce::String ApiWrapper::sendRin (const juce::String& rinFile,
+                                  const juce::String& partName,
+                                  const juce::String& partValue,
+                                  int* status)
+{
+    return sendMultipartFormdata ("rin", true, partsOf ({ { partName, partValue } }), partsOf ({ { "rin", rinFile } }), {}, status);
+}
+
+juce::String ApiWrapper::sendImage (const juce::String& imageFile,
+                                    const juce::String& partName,
+                                    const juce::String& partValue,
+                                    const juce::String& pathHash,
+                                    const StringTriple& attribution,
+                                    int* status)
+{
+    auto textParts = partsOf ({ { partName, partValue } });
+
+    if (pathHash.isNotEmpty())
+        textParts.add ({ "path_hash", pathHash });
+
+    juce::StringPairArray parameters;
+
+    if (attribution.second.isNotEmpty())
+    {
+        parameters.set ("attribution", attribution.second);
+        parameters.set ("attribution_link", attribution.third);
+    }
+
+    return sendMultipartFormdata ("images", true, textParts, partsOf ({ { "image", imageFile } }), parameters, status);
+}
+
+//==============================================================================
+juce::String ApiWrapper::urlEncode (const juce::String& text)
+{
+    static constexpr const char* hexDigits = "0123456789ABCDEF";
+
+    const auto* bytes = text.toRawUTF8();
+    juce::MemoryOutputStream out;
+
+    for (auto* p = reinterpret_cast<const unsigned char*> (bytes); *p != 0; ++p)
+    {
+        const auto c = *p;
+
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '-' || c == '.' || c == '_' || c == '~')
+        {
+            out.writeByte ((char) c);
+        }
+        else
+        {
+            out.writeByte ('%');
+            out.writeByte (hexDigits[c >> 4]);
+            out.writeByte (hexDigits[c & 15]);
+        }
+    }
+
+    return out.toUTF8();
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "service/StringPairList.h"
+#include "service/StringTriple.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** The program's only client of the service's API.
+
+    The JSON requests (GET, POST, PUT, DELETE) are static and may be called
+    from any thread; the multipart form posts belong to an object, which owns
+    one libcurl handle for its whole life and is used by one thread at a time.
+    Every request runs on the calling thread, returns the reply text (empty
+    when no reply was read), reports the HTTP status through the optional
+    status pointer and writes its entries to the request log.
+
+    Every request carries the user's identity or another secret, so none of
+    them follows a redirect: a redirect answer is a failed request whose reply
+    is dropped. Each has a connection time-out and a stall limit, and ends
+    early when the calling juce::Thread is asked to exit.
+
+    The session file is opened afresh for every request that sends the user
+    headers; its error ("Could not create session file") is not caught here
+    and reaches the caller. */
+class ApiWrapper
+{
+public:
+    ApiWrapper();
+    ~ApiWrapper();
+
+    //==============================================================================
+    /** GET of the API base, model, "/users/" (when usersPath) or "/", the id
+        and, when searchTerm is not empty, "/search/" and the term; id and
+        term are percent-encoded. */
+    static juce::String getFromModel (const juce::String& model,
+                                      const juce::String& id,
+                                      bool usersPath = false,
+                                      const juce::String& searchTerm = {},
+                                      int* status = nullptr);
+
+    /** DELETE of the API base, model, "/" and the percent-encoded id. */
+    static juce::String deleteFromModel (const juce::String& model,
+                                         const juce::String& id,
+                                         int* status = nullptr);
+
+    /** POST, or PUT when usePut, of json to the API base followed by path.
+        A batchId other than 0 adds the header Publisher-Batch-Id. The caller
+        percent-encodes any id inside path. */
+    static juce::String sendJson (const juce::String& path,
+                                  const juce::String& json,
+                                  bool usePut = false,
+                                  int* status = nullptr,
+                                  int batchId = 0);
+
+    //==============================================================================
+    /** POSTs a multipart form to the API base followed by path: the text parts,
+        then the file parts, in list order, with urlParameters in the query.
+        When the post does not complete, the reply is empty, status keeps the
+        caller's value and nothing is logged. */
+    juce::String sendMultipartFormdata (const juce::String& path,
+                                        bool withUserHeaders,
+                                        StringPairList textParts,
+                                        StringPairList fileParts,
+                                        juce::StringPairArray urlParameters,
+                                        int* status = nullptr);
+
+    juce::String login (const juce::String& email, const juce::String& password, int* status = nullptr);
+    juce::String checkSession (const juce::String& userId, const juce::String& token, int* status = nullptr);
+    juce::String logout (const juce::String& userId, const juce::String& token, int* status = nullptr);
+
+    /** Uploads the file at logFile as the file part "log". */
+    juce::String sendLog (const juce::String& logFile, int* status = nullptr);
+
+    /** Uploads a RIN file as the file part "rin" with one text part. */
+    juce::String sendRin (const juce::String& rinFile,
+                          const juce::String& partName,
+                          const juce::String& partValue,
+                          int* status = nullptr);
+
+    /** Uploads an image as the file part "image" with one text part, then
+        "path_hash" when pathHash is not empty. The attribution's second and
+        third texts go into the query as "attribution" and "attribution_link",
+        both only when the second is not empty; its first is not sent. */
+    juce::String sendImage (const juce::String& imageFile,
+                            const juce::String& partName,
+                            const juce::String& partValue,
+                            const juce::String& pathHash,
+                            const StringTriple& attribution,
+                            int* status = nullptr);
+
+    /** False when libcurl gave no handle; such a wrapper sends no form posts. */
+    bool hasCurlSession() const noexcept { return curl != nullptr; }
+
+    //==============================================================================
+    /** Percent-encoding of one path segment: the UTF-8 bytes of the text, with
+        ASCII letters, digits and "-", ".", "_", "~" kept and every other byte
+        written as "%" and two upper-case hexadecimal digits. */
+    static juce::String urlEncode (const juce::String& text);
+
+    //==============================================================================
+    /** How long a request may wait. A slow service must not hold a worker, and
+        with it the program's shutdown, for ever. */
+    struct RequestLimits
+    {
+        /** Form posts: time allowed to connect. */
+        int connectSeconds = 15;
+
+        /** Form posts: the transfer ends when below 1 byte per second arrives
+            for this long. */
+        int stallSeconds = 60;
+
+        /** JSON requests: JUCE's stream uses one value both to connect and to
+            end a transfer that stays below 100 bytes per second for as long. */
+        int jsonSeconds = 30;
+    };
+
+    static RequestLimits getRequestLimits();
+
+    /** Changes the limits of every later request of the process. */
+    static void setRequestLimits (RequestLimits newLimits);
+
+    /** libcurl's global set-up, done once per process before the first
+        request; its clean-up runs once when the process ends. */
+    static void initialiseCurl();
+
+private:
+    class CurlSession;
+    std::unique_ptr<CurlSession> curl;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ApiWrapper)
+};
