@@ -1,0 +1,84 @@
+#include "service/AccountActionThread.h"
+
+#include "documents/SessionConfig.h"
+#include "service/JsonReply.h"
+#include "service/ServiceReplies.h"
+
+#include <utility>
+
+AccountActionThread::AccountActionThread (juce::AsyncUpdater* ownerToNotify, int actionToRun)
+    : juce::ThreadWithProgressWindow ("Loading...", true, false),
+      owner (ownerToNotify),
+      action (actionToRun)
+{
+}
+
+AccountActionThread::~AccountActionThread() = default;
+
+void AccountActionThread::setCredentials (const juce::String& newEmail, const juce::String& newPassword)
+{
+    email = newEmail;
+    password = newPassword;
+}
+
+void AccountActionThread::run()
+{
+    // The password is needed for one request only and is not kept beyond it.
+    const auto loginPassword = std::exchange (password, {});
+
+    if (action == noAction)
+        return;
+
+    setProgress (-1.0);
+
+    try
+    {
+        performAction (loginPassword);
+    }
+    catch (const std::exception& e)
+    {
+        responseCode = 0;
+        responseMessage = e.what();
+    }
+    catch (...)
+    {
+        responseCode = 0;
+        responseMessage = "The request could not be sent.";
+    }
+
+    if (owner != nullptr)
+        owner->triggerAsyncUpdate();
+}
+
+void AccountActionThread::performAction (const juce::String& loginPassword)
+{
+    juce::String storedId, storedToken;
+
+    {
+        SessionConfig session;
+        storedId = session.getSessionId();
+        storedToken = session.getSessionToken();
+    }
+
+    juce::String reply;
+
+    switch (action)
+    {
+        case logInAction:        reply = api.login (email, loginPassword, &status); break;
+        case checkSessionAction: reply = api.checkSession (storedId, storedToken, &status); break;
+        case logOutAction:       reply = api.logout (storedId, storedToken, &status); break;
+        default:                 break;
+    }
+
+    juce::var parsed;
+    parseJsonReply (reply, parsed);
+
+    responseMessage = getStringProperty (parsed, "response_message");
+    responseCode = JsonReply::decimal (getStringProperty (parsed, "response_code"));
+
+    if (responseCode == 200)
+    {
+        user = UserAccount::fromLoginReply (parsed);
+        token = getStringProperty (parsed, "token");
+    }
+}
