@@ -1,0 +1,35 @@
+#pragma once
+
+#include "service/ApiWrapper.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Uploads the request log behind the modal progress window "Sending...",
+    which has no button, so the upload cannot be cancelled. The log is copied
+    into a private temporary file (mode 0600) that is deleted after the upload
+    whatever its outcome. Nobody is told when it ends. */
+class LogSender final : public juce::ThreadWithProgressWindow
+{
+public:
+    LogSender();
+    ~LogSender() override;
+
+    /** Writes the whole log to the temporary file with "\r\n" line ends and
+        posts it as the file part "log". */
+    void run() override;
+
+    /** HTTP status of the last upload; 304 while no upload completed. */
+    int getStatus() const noexcept { return status; }
+
+    /** The log text as the file holds it: UTF-8, every line feed written as
+        "\r\n", a "\r\n" already there kept as it is. */
+    static juce::String withCrLfLineEnds (const juce::String& text);
+
+private:
+    void sendLogCopy();
+
+    ApiWrapper api;
+    int status = 304;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LogSender)
+};
