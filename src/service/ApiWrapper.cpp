@@ -132,7 +132,11 @@ namespace
 
     /** One JSON request through JUCE's web stream. A request that got no
         complete reply counts as no reply (status 0); a redirect is not followed
-        and its reply is dropped. */
+        and its reply is dropped.
+
+        The stream is made here rather than by URL::createInputStream, which
+        connects before it hands the stream back: only a stream that exists
+        while it connects can be cancelled when the thread is asked to exit. */
     JsonExchange exchangeJson (const juce::URL& url,
                                bool postLike,
                                const juce::String& headers,
