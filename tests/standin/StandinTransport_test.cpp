@@ -332,3 +332,18 @@ TEST (StandinAnswers, ReplaceTheReplyUntilCleared)
     auto version = StandinCalls::json (calls.get ("/api/version/publisher/linux/2.0.0"));
     EXPECT_EQ (StandinCalls::text (version["response"]), "200");
 }
+
+TEST (StandinJournal, KeepsRequestsThatCannotBeRead)
+{
+    StandinProcess standin;
+    auto reply = exchangeRawBytes (standin.port(), "POST /api/log HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=XyZ\r\n"
+                                                   "Content-Length: 11\r\nConnection: close\r\n\r\nnot a form!");
+    auto journal = standin.client().journal();
+
+    EXPECT_EQ (reply.rfind ("HTTP/1.1 400", 0), 0u) << reply;
+    ASSERT_EQ (journal.size(), 1u);
+    EXPECT_EQ (journal[0].endpoint, "log");
+    EXPECT_EQ (journal[0].body, "not a form!");
+    EXPECT_TRUE (journal[0].finished);
+    EXPECT_EQ (journal[0].status, 400);
+}

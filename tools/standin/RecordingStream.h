@@ -45,8 +45,13 @@ public:
     /** From now on nothing more is sent, and the connection is closed afterwards. */
     void dropEverythingFromNowOn() { dropping = true; closeAfterExchange = true; }
 
+    bool isDroppingEverything() const { return dropping; }
+
     /** Sends at most this many body bytes of the reply, then closes the connection. */
     void limitBodyTo (long long byteCount) { bodyLimit = byteCount; }
+
+    /** The limit of limitBodyTo, or -1 for none. */
+    long long bodyLimitBytes() const { return bodyLimit; }
 
     bool mustCloseAfterExchange() const { return closeAfterExchange; }
 

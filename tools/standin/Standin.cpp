@@ -56,6 +56,12 @@ Standin::Standin()
     server.Delete (everything, handler);
     server.Options (everything, handler);
 
+    server.set_error_handler (httplib::Server::HandlerWithResponse ([this] (const httplib::Request&, httplib::Response& response)
+    {
+        journalRefusedRequest (response);
+        return httplib::Server::HandlerResponse::Unhandled;
+    }));
+
     server.setExchangeFinishedCallback ([this] (RecordingStream& stream, bool handlerRan) { finishExchange (stream, handlerRan); });
 }
 
@@ -98,33 +104,43 @@ void Standin::run (const RunOptions& options)
 {
     lastRequestMs = steadyMs();
     auto parent = getppid();
+    std::atomic<bool> listening { true };
 
-    std::thread monitor ([this, options, parent]
+    // A stop asked for before the server loop has started would be lost by
+    // cpp-httplib, so the monitor keeps asking until the loop has ended.
+    std::thread monitor ([this, options, parent, &listening]
     {
-        while (! server.stopFlag())
+        while (listening)
         {
             pollfd wake { wakePipe[0], POLLIN, 0 };
-            ::poll (&wake, wakePipe[0] >= 0 ? 1 : 0, 50);
+
+            if (::poll (&wake, wakePipe[0] >= 0 ? 1 : 0, 20) > 0)
+            {
+                char drained[64];
+                while (::read (wakePipe[0], drained, sizeof (drained)) > 0) {}
+            }
 
             auto idleTooLong = options.idleExitSeconds > 0 && steadyMs() - lastRequestMs > options.idleExitSeconds * 1000LL;
             auto orphaned = options.exitWithParent && getppid() != parent;
 
-            if (stopRequested || idleTooLong || orphaned)
+            if (stopRequested || idleTooLong || orphaned || server.stopFlag())
                 server.stopServing();
         }
     });
 
     server.listen_after_bind();
-    server.stopServing();
+    listening = false;
+    requestStop();
     monitor.join();
+    server.stopServing();
 }
 
 void Standin::sleepUnlessStopping (int milliseconds) const
 {
-    auto end = steadyMs() + milliseconds;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
 
-    while (! server.stopFlag() && steadyMs() < end)
-        std::this_thread::sleep_for (std::chrono::milliseconds (std::min<long long> (10, end - steadyMs())));
+    for (auto now = std::chrono::steady_clock::now(); now < end && ! server.stopFlag(); now = std::chrono::steady_clock::now())
+        std::this_thread::sleep_for (std::min<std::chrono::steady_clock::duration> (std::chrono::milliseconds (10), end - now));
 }
 
 void Standin::send (const Reply& reply, httplib::Response& response)
@@ -151,14 +167,31 @@ void Standin::handle (const httplib::Request&, httplib::Response& response)
 
     if (request.path == "/__" || request.path.rfind ("/__/", 0) == 0)
     {
-        currentSequence = 0;
         handleControl (request, response);
         return;
     }
 
     auto route = CreditsService::route (request.method, request.pathSegments());
-    currentSequence = journal.add (request, route.name);
+    auto sequence = journal.add (request, route.name);
+    currentSequence = sequence;
 
+    answer (request, route, *stream, response);
+
+    // The outcome is recorded before any byte of it goes out, so that a test
+    // reading the journal right after its request always finds it complete.
+    if (stream->isDroppingEverything())
+    {
+        journal.finish (sequence, 0, true, {});
+        return;
+    }
+
+    auto limit = stream->bodyLimitBytes();
+    auto cutShort = limit >= 0 && (size_t) limit < response.body.size();
+    journal.finish (sequence, response.status, cutShort, cutShort ? response.body.substr (0, (size_t) limit) : response.body);
+}
+
+void Standin::answer (const RawRequest& request, const CreditsService::Route& route, RecordingStream& stream, httplib::Response& response)
+{
     auto keys = route.keys (request.method == "HEAD" ? std::string ("GET") : request.method);
     auto instruction = plan.take (keys);
 
@@ -169,12 +202,12 @@ void Standin::handle (const httplib::Request&, httplib::Response& response)
 
         if (instruction->closeConnection)
         {
-            stream->dropEverythingFromNowOn();
+            stream.dropEverythingFromNowOn();
             return;
         }
 
         if (instruction->truncateBodyAt >= 0)
-            stream->limitBodyTo (instruction->truncateBodyAt);
+            stream.limitBodyTo (instruction->truncateBodyAt);
 
         if (instruction->reply)
         {
@@ -183,41 +216,48 @@ void Standin::handle (const httplib::Request&, httplib::Response& response)
         }
     }
 
-    if (auto answer = plan.answerFor (keys))
+    if (auto standing = plan.answerFor (keys))
     {
-        send (*answer, response);
+        send (*standing, response);
         return;
     }
 
     send (service.handle (route, request), response);
 }
 
+void Standin::journalRefusedRequest (const httplib::Response& response)
+{
+    if (StandinHttpServer::handlerRanForCurrentExchange())
+        return;
+
+    // cpp-httplib refused the request before any handler saw it (a form it
+    // cannot read, say); the test still needs to see that it came.
+    if (auto* stream = StandinHttpServer::currentStream())
+    {
+        auto request = RawRequest::parse (stream->consumed());
+        auto route = CreditsService::route (request.method, request.pathSegments());
+        currentSequence = journal.add (request, route.name);
+        journal.finish (currentSequence, response.status, false, response.body);
+    }
+}
+
 void Standin::finishExchange (RecordingStream& stream, bool handlerRan)
 {
+    if (! handlerRan && currentSequence == 0)
+    {
+        auto request = RawRequest::parse (stream.consumed());
+        auto route = CreditsService::route (request.method, request.pathSegments());
+        auto sequence = journal.add (request, route.name);
+        journal.finish (sequence, stream.writtenStatus(), stream.mustCloseAfterExchange(), stream.writtenBody());
+    }
+
+    currentSequence = 0;
+
     if (stopAfterThisExchange)
     {
         stopAfterThisExchange = false;
         requestStop();
-        return;
     }
-
-    auto cutShort = stream.mustCloseAfterExchange();
-
-    if (! handlerRan)
-    {
-        // cpp-httplib refused the request before any handler saw it; the test
-        // still needs to see that it came.
-        auto request = RawRequest::parse (stream.consumed());
-        auto route = CreditsService::route (request.method, request.pathSegments());
-        auto sequence = journal.add (request, route.name);
-        journal.finish (sequence, stream.writtenStatus(), cutShort, stream.writtenBody());
-        return;
-    }
-
-    if (currentSequence > 0)
-        journal.finish (currentSequence, stream.writtenStatus(), cutShort, stream.writtenBody());
-
-    currentSequence = 0;
 }
 
 //==============================================================================

@@ -42,6 +42,8 @@ public:
 
 private:
     void handle (const httplib::Request&, httplib::Response&);
+    void answer (const RawRequest&, const CreditsService::Route&, RecordingStream&, httplib::Response&);
+    void journalRefusedRequest (const httplib::Response&);
     void handleControl (const RawRequest&, httplib::Response&);
     void finishExchange (RecordingStream&, bool handlerRan);
     void sleepUnlessStopping (int milliseconds) const;

@@ -35,6 +35,11 @@ void StandinHttpServer::noteHandlerRan()
     currentExchange.handlerRan = true;
 }
 
+bool StandinHttpServer::handlerRanForCurrentExchange()
+{
+    return currentExchange.handlerRan;
+}
+
 void StandinHttpServer::stopServing()
 {
     stopping = true;

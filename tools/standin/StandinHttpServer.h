@@ -28,6 +28,7 @@ public:
 
     /** Marks that a handler ran for the current exchange. */
     static void noteHandlerRan();
+    static bool handlerRanForCurrentExchange();
 
     /** Ends the accept loop and every connection loop promptly. */
     void stopServing();
