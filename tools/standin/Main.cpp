@@ -198,24 +198,23 @@ namespace
         return false;
     }
 
-    int stopRunning (const Options& options)
+    // Stops the stand-in that the port and pid files name. Only a process
+    // that is a vellum-standin is ever signalled.
+    bool stopRecorded (const Options& options)
     {
         auto port = ! options.portFile.empty() ? readNumberFile (options.portFile) : options.port;
         auto pid = options.pidFile.empty() ? -1 : readNumberFile (options.pidFile);
+        auto asked = false;
 
-        if (port <= 0)
+        if (port > 0)
         {
-            std::cout << "vellum-standin: nothing to stop\n";
-            return 0;
+            httplib::Client client ("127.0.0.1", port);
+            client.set_connection_timeout (2, 0);
+            client.set_read_timeout (5, 0);
+            auto result = client.Post ("/__/stop", "", "application/json");
+            asked = result && result->status == 200;
         }
 
-        httplib::Client client ("127.0.0.1", port);
-        client.set_connection_timeout (2, 0);
-        client.set_read_timeout (5, 0);
-        auto result = client.Post ("/__/stop", "", "application/json");
-        auto asked = result && result->status == 200;
-
-        // Only a process that this stand-in recorded as itself is signalled.
         if (pid > 0 && isStandinProcess (pid) && ! waitForExit (pid, asked ? 5000 : 0))
         {
             ::kill (pid, SIGTERM);
@@ -228,7 +227,16 @@ namespace
         if (! options.pidFile.empty())
             std::remove (options.pidFile.c_str());
 
-        std::cout << "vellum-standin: stopped the stand-in on port " << port << "\n";
+        return port > 0;
+    }
+
+    int stopRunning (const Options& options)
+    {
+        if (stopRecorded (options))
+            std::cout << "vellum-standin: stopped the stand-in of " << (options.portFile.empty() ? "that port" : options.portFile) << "\n";
+        else
+            std::cout << "vellum-standin: nothing to stop\n";
+
         return 0;
     }
 
@@ -262,6 +270,19 @@ int main (int argc, char** argv)
         return stopRunning (options);
 
     ::signal (SIGPIPE, SIG_IGN);
+
+    // A stand-in started earlier with the same files (a set-up run twice, a
+    // run cut short) would linger unseen once its files are overwritten.
+    if (! options.pidFile.empty())
+    {
+        auto earlier = readNumberFile (options.pidFile);
+
+        if (earlier > 0 && isStandinProcess (earlier))
+        {
+            std::cerr << "vellum-standin: stopping the earlier stand-in (process " << earlier << ")\n";
+            stopRecorded (options);
+        }
+    }
 
     Standin standin;
 
