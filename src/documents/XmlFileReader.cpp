@@ -1,6 +1,7 @@
 #include "documents/XmlFileReader.h"
 #include "documents/XmlNestingCheck.h"
 
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,24 @@ namespace
     {
         if (errorMessage != nullptr)
             *errorMessage = text;
+    }
+
+    /** The same as text.containsIgnoreCase ("<!DOCTYPE"), which compares
+        case-insensitively at every character and dominated reading a file:
+        "<!" has no case, so only its occurrences need the slow comparison. */
+    bool containsDoctype (const juce::String& text)
+    {
+        const char* p = text.toRawUTF8();
+
+        while ((p = std::strstr (p, "<!")) != nullptr)
+        {
+            if (juce::CharPointer_UTF8 (p + 2).compareIgnoreCaseUpTo (juce::CharPointer_ASCII ("DOCTYPE"), 7) == 0)
+                return true;
+
+            p += 2;
+        }
+
+        return false;
     }
 
     struct FileDescriptor
@@ -79,7 +98,7 @@ bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& 
 
 std::unique_ptr<juce::XmlElement> XmlFileReader::parse (const juce::String& text, juce::String* errorMessage)
 {
-    if (text.containsIgnoreCase ("<!DOCTYPE"))
+    if (containsDoctype (text))
     {
         setError (errorMessage, "Document type declarations are not accepted");
         return nullptr;

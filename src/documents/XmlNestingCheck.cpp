@@ -1,8 +1,25 @@
 #include "documents/XmlNestingCheck.h"
 
+#include <cstring>
+
 namespace
 {
-    using Pointer = juce::String::CharPointerType;
+    // The scan walks the UTF-8 bytes: every character that matters to the
+    // structure is ASCII, and no byte of a longer sequence is below 0x80.
+    // Longer sequences are decoded only where the parser looks at them as
+    // characters: in names, and outside the document element.
+
+    juce::juce_wchar characterAt (const char* p)
+    {
+        return juce::CharPointer_UTF8 (p).getAndAdvance();
+    }
+
+    const char* nextCharacter (const char* p)
+    {
+        juce::CharPointer_UTF8 pointer (p);
+        pointer.getAndAdvance();
+        return pointer.getAddress();
+    }
 
     // The same test as JUCE's parser uses for tag and attribute names.
     bool isNameCharacter (juce::juce_wchar c)
@@ -14,35 +31,55 @@ namespace
         return juce::CharacterFunctions::isLetterOrDigit (c);
     }
 
-    bool isTagSpace (juce::juce_wchar c)
+    const char* skipName (const char* p)
     {
-        return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        for (;;)
+        {
+            const auto byte = (unsigned char) *p;
+
+            if (byte < 0x80)
+            {
+                if (byte == 0 || ! isNameCharacter (byte))
+                    return p;
+
+                ++p;
+            }
+            else
+            {
+                if (! isNameCharacter (characterAt (p)))
+                    return p;
+
+                p = nextCharacter (p);
+            }
+        }
     }
 
-    bool startsWith (Pointer p, const char* prefix)
+    const char* skipTagSpace (const char* p)
     {
-        for (; *prefix != 0; ++prefix, ++p)
-            if (*p != (juce::juce_wchar) (unsigned char) *prefix)
-                return false;
+        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+            ++p;
 
-        return true;
+        return p;
     }
 
     /** Moves past the next occurrence of the terminator; false when there is none. */
-    bool skipPast (Pointer& p, const char* terminator)
+    bool skipPast (const char*& p, const char* terminator)
     {
-        const auto found = p.indexOf (juce::CharPointer_ASCII (terminator));
-        if (found < 0)
+        const auto* found = std::strstr (p, terminator);
+        if (found == nullptr)
             return false;
 
-        p += found + (int) std::strlen (terminator);
+        p = found + std::strlen (terminator);
         return true;
     }
+
+    bool isDecimalDigit (char c) { return c >= '0' && c <= '9'; }
+    bool isHexDigit (char c)     { return isDecimalDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
     /** A character or entity reference, with p at its "&". The parser reads an
         unknown entity up to the next ";" and keeps its name as text; names that
         could change how it reads what follows are refused. */
-    bool skipReference (Pointer& p)
+    bool skipReference (const char*& p)
     {
         ++p;
 
@@ -54,7 +91,7 @@ namespace
                 ++p;
 
             int digits = 0;
-            while (hex ? juce::CharacterFunctions::getHexDigitValue (*p) >= 0 : (*p >= '0' && *p <= '9'))
+            while (hex ? isHexDigit (*p) : isDecimalDigit (*p))
             {
                 ++p;
                 ++digits;
@@ -67,38 +104,30 @@ namespace
             return true;
         }
 
-        for (;; ++p)
-        {
-            const auto c = *p;
+        const auto length = std::strcspn (p, ";<>&\"'");
+        if (p[length] != ';')
+            return false;
 
-            if (c == ';')
-            {
-                ++p;
-                return true;
-            }
-
-            if (c == 0 || c == '<' || c == '>' || c == '&' || c == '"' || c == '\'')
-                return false;
-        }
+        p += length + 1;
+        return true;
     }
 
     /** A start tag with p at its "<": true with opensElement false for an
         empty-element tag. */
-    bool skipStartTag (Pointer& p, bool& opensElement)
+    bool skipStartTag (const char*& p, bool& opensElement)
     {
         ++p;
-        if (! isNameCharacter (*p))
+        const auto* nameEnd = skipName (p);
+        if (nameEnd == p)
             return false;
 
-        while (isNameCharacter (*p))
-            ++p;
+        p = nameEnd;
 
         for (;;)
         {
-            while (isTagSpace (*p))
-                ++p;
+            p = skipTagSpace (p);
 
-            if (*p == '/' && p[1] == '>')
+            if (p[0] == '/' && p[1] == '>')
             {
                 p += 2;
                 opensElement = false;
@@ -112,69 +141,69 @@ namespace
                 return true;
             }
 
-            if (! isNameCharacter (*p))
+            const auto* attributeEnd = skipName (p);
+            if (attributeEnd == p)
                 return false;
 
-            while (isNameCharacter (*p))
-                ++p;
-
-            while (isTagSpace (*p))
-                ++p;
-
+            p = skipTagSpace (attributeEnd);
             if (*p != '=')
                 return false;
 
-            ++p;
-            while (isTagSpace (*p))
-                ++p;
+            p = skipTagSpace (p + 1);
 
             const auto quote = *p;
             if (quote != '"' && quote != '\'')
                 return false;
 
-            for (++p; *p != quote; )
+            const char stops[] = { quote, '&', 0 };
+
+            for (++p;;)
             {
+                p += std::strcspn (p, stops);
+
                 if (*p == 0)
                     return false;
 
-                if (*p == '&')
-                {
-                    if (! skipReference (p))
-                        return false;
-                }
-                else
-                {
-                    ++p;
-                }
+                if (*p == quote)
+                    break;
+
+                if (! skipReference (p))
+                    return false;
             }
 
             ++p;
         }
     }
+
+    bool startsWith (const char* p, const char* prefix)
+    {
+        return std::strncmp (p, prefix, std::strlen (prefix)) == 0;
+    }
 }
 
 XmlNestingCheck::Result XmlNestingCheck::check (const juce::String& text, int maximumDepth)
 {
-    auto p = text.getCharPointer();
+    const char* p = text.toRawUTF8();
     int depth = 0;
 
-    while (! p.isEmpty())
+    while (*p != 0)
     {
-        const auto c = *p;
-
-        if (c != '<')
+        if (*p != '<')
         {
-            if (depth == 0 && ! juce::CharacterFunctions::isWhitespace (c))
-                return Result::malformed;
-
-            if (c == '&')
+            if (depth == 0)
             {
-                if (! skipReference (p))
+                // Only white space may stand before the document element.
+                if (! juce::CharacterFunctions::isWhitespace (characterAt (p)))
                     return Result::malformed;
+
+                p = nextCharacter (p);
             }
             else
             {
-                ++p;
+                p += std::strcspn (p, "<&");
+
+                if (*p == '&' && ! skipReference (p))
+                    return Result::malformed;
             }
 
             continue;
