@@ -96,19 +96,23 @@ namespace
         return juce::String (value).paddedLeft ('0', 2);
     }
 
-    /** JUCE's JSON parser recurses once per level of nesting; a hostile file
-        could otherwise exhaust the stack. Our own objects are one level deep. */
-    bool isNestedTooDeeply (const juce::String& jsonText)
+    /** Refuses what JUCE's JSON parser cannot take from a hostile file: it
+        recurses once per level of nesting, so deep nesting would exhaust the
+        stack, and it reads the digits of a number into a 64-bit integer
+        without a check, so a long number would overflow. Our own objects are
+        one level deep and hold only small numbers. */
+    bool isUnsafeForJsonParser (const juce::String& jsonText)
     {
         constexpr int maximumDepth = 64;
-        int depth = 0;
-        bool inString = false;
+        constexpr int maximumDigits = 18;
+        int depth = 0, digits = 0;
+        juce::juce_wchar openQuote = 0; // the parser takes '...' as well as "..."
 
         for (auto p = jsonText.getCharPointer(); ! p.isEmpty(); ++p)
         {
             const auto c = *p;
 
-            if (inString)
+            if (openQuote != 0)
             {
                 if (c == '\\')
                 {
@@ -116,24 +120,24 @@ namespace
                     if (p.isEmpty())
                         break;
                 }
-                else if (c == '"')
+                else if (c == openQuote)
                 {
-                    inString = false;
+                    openQuote = 0;
                 }
+
+                continue;
             }
-            else if (c == '"')
-            {
-                inString = true;
-            }
-            else if (c == '[' || c == '{')
-            {
-                if (++depth > maximumDepth)
-                    return true;
-            }
+
+            digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
+            if (digits > maximumDigits)
+                return true;
+
+            if (c == '"' || c == '\'')
+                openQuote = c;
+            else if ((c == '[' || c == '{') && ++depth > maximumDepth)
+                return true;
             else if (c == ']' || c == '}')
-            {
-                --depth;
-            }
+                depth = juce::jmax (0, depth - 1);
         }
 
         return false;
@@ -141,7 +145,7 @@ namespace
 
     juce::var parseJson (const juce::String& text)
     {
-        if (text.isEmpty() || isNestedTooDeeply (text))
+        if (text.isEmpty() || isUnsafeForJsonParser (text))
             return {};
 
         return juce::JSON::parse (text);

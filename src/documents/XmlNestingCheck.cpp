@@ -217,8 +217,10 @@ XmlNestingCheck::Result XmlNestingCheck::check (const juce::String& text, int ma
         }
         else if (startsWith (p, "<?"))
         {
+            // Inside an element, the parser loops for ever on a processing
+            // instruction that text follows; we never write one there.
             p += 2;
-            if (! skipPast (p, "?>"))
+            if (depth > 0 || ! skipPast (p, "?>"))
                 return Result::malformed;
         }
         else if (startsWith (p, "<![CDATA["))

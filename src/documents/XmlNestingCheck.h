@@ -10,8 +10,10 @@
     The scan follows the lexical rules of JUCE's parser (comments, processing
     instructions, CDATA, quoted attribute values, references) and refuses
     anything that it cannot follow exactly, so a text that passes can never
-    nest deeper for the parser than the scan counted. Well-formed documents
-    always pass unless they nest too deeply. */
+    nest deeper for the parser than the scan counted. It also refuses
+    processing instructions inside the document element, on which the parser
+    can loop for ever. Other well-formed documents pass unless they nest too
+    deeply. */
 struct XmlNestingCheck
 {
     enum class Result

@@ -740,6 +740,9 @@ TEST (RinReader, HostileContentGivesARecordWithoutCrashing)
     const Case cases[] = {
         { "deeply nested JSON in the comment", document ({}, "") .replace ("<PartyList>", "<Comment>" + deepJson + "</Comment><PartyList>") },
         { "deeply nested JSON in a session", document ({}, "<SessionList><Session><Comment>" + deepJson + "</Comment></Session></SessionList>") },
+        { "nesting behind a quote in a single-quoted string",
+          document ({}, "<SessionList><Session><Comment>['\"', " + deepJson + "</Comment></Session></SessionList>") },
+        { "number too long for the JSON parser", document ({}, "").replace ("<PartyList>", "<Comment>{\"disc_number\": 12345678901234567890123, \"original_artist\": \"A\"}</Comment><PartyList>") },
         { "huge index", document ("<Party><PartyReference>P-3</PartyReference><PartyId><ProprietaryId>,Index:-999999999999999999999</ProprietaryId></PartyId></Party>") },
         { "empty tags everywhere", document ("<Party/><Party><PartyReference/></Party>", "<ResourceList/><SessionList><Session/></SessionList><FileList><File/></FileList>") },
     };
@@ -751,7 +754,10 @@ TEST (RinReader, HostileContentGivesARecordWithoutCrashing)
         EXPECT_EQ (result.recording.albums.size(), 1);
     }
 
-    const auto index = readText (cases[2].text).recording.participants;
+    // Extras that the JSON parser could not read safely are dropped whole.
+    EXPECT_TRUE (readText (cases[3].text).recording.details.originalArtist.isEmpty());
+
+    const auto index = readText (cases[4].text).recording.participants;
     ASSERT_EQ (index.size(), 1);
     EXPECT_EQ (index[0].index, std::numeric_limits<int>::min());
 }

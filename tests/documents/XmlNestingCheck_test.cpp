@@ -19,7 +19,9 @@ TEST (XmlNestingCheck, CountsDepthTheWayTheParserReadsIt)
     const Case cases[] = {
         { "plain document", "<?xml version=\"1.0\"?>\n<!-- c --><Root a=\"1\" b='2'><Child>t &amp; &#233; &#x1F3B8; &name;</Child><Empty/></Root>", Result::acceptable },
         { "markup inside quotes, comments and CDATA",
-          "<r a=\"</r><r>\" b='/>'><!-- </r> <r> --><![CDATA[</r><r>]]><?pi </r> ?><x/></r>", Result::acceptable },
+          "<r a=\"</r><r>\" b='/>'><!-- </r> <r> --><![CDATA[</r><r>]]><x/></r>", Result::acceptable },
+        { "processing instructions around the root", "<?a?><!-- c --><?b </r> ?><r/>", Result::acceptable },
+        { "processing instruction inside the root", "<r><?pi?><x/></r>", Result::malformed },
         { "at the limit", nested (8), Result::acceptable },
         { "one past the limit", nested (9), Result::tooDeep },
         { "siblings do not add up", "<r>" + juce::String::repeatedString ("<a><b/></a>", 100) + "</r>", Result::acceptable },
@@ -67,4 +69,23 @@ TEST (XmlNestingCheck, DeeplyNestedFilesAreRefusedWithoutExhaustingTheStack)
 
     EXPECT_NE (XmlFileReader::parse (nested (XmlFileReader::maxNestingDepth)), nullptr);
     EXPECT_EQ (XmlFileReader::parse (nested (XmlFileReader::maxNestingDepth + 1)), nullptr);
+}
+
+TEST (XmlNestingCheck, ProcessingInstructionsFollowedByTextNoLongerHangTheParser)
+{
+    // JUCE's parser rolls back over the instruction to read the text, and
+    // skips it again, for ever. Found by the fuzzer.
+    const char* texts[] = {
+        "<r><?pi?>text</r>",
+        "<r>a<?xml version=\"1.0\"?>\r\n\r\na L\na",
+        "<r><!-- c --><?pi?>text</r>",
+    };
+
+    for (const auto* text : texts)
+    {
+        SCOPED_TRACE (text);
+        juce::String error;
+        EXPECT_EQ (XmlFileReader::parse (text, &error), nullptr);
+        EXPECT_EQ (error, "Not a well-formed XML document");
+    }
 }
