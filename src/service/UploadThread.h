@@ -1,0 +1,114 @@
+#pragma once
+
+#include "model/Recording.h"
+#include "service/StringTriple.h"
+#include "service/UploadFieldList.h"
+#include "service/UploadRow.h"
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class ApiWrapper;
+
+//==============================================================================
+/** Publishes the selected RIN files to the service as one batch: a batch
+    number, then per file the recording's JSON, the RIN file and the row's
+    image, and at the end at most one release cover. Participants of later
+    files refer to those that earlier files of the batch created.
+
+    The owner configures it on the message thread, launches it behind the
+    "Uploading" window and reads hasFailed(), isServerError() and
+    getServerMessage() in its asynchronous update. */
+class UploadThread : public juce::ThreadWithProgressWindow
+{
+public:
+    /** owner is notified when a run ends; it may be null. */
+    explicit UploadThread (juce::AsyncUpdater* owner);
+    ~UploadThread() override;
+
+    //==============================================================================
+    /** Configuration, on the message thread while no run is active. Each call
+        replaces what the last configuration set, so a retry after a failure
+        never sends a stale image. */
+    void setRinFiles (const juce::StringArray& fullPaths);
+
+    /** One image per RIN row: the row's first attached image. Rows without
+        images add nothing. */
+    void setRecordingImages (const juce::Array<UploadRow>& rinRows);
+
+    /** All images of every release row that has any. */
+    void setAlbumImages (const juce::Array<UploadRow>& releaseRows);
+
+    /** (image path, attribution text, attribution link) per image. */
+    void setAttributions (const juce::Array<StringTriple>& attributions);
+
+    /** (release artist, release title, description) per release. */
+    void setReleaseDescriptions (const juce::Array<StringTriple>& descriptions);
+
+    void setVerification (const juce::String& verificationJson);
+    void setPublicFlag (const juce::String& flag);
+    void setLockFlag (const juce::String& flag);
+    void setEmails (const juce::String& emailsJson);
+
+    //==============================================================================
+    /** Results of the last run, read by the owner in its asynchronous update. */
+    bool hasFailed() const noexcept             { return failed; }
+    bool isServerError() const noexcept         { return serverError; }
+    juce::String getServerMessage() const       { return serverMessage; }
+
+    //==============================================================================
+    /** The whole upload on the calling thread, ending with the owner's
+        notification. Needs no window, so tests call it directly. */
+    void run() override;
+
+private:
+    //==============================================================================
+    void uploadBatch();
+    void requestBatchId();
+    bool uploadFile (const juce::String& path);
+    juce::String uploadRecording (Recording recording);
+    void writeUploadOptions (RecordingDetails& details) const;
+    void applyParticipantIds (Recording& recording) const;
+    void applyReleaseDescriptions (Recording& recording) const;
+    void learnParticipantIds (const juce::var& recordingReply);
+    void rememberRelease (const juce::var& recordingReply);
+    void pruneRecordingImages();
+    juce::String uploadRecordingImage (const juce::String& rinPath, const juce::String& recordingHashid);
+    juce::String uploadReleaseCover();
+    StringTriple attributionFor (const juce::String& imagePath) const;
+    void recordStatus (const juce::var& coverReply);
+    void failWithReply (const juce::var& reply);
+    void failWithMessage (const juce::String& message);
+    void notifyOwner();
+    void clearLists();
+
+    //==============================================================================
+    juce::AsyncUpdater* owner = nullptr;
+    int batchId = 0;
+    int status = 304;
+
+    juce::StringArray rinFiles;
+    juce::Array<StringTriple> recordingImages;     // image path, path hash, RIN file path
+    juce::Array<UploadFieldList> releaseImages;
+    juce::Array<StringTriple> uploadedReleases;    // release artist, title, hashid
+    juce::Array<StringTriple> releaseDescriptions; // release artist, title, description
+    juce::Array<StringTriple> imageAttributions;   // image path, text, link
+
+    // Exact keys: "Ana" and "ana" are different people to the service.
+    juce::StringPairArray participantIds { false };
+
+    juce::String verification;
+    juce::String publicFlag;
+    juce::String lockFlag;
+    juce::String emails;
+
+    bool failed = false;
+    bool serverError = false;
+    juce::String serverMessage;
+
+    std::unique_ptr<ApiWrapper> api;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UploadThread)
+};

@@ -1,0 +1,515 @@
+#include "service/UploadThread.h"
+
+#include "documents/RinWriter.h"
+#include "documents/SessionConfig.h"
+#include "service/ServiceReplies.h"
+#include "support/ClientStandin.h"
+#include "support/RinFixtures.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct CountingOwner final : public juce::AsyncUpdater
+    {
+        void handleAsyncUpdate() override {}
+    };
+
+    /** A temporary home whose session file holds a session that the stand-in
+        knows, the stand-in reset for the test, and dialogs that fail the test
+        when one appears. */
+    struct SignedInUser
+    {
+        SignedInUser()
+            : standin (ClientStandin::fresh())
+        {
+            standin.addAccount ("ada@example.org", "pw-of-ada");
+            session = standin.openSession ("ada@example.org");
+
+            SessionConfig config;
+            config.setSessionId (session.userId);
+            config.setSessionToken (session.token);
+            config.save();
+        }
+
+        juce::File folder() const { return home.folder(); }
+
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        StandinClient& standin;
+        StandinClient::Session session;
+    };
+
+    Participant credited (const juce::String& name, const juce::String& category, const juce::String& role)
+    {
+        Participant p;
+        p.name = name;
+        p.role = { category, role };
+        return p;
+    }
+
+    /** A record of the release "Roads" by "Ada Lane & Friends" with the given
+        title and participants. */
+    Recording recordingOf (const juce::String& title, const juce::Array<Participant>& participants)
+    {
+        auto r = RinFixtures::typicalRecording();
+        r.details.title = title;
+        r.participants = participants;
+        return r;
+    }
+
+    juce::File writeRin (const juce::File& file, const Recording& recording)
+    {
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (RinWriter (recording).writeToFile (file));
+        return file;
+    }
+
+    juce::File writeBytes (const juce::File& file, const juce::String& text)
+    {
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (file.replaceWithText (text));
+        return file;
+    }
+
+    std::string bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock block;
+        file.loadFileAsData (block);
+        return block.toString().toStdString();
+    }
+
+    UploadRow rinRow (const juce::File& file, const StringPairList& images)
+    {
+        return { file.getFileName(), file.getFullPathName(), {}, images };
+    }
+
+    UploadRow releaseRow (const juce::String& title, const juce::String& artist, const StringPairList& images)
+    {
+        return { title, {}, artist, images };
+    }
+
+    std::pair<juce::String, juce::String> image (const juce::File& file, const juce::String& hash)
+    {
+        return { file.getFullPathName(), hash };
+    }
+
+    juce::var jsonOf (const std::string& text)
+    {
+        return juce::JSON::parse (juce::String::fromUTF8 (text.data(), (int) text.size()));
+    }
+
+    std::string text (const StandinClient::Request& request, const std::string& partName)
+    {
+        const auto* part = request.part (partName);
+        return part != nullptr ? part->data : "<missing>";
+    }
+
+    /** "METHOD endpoint" of every request the stand-in received, in order. */
+    std::vector<std::string> requestsSeen (const StandinClient& standin)
+    {
+        std::vector<std::string> seen;
+
+        for (const auto& request : standin.journal())
+            seen.push_back (request.method + " " + request.endpoint);
+
+        return seen;
+    }
+
+    /** The first object of a list whose key holds the value; void when none does. */
+    juce::var findBy (const juce::var& list, const juce::String& key, const juce::String& value)
+    {
+        if (auto* elements = list.getArray())
+            for (const auto& element : *elements)
+                if (element[juce::Identifier (key)].toString() == value)
+                    return element;
+
+        return {};
+    }
+
+    /** Requests that libcurl sent again after the stand-in closed a reused
+        connection count once: the client saw one failed post. */
+    std::vector<std::string> withoutTransportRetries (const std::vector<StandinClient::Request>& journal)
+    {
+        std::vector<std::string> seen;
+
+        for (size_t i = 0; i < journal.size(); ++i)
+        {
+            const auto& request = journal[i];
+            const auto retried = i > 0 && journal[i - 1].status == 0 && journal[i - 1].endpoint == request.endpoint
+                                    && journal[i - 1].method == request.method;
+
+            if (! retried)
+                seen.push_back (request.method + " " + request.endpoint);
+        }
+
+        return seen;
+    }
+}
+
+//==============================================================================
+TEST (UploadThread, BatchLinksLaterParticipantsToThoseTheBatchCreatedByExactName)
+{
+    SignedInUser user;
+    const auto first = writeRin (user.folder().getChildFile ("one.rin"),
+                                 recordingOf ("One", { credited ("Ana Diaz", "Engineer", "Mixing Engineer") }));
+    const auto second = writeRin (user.folder().getChildFile ("two.rin"),
+                                  recordingOf ("Two", { credited ("Ana Diaz", "Production", "Producer"),
+                                                        credited ("ana diaz", "Engineer", "Mastering Engineer") }));
+    const auto firstImage = writeBytes (user.folder().getChildFile ("one.png"), "first image bytes");
+    const auto secondImage = writeBytes (user.folder().getChildFile ("two.png"), "second image bytes");
+
+    CountingOwner owner;
+    UploadThread worker (&owner);
+    worker.setRinFiles ({ first.getFullPathName(), second.getFullPathName() });
+    worker.setRecordingImages ({ rinRow (first, { image (firstImage, "hash-1") }),
+                                 rinRow (second, { image (secondImage, "hash-2") }) });
+    worker.setVerification ("{\"authorizing_agent\":\"1\"}");
+    worker.setPublicFlag ("0");
+    worker.setLockFlag ("1");
+    worker.setEmails ("[\"notice@example.org\"]");
+
+    worker.run();
+
+    EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
+    EXPECT_TRUE (owner.isUpdatePending());
+
+    const std::vector<std::string> expected { "GET batch",
+                                              "POST surge/recordings", "POST rin", "POST images",
+                                              "POST surge/recordings", "POST rin", "POST images" };
+    EXPECT_EQ (requestsSeen (user.standin), expected);
+
+    const auto recordings = user.standin.journalFor ("POST surge/recordings");
+    const auto rins = user.standin.journalFor ("POST rin");
+    const auto images = user.standin.journalFor ("POST images");
+    ASSERT_EQ (recordings.size(), 2u);
+    ASSERT_EQ (rins.size(), 2u);
+    ASSERT_EQ (images.size(), 2u);
+
+    for (size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto& file = i == 0 ? first : second;
+        const auto& picture = i == 0 ? firstImage : secondImage;
+        const auto reply = jsonOf (recordings[i].reply);
+
+        EXPECT_EQ (recordings[i].header ("Publisher-Batch-Id"), "1");
+
+        const auto body = jsonOf (recordings[i].body);
+        EXPECT_EQ (body["verification"].toString(), "{\"authorizing_agent\":\"1\"}");
+        EXPECT_EQ (body["is_public"].toString(), "0");
+        EXPECT_EQ (body["is_searchable"].toString(), "0");
+        EXPECT_EQ (body["is_viewable"].toString(), "0");
+        EXPECT_EQ (body["is_locked"].toString(), "1");
+        EXPECT_EQ (body["emails"].toString(), "[\"notice@example.org\"]");
+
+        EXPECT_EQ (text (rins[i], "recording"), reply["id"].toString().toStdString());
+        ASSERT_NE (rins[i].part ("rin"), nullptr);
+        EXPECT_EQ (rins[i].part ("rin")->data, bytesOf (file));
+
+        EXPECT_EQ (text (images[i], "recording"), reply["hashid"].toString().toStdString());
+        EXPECT_EQ (text (images[i], "path_hash"), i == 0 ? "hash-1" : "hash-2");
+        ASSERT_NE (images[i].part ("image"), nullptr);
+        EXPECT_EQ (images[i].part ("image")->data, bytesOf (picture));
+    }
+
+    // The first file's participant comes back with its id; the second file
+    // refers to it, but only under exactly the same name.
+    const auto created = findBy (jsonOf (recordings[0].reply)["professionals"], "name", "Ana Diaz");
+    const auto anaId = created["hashid"].toString();
+    ASSERT_TRUE (anaId.isNotEmpty());
+
+    const auto secondBody = jsonOf (recordings[1].body);
+    const auto reference = findBy (secondBody["professionals"], "hashid", anaId);
+    EXPECT_EQ (juce::JSON::toString (reference, true), "{\"hashid\": \"" + anaId + "\", \"role\": \"Producer\"}");
+
+    const auto full = findBy (secondBody["professionals"], "name", "ana diaz");
+    ASSERT_TRUE (full.isObject());
+    EXPECT_EQ (full["hashid"].toString(), "");
+    EXPECT_EQ (full["role"].toString(), "Mastering Engineer");
+    EXPECT_TRUE (full.hasProperty ("apple_artist_id"));
+
+    owner.cancelPendingUpdate();
+}
+
+TEST (UploadThread, BatchNumberIsReadAsDecimalTextAndZeroLeavesTheHeaderOut)
+{
+    struct Case
+    {
+        const char* name;
+        int status;
+        const char* reply;
+        const char* header;   // nullptr: no batch header
+    };
+
+    const Case cases[] = {
+        { "digits then letters", 200, R"({"batch_id": "17abc"})", "17" },
+        { "a number", 200, R"({"batch_id": 42})", "42" },
+        { "missing", 200, R"({"other": 1})", nullptr },
+        { "letters first", 200, R"({"batch_id": "abc17"})", nullptr },
+        { "no JSON", 200, "Bad Gateway", nullptr },
+        { "server error is not looked at", 500, R"({"batch_id": "9"})", "9" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInUser user;
+        user.standin.setAnswer ("batch", c.status, c.reply);
+        const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
+
+        UploadThread worker (nullptr);
+        worker.setRinFiles ({ file.getFullPathName() });
+        worker.run();
+
+        EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
+
+        const auto posts = user.standin.journalFor ("POST surge/recordings");
+        ASSERT_EQ (posts.size(), 1u);
+
+        if (c.header == nullptr)
+            EXPECT_FALSE (posts[0].hasHeader ("Publisher-Batch-Id"));
+        else
+            EXPECT_EQ (posts[0].header ("Publisher-Batch-Id"), c.header);
+    }
+}
+
+TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
+{
+    enum class Break { secondRecording500, secondRecording401, rin413, imageClosed, unreadableSecondFile, cover500 };
+
+    struct Case
+    {
+        const char* name;
+        Break what;
+        std::vector<std::string> requests;
+        bool serverError;
+        const char* message;   // nullptr: the message must name the second file
+    };
+
+    const std::vector<std::string> firstFile { "GET batch", "POST surge/recordings", "POST rin", "POST images" };
+    auto then = [&firstFile] (std::vector<std::string> more)
+    {
+        auto all = firstFile;
+        all.insert (all.end(), more.begin(), more.end());
+        return all;
+    };
+
+    const Case cases[] = {
+        { "second recording answers 500 with a message", Break::secondRecording500,
+          then ({ "POST surge/recordings" }), true, "Boom" },
+        { "second recording answers 401", Break::secondRecording401,
+          then ({ "POST surge/recordings" }), false, "Unauthenticated." },
+        { "first RIN file answers 413", Break::rin413,
+          { "GET batch", "POST surge/recordings", "POST rin" }, false, "Too large" },
+        { "first image post loses its connection", Break::imageClosed,
+          firstFile, false, "" },
+        { "second file cannot be read", Break::unreadableSecondFile,
+          firstFile, false, nullptr },
+        { "release cover answers 500", Break::cover500,
+          then ({ "POST surge/recordings", "POST rin", "POST images", "POST images" }), true, "Cover refused" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInUser user;
+        auto& standin = user.standin;
+
+        const auto first = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
+        auto second = writeRin (user.folder().getChildFile ("two.rin"), recordingOf ("Two", {}));
+        const auto firstImage = writeBytes (user.folder().getChildFile ("one.png"), "first image");
+        const auto secondImage = writeBytes (user.folder().getChildFile ("two.png"), "second image");
+        const auto cover = writeBytes (user.folder().getChildFile ("cover.png"), "cover image");
+
+        switch (c.what)
+        {
+            case Break::secondRecording500:
+                standin.failNext ("POST surge/recordings", 2, 500, R"({"message": "Boom"})");
+                break;
+            case Break::secondRecording401:
+                standin.failNext ("POST surge/recordings", 2, 401, R"({"response": 401, "message": "Unauthenticated."})");
+                break;
+            case Break::rin413:
+                standin.failNext ("POST rin", 1, 413, R"({"message": "Too large"})");
+                break;
+            case Break::imageClosed:
+                // libcurl tries once more on a fresh connection when a reused one is closed.
+                standin.closeConnectionOn ("POST images", 1);
+                standin.closeConnectionOn ("POST images", 2);
+                break;
+            case Break::unreadableSecondFile:
+                writeBytes (second, "this is no RIN file");
+                break;
+            case Break::cover500:
+                standin.failNext ("POST images", 3, 500, R"({"message": "Cover refused"})");
+                break;
+        }
+
+        CountingOwner owner;
+        UploadThread worker (&owner);
+        worker.setRinFiles ({ first.getFullPathName(), second.getFullPathName() });
+        worker.setRecordingImages ({ rinRow (first, { image (firstImage, "h1") }),
+                                     rinRow (second, { image (secondImage, "h2") }) });
+        worker.setAlbumImages ({ releaseRow ("Roads", "Ada Lane & Friends", { image (cover, "hc") }) });
+
+        worker.run();
+
+        EXPECT_TRUE (worker.hasFailed());
+        EXPECT_EQ (worker.isServerError(), c.serverError);
+        EXPECT_TRUE (owner.isUpdatePending());
+        EXPECT_EQ (withoutTransportRetries (standin.journal()), c.requests);
+
+        if (c.message != nullptr)
+            EXPECT_EQ (worker.getServerMessage(), c.message);
+        else
+            EXPECT_TRUE (worker.getServerMessage().contains (second.getFullPathName())) << worker.getServerMessage();
+
+        owner.cancelPendingUpdate();
+    }
+}
+
+TEST (UploadThread, OneReleaseCoverGoesToTheReleaseOfTheSameTitleAndArtistWithItsAttribution)
+{
+    SignedInUser user;
+    const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
+    const auto otherArtistsCover = writeBytes (user.folder().getChildFile ("other.png"), "other artist's cover");
+    const auto cover = writeBytes (user.folder().getChildFile ("cover.png"), "the cover");
+    const auto back = writeBytes (user.folder().getChildFile ("back.png"), "the back");
+
+    UploadThread worker (nullptr);
+    worker.setRinFiles ({ file.getFullPathName() });
+    // The cover is also chosen for the recording: it goes up only as the cover.
+    worker.setRecordingImages ({ rinRow (file, { image (cover, "hash-cover") }) });
+    worker.setAlbumImages ({ releaseRow ("Roads", "Someone Else", { image (otherArtistsCover, "hash-other") }),
+                             releaseRow ("Roads", "Ada Lane & Friends", { image (cover, "hash-cover"),
+                                                                          image (back, "hash-back") }) });
+    worker.setAttributions ({ StringTriple { cover.getFullPathName(), "Photo: Kim & Co", "https://example.org/kim?a=1&b=2" },
+                              StringTriple { back.getFullPathName(), "Back", "https://example.org/back" } });
+
+    worker.run();
+
+    EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
+
+    const auto posts = user.standin.journalFor ("POST images");
+    ASSERT_EQ (posts.size(), 1u);
+
+    const auto releaseHashid = firstAlbumHashidFromReply (jsonOf (user.standin.journalFor ("POST surge/recordings")[0].reply));
+    EXPECT_EQ (text (posts[0], "album"), releaseHashid.toStdString());
+    EXPECT_EQ (posts[0].part ("recording"), nullptr);
+    EXPECT_EQ (text (posts[0], "path_hash"), "hash-cover");
+    EXPECT_EQ (posts[0].part ("image")->data, bytesOf (cover));
+    EXPECT_EQ (posts[0].query, "attribution=Photo%3A%20Kim%20%26%20Co"
+                               "&attribution_link=https%3A%2F%2Fexample.org%2Fkim%3Fa%3D1%26b%3D2");
+
+    const auto stored = user.standin.images();
+    ASSERT_EQ (stored.size(), 1u);
+    EXPECT_EQ (stored[0].ownerKind, "album");
+    EXPECT_EQ (stored[0].attribution, "Photo: Kim & Co");
+    EXPECT_EQ (stored[0].attributionLink, "https://example.org/kim?a=1&b=2");
+}
+
+TEST (UploadThread, ImagesFollowTheFullPathOfTheirRowAndDescriptionsTheExactRelease)
+{
+    SignedInUser user;
+    const auto first = writeRin (user.folder().getChildFile ("a/song.rin"), recordingOf ("One", {}));
+    const auto second = writeRin (user.folder().getChildFile ("b/song.rin"), recordingOf ("Two", {}));
+    const auto firstImage = writeBytes (user.folder().getChildFile ("a.png"), "image of a");
+    const auto secondImage = writeBytes (user.folder().getChildFile ("b.png"), "image of b");
+
+    UploadThread worker (nullptr);
+    worker.setRinFiles ({ first.getFullPathName(), second.getFullPathName() });
+    worker.setRecordingImages ({ rinRow (first, { image (firstImage, "ha") }),
+                                 rinRow (second, { image (secondImage, "hb") }) });
+    worker.setReleaseDescriptions ({ StringTriple { "Ada Lane & Friends", "Roads", "The description" },
+                                     StringTriple { "Ada Lane & Friends", "roads", "Wrong case" },
+                                     StringTriple { "Someone Else", "Roads", "Wrong artist" } });
+
+    worker.run();
+
+    EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
+
+    const auto images = user.standin.journalFor ("POST images");
+    ASSERT_EQ (images.size(), 2u);
+    EXPECT_EQ (images[0].part ("image")->data, bytesOf (firstImage));
+    EXPECT_EQ (images[1].part ("image")->data, bytesOf (secondImage));
+
+    for (const auto& post : user.standin.journalFor ("POST surge/recordings"))
+        EXPECT_EQ (jsonOf (post.body)["albums"][0]["notes"].toString(), "The description");
+}
+
+TEST (UploadThread, RetryAfterAFailureSendsNothingLeftFromTheFailedRun)
+{
+    SignedInUser user;
+    const auto first = writeRin (user.folder().getChildFile ("one.rin"),
+                                 recordingOf ("One", { credited ("Ana Diaz", "Engineer", "Mixing Engineer") }));
+    const auto second = writeRin (user.folder().getChildFile ("two.rin"),
+                                  recordingOf ("Two", { credited ("Ana Diaz", "Production", "Producer") }));
+    const auto staleImage = writeBytes (user.folder().getChildFile ("stale.png"), "stale");
+    const auto freshImage = writeBytes (user.folder().getChildFile ("fresh.png"), "fresh");
+
+    UploadThread worker (nullptr);
+    worker.setRinFiles ({ first.getFullPathName(), second.getFullPathName() });
+    worker.setRecordingImages ({ rinRow (second, { image (staleImage, "stale") }) });
+    user.standin.failNext ("POST surge/recordings", 2, 500, R"({"message": "Boom"})");
+
+    worker.run();
+    ASSERT_TRUE (worker.hasFailed());
+    user.standin.clearJournal();
+
+    worker.setRinFiles ({ second.getFullPathName() });
+    worker.setRecordingImages ({ rinRow (second, { image (freshImage, "fresh") }) });
+
+    worker.run();
+
+    EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
+
+    const auto images = user.standin.journalFor ("POST images");
+    ASSERT_EQ (images.size(), 1u);
+    EXPECT_EQ (images[0].part ("image")->data, bytesOf (freshImage));
+
+    // Nothing this run created is known by that name, so it goes out whole.
+    const auto posts = user.standin.journalFor ("POST surge/recordings");
+    ASSERT_EQ (posts.size(), 1u);
+    const auto ana = findBy (jsonOf (posts[0].body)["professionals"], "name", "Ana Diaz");
+    ASSERT_TRUE (ana.isObject());
+    EXPECT_EQ (ana["hashid"].toString(), "");
+}
+
+TEST (UploadThread, ExceptionInsideTheRunFailsItWithItsText)
+{
+    SignedInUser user;
+    const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
+
+    // A home that is a plain file leaves no place for the session file.
+    const auto notAFolder = user.folder().getChildFile ("home-file");
+    ASSERT_TRUE (notAFolder.replaceWithText ("x"));
+    ::setenv ("HOME", notAFolder.getFullPathName().toRawUTF8(), 1);
+
+    CountingOwner owner;
+    UploadThread worker (&owner);
+    worker.setRinFiles ({ file.getFullPathName() });
+    worker.run();
+
+    EXPECT_TRUE (worker.hasFailed());
+    EXPECT_FALSE (worker.isServerError());
+    EXPECT_EQ (worker.getServerMessage(), "Could not create session file");
+    EXPECT_TRUE (owner.isUpdatePending());
+    EXPECT_TRUE (user.standin.journal().empty());
+    owner.cancelPendingUpdate();
+}
+
+TEST (UploadThread, RunWithoutFilesAsksOnlyForTheBatchAndFails)
+{
+    SignedInUser user;
+    UploadThread worker (nullptr);
+
+    worker.run();
+
+    EXPECT_TRUE (worker.hasFailed());
+    EXPECT_FALSE (worker.isServerError());
+    EXPECT_EQ (worker.getServerMessage(), "");
+    EXPECT_EQ (requestsSeen (user.standin), std::vector<std::string> { "GET batch" });
+}
