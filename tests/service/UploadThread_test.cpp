@@ -513,3 +513,21 @@ TEST (UploadThread, RunWithoutFilesAsksOnlyForTheBatchAndFails)
     EXPECT_EQ (worker.getServerMessage(), "");
     EXPECT_EQ (requestsSeen (user.standin), std::vector<std::string> { "GET batch" });
 }
+
+TEST (UploadThread, DestroyingTheWorkerDuringARunEndsItWithoutWaitingForTheService)
+{
+    SignedInUser user;
+    const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
+    user.standin.delayNext ("POST surge/recordings", 1, 20000);
+
+    const auto start = juce::Time::getMillisecondCounter();
+    {
+        UploadThread worker (nullptr);
+        worker.setRinFiles ({ file.getFullPathName() });
+        worker.startThread();
+        juce::Thread::sleep (500);
+        EXPECT_TRUE (worker.isThreadRunning());
+    }
+
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 10000u);
+}
