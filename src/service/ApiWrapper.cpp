@@ -2,6 +2,7 @@
 
 #include "documents/SessionConfig.h"
 #include "service/AppLog.h"
+#include "service/CancelOnThreadExit.h"
 #include "service/SecretRedaction.h"
 #include "service/ServiceAddress.h"
 
@@ -88,39 +89,6 @@ namespace
 
             return headers;
         }
-    };
-
-    //==============================================================================
-    /** Cancels a JUCE stream when the juce::Thread that runs the request is
-        asked to exit, so that a blocked connect or read ends at once. */
-    class CancelOnThreadExit final : private juce::Thread::Listener
-    {
-    public:
-        explicit CancelOnThreadExit (juce::WebInputStream& streamToCancel)
-            : stream (streamToCancel), thread (juce::Thread::getCurrentThread())
-        {
-            if (thread == nullptr)
-                return;
-
-            thread->addListener (this);
-
-            if (thread->threadShouldExit())
-                stream.cancel();
-        }
-
-        ~CancelOnThreadExit() override
-        {
-            if (thread != nullptr)
-                thread->removeListener (this);
-        }
-
-    private:
-        void exitSignalSent() override { stream.cancel(); }
-
-        juce::WebInputStream& stream;
-        juce::Thread* thread;
-
-        JUCE_DECLARE_NON_COPYABLE (CancelOnThreadExit)
     };
 
     struct JsonExchange

@@ -5,23 +5,6 @@
 
 namespace
 {
-    bool isLoopbackHost (const juce::String& host)
-    {
-        if (host.equalsIgnoreCase ("localhost") || host == "[::1]")
-            return true;
-
-        const auto parts = juce::StringArray::fromTokens (host, ".", {});
-
-        if (parts.size() != 4 || parts[0] != "127")
-            return false;
-
-        for (const auto& part : parts)
-            if (part.isEmpty() || part.length() > 3 || ! part.containsOnly ("0123456789") || part.getIntValue() > 255)
-                return false;
-
-        return true;
-    }
-
     bool isValidHost (const juce::String& host)
     {
         if (host.startsWithChar ('['))
@@ -74,6 +57,23 @@ namespace
 
         return {};
     }
+}
+
+bool isLoopbackHost (const juce::String& host)
+{
+    if (host.equalsIgnoreCase ("localhost") || host == "[::1]")
+        return true;
+
+    const auto parts = juce::StringArray::fromTokens (host, ".", {});
+
+    if (parts.size() != 4 || parts[0] != "127")
+        return false;
+
+    for (const auto& part : parts)
+        if (part.isEmpty() || part.length() > 3 || ! part.containsOnly ("0123456789") || part.getIntValue() > 255)
+            return false;
+
+    return true;
 }
 
 juce::String chooseServiceRootUrl (const juce::String& buildRootUrl,

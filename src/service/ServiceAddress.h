@@ -25,3 +25,7 @@ const juce::String& apiBaseUrl();
 juce::String chooseServiceRootUrl (const juce::String& buildRootUrl,
                                    const char* overrideValue,
                                    juce::String& complaint);
+
+/** True for the loopback host in the forms an address may name it:
+    127.0.0.0/8 written as four decimal numbers, "localhost" or "[::1]". */
+bool isLoopbackHost (const juce::String& host);
