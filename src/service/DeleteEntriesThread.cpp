@@ -1,0 +1,41 @@
+#include "service/DeleteEntriesThread.h"
+
+#include "service/ApiWrapper.h"
+#include "service/JsonReply.h"
+#include "service/ServiceReplies.h"
+
+DeleteEntriesThread::DeleteEntriesThread (juce::AsyncUpdater* ownerToNotify)
+    : juce::ThreadWithProgressWindow ("Fetching Entries...", true, false),
+      owner (ownerToNotify)
+{
+}
+
+DeleteEntriesThread::~DeleteEntriesThread() = default;
+
+void DeleteEntriesThread::run()
+{
+    setProgress (-1.0);
+
+    try
+    {
+        const auto reply = ApiWrapper::deleteFromModel (model, hashid, &status);
+        response = getStringProperty (JsonReply::parse (reply), "response");
+    }
+    catch (...)
+    {
+        // The session file could not be read, say: no request went out.
+        status = 0;
+        response = {};
+    }
+
+    hashid = {};
+    model = {};
+
+    if (owner != nullptr)
+        owner->triggerAsyncUpdate();
+}
+
+bool DeleteEntriesThread::isDeleteSuccessful() const
+{
+    return status == 200 && JsonReply::decimal (response) == 200;
+}

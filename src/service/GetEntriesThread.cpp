@@ -1,0 +1,45 @@
+#include "service/GetEntriesThread.h"
+
+#include "service/ApiWrapper.h"
+#include "service/JsonReply.h"
+#include "service/ServiceReplies.h"
+
+GetEntriesThread::GetEntriesThread (juce::AsyncUpdater* ownerToNotify)
+    : juce::ThreadWithProgressWindow ("Fetching Entries...", true, false),
+      owner (ownerToNotify)
+{
+}
+
+GetEntriesThread::~GetEntriesThread() = default;
+
+void GetEntriesThread::run()
+{
+    setProgress (-1.0);
+    entries.clearQuick();
+    entryAlbums.clearQuick();
+
+    try
+    {
+        const auto reply = ApiWrapper::getFromModel (model, userId, true, searchTerm, &status);
+
+        for (const auto& recording : recordingsFromJson (JsonReply::parse (reply)))
+        {
+            entries.add (recording.details);
+            entryAlbums.add (recording.albums);
+        }
+    }
+    catch (...)
+    {
+        // The session file could not be read, say: no request went out. It
+        // ends as a request without a reply, whose list is empty.
+        status = 0;
+        entries.clearQuick();
+        entryAlbums.clearQuick();
+    }
+
+    searchTerm = {};
+    userId = {};
+
+    if (owner != nullptr)
+        owner->triggerAsyncUpdate();
+}

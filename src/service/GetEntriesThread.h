@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/Recording.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** Fetches the user's published recordings, all of them or those that match a
+    search text, behind the modal progress window "Fetching Entries...". The
+    owner sets the inputs, launches it and reads the entries and their releases
+    in its asynchronous update. It shows no message. */
+class GetEntriesThread final : public juce::ThreadWithProgressWindow
+{
+public:
+    /** owner may be null; it is notified at the end of every run. */
+    explicit GetEntriesThread (juce::AsyncUpdater* owner);
+    ~GetEntriesThread() override;
+
+    //==============================================================================
+    /** The model of the list request; the page lists "recordings". */
+    void setModel (const juce::String& newModel)           { model = newModel; }
+
+    /** The user whose entries are listed (the stored session's id). */
+    void setUserId (const juce::String& newUserId)         { userId = newUserId; }
+
+    /** The search text of the next run only; empty lists everything. */
+    void setSearchTerm (const juce::String& newSearchTerm) { searchTerm = newSearchTerm; }
+
+    /** Sends the list request and reads the reply. Any failure, an exception
+        included, leaves both lists empty; the owner is notified all the same.
+        The search term and the user id are emptied at the end of the run. */
+    void run() override;
+
+    //==============================================================================
+    /** One record per recording of the last reply, in reply order. */
+    const juce::Array<RecordingDetails>& getEntries() const noexcept      { return entries; }
+
+    /** The releases of the recording at the same position of getEntries(). */
+    const juce::Array<juce::Array<Album>>& getEntryAlbums() const noexcept { return entryAlbums; }
+
+    /** HTTP status of the last request; 304 while none was sent, 0 when the
+        last run got no reply. */
+    int getStatus() const noexcept { return status; }
+
+private:
+    juce::Array<RecordingDetails> entries;
+    juce::Array<juce::Array<Album>> entryAlbums;
+    juce::AsyncUpdater* owner;
+    int status = 304;
+    juce::String userId;
+    juce::String searchTerm;
+    juce::String model;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GetEntriesThread)
+};

@@ -1,0 +1,41 @@
+#include "service/UpdateThread.h"
+
+#include "service/ApiWrapper.h"
+
+UpdateThread::UpdateThread (juce::AsyncUpdater* ownerToNotify)
+    : juce::ThreadWithProgressWindow ("Loading...", true, false),
+      owner (ownerToNotify)
+{
+}
+
+UpdateThread::~UpdateThread() = default;
+
+void UpdateThread::buildSinglePropertyJson (const juce::String& key, const juce::String& value)
+{
+    // JUCE's multi-line layout of an object with one property, written out
+    // here because a juce::Identifier may not be empty and the key may be.
+    juce::MemoryOutputStream out (1024);
+    out << '{' << juce::newLine
+        << "  " << juce::JSON::toString (key) << ": " << juce::JSON::toString (value) << juce::newLine
+        << '}';
+    body = out.toString();
+}
+
+void UpdateThread::run()
+{
+    setProgress (-1.0);
+
+    try
+    {
+        // A flag change belongs to no upload batch, so no batch header.
+        ApiWrapper::sendJson (model + "/" + ApiWrapper::urlEncode (hashid), body, true, &status, 0);
+    }
+    catch (...)
+    {
+        // The session file could not be read, say: no request went out.
+        status = 0;
+    }
+
+    if (owner != nullptr)
+        owner->triggerAsyncUpdate();
+}

@@ -1,0 +1,63 @@
+#include "support/SignedInStandin.h"
+
+#include "documents/SessionConfig.h"
+#include "service/ApiWrapper.h"
+#include "service/ServiceReplies.h"
+
+#include <gtest/gtest.h>
+
+SignedInStandin::SignedInStandin()
+    : standin (ClientStandin::fresh())
+{
+    standin.addAccount ("ada@example.org", "pw-of-ada", "Ada", "Lane");
+    session = standin.openSession ("ada@example.org");
+
+    SessionConfig config;
+    config.setSessionId (session.userId);
+    config.setSessionToken (session.token);
+    config.save();
+}
+
+SignedInStandin::Published SignedInStandin::publish (const juce::String& title,
+                                                     const juce::String& artistName,
+                                                     const std::vector<Release>& releases)
+{
+    auto body = std::make_unique<juce::DynamicObject>();
+    body->setProperty ("user_id", juce::String (session.userId));
+    body->setProperty ("title", title);
+    body->setProperty ("artist_name", artistName);
+
+    juce::Array<juce::var> albums;
+
+    for (const auto& release : releases)
+    {
+        auto album = std::make_unique<juce::DynamicObject>();
+        album->setProperty ("album_title", release.title);
+        album->setProperty ("artist_name", artistName);
+        album->setProperty ("track_number", release.trackNumber);
+        albums.add (juce::var (album.release()));
+    }
+
+    body->setProperty ("albums", albums);
+
+    int status = 0;
+    const auto reply = juce::JSON::parse (ApiWrapper::sendJson ("surge/recordings",
+                                                                juce::JSON::toString (juce::var (body.release())),
+                                                                false, &status));
+    EXPECT_EQ (status, 200) << "the stand-in refused the upload of " << title;
+
+    Published published { getStringProperty (reply, "id"), getStringProperty (reply, "hashid"), {} };
+
+    for (const auto& album : albumsFromJson (reply))
+        published.albumHashids.add (album.hashid);
+
+    return published;
+}
+
+void SignedInStandin::uploadRin (const Published& recording, const juce::File& rinFile)
+{
+    ApiWrapper wrapper;
+    int status = 0;
+    wrapper.sendRin (rinFile.getFullPathName(), "recording", recording.id, &status);
+    EXPECT_EQ (status, 200) << "the stand-in refused the RIN file of " << recording.hashid;
+}
