@@ -1,23 +1,12 @@
 #include "service/DeleteEntriesThread.h"
 
+#include "support/OwnerProbe.h"
 #include "support/SignedInStandin.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    struct CountingOwner final : public juce::AsyncUpdater
-    {
-        void handleAsyncUpdate() override {}
-
-        bool takeNotification()
-        {
-            const auto notified = isUpdatePending();
-            cancelPendingUpdate();
-            return notified;
-        }
-    };
-
     int countOf (const StandinClient& standin, const char* list)
     {
         const auto entries = standin.store()[list];
@@ -28,7 +17,7 @@ namespace
 TEST (DeleteEntriesThread, SuccessNeedsHttp200AndResponse200)
 {
     SignedInStandin user;
-    CountingOwner owner;
+    OwnerProbe owner;
     DeleteEntriesThread worker (&owner);
 
     struct Case { const char* name; int status; const char* body; bool successful; const char* response; };
@@ -67,7 +56,7 @@ TEST (DeleteEntriesThread, DeletesTheEntryAndForgetsWhichItWas)
     ASSERT_EQ (countOf (user.standin, "recordings"), 2);
     ASSERT_EQ (countOf (user.standin, "releases"), 1);
 
-    CountingOwner owner;
+    OwnerProbe owner;
     DeleteEntriesThread worker (&owner);
     EXPECT_FALSE (worker.isDeleteSuccessful());
 
@@ -113,7 +102,7 @@ TEST (DeleteEntriesThread, DeletesTheEntryAndForgetsWhichItWas)
 TEST (DeleteEntriesThread, NoReplyIsNoSuccess)
 {
     SignedInStandin user;
-    CountingOwner owner;
+    OwnerProbe owner;
     DeleteEntriesThread worker (&owner);
     user.standin.closeConnectionOn ("DELETE recordings", 1);
     worker.setModel ("recordings");

@@ -1,5 +1,6 @@
 #include "service/GetEntriesThread.h"
 
+#include "support/OwnerProbe.h"
 #include "support/SignedInStandin.h"
 
 #include <gtest/gtest.h>
@@ -8,19 +9,6 @@
 
 namespace
 {
-    struct CountingOwner final : public juce::AsyncUpdater
-    {
-        void handleAsyncUpdate() override {}
-
-        /** True when the worker notified the owner since the last call. */
-        bool takeNotification()
-        {
-            const auto notified = isUpdatePending();
-            cancelPendingUpdate();
-            return notified;
-        }
-    };
-
     juce::StringArray titlesOf (const GetEntriesThread& worker)
     {
         juce::StringArray titles;
@@ -40,7 +28,7 @@ TEST (GetEntriesThread, ListsEverythingOrWhatMatchesAnEncodedSearchTerm)
     user.publish (tune, "Ada Lane");
     user.publish ("Morning", "Ada Lane", { { "Roads", "4" } });
 
-    CountingOwner owner;
+    OwnerProbe owner;
     GetEntriesThread worker (&owner);
     worker.setModel ("recordings");
 
@@ -91,7 +79,7 @@ TEST (GetEntriesThread, RecordsAndTheirReleasesComeFromTheReply)
     const auto first = user.publish ("Night Drive", "Ada Lane", { { "Roads", "3" }, { "Best Of", "11" } });
     const auto second = user.publish ("Morning", "Ada Lane");
 
-    CountingOwner owner;
+    OwnerProbe owner;
     GetEntriesThread worker (&owner);
     worker.setModel ("recordings");
     worker.setUserId (user.session.userId);
@@ -121,7 +109,7 @@ TEST (GetEntriesThread, RepliesThatCarryNoListLeaveBothListsEmpty)
     SignedInStandin user;
     user.publish ("Night Drive", "Ada Lane", { { "Roads", "3" } });
 
-    CountingOwner owner;
+    OwnerProbe owner;
     GetEntriesThread worker (&owner);
     worker.setModel ("recordings");
 
@@ -163,7 +151,7 @@ TEST (GetEntriesThread, SessionFileThatCannotBeReadEndsAsAnEmptyListWithoutReply
     ASSERT_TRUE (notAFolder.replaceWithText ("x"));
     ::setenv ("HOME", notAFolder.getFullPathName().toRawUTF8(), 1);
 
-    CountingOwner owner;
+    OwnerProbe owner;
     GetEntriesThread worker (&owner);
     worker.setModel ("recordings");
     worker.setUserId (user.session.userId);

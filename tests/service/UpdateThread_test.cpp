@@ -1,5 +1,6 @@
 #include "service/UpdateThread.h"
 
+#include "support/OwnerProbe.h"
 #include "support/SignedInStandin.h"
 
 #include <gtest/gtest.h>
@@ -8,18 +9,6 @@
 
 namespace
 {
-    struct CountingOwner final : public juce::AsyncUpdater
-    {
-        void handleAsyncUpdate() override {}
-
-        bool takeNotification()
-        {
-            const auto notified = isUpdatePending();
-            cancelPendingUpdate();
-            return notified;
-        }
-    };
-
     /** The stored flag of an entry, as the stand-in holds it. */
     juce::String storedFlag (const StandinClient& standin, const char* list, const juce::String& hashid, const char* key)
     {
@@ -82,7 +71,7 @@ TEST (UpdateThread, EachFlagIsOnePutOfItsOnePropertyWithoutBatchHeader)
         { "release private",          "albums",     release,          "is_public",     "0", "releases" },
     };
 
-    CountingOwner owner;
+    OwnerProbe owner;
     UpdateThread worker (&owner);
 
     for (const auto& c : cases)
@@ -118,7 +107,7 @@ TEST (UpdateThread, StatusTellsTheOwnerHowTheChangeWent)
     SignedInStandin user;
     const auto recording = user.publish ("Night Drive", "Ada Lane");
 
-    CountingOwner owner;
+    OwnerProbe owner;
     UpdateThread worker (&owner);
     worker.setModel ("recordings");
     worker.buildSinglePropertyJson ("is_locked", "1");

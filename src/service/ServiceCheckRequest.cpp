@@ -1,0 +1,33 @@
+#include "service/ServiceCheckRequest.h"
+
+#include "service/ApiWrapper.h"
+#include "service/CancelOnThreadExit.h"
+
+ServiceCheckRequest ServiceCheckRequest::get (const juce::URL& address, bool readBody)
+{
+    ApiWrapper::initialiseCurl();
+
+    ServiceCheckRequest request;
+    juce::WebInputStream stream (address, false);
+    stream.withConnectionTimeout (ApiWrapper::getRequestLimits().jsonSeconds * 1000)
+          .withNumRedirectsToFollow (5);
+
+    const CancelOnThreadExit canceller (stream);
+
+    if (! stream.connect (nullptr) || stream.isError())
+        return request;
+
+    request.replied = true;
+    request.status = stream.getStatusCode();
+
+    if (readBody)
+    {
+        const auto text = stream.readEntireStreamAsString();
+
+        // A reply cut short is no reply to read.
+        if (! stream.isError())
+            request.body = text;
+    }
+
+    return request;
+}
