@@ -1,0 +1,108 @@
+#include "service/DownloadFiles.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+    /** Creates the file only when nothing, not even a dangling link, has its
+        name. 0 when it was made, else the errno. */
+    int createExclusively (const juce::File& file, int mode)
+    {
+        const auto descriptor = ::open (file.getFullPathName().toRawUTF8(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                        mode);
+
+        if (descriptor < 0)
+            return errno;
+
+        ::close (descriptor);
+        return 0;
+    }
+}
+
+juce::String DownloadFiles::cleanName (const juce::String& text)
+{
+    juce::String cleaned;
+    cleaned.preallocateBytes (text.getNumBytesAsUTF8());
+
+    for (auto c : text)
+    {
+        const bool isControl = c < 0x20 || (c >= 0x7f && c <= 0x9f);
+        cleaned << (isControl || c == '/' || c == '\\' ? juce::juce_wchar ('_') : c);
+    }
+
+    return cleaned;
+}
+
+juce::File DownloadFiles::createFreeFile (const juce::File& folder,
+                                          const juce::String& baseName,
+                                          const juce::String& extension)
+{
+    if (! folder.isDirectory())
+        return {};
+
+    const auto base = cleanName (baseName);
+    const auto ending = cleanName (extension);
+
+    for (int copy = 1; copy <= 1000; ++copy)
+    {
+        const auto name = base + (copy == 1 ? juce::String() : " (" + juce::String (copy) + ")") + ending;
+        // getChildFile reads a name that starts with "~" as a home folder;
+        // after "./" every name is a name in this folder.
+        const auto candidate = folder.getChildFile ("./" + name);
+
+        // A cleaned name cannot leave the folder; checked all the same, as
+        // "." and ".." are names too.
+        if (candidate.getParentDirectory() != folder || candidate.getFileName() != name)
+            return {};
+
+        const auto result = createExclusively (candidate, 0644);
+
+        if (result == 0)
+            return candidate;
+
+        if (result != EEXIST)
+            return {};
+    }
+
+    return {};
+}
+
+juce::File DownloadFiles::createPrivateTemporaryFile (const juce::String& suffix)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const auto candidate = folder.getChildFile ("temp_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())
+                                                    + suffix);
+        const auto result = createExclusively (candidate, 0600);
+
+        if (result == 0)
+            return candidate;
+
+        if (result != EEXIST)
+            return {};
+    }
+
+    return {};
+}
+
+bool DownloadFiles::copyContent (const juce::File& source, const juce::File& target)
+{
+    juce::FileInputStream in (source);
+    juce::FileOutputStream out (target);
+
+    if (in.failedToOpen() || out.failedToOpen() || ! out.setPosition (0) || out.truncate().failed())
+        return false;
+
+    const auto length = in.getTotalLength();
+
+    if (out.writeFromInputStream (in, -1) != length)
+        return false;
+
+    out.flush();
+    return out.getStatus().wasOk();
+}

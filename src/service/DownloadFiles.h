@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The files of a download: the private temporary file it is written to, and
+    the file it is saved as in the folder the user chose, whose name is made
+    from the service's text. */
+struct DownloadFiles
+{
+    /** The text with every path separator ("/" and "\") and every control
+        character replaced by "_", so that it names one file and no folder. */
+    static juce::String cleanName (const juce::String& text);
+
+    /** Makes a new, empty file in the folder named baseName followed by
+        extension (".rin"), or, when that name is taken, by " (2)", " (3)" ...
+        before the extension. The name is taken by creating the file, so an
+        existing file, or one that appears meanwhile, is never replaced. The
+        base name is cleaned first. Returns the file, or a default File when
+        none could be made. */
+    static juce::File createFreeFile (const juce::File& folder,
+                                      const juce::String& baseName,
+                                      const juce::String& extension);
+
+    /** Makes a new, empty file in the system's temporary folder that only its
+        owner can read, ending with suffix; a default File when none could be
+        made. No other file or link can stand in its place. */
+    static juce::File createPrivateTemporaryFile (const juce::String& suffix);
+
+    /** Copies the whole of source into target, which must exist; false when
+        that failed. */
+    static bool copyContent (const juce::File& source, const juce::File& target);
+};

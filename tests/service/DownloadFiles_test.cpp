@@ -1,0 +1,97 @@
+#include "service/DownloadFiles.h"
+
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+TEST (DownloadFiles, CleanNameLeavesOneNameWithoutSeparatorsOrControlCharacters)
+{
+    struct Case { const char* name; juce::String text, cleaned; };
+    const Case cases[] = {
+        { "plain",            "3-Song",                        "3-Song" },
+        { "parent folders",   "../../etc/passwd",              ".._.._etc_passwd" },
+        { "backslashes",      "a\\b",                          "a_b" },
+        { "controls",         juce::String ("a\tb\nc\rd") + juce::String::charToString (0x7f) + juce::String::charToString (0x85) + "e",
+                                                               "a_b_c_d__e" },
+        { "letters kept",     juce::String::fromUTF8 ("Caf\xc3\xa9: \"Live\" ~ <1>?"),
+                                                               juce::String::fromUTF8 ("Caf\xc3\xa9: \"Live\" ~ <1>?") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (DownloadFiles::cleanName (c.text), c.cleaned);
+    }
+}
+
+TEST (DownloadFiles, FreeFileTakesTheFirstNameNotInUse)
+{
+    TemporaryHome home;
+    const auto folder = home.folder();
+    ASSERT_TRUE (folder.getChildFile ("3-Song.rin").replaceWithText ("mine"));
+    ASSERT_TRUE (folder.getChildFile ("3-Song (2).rin").createDirectory());
+
+    struct Case { const char* name; juce::String base, extension, expected; };
+    const Case cases[] = {
+        { "taken twice",        "3-Song",     ".rin", "3-Song (3).rin" },
+        { "again",              "3-Song",     ".rin", "3-Song (4).rin" },
+        { "free",               "4-Other",    ".rin", "4-Other.rin" },
+        { "home folder sign",   "~",          ".zip", "~.zip" },
+        { "parent folder",      "..",         ".zip", "...zip" },
+        { "separators cleaned", "../x",       ".rin", ".._x.rin" },
+        { "empty base",         "",           ".zip", ".zip" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = DownloadFiles::createFreeFile (folder, c.base, c.extension);
+
+        EXPECT_EQ (file.getParentDirectory(), folder);
+        EXPECT_EQ (file.getFileName(), c.expected);
+        EXPECT_TRUE (file.existsAsFile());
+        EXPECT_EQ (file.getSize(), 0);
+    }
+
+    EXPECT_EQ (folder.getChildFile ("3-Song.rin").loadFileAsString(), "mine");
+    EXPECT_EQ (DownloadFiles::createFreeFile (folder.getChildFile ("missing"), "a", ".rin"), juce::File());
+}
+
+TEST (DownloadFiles, PrivateTemporaryFileIsNewAndOnlyItsOwnersToRead)
+{
+    const auto first = DownloadFiles::createPrivateTemporaryFile ("tmpRinFile");
+    const auto second = DownloadFiles::createPrivateTemporaryFile ("tmpRinFile");
+
+    ASSERT_TRUE (first.existsAsFile());
+    EXPECT_NE (first, second);
+    EXPECT_EQ (first.getParentDirectory(), juce::File::getSpecialLocation (juce::File::tempDirectory));
+    EXPECT_TRUE (first.getFileName().endsWith ("tmpRinFile"));
+
+    struct stat info {};
+    ASSERT_EQ (::stat (first.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
+
+    first.deleteFile();
+    second.deleteFile();
+}
+
+TEST (DownloadFiles, CopyContentReplacesTheWholeOfAnEmptyTarget)
+{
+    TemporaryHome home;
+    const auto source = home.folder().getChildFile ("source");
+    const auto target = home.folder().getChildFile ("target");
+    juce::MemoryBlock bytes;
+    for (int i = 0; i < 100000; ++i)
+        bytes.append ("\0\x01\xff", 3);
+    ASSERT_TRUE (source.replaceWithData (bytes.getData(), bytes.getSize()));
+    ASSERT_TRUE (target.replaceWithText ("longer text than nothing"));
+
+    EXPECT_TRUE (DownloadFiles::copyContent (source, target));
+
+    juce::MemoryBlock copied;
+    ASSERT_TRUE (target.loadFileAsData (copied));
+    EXPECT_EQ (copied, bytes);
+    EXPECT_FALSE (DownloadFiles::copyContent (home.folder().getChildFile ("missing"), target));
+}
