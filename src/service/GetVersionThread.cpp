@@ -60,7 +60,7 @@ void GetVersionThread::run()
     if (threadShouldExit())
         return;
 
-    link = juce::URL (getStringProperty (reply, "link"));
+    link = juce::URL::createWithoutParsing (getStringProperty (reply, "link"));
     responseText = getStringProperty (reply, "response_text");
     updateAvailable = JsonReply::decimal (getStringProperty (reply, "response")) == 426;
 

@@ -1,0 +1,42 @@
+#include "service/DownloadThread.h"
+
+#include "documents/RinReader.h"
+#include "service/ApiWrapper.h"
+#include "service/JsonReply.h"
+#include "service/ServiceReplies.h"
+
+DownloadThread::DownloadThread (juce::AsyncUpdater* ownerToNotify)
+    : DownloadWorkerThread (ownerToNotify, { ".rin", successText, saveFailedText })
+{
+}
+
+DownloadThread::~DownloadThread()
+{
+    stopDownload();
+}
+
+bool DownloadThread::startDownload (const juce::File& folder, const juce::String& recordingHashid)
+{
+    return beginDownload (folder, recordingHashid);
+}
+
+juce::String DownloadThread::requestLink (const juce::String& recordingHashid)
+{
+    const auto reply = JsonReply::parse (ApiWrapper::getFromModel ("rin/recording", recordingHashid));
+
+    if (auto* files = reply.getArray(); files != nullptr && ! files->isEmpty())
+        return getStringProperty (files->getReference (0), "file_path");
+
+    return {};
+}
+
+std::optional<juce::String> DownloadThread::savedNameFor (const juce::File& downloaded)
+{
+    const auto record = readRinFile (downloaded);
+
+    // Every successful read holds one release; the empty record, none.
+    if (record.albums.isEmpty())
+        return std::nullopt;
+
+    return record.details.trackNumber + "-" + record.details.title;
+}

@@ -1,0 +1,165 @@
+#include "service/DownloadWorkerThread.h"
+
+#include "documents/Dialogs.h"
+#include "service/DownloadFiles.h"
+#include "service/LimitedDownloadTask.h"
+#include "service/ServiceLinks.h"
+
+juce::File defaultDownloadFolder()
+{
+    const auto downloads = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Downloads");
+    return downloads.isDirectory() ? downloads : juce::File();
+}
+
+//==============================================================================
+DownloadWorkerThread::DownloadWorkerThread (juce::AsyncUpdater* ownerToNotify, Kind kindOfDownload)
+    : juce::Thread ("RIN Download Thread"),
+      kind (kindOfDownload),
+      owner (ownerToNotify),
+      folder (defaultDownloadFolder())
+{
+}
+
+DownloadWorkerThread::~DownloadWorkerThread()
+{
+    stopDownload();
+}
+
+void DownloadWorkerThread::stopDownload()
+{
+    // The exit signal cancels the link request; deleting the task cancels the
+    // download. Both end at once, so nothing here waits long and no thread is
+    // ever killed.
+    signalThreadShouldExit();
+    waitForThreadToExit (-1);
+
+    const juce::ScopedLock lock (taskLock);
+
+    if (task != nullptr)
+    {
+        task.reset();
+        tempFile.deleteFile();
+        downloading = false;
+    }
+}
+
+bool DownloadWorkerThread::beginDownload (const juce::File& newFolder, const juce::String& newHashid)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // Refused rather than replacing the running download, which would stop
+    // it half-way.
+    if (downloading.exchange (true))
+        return false;
+
+    // The thread of the last start may still be returning from its run.
+    if (! waitForThreadToExit (5000))
+    {
+        downloading = false;
+        return false;
+    }
+
+    {
+        const juce::ScopedLock lock (taskLock);
+        task.reset();
+    }
+
+    folder = newFolder;
+    hashid = newHashid;
+    url = juce::URL();
+    targetFile = juce::File();
+    tempFile = juce::File();
+    succeeded = false;
+
+    startThread();
+    return true;
+}
+
+void DownloadWorkerThread::run()
+{
+    juce::String link;
+
+    try
+    {
+        link = requestLink (hashid);
+    }
+    catch (...)
+    {
+        // The session file could not be read, say: no link to follow.
+        link = {};
+    }
+
+    if (threadShouldExit() || link.isEmpty())
+    {
+        // Stopped, or the service named nothing to download: as before, no
+        // download starts and nothing is shown.
+        downloading = false;
+        return;
+    }
+
+    // Kept exactly as the service wrote it: a signed link must not be re-encoded.
+    url = juce::URL::createWithoutParsing (link);
+
+    if (! isAllowedDownloadLink (link))
+    {
+        report (false);
+        return;
+    }
+
+    tempFile = DownloadFiles::createPrivateTemporaryFile ("tmpRinFile");
+
+    if (tempFile == juce::File())
+    {
+        report (false);
+        return;
+    }
+
+    const juce::ScopedLock lock (taskLock);
+    task = std::make_unique<LimitedDownloadTask> (url, tempFile, juce::URL::DownloadTaskOptions().withListener (this));
+}
+
+void DownloadWorkerThread::finished (juce::URL::DownloadTask* finishedTask, bool success)
+{
+    // A complete body is not enough: an error page arrives complete too.
+    const auto status = finishedTask->statusCode();
+    auto downloadSucceeded = success && status >= 200 && status < 300;
+    std::optional<juce::String> name;
+
+    if (downloadSucceeded)
+    {
+        name = savedNameFor (tempFile);
+        downloadSucceeded = name.has_value();
+    }
+
+    if (downloadSucceeded)
+    {
+        targetFile = DownloadFiles::createFreeFile (folder, *name, kind.extension);
+
+        if (targetFile != juce::File() && DownloadFiles::copyContent (tempFile, targetFile))
+        {
+            showMessage (successTitle, kind.successText);
+        }
+        else
+        {
+            // The name was taken by this download: free it again.
+            if (targetFile != juce::File())
+                targetFile.deleteFile();
+
+            targetFile = juce::File();
+            showWarningMessage (errorTitle, kind.saveFailedText);
+        }
+    }
+
+    report (downloadSucceeded);
+}
+
+void DownloadWorkerThread::report (bool downloadSucceeded)
+{
+    succeeded = downloadSucceeded;
+    tempFile.deleteFile();
+    downloading = false;
+
+    // On the message thread, like every handler of the owner.
+    if (owner != nullptr)
+        owner->triggerAsyncUpdate();
+}

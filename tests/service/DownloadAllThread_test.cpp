@@ -1,0 +1,179 @@
+#include "service/DownloadAllThread.h"
+
+#include "documents/RinWriter.h"
+#include "support/OwnerProbe.h"
+#include "support/RinFixtures.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SignedInStandin.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+    /** A signed-in user with a published release of two recordings whose RIN
+        files the service holds, a folder to download into and scripted dialogs. */
+    struct ReleaseDownload
+    {
+        ReleaseDownload()
+        {
+            for (const auto* title : { "Night Drive", "Morning" })
+            {
+                auto record = RinFixtures::typicalRecording();
+                record.details.title = title;
+                const auto file = user.home.folder().getChildFile (juce::String (title) + ".rin");
+                EXPECT_TRUE (RinWriter (record).writeToFile (file));
+
+                const auto recording = user.publish (title, "Ada Lane", { { "Roads", "1" } });
+                user.uploadRin (recording, file);
+                releaseHashid = recording.albumHashids[0];
+            }
+
+            folder = user.home.folder().getChildFile ("Chosen");
+            EXPECT_TRUE (folder.createDirectory());
+            user.standin.clearJournal();
+        }
+
+        juce::StringArray savedNames() const
+        {
+            juce::StringArray names;
+
+            for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+                names.add (file.getFileName());
+
+            names.sort (false);
+            return names;
+        }
+
+        SignedInStandin user;
+        ScriptedDialogs::Installation dialogs;
+        juce::String releaseHashid;
+        juce::File folder;
+    };
+}
+
+TEST (DownloadAllThread, SavesTheArchiveUnderTheReleaseTitle)
+{
+    ReleaseDownload download;
+
+    struct Case { const char* name; juce::String archiveName; const char* savedAs; };
+    const Case cases[] = {
+        { "plain title",              "Roads",             "Roads.zip" },
+        { "the same title again",     "Roads",             "Roads (2).zip" },
+        { "separators and a newline", "AC/DC\\Live\nTour", "AC_DC_Live_Tour.zip" },
+        { "home folder sign",         "~root",             "~root.zip" },
+        { "parent folder",            "..",                "...zip" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ScriptedDialogs::Installation dialogs;
+        OwnerProbe owner;
+        DownloadAllThread worker (&owner);
+
+        ASSERT_TRUE (worker.startDownload (download.folder, download.releaseHashid, c.archiveName));
+        ASSERT_TRUE (owner.waitUntilHandled());
+
+        EXPECT_TRUE (worker.hasSucceeded());
+        EXPECT_EQ (owner.handledOffMessageThread, 0);
+        EXPECT_EQ (worker.getTargetFile(), download.folder.getChildFile ("./" + juce::String (c.savedAs)));
+        EXPECT_FALSE (worker.getTempFile().exists());
+
+        juce::ZipFile archive (worker.getTargetFile());
+        ASSERT_EQ (archive.getNumEntries(), 2);
+        EXPECT_EQ (archive.getEntry (0)->filename, "1-Night Drive.rin");
+
+        const std::vector<ScriptedDialogs::Message> expected {
+            { juce::MessageBoxIconType::NoIcon, "Success", "Your files were successfully downloaded" }
+        };
+        EXPECT_EQ (dialogs->messages(), expected);
+    }
+
+    EXPECT_EQ (download.savedNames().size(), 5);
+
+    const auto linkRequests = download.user.standin.journalFor ("rin/album");
+    ASSERT_FALSE (linkRequests.empty());
+    EXPECT_EQ (linkRequests[0].target, "/api/rin/album/" + download.releaseHashid.toStdString());
+}
+
+TEST (DownloadAllThread, FailuresSaveNothingAndShowOnlyTheirOwnMessages)
+{
+    ReleaseDownload download;
+    auto& standin = download.user.standin;
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> arrange;
+        bool reported;              // the owner is told
+        bool succeeded;
+        const char* warning;        // the worker's own message, if any
+        juce::File folder;
+    };
+
+    const Case cases[] = {
+        { "no archive_link: nothing downloaded, nothing said",
+          [&] { standin.failNext ("rin/album", 1, 200, R"({"response":200})"); }, false, false, nullptr, download.folder },
+        { "unknown release",
+          [&] { standin.failNext ("rin/album", 1, 404, R"({"response":404})"); }, false, false, nullptr, download.folder },
+        { "404 page",
+          [&] { standin.failNext ("files", 1, 404, "<html>Not Found</html>"); }, true, false, nullptr, download.folder },
+        { "truncated archive",
+          [&] { standin.truncateNext ("files", 1, 10); }, true, false, nullptr, download.folder },
+        { "plain http elsewhere",
+          [&] { standin.failNext ("rin/album", 1, 200, R"({"archive_link":"http://example.com/a.zip"})"); }, true, false, nullptr, download.folder },
+        { "folder that does not exist",
+          [] {}, true, true, "Your RIN files could not be downloaded at this time", download.folder.getChildFile ("gone") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.arrange();
+        ScriptedDialogs::Installation dialogs;
+        OwnerProbe owner;
+        DownloadAllThread worker (&owner);
+
+        ASSERT_TRUE (worker.startDownload (c.folder, download.releaseHashid, "Roads"));
+
+        if (c.reported)
+        {
+            ASSERT_TRUE (owner.waitUntilHandled());
+        }
+        else
+        {
+            EXPECT_TRUE (worker.waitForThreadToExit (10000));
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            EXPECT_EQ (owner.handled, 0);
+        }
+
+        EXPECT_FALSE (worker.isDownloading());
+        EXPECT_EQ (worker.hasSucceeded(), c.succeeded);
+        EXPECT_TRUE (download.savedNames().isEmpty());
+        EXPECT_FALSE (worker.getTempFile().exists());
+
+        std::vector<ScriptedDialogs::Message> expected;
+        if (c.warning != nullptr)
+            expected.push_back ({ juce::MessageBoxIconType::WarningIcon, "An error occurred", c.warning });
+        EXPECT_EQ (dialogs->messages(), expected);
+
+        standin.clearFailures();
+    }
+}
+
+TEST (DownloadAllThread, ANewStartIsRefusedWhileADownloadRuns)
+{
+    ReleaseDownload download;
+    download.user.standin.delayNext ("files", 1, 1500);
+    OwnerProbe owner;
+    DownloadAllThread worker (&owner);
+
+    ASSERT_TRUE (worker.startDownload (download.folder, download.releaseHashid, "Roads"));
+    EXPECT_FALSE (worker.startDownload (download.folder, "other", "Other"));
+    EXPECT_EQ (worker.getArchiveName(), "Roads");
+
+    ASSERT_TRUE (owner.waitUntilHandled());
+    EXPECT_EQ (download.savedNames(), juce::StringArray ("Roads.zip"));
+}
