@@ -1,0 +1,65 @@
+#include "app/UpdateNotifier.h"
+
+#include "documents/Dialogs.h"
+#include "look/EmbeddedFonts.h"
+#include "look/ThemePalette.h"
+#include "service/ServiceAddress.h"
+#include "service/ServiceLinks.h"
+
+UpdateNotifier::UpdateNotifier()
+    : getNewVersionButton ("Get New Version", ThemePalette::accent(), false, ThemePalette::white()),
+      closeButton ("Close", ThemePalette::accent(), false, ThemePalette::white())
+{
+    addAndMakeVisible (getNewVersionButton);
+    addAndMakeVisible (closeButton);
+
+    getNewVersionButton.onClick = [this] { openLink(); };
+    closeButton.onClick = [this] { setVisible (false); };
+}
+
+UpdateNotifier::~UpdateNotifier() = default;
+
+void UpdateNotifier::setMessage (const juce::String& newMessage)
+{
+    message = newMessage;
+    repaint();
+}
+
+void UpdateNotifier::openLink()
+{
+    // The link comes from the service's reply: only an https page is opened,
+    // and never through a shell.
+    if (isSecureServiceLink (link.toString (true)) && Dialogs::get().openLink (link))
+        return;
+
+    showMessage ("An error occurred",
+                 "The page could not be opened. Please visit " + juce::URL (serviceRootUrl()).getDomain()
+                     + " to download the latest version");
+}
+
+void UpdateNotifier::paint (juce::Graphics& g)
+{
+    const auto centreX = getWidth() / 2;
+    const auto centreY = getHeight() / 2;
+
+    g.fillAll (juce::Colour (0x7f000000));
+
+    g.setColour (ThemePalette::white());
+    g.fillRoundedRectangle (juce::Rectangle<int> (centreX - 225, centreY - 200, 450, 400).toFloat(), 30.0f);
+
+    g.setColour (ThemePalette::text());
+    g.setFont (getMontserratBoldFont().withHeight (28.0f));
+    g.drawFittedText (title, { centreX - 225, centreY - 200, 450, 100 }, juce::Justification::centredBottom, 1, 0.0f);
+
+    g.setFont (getMontserratRegularFont().withHeight (20.0f));
+    g.drawFittedText (message, { centreX - 225, centreY - 100, 450, 200 }, juce::Justification::centred, 5, 0.0f);
+}
+
+void UpdateNotifier::resized()
+{
+    const auto centreX = getWidth() / 2;
+    const auto centreY = getHeight() / 2;
+
+    getNewVersionButton.setBounds (centreX - 175, centreY + 100, 180, 50);
+    closeButton.setBounds (centreX + 55, centreY + 100, 120, 50);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "look/BrdlColourButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The notice "An Update Is Available" that the main component lays over its
+    whole area when the service reports a newer version: the window behind is
+    dimmed, and a white panel shows the service's text with the buttons
+    "Get New Version" and "Close". Message thread only. */
+class UpdateNotifier final : public juce::Component
+{
+public:
+    UpdateNotifier();
+    ~UpdateNotifier() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    //==============================================================================
+    /** The service's text, shown under the title. */
+    void setMessage (const juce::String& newMessage);
+    const juce::String& getMessage() const noexcept { return message; }
+
+    /** Where "Get New Version" leads. */
+    void setLink (const juce::URL& newLink)   { link = newLink; }
+    const juce::URL& getLink() const noexcept { return link; }
+
+    /** What "Get New Version" does: opens the link in the browser when it is
+        an https link, else tells the user where to find the new version. */
+    void openLink();
+
+    static constexpr const char* title = "An Update Is Available";
+
+private:
+    BrdlColourButton getNewVersionButton;
+    BrdlColourButton closeButton;
+    juce::String message;
+    juce::URL link;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateNotifier)
+};
