@@ -203,9 +203,14 @@ public:
     {
         // The form carries the user's identity or a password, which must not
         // be replayed to wherever a redirect points; TLS is verified (libcurl's
-        // default, stated here so that it stays so).
+        // default, stated here so that it stays so). Each post has a connection
+        // of its own: on a kept connection that the server has closed, libcurl
+        // would silently send the post a second time, and an upload that had
+        // already arrived would then be stored twice.
         const bool configured =
             curl_easy_setopt (handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK
+            && curl_easy_setopt (handle, CURLOPT_FRESH_CONNECT, 1L) == CURLE_OK
+            && curl_easy_setopt (handle, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK
             && curl_easy_setopt (handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK
             && curl_easy_setopt (handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK
             && curl_easy_setopt (handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK

@@ -2,6 +2,8 @@
 #include "reports/PdfTestHelpers.h"
 #include "support/ExternalTool.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -74,14 +76,6 @@ namespace
         return r;
     }
 
-    struct TempFolder
-    {
-        TempFolder()  { folder.createDirectory(); }
-        ~TempFolder() { folder.deleteRecursively(); }
-
-        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("vellum-report-test", {}) };
-    };
 
     /** Writes the report of a record and returns the file's bytes. */
     std::string writeReport (const Recording& recording, const juce::File& file)
@@ -166,8 +160,8 @@ namespace
 //==============================================================================
 TEST (CreditReport, KnownRecordPassesTheToolsAndShowsItsLabelsAndValues)
 {
-    TempFolder temp;
-    const auto file = temp.folder.getChildFile ("report.pdf");
+    TemporaryFolder temp;
+    const auto file = temp.getFolder().getChildFile ("report.pdf");
     const auto pdf = writeReport (knownRecording (5), file);
     pdftest::expectConsistentFileStructure (pdf);
 
@@ -246,12 +240,12 @@ TEST (CreditReport, PageCountFollowsTheParticipants)
         { 40, 11, { "Page 1 of 11", "Page 2 of 11", "Page 6 of 11", "Page 11 of 11" } },
     };
 
-    TempFolder temp;
+    TemporaryFolder temp;
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (std::to_string (c.participants) + " participants");
-        const auto file = temp.folder.getChildFile ("report-" + juce::String (c.participants) + ".pdf");
+        const auto file = temp.getFolder().getChildFile ("report-" + juce::String (c.participants) + ".pdf");
         const auto pdf = writeReport (knownRecording (c.participants), file);
 
         EXPECT_EQ (pageCountOf (file), c.expectedPages);
@@ -264,8 +258,8 @@ TEST (CreditReport, PageCountFollowsTheParticipants)
 
 TEST (CreditReport, CreditsPagesHoldFourBlocksEachWithTheirOwnFooter)
 {
-    TempFolder temp;
-    const auto pdf = writeReport (knownRecording (5), temp.folder.getChildFile ("five.pdf"));
+    TemporaryFolder temp;
+    const auto pdf = writeReport (knownRecording (5), temp.getFolder().getChildFile ("five.pdf"));
     const auto pages = pageStreams (pdf);
     ASSERT_EQ (pages.size(), 3u);
 
@@ -292,8 +286,8 @@ TEST (CreditReport, CreditsPagesHoldFourBlocksEachWithTheirOwnFooter)
 
 TEST (CreditReport, EmptyRecordPrintsLabelsAnEmptyAddressLineAndAHeadingOnlyCreditsPage)
 {
-    TempFolder temp;
-    const auto file = temp.folder.getChildFile ("empty.pdf");
+    TemporaryFolder temp;
+    const auto file = temp.getFolder().getChildFile ("empty.pdf");
     const auto pdf = writeReport (Recording(), file);
     const auto pages = pageStreams (pdf);
     ASSERT_EQ (pages.size(), 2u);
@@ -326,7 +320,7 @@ TEST (CreditReport, YesNoDetailsFollowTheWordsOfARinFile)
         { "other spellings are not taken",  "True",  "explicit",    "No",  "No" },
     };
 
-    TempFolder temp;
+    TemporaryFolder temp;
 
     for (const auto& c : cases)
     {
@@ -335,7 +329,7 @@ TEST (CreditReport, YesNoDetailsFollowTheWordsOfARinFile)
         recording.details.containsSamples = c.containsSamples;
         recording.details.isExplicit = c.isExplicit;
 
-        const auto pages = pageStreams (writeReport (recording, temp.folder.getChildFile ("yesno.pdf")));
+        const auto pages = pageStreams (writeReport (recording, temp.getFolder().getChildFile ("yesno.pdf")));
         ASSERT_FALSE (pages.empty());
         EXPECT_NE (pages[0].find (textAt (427, 439, c.samples)), std::string::npos);
         EXPECT_NE (pages[0].find (textAt (427, 385, c.explicitContent)), std::string::npos);
@@ -393,12 +387,12 @@ TEST (CreditReport, LongEmailListsContinueOverAsManyPagesAsTheyNeed)
         { 100, 1 + 3 + 25, 5, false },
     };
 
-    TempFolder temp;
+    TemporaryFolder temp;
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (std::to_string (c.lines) + " lines");
-        const auto file = temp.folder.getChildFile ("emails-" + juce::String (c.lines) + ".pdf");
+        const auto file = temp.getFolder().getChildFile ("emails-" + juce::String (c.lines) + ".pdf");
         const auto pdf = writeReport (recordWithAddressLines (c.lines), file);
         const auto pages = pageStreams (pdf);
 
@@ -454,8 +448,8 @@ TEST (CreditReport, TextsAreWrittenInTheFontsEncoding)
     auto recording = knownRecording (1);
     recording.details.artistName = juce::CharPointer_UTF8 ("Beyonc\xc3\xa9 (live)");
 
-    TempFolder temp;
-    const auto file = temp.folder.getChildFile ("accents.pdf");
+    TemporaryFolder temp;
+    const auto file = temp.getFolder().getChildFile ("accents.pdf");
     const auto pages = pageStreams (writeReport (recording, file));
     ASSERT_FALSE (pages.empty());
     EXPECT_NE (pages[0].find (textAt (175, 585, "Beyonc\xe9 \\(live\\)")), std::string::npos);
@@ -466,10 +460,10 @@ TEST (CreditReport, TextsAreWrittenInTheFontsEncoding)
 
 TEST (CreditReport, WriteReportsFailure)
 {
-    TempFolder temp;
+    TemporaryFolder temp;
 
     for (auto path : { std::string ("/dev/full"),
-                       temp.folder.getChildFile ("missing").getChildFile ("report.pdf").getFullPathName().toStdString() })
+                       temp.getFolder().getChildFile ("missing").getChildFile ("report.pdf").getFullPathName().toStdString() })
     {
         SCOPED_TRACE (path);
         CreditReport report (knownRecording (8));

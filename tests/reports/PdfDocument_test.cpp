@@ -2,6 +2,8 @@
 #include "reports/PdfTestHelpers.h"
 #include "support/ExternalTool.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -23,14 +25,6 @@ namespace
         return object.substr (start, end - start);
     }
 
-    struct TempFolder
-    {
-        TempFolder()  { folder.createDirectory(); }
-        ~TempFolder() { folder.deleteRecursively(); }
-
-        juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("vellum-pdf-test", {}) };
-    };
 }
 
 //==============================================================================
@@ -330,8 +324,8 @@ TEST (PdfImages, ImageWithoutPixelsIsLeftOut)
 //==============================================================================
 TEST (PdfWriting, WritesTheFileTextUnchangedAndReplacesAnOldFile)
 {
-    TempFolder temp;
-    const auto file = temp.folder.getChildFile ("out.pdf");
+    TemporaryFolder temp;
+    const auto file = temp.getFolder().getChildFile ("out.pdf");
     file.replaceWithText (std::string (100000, 'x'));
 
     PdfDocument pdf;
@@ -348,8 +342,8 @@ TEST (PdfWriting, WritesTheFileTextUnchangedAndReplacesAnOldFile)
 
 TEST (PdfWriting, ReportsEveryFailureWithThePath)
 {
-    TempFolder temp;
-    const auto missingFolder = temp.folder.getChildFile ("missing").getChildFile ("out.pdf").getFullPathName().toStdString();
+    TemporaryFolder temp;
+    const auto missingFolder = temp.getFolder().getChildFile ("missing").getChildFile ("out.pdf").getFullPathName().toStdString();
 
     PdfDocument small;
 
@@ -377,8 +371,8 @@ TEST (PdfWriting, ReportsEveryFailureWithThePath)
 
 TEST (PdfWriting, QpdfFindsNothingWrongWithTextLinesAndImages)
 {
-    TempFolder temp;
-    const auto file = temp.folder.getChildFile ("check.pdf");
+    TemporaryFolder temp;
+    const auto file = temp.getFolder().getChildFile ("check.pdf");
 
     PdfDocument pdf;
     const auto picture = pdf.addImage (solidRows (40, 20, { 41, 171, 226 }));

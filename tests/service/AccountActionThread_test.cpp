@@ -169,11 +169,8 @@ TEST (AccountActionThread, RepliesDecideCodeMessageUserAndToken)
         { "reply that is no JSON",
           [&] { standin.failNext ("account/login", 1, 502, "<html>Bad gateway</html>"); },
           { 502, 0, "", "9", "", "t-text" } },
-        // Closed twice: libcurl sends a post once more when the connection it
-        // kept from the last run turns out to be closed.
         { "closed connection: status stays, nothing read",
-          [&] { standin.closeConnectionOn ("account/login", 1);
-                standin.closeConnectionOn ("account/login", 2); },
+          [&] { standin.closeConnectionOn ("account/login", 1); },
           { 502, 0, "", "9", "", "t-text" } },
     };
 

@@ -659,3 +659,26 @@ TEST (ApiWrapper, FailedFormPostLeavesTheWrapperReadyForTheNext)
     EXPECT_EQ (journal[0].parts[0].data, "9");
     EXPECT_EQ (journal[0].headerCount ("Publisher-User-Token"), 1);
 }
+
+TEST (ApiWrapper, FormPostThatLostItsReplyIsNeverSentASecondTime)
+{
+    SignedInUser user;
+    const auto file = writeFile (user.home.folder(), "a.rin", juce::MemoryBlock ("x", 1));
+    ApiWrapper wrapper;
+
+    // A first post leaves libcurl a connection it could keep; the second post's
+    // reply is lost after the stand-in has received it.
+    user.standin.setAnswer ("rin", 200, "{}");
+    int status = 304;
+    EXPECT_EQ (wrapper.sendRin (file.getFullPathName(), "recording", "1", &status), "{}");
+
+    user.standin.clearJournal();
+    user.standin.closeConnectionOn ("rin", 1);
+    status = 304;
+    EXPECT_EQ (wrapper.sendRin (file.getFullPathName(), "recording", "2", &status), "");
+    EXPECT_EQ (status, 304);
+
+    const auto journal = user.standin.journal();
+    ASSERT_EQ (journal.size(), 1u);
+    EXPECT_EQ (journal[0].parts[0].data, "2");
+}

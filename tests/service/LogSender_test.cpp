@@ -38,9 +38,6 @@ namespace
     {
         TemporaryTmpDir()
         {
-            folder = juce::File::createTempFile ("vellum-tmp");
-            folder.createDirectory();
-
             if (const auto* existing = std::getenv ("TMPDIR"))
                 previous = existing;
 
@@ -53,8 +50,6 @@ namespace
                 ::setenv ("TMPDIR", previous.toRawUTF8(), 1);
             else
                 ::unsetenv ("TMPDIR");
-
-            folder.deleteRecursively();
         }
 
         juce::Array<juce::File> files() const
@@ -62,7 +57,8 @@ namespace
             return folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no);
         }
 
-        juce::File folder;
+        TemporaryFolder temporary;
+        const juce::File& folder = temporary.getFolder();
         juce::String previous;
     };
 

@@ -129,21 +129,12 @@ namespace
         return {};
     }
 
-    /** Requests that libcurl sent again after the stand-in closed a reused
-        connection count once: the client saw one failed post. */
-    std::vector<std::string> withoutTransportRetries (const std::vector<StandinClient::Request>& journal)
+    std::vector<std::string> requestsOf (const std::vector<StandinClient::Request>& journal)
     {
         std::vector<std::string> seen;
 
-        for (size_t i = 0; i < journal.size(); ++i)
-        {
-            const auto& request = journal[i];
-            const auto retried = i > 0 && journal[i - 1].status == 0 && journal[i - 1].endpoint == request.endpoint
-                                    && journal[i - 1].method == request.method;
-
-            if (! retried)
-                seen.push_back (request.method + " " + request.endpoint);
-        }
+        for (const auto& request : journal)
+            seen.push_back (request.method + " " + request.endpoint);
 
         return seen;
     }
@@ -360,7 +351,7 @@ TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
         EXPECT_TRUE (worker.hasFailed());
         EXPECT_EQ (worker.isServerError(), c.serverError);
         EXPECT_TRUE (owner.isUpdatePending());
-        EXPECT_EQ (withoutTransportRetries (standin.journal()), c.requests);
+        EXPECT_EQ (requestsOf (standin.journal()), c.requests);
 
         if (c.message != nullptr)
             EXPECT_EQ (worker.getServerMessage(), c.message);

@@ -4,16 +4,13 @@
 
 TemporaryHome::TemporaryHome()
 {
-    home = juce::File::createTempFile ("vellum-home");
-    home.createDirectory();
-
     if (const auto* existing = std::getenv ("HOME"))
     {
         hadHome = true;
         previousHome = existing;
     }
 
-    ::setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    ::setenv ("HOME", home.getFolder().getFullPathName().toRawUTF8(), 1);
 }
 
 TemporaryHome::~TemporaryHome()
@@ -22,6 +19,4 @@ TemporaryHome::~TemporaryHome()
         ::setenv ("HOME", previousHome.toRawUTF8(), 1);
     else
         ::unsetenv ("HOME");
-
-    home.deleteRecursively();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "support/TemporaryFolder.h"
 
 /** Points HOME at a fresh temporary folder for its lifetime, so tests that
     touch per-user files never see the real ones, and removes it afterwards. */
@@ -10,10 +10,10 @@ public:
     TemporaryHome();
     ~TemporaryHome();
 
-    const juce::File& folder() const noexcept { return home; }
+    const juce::File& folder() const noexcept { return home.getFolder(); }
 
 private:
-    juce::File home;
+    TemporaryFolder home;
     juce::String previousHome;
     bool hadHome = false;
 
