@@ -103,15 +103,13 @@ RecordingDetails recordingDetailsFromJson (const juce::var& object)
     return d;
 }
 
-juce::Array<Participant> entryParticipantsFromJson (const juce::var& object)
+namespace
 {
-    juce::Array<Participant> participants;
-
-    for (const auto& element : arrayProperty (object, "professionals"))
+    /** The fields that every form of a participant in a reply carries. */
+    void contactFieldsFromJson (Participant& p, const juce::var& object)
     {
-        const auto get = [&element] (const char* key) { return getStringProperty (element, key); };
+        const auto get = [&object] (const char* key) { return getStringProperty (object, key); };
 
-        Participant p;
         p.setName (get ("name"));
         p.setIsni (get ("isni"));
         p.setAddress1 (get ("address1"));
@@ -125,7 +123,18 @@ juce::Array<Participant> entryParticipantsFromJson (const juce::var& object)
         p.setIpiCae (get ("ipi_cae"));
         p.setPublisher (get ("publisher"));
         p.setBirthDate (get ("birth_date"));
-        p.setParticipationDate (get ("participation_date"));
+    }
+}
+
+juce::Array<Participant> entryParticipantsFromJson (const juce::var& object)
+{
+    juce::Array<Participant> participants;
+
+    for (const auto& element : arrayProperty (object, "professionals"))
+    {
+        Participant p;
+        contactFieldsFromJson (p, element);
+        p.setParticipationDate (getStringProperty (element, "participation_date"));
         participants.add (p);
     }
 
@@ -171,19 +180,7 @@ void participantFromJson (Participant& p, const juce::var& object)
 {
     const auto get = [&object] (const char* key) { return getStringProperty (object, key); };
 
-    p.setName (get ("name"));
-    p.setIsni (get ("isni"));
-    p.setAddress1 (get ("address1"));
-    p.setAddress2 (get ("address2"));
-    p.setCity (get ("city"));
-    p.setState (get ("state"));
-    p.setPostCode (get ("post_code"));
-    p.setCountry (get ("country"));
-    p.setRightsOrganization (get ("rights_organization"));
-    p.setEmail (get ("email"));
-    p.setIpiCae (get ("ipi_cae"));
-    p.setPublisher (get ("publisher"));
-    p.setBirthDate (get ("birth_date"));
+    contactFieldsFromJson (p, object);
 
     const auto role = get ("role");
     p.role = RoleEntry (categoryOfUserFacingValue (role), role);

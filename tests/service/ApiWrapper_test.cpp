@@ -4,6 +4,7 @@
 #include "service/AppLog.h"
 #include "service/ServiceAddress.h"
 #include "support/ClientStandin.h"
+#include "support/SignedInStandin.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -13,26 +14,7 @@
 
 namespace
 {
-    /** A temporary home whose session file holds a session that the stand-in
-        knows, and the stand-in reset for the test. */
-    struct SignedInUser
-    {
-        SignedInUser()
-            : standin (ClientStandin::fresh())
-        {
-            standin.addAccount ("ada@example.org", "pw-of-ada");
-            session = standin.openSession ("ada@example.org");
-
-            SessionConfig config;
-            config.setSessionId (session.userId);
-            config.setSessionToken (session.token);
-            config.save();
-        }
-
-        TemporaryHome home;
-        StandinClient& standin;
-        StandinClient::Session session;
-    };
+    using SignedInUser = SignedInStandin;
 
     /** The log entries written since it was made, with every time stamp
         replaced by "<time>", so that they can be compared byte for byte. */

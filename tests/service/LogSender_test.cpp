@@ -3,6 +3,7 @@
 #include "documents/SessionConfig.h"
 #include "service/AppLog.h"
 #include "support/ClientStandin.h"
+#include "support/SignedInStandin.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -62,23 +63,7 @@ namespace
         juce::String previous;
     };
 
-    struct Signed
-    {
-        Signed() : standin (ClientStandin::fresh())
-        {
-            standin.addAccount ("ada@example.org", "log-password");
-            session = standin.openSession ("ada@example.org");
-
-            SessionConfig config;
-            config.setSessionId (session.userId);
-            config.setSessionToken (session.token);
-            config.save();
-        }
-
-        TemporaryHome home;
-        StandinClient& standin;
-        StandinClient::Session session;
-    };
+    using Signed = SignedInStandin;
 }
 
 TEST (LogSender, UploadsTheWholeLogWithCrLfLinesAndNoSecrets)
@@ -88,7 +73,7 @@ TEST (LogSender, UploadsTheWholeLogWithCrLfLinesAndNoSecrets)
 
     // Requests that carried the password and the token are in the log.
     ApiWrapper wrapper;
-    wrapper.login ("ada@example.org", "log-password");
+    wrapper.login ("ada@example.org", "pw-of-ada");
     ApiWrapper::getFromModel ("users", "first-time");
 
     LogSender sender;
@@ -115,7 +100,7 @@ TEST (LogSender, UploadsTheWholeLogWithCrLfLinesAndNoSecrets)
     for (size_t i = part.data.find ('\n'); i != std::string::npos; i = part.data.find ('\n', i + 1))
         ASSERT_TRUE (i > 0 && part.data[i - 1] == '\r') << "bare line feed at " << i;
 
-    EXPECT_EQ (part.data.find ("log-password"), std::string::npos);
+    EXPECT_EQ (part.data.find ("pw-of-ada"), std::string::npos);
     EXPECT_EQ (part.data.find (user.session.token), std::string::npos);
     EXPECT_NE (part.data.find ("password : [redacted] ;"), std::string::npos);
 

@@ -4,6 +4,7 @@
 #include "documents/SessionConfig.h"
 #include "service/ServiceReplies.h"
 #include "support/ClientStandin.h"
+#include "support/SignedInStandin.h"
 #include "support/RinFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
@@ -20,26 +21,11 @@ namespace
     /** A temporary home whose session file holds a session that the stand-in
         knows, the stand-in reset for the test, and dialogs that fail the test
         when one appears. */
-    struct SignedInUser
+    struct SignedInUser : SignedInStandin
     {
-        SignedInUser()
-            : standin (ClientStandin::fresh())
-        {
-            standin.addAccount ("ada@example.org", "pw-of-ada");
-            session = standin.openSession ("ada@example.org");
-
-            SessionConfig config;
-            config.setSessionId (session.userId);
-            config.setSessionToken (session.token);
-            config.save();
-        }
-
         juce::File folder() const { return home.folder(); }
 
-        TemporaryHome home;
         ScriptedDialogs::Installation dialogs;
-        StandinClient& standin;
-        StandinClient::Session session;
     };
 
     Participant credited (const juce::String& name, const juce::String& category, const juce::String& role)
