@@ -9,7 +9,6 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
-#include <unordered_map>
 
 namespace
 {
@@ -285,29 +284,6 @@ namespace
     }
 
     //==============================================================================
-    /** toUserFacing (value, {}) for a contributor's role or instrument. The
-        conversion searches the lists of up to nineteen categories on every call,
-        so its results for every RIN-facing value are worked out once; a value
-        in no list gives the empty entry, as the conversion does. */
-    RoleEntry contributorRoleFor (const juce::String& rinFacingValue)
-    {
-        static const auto entries = []
-        {
-            std::unordered_map<juce::String, RoleEntry> table;
-
-            for (const auto& category : roleCategoryNames())
-                for (const auto& value : rinFacingListForCategory (category))
-                    if (table.find (value) == table.end())
-                        table.emplace (value, toUserFacing (value, {}));
-
-            return table;
-        }();
-
-        const auto found = entries.find (rinFacingValue);
-        return found != entries.end() ? found->second : RoleEntry();
-    }
-
-    //==============================================================================
     Participant readParty (const juce::XmlElement& party)
     {
         Participant p;
@@ -495,7 +471,7 @@ juce::Array<Participant> RinReader::readParticipants() const
 
         const auto role = textAt (element, { "Role" });
         const auto instrument = textAt (element, { "InstrumentType" });
-        const auto entry = contributorRoleFor (instrument.isNotEmpty() ? instrument : role);
+        const auto entry = toUserFacing (instrument.isNotEmpty() ? instrument : role, {});
 
         auto& participant = parties[textAt (element, { "SoundRecordingContributorReference" })];
 

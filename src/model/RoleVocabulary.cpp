@@ -1,6 +1,7 @@
 #include "model/RoleVocabulary.h"
 
 #include <array>
+#include <vector>
 
 // The value lists are data, not derived at run time: stored files and the
 // service rely on every value exactly as written here, odd spellings and
@@ -756,38 +757,74 @@ namespace
         return categories;
     }
 
+    /** Both lists of a category, built once, so that the look-ups below read
+        them in place instead of copying nineteen lists at every call. */
+    struct CategoryValues
+    {
+        const char* name;
+        juce::StringArray userFacing;
+        juce::StringArray rinFacing;
+    };
+
+    const std::vector<CategoryValues>& valuesInSearchOrder()
+    {
+        static const auto values = []
+        {
+            std::vector<CategoryValues> built;
+
+            for (auto& entry : categoriesInSearchOrder())
+                built.push_back ({ entry.name, entry.userFacing(), entry.rinFacing() });
+
+            return built;
+        }();
+
+        return values;
+    }
+
     // Names and values are compared exactly: case-sensitive, no trimming
     // (StringArray::indexOf and contains match case unless told otherwise).
-    const CategoryLists* findCategory (const juce::String& category)
+    const CategoryValues* findCategory (const juce::String& category)
     {
-        for (auto& entry : categoriesInSearchOrder())
+        for (auto& entry : valuesInSearchOrder())
             if (category == entry.name)
                 return &entry;
 
         return nullptr;
     }
+
+    const juce::StringArray& noValues()
+    {
+        static const juce::StringArray none;
+        return none;
+    }
+
+    const juce::StringArray& userFacingValuesOf (const juce::String& category)
+    {
+        auto* entry = findCategory (category);
+        return entry != nullptr ? entry->userFacing : noValues();
+    }
+
+    const juce::StringArray& rinFacingValuesOf (const juce::String& category)
+    {
+        auto* entry = findCategory (category);
+        return entry != nullptr ? entry->rinFacing : noValues();
+    }
 }
 
 juce::StringArray userFacingListForCategory (const juce::String& category)
 {
-    if (auto* entry = findCategory (category))
-        return entry->userFacing();
-
-    return {};
+    return userFacingValuesOf (category);
 }
 
 juce::StringArray rinFacingListForCategory (const juce::String& category)
 {
-    if (auto* entry = findCategory (category))
-        return entry->rinFacing();
-
-    return {};
+    return rinFacingValuesOf (category);
 }
 
 juce::String categoryOfUserFacingValue (const juce::String& value)
 {
-    for (auto& entry : categoriesInSearchOrder())
-        if (entry.userFacing().contains (value))
+    for (auto& entry : valuesInSearchOrder())
+        if (entry.userFacing.contains (value))
             return entry.name;
 
     return {};
@@ -795,8 +832,8 @@ juce::String categoryOfUserFacingValue (const juce::String& value)
 
 juce::String categoryOfRinFacingValue (const juce::String& value)
 {
-    for (auto& entry : categoriesInSearchOrder())
-        if (entry.rinFacing().contains (value))
+    for (auto& entry : valuesInSearchOrder())
+        if (entry.rinFacing.contains (value))
             return entry.name;
 
     return {};
@@ -806,8 +843,8 @@ juce::String toRinFacing (const juce::String& category, const juce::String& valu
 {
     const auto categoryToUse = category.isEmpty() ? categoryOfUserFacingValue (value) : category;
 
-    const auto userFacing = userFacingListForCategory (categoryToUse);
-    const auto rinFacing = rinFacingListForCategory (categoryToUse);
+    const auto& userFacing = userFacingValuesOf (categoryToUse);
+    const auto& rinFacing = rinFacingValuesOf (categoryToUse);
 
     const auto index = userFacing.indexOf (value);
 
@@ -821,8 +858,8 @@ RoleEntry toUserFacing (const juce::String& value, const juce::String& category)
 {
     const auto categoryToUse = category.isEmpty() ? categoryOfRinFacingValue (value) : category;
 
-    const auto rinFacing = rinFacingListForCategory (categoryToUse);
-    const auto userFacing = userFacingListForCategory (categoryToUse);
+    const auto& rinFacing = rinFacingValuesOf (categoryToUse);
+    const auto& userFacing = userFacingValuesOf (categoryToUse);
 
     if (rinFacing.size() != userFacing.size() || rinFacing.isEmpty())
         return {};
