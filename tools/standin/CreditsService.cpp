@@ -455,31 +455,42 @@ Reply CreditsService::login (const RawRequest& request)
                                { "token", token } });
 }
 
-Reply CreditsService::checkSession (const RawRequest& request)
+std::map<std::string, CreditsService::Session>::iterator CreditsService::formSession (const RawRequest& request)
 {
-    auto userId = partData (request, "user_id").value_or ("");
-    auto token = partData (request, "token").value_or ("");
-    auto session = sessions.find (token);
+    const auto userId = partData (request, "user_id").value_or ("");
+    const auto token = partData (request, "token").value_or ("");
+    const auto session = sessions.find (token);
 
     if (token.empty() || session == sessions.end() || std::to_string (session->second.userId) != userId)
-        return Reply::json (401, { { "response_code", 401 }, { "response_message", "Your session has expired. Please log in again." } });
+        return sessions.end();
+
+    return session;
+}
+
+Reply CreditsService::sessionExpired()
+{
+    return Reply::json (401, { { "response_code", 401 }, { "response_message", "Your session has expired. Please log in again." } });
+}
+
+Reply CreditsService::checkSession (const RawRequest& request)
+{
+    const auto session = formSession (request);
+    if (session == sessions.end())
+        return sessionExpired();
 
     auto* account = accountWithId (session->second.userId);
 
     return Reply::json (200, { { "response_code", 200 },
                                { "response_message", "Session is valid." },
                                { "user", userJson (*account, session->second) },
-                               { "token", token } });
+                               { "token", session->first } });
 }
 
 Reply CreditsService::logout (const RawRequest& request)
 {
-    auto userId = partData (request, "user_id").value_or ("");
-    auto token = partData (request, "token").value_or ("");
-    auto session = sessions.find (token);
-
-    if (token.empty() || session == sessions.end() || std::to_string (session->second.userId) != userId)
-        return Reply::json (401, { { "response_code", 401 }, { "response_message", "Your session has expired. Please log in again." } });
+    const auto session = formSession (request);
+    if (session == sessions.end())
+        return sessionExpired();
 
     sessions.erase (session);
     return Reply::json (200, { { "response_code", 200 }, { "response_message", "You have been logged out." } });

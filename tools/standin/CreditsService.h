@@ -164,6 +164,9 @@ private:
 
     //==============================================================================
     Reply login (const RawRequest&);
+    /** The session that a form's "user_id" and "token" parts name, or end(). */
+    std::map<std::string, Session>::iterator formSession (const RawRequest&);
+    static Reply sessionExpired();
     Reply checkSession (const RawRequest&);
     Reply logout (const RawRequest&);
     Reply user (const Account&, const std::string& id);
