@@ -1,6 +1,7 @@
 #include "model/RoleVocabulary.h"
 
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 // The value lists are data, not derived at run time: stored files and the
@@ -781,6 +782,27 @@ namespace
         return values;
     }
 
+    /** Each value with the first category, in search order, whose list holds
+        it: the RIN reader and writer look up a category for every role. */
+    using CategoryIndex = std::unordered_map<juce::String, const char*>;
+
+    CategoryIndex indexCategories (juce::StringArray CategoryValues::* list)
+    {
+        CategoryIndex index;
+
+        for (auto& entry : valuesInSearchOrder())
+            for (auto& value : entry.*list)
+                index.emplace (value, entry.name);
+
+        return index;
+    }
+
+    juce::String categoryFromIndex (const CategoryIndex& index, const juce::String& value)
+    {
+        const auto found = index.find (value);
+        return found != index.end() ? juce::String (found->second) : juce::String();
+    }
+
     // Names and values are compared exactly: case-sensitive, no trimming
     // (StringArray::indexOf and contains match case unless told otherwise).
     const CategoryValues* findCategory (const juce::String& category)
@@ -823,20 +845,14 @@ juce::StringArray rinFacingListForCategory (const juce::String& category)
 
 juce::String categoryOfUserFacingValue (const juce::String& value)
 {
-    for (auto& entry : valuesInSearchOrder())
-        if (entry.userFacing.contains (value))
-            return entry.name;
-
-    return {};
+    static const auto index = indexCategories (&CategoryValues::userFacing);
+    return categoryFromIndex (index, value);
 }
 
 juce::String categoryOfRinFacingValue (const juce::String& value)
 {
-    for (auto& entry : valuesInSearchOrder())
-        if (entry.rinFacing.contains (value))
-            return entry.name;
-
-    return {};
+    static const auto index = indexCategories (&CategoryValues::rinFacing);
+    return categoryFromIndex (index, value);
 }
 
 juce::String toRinFacing (const juce::String& category, const juce::String& value)
