@@ -845,6 +845,14 @@ Json CreditsService::creditJson (const Credit& credit) const
     return item;
 }
 
+void CreditsService::addReleaseFlags (Json& item, const Release& release)
+{
+    item["is_searchable"] = release.isSearchable;
+    item["is_viewable"] = release.isViewable;
+    item["is_public"] = release.isPublic;
+    item["is_locked"] = release.isLocked;
+}
+
 Json CreditsService::releaseOfRecordingJson (const Release& release, const Track& track) const
 {
     Json item;
@@ -856,10 +864,7 @@ Json CreditsService::releaseOfRecordingJson (const Release& release, const Track
 
     item["track_number"] = track.trackNumber;
     item["disc_number"] = track.discNumber;
-    item["is_searchable"] = release.isSearchable;
-    item["is_viewable"] = release.isViewable;
-    item["is_public"] = release.isPublic;
-    item["is_locked"] = release.isLocked;
+    addReleaseFlags (item, release);
     return item;
 }
 
@@ -914,10 +919,7 @@ Json CreditsService::releaseJson (const Release& release) const
     for (auto& key : releaseKeys())
         item[key] = release.fields[key];
 
-    item["is_searchable"] = release.isSearchable;
-    item["is_viewable"] = release.isViewable;
-    item["is_public"] = release.isPublic;
-    item["is_locked"] = release.isLocked;
+    addReleaseFlags (item, release);
     item["created_at"] = release.createdAt;
 
     auto tracks = Json::array();

@@ -195,6 +195,7 @@ private:
     Json userJson (const Account&, const Session&) const;
     Json recordingJson (const Recording&) const;
     Json creditJson (const Credit&) const;
+    static void addReleaseFlags (Json&, const Release&);
     Json releaseOfRecordingJson (const Release&, const Track&) const;
     Json releaseJson (const Release&) const;
     Recording* recordingWithHashid (const std::string& hashid);
