@@ -215,8 +215,3 @@ juce::String firstAlbumTitleFromReply (const juce::var& reply)
 {
     return firstAlbumProperty (reply, "album_title");
 }
-
-juce::String firstAlbumArtistFromReply (const juce::var& reply)
-{
-    return firstAlbumProperty (reply, "artist_name");
-}

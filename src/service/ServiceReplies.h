@@ -29,8 +29,8 @@ void participantFromJson (Participant& participant, const juce::var& object);
 /** The participants of an upload reply, each with the hashid the service gave it. */
 juce::Array<Participant> professionalsFromReply (const juce::var& reply);
 
-/** The "hashid", "album_title" and "artist_name" of the upload reply's first
-    release, as sent; empty when the reply holds no release. */
+/** The "hashid" and "album_title" of the upload reply's first release, as
+    sent; empty when the reply holds no release. The reply names no artist
+    for it: the uploader knows the artist it sent. */
 juce::String firstAlbumHashidFromReply (const juce::var& reply);
 juce::String firstAlbumTitleFromReply (const juce::var& reply);
-juce::String firstAlbumArtistFromReply (const juce::var& reply);

@@ -111,7 +111,13 @@ void UploadThread::uploadBatch()
         if (! uploadFile (path))
             return;
 
-    recordStatus (JsonReply::parse (uploadReleaseCover()));
+    const auto coverReply = JsonReply::parse (uploadReleaseCover());
+
+    if (status == 200)
+        if (const auto unmatched = releaseRowsWithoutUpload(); ! unmatched.isEmpty())
+            return failWithMessage (unsentCoverMessage (unmatched));
+
+    recordStatus (coverReply);
 }
 
 void UploadThread::requestBatchId()
@@ -134,6 +140,7 @@ bool UploadThread::uploadFile (const juce::String& path)
         return false;
     }
 
+    const auto release = releaseSentWith (recording);
     const auto recordingReply = JsonReply::parse (uploadRecording (std::move (recording)));
     learnParticipantIds (recordingReply);
 
@@ -155,7 +162,7 @@ bool UploadThread::uploadFile (const juce::String& path)
         return false;
     }
 
-    rememberRelease (recordingReply);
+    rememberRelease (release, recordingReply);
     pruneRecordingImages();
 
     const auto imageReply = JsonReply::parse (uploadRecordingImage (path, hashid));
@@ -211,14 +218,25 @@ void UploadThread::learnParticipantIds (const juce::var& recordingReply)
             participantIds.set (participant.name, participant.hashid);
 }
 
-void UploadThread::rememberRelease (const juce::var& recordingReply)
+Album UploadThread::releaseSentWith (const Recording& recording)
 {
+    // The service makes a release only of an album with a title, so the
+    // first of those is the one its reply names first.
+    for (const auto& album : recording.albums)
+        if (album.albumTitle.isNotEmpty())
+            return album;
+
+    return {};
+}
+
+void UploadThread::rememberRelease (const Album& sent, const juce::var& recordingReply)
+{
+    // The reply names the release by title and hashid only: its artist is
+    // the one this worker sent with that title.
     const auto hashid = firstAlbumHashidFromReply (recordingReply);
 
-    if (hashid.isNotEmpty())
-        uploadedReleases.add ({ firstAlbumArtistFromReply (recordingReply),
-                                firstAlbumTitleFromReply (recordingReply),
-                                hashid });
+    if (hashid.isNotEmpty() && sent.albumTitle.isNotEmpty())
+        uploadedReleases.add ({ sent.artistName, sent.albumTitle, hashid });
 }
 
 void UploadThread::pruneRecordingImages()
@@ -272,6 +290,33 @@ juce::String UploadThread::uploadReleaseCover()
     }
 
     return {};
+}
+
+bool UploadThread::wasUploaded (const UploadFieldList& releaseRow) const
+{
+    for (const auto& uploaded : uploadedReleases)
+        if (uploaded.second == releaseRow.title && uploaded.first == releaseRow.artist)
+            return true;
+
+    return false;
+}
+
+juce::StringArray UploadThread::releaseRowsWithoutUpload() const
+{
+    juce::StringArray releases;
+
+    for (const auto& release : releaseImages)
+        if (! release.pairs.isEmpty() && ! wasUploaded (release))
+            releases.addIfNotAlreadyThere (release.title.quoted() + " by " + release.artist.quoted());
+
+    return releases;
+}
+
+juce::String UploadThread::unsentCoverMessage (const juce::StringArray& releases)
+{
+    return "The recordings were published, but no image was sent for the release "
+           + releases.joinIntoString (", ")
+           + ": none of the uploaded files belongs to a release of that title and artist.";
 }
 
 StringTriple UploadThread::attributionFor (const juce::String& imagePath) const

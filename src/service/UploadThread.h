@@ -53,7 +53,10 @@ public:
     void setEmails (const juce::String& emailsJson);
 
     //==============================================================================
-    /** Results of the last run, read by the owner in its asynchronous update. */
+    /** Results of the last run, read by the owner in its asynchronous update.
+        A run whose files all went up still fails when a release row with
+        images belongs to none of the uploaded files: its images were not
+        sent, and the message says which release. */
     bool hasFailed() const noexcept             { return failed; }
     bool isServerError() const noexcept         { return serverError; }
     juce::String getServerMessage() const       { return serverMessage; }
@@ -73,7 +76,11 @@ private:
     void applyParticipantIds (Recording& recording) const;
     void applyReleaseDescriptions (Recording& recording) const;
     void learnParticipantIds (const juce::var& recordingReply);
-    void rememberRelease (const juce::var& recordingReply);
+    static Album releaseSentWith (const Recording& recording);
+    void rememberRelease (const Album& sent, const juce::var& recordingReply);
+    bool wasUploaded (const UploadFieldList& releaseRow) const;
+    juce::StringArray releaseRowsWithoutUpload() const;
+    static juce::String unsentCoverMessage (const juce::StringArray& releases);
     void pruneRecordingImages();
     juce::String uploadRecordingImage (const juce::String& rinPath, const juce::String& recordingHashid);
     juce::String uploadReleaseCover();

@@ -220,7 +220,6 @@ TEST (ServiceReplies, ListsThatAreMissingOrNotArraysReadEmpty)
         EXPECT_TRUE (professionalsFromReply (object).isEmpty());
         EXPECT_EQ (firstAlbumHashidFromReply (object), "");
         EXPECT_EQ (firstAlbumTitleFromReply (object), "");
-        EXPECT_EQ (firstAlbumArtistFromReply (object), "");
     }
 }
 
@@ -235,7 +234,7 @@ TEST (ServiceReplies, UploadReplyGivesParticipantsWithHashidsAndTheFirstRelease)
             {"name": "Nameless"}
         ],
         "albums": [
-            {"album_title": " Night Drive ", "artist_name": "The Lanterns", "hashid": "alb5"},
+            {"album_title": " Night Drive ", "hashid": "alb5"},
             {"album_title": "Second", "hashid": "alb6"}
         ]
     })");
@@ -258,5 +257,4 @@ TEST (ServiceReplies, UploadReplyGivesParticipantsWithHashidsAndTheFirstRelease)
     // Read as sent, unlike the trimmed title of an entry's album.
     EXPECT_EQ (firstAlbumHashidFromReply (reply), "alb5");
     EXPECT_EQ (firstAlbumTitleFromReply (reply), " Night Drive ");
-    EXPECT_EQ (firstAlbumArtistFromReply (reply), "The Lanterns");
 }

@@ -352,7 +352,6 @@ TEST (UploadThread, OneReleaseCoverGoesToTheReleaseOfTheSameTitleAndArtistWithIt
 {
     SignedInUser user;
     const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
-    const auto otherArtistsCover = writeBytes (user.folder().getChildFile ("other.png"), "other artist's cover");
     const auto cover = writeBytes (user.folder().getChildFile ("cover.png"), "the cover");
     const auto back = writeBytes (user.folder().getChildFile ("back.png"), "the back");
 
@@ -360,8 +359,7 @@ TEST (UploadThread, OneReleaseCoverGoesToTheReleaseOfTheSameTitleAndArtistWithIt
     worker.setRinFiles ({ file.getFullPathName() });
     // The cover is also chosen for the recording: it goes up only as the cover.
     worker.setRecordingImages ({ rinRow (file, { image (cover, "hash-cover") }) });
-    worker.setAlbumImages ({ releaseRow ("Roads", "Someone Else", { image (otherArtistsCover, "hash-other") }),
-                             releaseRow ("Roads", "Ada Lane & Friends", { image (cover, "hash-cover"),
+    worker.setAlbumImages ({ releaseRow ("Roads", "Ada Lane & Friends", { image (cover, "hash-cover"),
                                                                           image (back, "hash-back") }) });
     worker.setAttributions ({ StringTriple { cover.getFullPathName(), "Photo: Kim & Co", "https://example.org/kim?a=1&b=2" },
                               StringTriple { back.getFullPathName(), "Back", "https://example.org/back" } });
@@ -373,7 +371,11 @@ TEST (UploadThread, OneReleaseCoverGoesToTheReleaseOfTheSameTitleAndArtistWithIt
     const auto posts = user.standin.journalFor ("POST images");
     ASSERT_EQ (posts.size(), 1u);
 
-    const auto releaseHashid = firstAlbumHashidFromReply (jsonOf (user.standin.journalFor ("POST surge/recordings")[0].reply));
+    // The reply names the release by title and hashid only, as the service does.
+    const auto reply = jsonOf (user.standin.journalFor ("POST surge/recordings")[0].reply);
+    EXPECT_FALSE (reply["albums"][0].hasProperty ("artist_name"));
+
+    const auto releaseHashid = firstAlbumHashidFromReply (reply);
     EXPECT_EQ (text (posts[0], "album"), releaseHashid.toStdString());
     EXPECT_EQ (posts[0].part ("recording"), nullptr);
     EXPECT_EQ (text (posts[0], "path_hash"), "hash-cover");
@@ -386,6 +388,50 @@ TEST (UploadThread, OneReleaseCoverGoesToTheReleaseOfTheSameTitleAndArtistWithIt
     EXPECT_EQ (stored[0].ownerKind, "album");
     EXPECT_EQ (stored[0].attribution, "Photo: Kim & Co");
     EXPECT_EQ (stored[0].attributionLink, "https://example.org/kim?a=1&b=2");
+}
+
+TEST (UploadThread, ReleaseRowThatNoUploadedFileBelongsToIsReportedNotPassedOverAsSuccess)
+{
+    struct Case
+    {
+        const char* name;
+        juce::String title, artist;
+    };
+
+    const Case cases[] = {
+        { "another artist's release of the same title", "Roads", "Someone Else" },
+        { "a title in another letter case", "roads", "Ada Lane & Friends" },
+        { "a release of no uploaded file", "Elsewhere", "Ada Lane & Friends" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInUser user;
+        const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
+        const auto cover = writeBytes (user.folder().getChildFile ("cover.png"), "the cover");
+        const auto other = writeBytes (user.folder().getChildFile ("other.png"), "other cover");
+
+        UploadThread worker (nullptr);
+        worker.setRinFiles ({ file.getFullPathName() });
+        worker.setAlbumImages ({ releaseRow (c.title, c.artist, { image (other, "hash-other") }),
+                                 releaseRow ("Roads", "Ada Lane & Friends", { image (cover, "hash-cover") }) });
+
+        worker.run();
+
+        EXPECT_TRUE (worker.hasFailed());
+        EXPECT_FALSE (worker.isServerError());
+        EXPECT_EQ (worker.getServerMessage(),
+                   "The recordings were published, but no image was sent for the release "
+                   + c.title.quoted() + " by " + c.artist.quoted()
+                   + ": none of the uploaded files belongs to a release of that title and artist.");
+
+        // Everything that does belong to the upload went up.
+        EXPECT_EQ (user.standin.journalFor ("POST rin").size(), 1u);
+        const auto posts = user.standin.journalFor ("POST images");
+        ASSERT_EQ (posts.size(), 1u);
+        EXPECT_EQ (posts[0].part ("image")->data, bytesOf (cover));
+    }
 }
 
 TEST (UploadThread, ImagesFollowTheFullPathOfTheirRowAndDescriptionsTheExactRelease)

@@ -97,10 +97,18 @@ TEST (StandinService, StoresAnUploadedRecordingAndAnswersWithItsIds)
     EXPECT_TRUE (reply["id"].isInt() || reply["id"].isInt64());
     EXPECT_EQ (reply["hashid"].toString().length(), 10);
     EXPECT_EQ (text (reply["artist_name"]), "The Band");
-    EXPECT_EQ (text (reply["title"]), "First Song");
-    EXPECT_EQ (text (reply["public_notes"]), "public words");
-    EXPECT_EQ (text (reply["verification_type"]), "{\"authorizing_agent\":\"1\"}");
-    EXPECT_EQ (text (reply["batch_id"]), "7");
+
+    // The reply carries what the uploader reads, and nothing else.
+    auto keysOf = [] (const juce::var& object)
+    {
+        std::vector<std::string> keys;
+        if (auto* o = object.getDynamicObject())
+            for (auto& property : o->getProperties())
+                keys.push_back (property.name.toString().toStdString());
+        return keys;
+    };
+
+    EXPECT_EQ (keysOf (reply), (std::vector<std::string> { "id", "hashid", "artist_name", "professionals", "albums" }));
 
     // One professional under one name, credited twice.
     auto professionals = *reply["professionals"].getArray();
@@ -110,18 +118,35 @@ TEST (StandinService, StoresAnUploadedRecordingAndAnswersWithItsIds)
     EXPECT_EQ (text (professionals[1]["role"]), "Mixing Engineer");
     EXPECT_EQ (professionals[0]["hashid"], professionals[1]["hashid"]);
     EXPECT_FALSE (professionals[0]["hashid"].toString().isEmpty());
-
-    EXPECT_EQ (text (reply["organizations"][0]["name"]), "Room A");
-    EXPECT_EQ (text (reply["equipment"][0]["name"]), "Tape machine");
+    EXPECT_EQ (keysOf (professionals[0]),
+               (std::vector<std::string> { "name", "isni", "address1", "address2", "city", "state", "post_code", "country",
+                                           "rights_organization", "email", "ipi_cae", "publisher", "birth_date", "role",
+                                           "participation_date", "manager", "notes", "apple_artist_id", "hashid" }));
 
     auto albums = *reply["albums"].getArray();
     ASSERT_EQ (albums.size(), 1);
+    EXPECT_EQ (keysOf (albums[0]), (std::vector<std::string> { "hashid", "album_title" }));
     EXPECT_EQ (text (albums[0]["album_title"]), "Night Drive");
     EXPECT_EQ (albums[0]["hashid"].toString().length(), 10);
 
+    // The store keeps all of it.
     auto stored = user.standin.client().store();
-    EXPECT_EQ (stored["recordings"].size(), 1);
+    ASSERT_EQ (stored["recordings"].size(), 1);
     EXPECT_EQ (stored["releases"].size(), 1);
+    const auto storedRecording = stored["recordings"][0];
+    EXPECT_EQ (text (storedRecording["title"]), "First Song");
+    EXPECT_EQ (text (storedRecording["batch_id"]), "7");
+    EXPECT_EQ (text (storedRecording["organizations"][0]["name"]), "Room A");
+
+    // The entry list tells the fields of the record.
+    const auto entry = StandinCalls::json (user.calls.get ("/api/recordings/users/" + user.calls.userId))[0];
+    EXPECT_EQ (text (entry["title"]), "First Song");
+    EXPECT_EQ (text (entry["public_notes"]), "public words");
+    EXPECT_EQ (text (entry["verification_type"]), "{\"authorizing_agent\":\"1\"}");
+    EXPECT_EQ (text (entry["equipment"][0]["name"]), "Tape machine");
+    EXPECT_FALSE (entry.hasProperty ("organizations"));
+    EXPECT_FALSE (entry.hasProperty ("user_id"));
+    EXPECT_FALSE (entry["professionals"][0].hasProperty ("role"));
 }
 
 TEST (StandinService, KnowsProfessionalsByTheirExactName)
@@ -278,7 +303,8 @@ TEST (StandinService, ListsAndSearchesTheUsersEntries)
     ASSERT_EQ (all.size(), 2);
     EXPECT_EQ (text (all[0]["title"]), "Song a b/\xc3\xa9 here");
     EXPECT_EQ (text (all[1]["albums"][0]["album_title"]), "Night Drive");
-    EXPECT_EQ (text (all[1]["albums"][0]["track_number"]), "2");
+    EXPECT_EQ (text (all[1]["albums"][0]["artist_name"]), "The Band");
+    EXPECT_FALSE (all[1]["albums"][0].hasProperty ("track_number"));
     EXPECT_EQ (text (all[0]["is_locked"]), "0");
     EXPECT_EQ (text (all[0]["created_at"]).size(), 19u);
 
@@ -349,7 +375,7 @@ TEST (StandinService, ChangesOneFlagAtATime)
     EXPECT_EQ (text (listed["is_locked"]), "1");
     EXPECT_EQ (text (listed["is_searchable"]), "0");
     EXPECT_EQ (text (listed["is_public"]), "0");
-    EXPECT_EQ (text (listed["albums"][0]["is_locked"]), "1");
+    EXPECT_EQ (text (StandinCalls::json (user.calls.get ("/api/albums/" + releaseHashid))["is_locked"]), "1");
 }
 
 TEST (StandinService, DeletesEntries)
@@ -461,13 +487,12 @@ TEST (StandinService, CreatesAndLooksUpReleasesOfPublishedRecordings)
     EXPECT_EQ (user.calls.get ("/api/albums/nope")->status, 404);
 }
 
-TEST (StandinService, WelcomesAUserOnceAndKeepsUploadedLogs)
+TEST (StandinService, AnswersTheFirstVisitAndKeepsUploadedLogs)
 {
     SignedIn user;
 
-    EXPECT_TRUE ((bool) StandinCalls::json (user.calls.get ("/api/users/first-time"))["first_time"]);
-    EXPECT_FALSE ((bool) StandinCalls::json (user.calls.get ("/api/users/first-time"))["first_time"]);
-    EXPECT_EQ (text (StandinCalls::json (user.calls.get ("/api/users/" + user.calls.userId))["first_name"]), "Pat");
+    EXPECT_EQ (user.calls.get ("/api/users/first-time")->status, 200);
+    EXPECT_EQ (user.calls.get ("/api/users/" + user.calls.userId)->status, 404);
 
     auto log = user.calls.postForm ("/api/log", { { "log", "line one\r\nline two", "temp_1.rin", "" } });
     EXPECT_EQ (log->status, 200);

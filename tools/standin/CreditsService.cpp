@@ -41,6 +41,36 @@ namespace
         return keys;
     }
 
+    // What the entry list sends of a participant; the upload reply adds the
+    // credit's role and what the uploader needs to refer to the participant.
+    const std::vector<std::string>& entryParticipantKeys()
+    {
+        static const std::vector<std::string> keys {
+            "name", "isni", "address1", "address2", "city", "state", "post_code", "country",
+            "rights_organization", "email", "ipi_cae", "publisher", "birth_date", "participation_date"
+        };
+        return keys;
+    }
+
+    const std::vector<std::string>& uploadedParticipantKeys()
+    {
+        static const std::vector<std::string> keys {
+            "name", "isni", "address1", "address2", "city", "state", "post_code", "country",
+            "rights_organization", "email", "ipi_cae", "publisher", "birth_date", "role",
+            "participation_date", "manager", "notes", "apple_artist_id", "hashid"
+        };
+        return keys;
+    }
+
+    // What the entry list sends of a release the recording is on.
+    const std::vector<std::string>& entryReleaseKeys()
+    {
+        static const std::vector<std::string> keys {
+            "album_title", "artist_name", "release_date", "notes", "primary_image"
+        };
+        return keys;
+    }
+
     constexpr size_t maximumFileSize = 16 * 1024 * 1024;
 
     std::string textOf (const Json& value)
@@ -265,7 +295,7 @@ Reply CreditsService::handle (const Route& route, const RawRequest& request)
     if (account == nullptr)
         return Reply::error (401, "Unauthenticated.");
 
-    if (name == "users")            return user (*account, route.values[0]);
+    if (name == "users")            return user (route.values[0]);
     if (name == "log")              return receiveLog (*account, request);
     if (name == "batch")            return newBatch();
     if (name == "surge/recordings") return uploadRecording (*account, request);
@@ -333,9 +363,6 @@ void CreditsService::reset()
     std::lock_guard<std::mutex> guard (lock);
 
     accounts.erase (std::remove_if (accounts.begin(), accounts.end(), [] (auto& a) { return ! a.survivesReset; }), accounts.end());
-
-    for (auto& account : accounts)
-        account.welcomed = false;
 
     nextUserId = 1001;
     for (auto& account : accounts)
@@ -423,7 +450,6 @@ Json CreditsService::userJson (const Account& account, const Session& session) c
 {
     return {
         { "id", account.id },
-        { "email", account.details.email },
         { "first_name", account.details.firstName },
         { "last_name", account.details.lastName },
         { "image_path", account.details.imagePath },
@@ -496,25 +522,14 @@ Reply CreditsService::logout (const RawRequest& request)
     return Reply::json (200, { { "response_code", 200 }, { "response_message", "You have been logged out." } });
 }
 
-Reply CreditsService::user (const Account& account, const std::string& id)
+Reply CreditsService::user (const std::string& id)
 {
-    if (id == "first-time")
-    {
-        auto* stored = accountWithId (account.id);
-        auto firstTime = ! stored->welcomed;
-        stored->welcomed = true;
-        return Reply::json (200, { { "response", 200 }, { "first_time", firstTime } });
-    }
+    // The client asks only whether this is the user's first visit, and reads
+    // nothing of the answer.
+    if (id != "first-time")
+        return Reply::error (404, "Not found.");
 
-    if (id != std::to_string (account.id))
-        return Reply::error (404, "User not found.");
-
-    return Reply::json (200, { { "id", account.id },
-                               { "email", account.details.email },
-                               { "first_name", account.details.firstName },
-                               { "last_name", account.details.lastName },
-                               { "image_path", account.details.imagePath },
-                               { "thumbnail_path", account.details.thumbnailPath } });
+    return Reply::json (200, { { "response", 200 } });
 }
 
 Reply CreditsService::receiveLog (const Account& account, const RawRequest& request)
@@ -737,7 +752,7 @@ Reply CreditsService::uploadRecording (const Account& account, const RawRequest&
     }
 
     auto& stored = recordings[recording.id] = std::move (recording);
-    return Reply::json (200, recordingJson (stored));
+    return Reply::json (200, uploadReplyJson (stored));
 }
 
 Reply CreditsService::receiveRin (const Account& account, const RawRequest& request)
@@ -763,7 +778,7 @@ Reply CreditsService::receiveRin (const Account& account, const RawRequest& requ
         return Reply::error (422, "The rin file is empty.");
 
     recording->rin = StoredFile { file->fileName, file->contentType, file->data, now() };
-    return Reply::json (200, { { "response", 200 }, { "message", "RIN file uploaded." }, { "recording", recording->id } });
+    return Reply::json (200, { { "response", 200 }, { "message", "RIN file uploaded." } });
 }
 
 Reply CreditsService::receiveImage (const Account& account, const RawRequest& request)
@@ -821,9 +836,7 @@ Reply CreditsService::receiveImage (const Account& account, const RawRequest& re
 
     images.push_back (image);
 
-    return Reply::json (200, { { "response", 200 },
-                               { "message", "Image uploaded." },
-                               { "image", { { "id", image.id }, { "path_hash", image.pathHash } } } });
+    return Reply::json (200, { { "response", 200 }, { "message", "Image uploaded." } });
 }
 
 //==============================================================================
@@ -866,6 +879,91 @@ Json CreditsService::releaseOfRecordingJson (const Release& release, const Track
     item["disc_number"] = track.discNumber;
     addReleaseFlags (item, release);
     return item;
+}
+
+Json CreditsService::partyJson (const Credit& credit, const std::vector<std::string>& keys) const
+{
+    auto& party = parties.at (credit.partyId);
+    Json item;
+
+    for (auto& key : keys)
+        item[key] = key == "role" ? Json (credit.role) : key == "hashid" ? Json (party.hashid) : party.fields[key];
+
+    return item;
+}
+
+Json CreditsService::entryJson (const Recording& recording) const
+{
+    Json item;
+
+    for (auto& key : recordingTextKeys())
+        if (key != "duration")
+            item[key] = recording.fields[key];
+
+    for (auto* key : { "public_notes", "private_notes" })
+        item[key] = recording.fields[key];
+
+    item["id"] = recording.id;
+    item["hashid"] = recording.hashid;
+    item["verification_type"] = recording.fields["verification_type"];
+    item["is_searchable"] = recording.isSearchable;
+    item["is_public"] = recording.isPublic;
+    item["is_locked"] = recording.isLocked;
+    item["created_at"] = recording.createdAt;
+    item["is_viewable"] = recording.isViewable;
+
+    auto professionals = Json::array();
+    for (auto& credit : recording.professionals)
+        professionals.push_back (partyJson (credit, entryParticipantKeys()));
+
+    auto equipment = Json::array();
+    for (auto& name : recording.equipment)
+        equipment.push_back ({ { "name", name } });
+
+    auto albums = Json::array();
+    for (auto& [id, release] : releases)
+    {
+        for (auto& track : release.tracks)
+        {
+            if (track.recordingId != recording.id)
+                continue;
+
+            Json album;
+            for (auto& key : entryReleaseKeys())
+                album[key] = release.fields[key];
+
+            album["id"] = release.id;
+            album["hashid"] = release.hashid;
+            album["is_searchable"] = release.isSearchable;
+            album["is_viewable"] = release.isViewable;
+            albums.push_back (std::move (album));
+        }
+    }
+
+    item["professionals"] = std::move (professionals);
+    item["equipment"] = std::move (equipment);
+    item["albums"] = std::move (albums);
+    return item;
+}
+
+Json CreditsService::uploadReplyJson (const Recording& recording) const
+{
+    auto professionals = Json::array();
+    for (auto& credit : recording.professionals)
+        professionals.push_back (partyJson (credit, uploadedParticipantKeys()));
+
+    // The releases are named by title and hashid only.
+    auto albums = Json::array();
+    for (auto& [id, release] : releases)
+        for (auto& track : release.tracks)
+            if (track.recordingId == recording.id)
+                albums.push_back ({ { "hashid", release.hashid }, { "album_title", release.fields["album_title"] } });
+
+    return { { "id", recording.id },
+             { "hashid", recording.hashid },
+             { "artist_name", recording.fields["artist_name"] },
+             { "professionals", std::move (professionals) },
+             { "albums", std::move (albums) } };
 }
 
 Json CreditsService::recordingJson (const Recording& recording) const
@@ -1003,7 +1101,7 @@ Reply CreditsService::listRecordings (const Account& account, const Route& route
                 continue;
         }
 
-        list.push_back (recordingJson (recording));
+        list.push_back (entryJson (recording));
     }
 
     return Reply::json (200, list);
@@ -1147,7 +1245,7 @@ Reply CreditsService::rinLink (const Account& account, const std::string& hashid
         return Reply::error (404, "No RIN file was uploaded for this recording.");
 
     auto link = downloadLink ("rin", hashid, recording->rin->fileName);
-    return Reply::json (200, Json::array ({ { { "file_path", link }, { "file_name", recording->rin->fileName } } }));
+    return Reply::json (200, Json::array ({ { { "file_path", link } } }));
 }
 
 Reply CreditsService::archiveLink (const Account& account, const std::string& hashid)
@@ -1234,7 +1332,8 @@ Reply CreditsService::version()
 
 Reply CreditsService::maintenance()
 {
-    return Reply::json (200, { { "response", 200 }, { "maintenance", false } });
+    // Only the status tells: 500 means maintenance.
+    return Reply::json (200, { { "response", 200 } });
 }
 
 //==============================================================================

@@ -68,7 +68,6 @@ private:
         long id = 0;
         AccountDetails details;
         bool survivesReset = false;
-        bool welcomed = false;
     };
 
     struct Session
@@ -169,7 +168,7 @@ private:
     static Reply sessionExpired();
     Reply checkSession (const RawRequest&);
     Reply logout (const RawRequest&);
-    Reply user (const Account&, const std::string& id);
+    Reply user (const std::string& id);
     Reply receiveLog (const Account&, const RawRequest&);
     Reply newBatch();
     Reply uploadRecording (const Account&, const RawRequest&);
@@ -193,7 +192,13 @@ private:
     Account* accountWithEmail (const std::string& email);
     Account* accountWithId (long id);
     Json userJson (const Account&, const Session&) const;
+    /** Everything stored of a recording, for the store's view. */
     Json recordingJson (const Recording&) const;
+    /** A recording as the entry list sends it. */
+    Json entryJson (const Recording&) const;
+    /** The reply to a recording upload. */
+    Json uploadReplyJson (const Recording&) const;
+    Json partyJson (const Credit&, const std::vector<std::string>& keys) const;
     Json creditJson (const Credit&) const;
     static void addReleaseFlags (Json&, const Release&);
     Json releaseOfRecordingJson (const Release&, const Track&) const;
