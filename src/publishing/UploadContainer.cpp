@@ -1,15 +1,322 @@
 #include "publishing/UploadContainer.h"
-#include "look/ThemePalette.h"
 
+#include "documents/Dialogs.h"
+#include "documents/RinReader.h"
+#include "look/EmbeddedFonts.h"
+#include "look/ThemePalette.h"
+#include "publishing/JsonObjectText.h"
+#include "publishing/UploadChecks.h"
+
+namespace
+{
+    constexpr int attributionQuestionCommand = 1024;
+    constexpr int verificationChosenCommand = 1025;
+
+    constexpr int rinRowHeight = 50;
+    constexpr int releaseRowHeight = 70;
+}
+
+//==============================================================================
+juce::Font UploadContainer::UploadTheme::getTextButtonFont (juce::TextButton& button, int)
+{
+    if (dynamic_cast<BrdlColourButton*> (&button) != nullptr)
+        return getAlteDinFont().withHeight (20.0f);
+
+    return getMontserratSemiBoldFont().withHeight (18.0f);
+}
+
+//==============================================================================
 UploadContainer::UploadContainer()
 {
     setComponentID ("Upload Credits");
+    setLookAndFeel (&theme);
+
+    addAndMakeVisible (selectFiles);
+    uploadButton.setComponentID ("UPLOAD");
+    addAndMakeVisible (uploadButton);
+    uploadButton.setEnabled (false);
+    addAndMakeVisible (options);
+    addAndMakeVisible (additionalEmails);
+    addAndMakeVisible (terms);
+    addChildComponent (verification);
+    addChildComponent (attribution);
+
+    uploadButton.onClick = [this] { startUpload(); };
+    selectFiles.getSelectButton().onClick = [this] { selectFiles.chooseRinFiles(); };
 }
 
-UploadContainer::~UploadContainer() = default;
+UploadContainer::~UploadContainer()
+{
+    setLookAndFeel (nullptr);
+    cancelPendingUpdate();
+}
+
+//==============================================================================
+void UploadContainer::resized()
+{
+    const auto r = selectFiles.getRinRows().size();
+    const auto e = selectFiles.getReleaseRows().size();
+    const auto withReleases = e > 0;
+
+    // The page grows with its rows; the viewport scrolls what does not fit.
+    const auto minimumHeight = withReleases ? rinRowHeight * r + releaseRowHeight * e + 1075
+                                            : rinRowHeight * r + 975;
+
+    if (getHeight() < minimumHeight)
+    {
+        setBounds (getX(), getY(), getWidth(), minimumHeight);
+        return;
+    }
+
+    const auto x = 50;
+    const auto width = getWidth() - 100;
+    auto y = 50;
+
+    auto place = [&] (juce::Component& section, int height, int gapAfter)
+    {
+        const auto shown = juce::jlimit (0, height, getHeight() - y);
+        section.setBounds (x, y, width, shown);
+        y += shown + gapAfter;
+    };
+
+    place (selectFiles, withReleases ? rinRowHeight * r + releaseRowHeight * e + 250 : rinRowHeight * r + 150, 10);
+    place (additionalEmails, 150, 10);
+    place (options, 200, 10);
+    place (terms, 275, 0);
+
+    uploadButton.setBounds (x + width - 130, getHeight() - 100, 130, 50);
+
+    verification.setBounds (getLocalBounds());
+    attribution.setBounds (getLocalBounds());
+}
 
 void UploadContainer::paint (juce::Graphics& g)
 {
     g.fillAll (ThemePalette::pageGrey());
 }
 
+void UploadContainer::parentHierarchyChanged()
+{
+    if (getParentComponent() == nullptr)
+        resetPage (true);
+}
+
+//==============================================================================
+void UploadContainer::buttonClicked (juce::Button* button)
+{
+    if (button == &attribution.getOkButton())
+    {
+        storeAttributedImages();
+        return;
+    }
+
+    uploadButton.setEnabled (terms.allConsentsGiven());
+}
+
+void UploadContainer::handleCommandMessage (int commandId)
+{
+    if (commandId == attributionQuestionCommand)
+        askForAttribution();
+    else if (commandId == verificationChosenCommand)
+        lockCheckAndUpload();
+}
+
+//==============================================================================
+void UploadContainer::startUpload()
+{
+    if (! checkReleaseDates())
+        return;
+
+    if (! checkTrackNumbers())
+        return;
+
+    verification.toFront (false);
+    verification.setVisible (true);
+}
+
+bool UploadContainer::checkReleaseDates()
+{
+    const auto conflict = UploadChecks::findReleaseDateConflict (releaseRowTitles(), readSelectedFiles());
+
+    if (! conflict.has_value())
+        return true;
+
+    showWarningMessage ("Inconsistent Release Dates Detected",
+                        "There are conflicting release dates entered for the album: " + *conflict
+                            + ". Please check the RIN files associated with this album to make sure the dates are correct.");
+    return false;
+}
+
+bool UploadContainer::checkTrackNumbers()
+{
+    const auto conflicts = UploadChecks::describeTrackConflicts (releaseRowTitles(), readSelectedFiles());
+
+    if (conflicts.isEmpty())
+        return true;
+
+    showMessage ("Conflicting track numbers found",
+                 conflicts + "\n\nPlease return to Prepare Credits and make sure all track numbers are correct");
+    return false;
+}
+
+void UploadContainer::lockCheckAndUpload()
+{
+    if (options.lockEditing.toggle.getToggleState() && verification.getVerificationType() == "published_details")
+    {
+        showWarningMessage ("Cannot Lock Entry", "Only Authorizing Agents can lock an entry.");
+        return;
+    }
+
+    confirmReleasesAndUpload();
+}
+
+void UploadContainer::confirmReleasesAndUpload()
+{
+    if (selectFiles.getReleaseRows().size() > 1
+        && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon,
+                                         "Multiple Releases Selected",
+                                         "You have selected to upload RIN files from multiple releases. "
+                                         "Are you sure this what you want to do?",
+                                         "OK", "Cancel"))
+        return;
+
+    prepareUploadInputs();
+    uploadThread.launchThread();
+}
+
+void UploadContainer::prepareUploadInputs()
+{
+    juce::StringArray paths;
+
+    for (const auto& file : selectFiles.getSelectedFiles())
+        paths.add (file.getFullPathName());
+
+    juce::Array<UploadRow> rinRows, releaseRows;
+
+    for (auto* row : selectFiles.getRinRows())
+        rinRows.add (row->toUploadRow());
+
+    for (auto* row : selectFiles.getReleaseRows())
+        releaseRows.add (row->toUploadRow());
+
+    uploadThread.setRinFiles (paths);
+    uploadThread.setRecordingImages (rinRows);
+    uploadThread.setAlbumImages (releaseRows);
+    uploadThread.setAttributions (attributedImages);
+    uploadThread.setVerification (jsonObjectText (verification.getVerificationType(), "1", true));
+    uploadThread.setReleaseDescriptions (selectFiles.getReleaseDescriptions());
+    uploadThread.setPublicFlag (options.makePrivate.toggle.getToggleState() ? "0" : "1");
+    uploadThread.setLockFlag (options.lockEditing.toggle.getToggleState() ? "1" : "0");
+    uploadThread.setEmails (additionalEmails.buildEmailsJson());
+}
+
+//==============================================================================
+void UploadContainer::askForAttribution()
+{
+    if (Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon,
+                                    "Do these images need image credits / attribution?",
+                                    "Click Yes to add image attributions",
+                                    "Yes", "No"))
+    {
+        attribution.toFront (true);
+        attribution.setVisible (true);
+        return;
+    }
+
+    for (auto* row : allRows())
+        row->clearWaitingImages();
+}
+
+void UploadContainer::storeAttributedImages()
+{
+    const auto given = attribution.getAttribution();
+
+    for (auto* row : allRows())
+    {
+        if (row->getWaitingImages().isEmpty())
+            continue;
+
+        for (const auto& image : row->getWaitingImages())
+            attributedImages.add ({ image.getFullPathName(), given.second, given.third });
+
+        row->clearWaitingImages();
+        return;
+    }
+}
+
+//==============================================================================
+void UploadContainer::handleAsyncUpdate()
+{
+    if (! uploadThread.hasFailed())
+    {
+        showMessage ("Success!", "Your data was successfully uploaded");
+        resetPage (true);
+        return;
+    }
+
+    if (uploadThread.isServerError() || uploadThread.getServerMessage().isEmpty())
+    {
+        if (Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon,
+                                        "An unidentified error has occured",
+                                        "Would you like to send the error logs to be reviewed?",
+                                        "OK", "Cancel"))
+            logSender.launchThread();
+    }
+    else
+    {
+        showMessage ("An error has occurred", uploadThread.getServerMessage());
+    }
+
+    resetPage (false);
+}
+
+void UploadContainer::resetPage (bool clearSelections)
+{
+    if (clearSelections)
+    {
+        selectFiles.clearSelection();
+        options.switchOff();
+        additionalEmails.clear();
+    }
+
+    terms.withdrawConsents();
+    uploadButton.setEnabled (false);
+    resized();
+
+    if (auto* viewport = findEnclosingViewport (*this))
+        viewport->resized();
+}
+
+//==============================================================================
+juce::StringArray UploadContainer::releaseRowTitles() const
+{
+    juce::StringArray titles;
+
+    for (auto* row : selectFiles.getReleaseRows())
+        titles.add (row->getLabelText());
+
+    return titles;
+}
+
+juce::Array<RecordingDetails> UploadContainer::readSelectedFiles() const
+{
+    juce::Array<RecordingDetails> records;
+
+    for (const auto& file : selectFiles.getSelectedFiles())
+        records.add (readRinFile (file).details);
+
+    return records;
+}
+
+juce::Array<RinListEntry*> UploadContainer::allRows() const
+{
+    juce::Array<RinListEntry*> rows;
+
+    for (auto* row : selectFiles.getRinRows())
+        rows.add (row);
+
+    for (auto* row : selectFiles.getReleaseRows())
+        rows.add (row);
+
+    return rows;
+}

@@ -1,16 +1,76 @@
 #pragma once
 
+#include "look/BrdlColourButton.h"
 #include "look/BrdlViewportChild.h"
+#include "publishing/AdditionalEmailsComponent.h"
+#include "publishing/AttributionComponent.h"
+#include "publishing/OptionsComponent.h"
+#include "publishing/SelectFilesComponent.h"
+#include "publishing/TermsComponent.h"
+#include "publishing/VerificationComponent.h"
+#include "service/LogSender.h"
+#include "service/UploadThread.h"
 
-/** The "Upload Credits" page. A plain page until its content is built. */
-class UploadContainer : public BrdlViewportChild
+/** The "Upload Credits" page: the selected RIN files with their images and
+    release descriptions, notice addresses, options and consents. UPLOAD
+    checks the files, asks how the credits were verified, checks the lock
+    permission and hands everything to the upload worker; the result is shown
+    when the worker ends, and the page resets itself. Leaving the page empties
+    it. */
+class UploadContainer : public BrdlViewportChild,
+                        public juce::AsyncUpdater,
+                        public juce::Button::Listener
 {
 public:
     UploadContainer();
     ~UploadContainer() override;
 
+    void resized() override;
     void paint (juce::Graphics& g) override;
+    void parentHierarchyChanged() override;
+
+    /** 1024: a row attached images; 1025: the verification was chosen. */
+    void handleCommandMessage (int commandId) override;
+
+    /** The consent toggles and the attribution overlay's "OK". */
+    void buttonClicked (juce::Button* button) override;
+
+    /** The upload worker has ended. */
+    void handleAsyncUpdate() override;
 
 private:
+    /** Coloured buttons in the DIN face, other text buttons in Montserrat. */
+    class UploadTheme : public juce::LookAndFeel_V4
+    {
+    public:
+        juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
+    };
+
+    void startUpload();
+    bool checkReleaseDates();
+    bool checkTrackNumbers();
+    void askForAttribution();
+    void storeAttributedImages();
+    void lockCheckAndUpload();
+    void confirmReleasesAndUpload();
+    void prepareUploadInputs();
+    void resetPage (bool clearSelections);
+
+    juce::StringArray releaseRowTitles() const;
+    juce::Array<RecordingDetails> readSelectedFiles() const;
+    juce::Array<RinListEntry*> allRows() const;
+
+    SelectFilesComponent selectFiles;
+    AdditionalEmailsComponent additionalEmails;
+    OptionsComponent options;
+    TermsComponent terms { this };
+    VerificationComponent verification;
+    juce::Array<StringTriple> attributedImages;
+    AttributionComponent attribution { this };
+    BrdlColourButton uploadButton { "UPLOAD", juce::Colour (0xff29abe2), false, juce::Colours::white };
+    UploadThread uploadThread { this };
+    LogSender logSender;
+    UploadTheme theme;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UploadContainer)
 };

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "look/BrdlColourButton.h"
+#include "look/BrdlViewportChild.h"
+#include "service/StringTriple.h"
+
+/** The overlay that takes an image attribution and its link. Its "OK" tells
+    the listener given at construction (the page) first, then closes and
+    clears the fields; "CANCEL" clears and closes. */
+class AttributionComponent : public BrdlViewportChild
+{
+public:
+    explicit AttributionComponent (juce::Button::Listener* okListener);
+
+    /** (empty, attribution text, link). */
+    StringTriple getAttribution() const;
+
+    const juce::Button& getOkButton() const noexcept { return okButton; }
+
+    void acceptAndClose();
+    void discardAndClose();
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void visibilityChanged() override;
+
+private:
+    void clearFields();
+
+    juce::Label titleLabel { {}, "Enter Image Attribution: " };
+    juce::Label attributionLabel { {}, "Attribution" };
+    juce::TextEditor attributionEditor;
+    juce::Label linkLabel { {}, "Attribution Link" };
+    juce::TextEditor linkEditor;
+    BrdlColourButton okButton { "OK", juce::Colour (0xff29abe2), false, juce::Colours::white };
+    BrdlColourButton cancelButton { "CANCEL", juce::Colour (0xff616161), false, juce::Colours::white };
+    juce::Point<int> laidOutCentre { -1, -1 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AttributionComponent)
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The hash that the service keeps beside an uploaded image, as 32 lowercase
+    hexadecimal digits: the MD5 of the first three bytes of the decoded
+    pixels, or of the file's bytes when it cannot be decoded, or of nothing
+    (sixteen zero bytes) when it cannot be opened. The service compares these
+    values with what it stored earlier, so the recipe must not change. */
+juce::String computePathHash (const juce::File& file);

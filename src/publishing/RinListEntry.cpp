@@ -1,0 +1,190 @@
+#include "publishing/RinListEntry.h"
+
+#include "documents/Dialogs.h"
+#include "look/EmbeddedFonts.h"
+#include "publishing/PathHash.h"
+#include "publishing/UploadIcons.h"
+
+namespace
+{
+    constexpr int attributionQuestionCommand = 1024;
+    constexpr int maxThumbnails = 7;
+    constexpr int buttonWidth = 135;
+    constexpr int gap = 10;
+
+    juce::Image renderPicture (const juce::String& svgText)
+    {
+        auto drawable = UploadIcons::toDrawable (svgText);
+
+        if (drawable == nullptr)
+            return {};
+
+        const auto size = drawable->getDrawableBounds().getSmallestIntegerContainer();
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, size.getWidth()), juce::jmax (1, size.getHeight()), true);
+        juce::Graphics g (image);
+        drawable->drawWithin (g, image.getBounds().toFloat(), juce::RectanglePlacement::centred, 1.0f);
+        return image;
+    }
+}
+
+//==============================================================================
+RinListEntry::RinListEntry (bool isRinRowToUse, bool isShadedToUse, bool allowsMultipleImagesToUse, const juce::String& iconSvg)
+    : isRinRow (isRinRowToUse),
+      isShaded (isShadedToUse),
+      allowsMultipleImages (allowsMultipleImagesToUse),
+      attachButton (allowsMultipleImages ? "Attach Images" : "Attach Image", isShaded,
+                    allowsMultipleImages ? UploadIcons::attachImages() : UploadIcons::attachImage()),
+      removeImageButton ("Remove Image", isShaded, UploadIcons::removeImage()),
+      removeRinButton ("Remove RIN", isShaded, UploadIcons::removeRin()),
+      addDescriptionButton ("Add Description", isShaded, UploadIcons::pencil())
+{
+    setLookAndFeel (&theme);
+
+    if (auto drawable = UploadIcons::toDrawable (iconSvg))
+        iconButton.setImages (drawable.get());
+
+    addAndMakeVisible (iconButton);
+    placeholderImage = renderPicture (UploadIcons::picture());
+    addChildComponent (moreImages);
+
+    nameLabel.setColour (juce::Label::backgroundColourId, juce::Colours::transparentWhite);
+    nameLabel.setFont (getMontserratRegularFont().withHeight (16.0f));
+    addAndMakeVisible (nameLabel);
+
+    attachButton.getButton().addListener (this);
+    removeImageButton.getButton().onClick = [this] { removeLastImage(); };
+    addAndMakeVisible (attachButton);
+    addAndMakeVisible (removeImageButton);
+    addChildComponent (removeRinButton);
+    addChildComponent (addDescriptionButton);
+    removeRinButton.setVisible (isRinRow);
+    addDescriptionButton.setVisible (! isRinRow);
+}
+
+RinListEntry::~RinListEntry()
+{
+    setLookAndFeel (nullptr);
+}
+
+//==============================================================================
+void RinListEntry::buttonClicked (juce::Button* button)
+{
+    if (button != &attachButton.getButton())
+        return;
+
+    chooseImages();
+
+    // The page asks about attributions after every attach, even a cancelled one.
+    if (auto* parent = getParentComponent())
+        if (auto* page = parent->getParentComponent())
+            page->postCommandMessage (attributionQuestionCommand);
+}
+
+void RinListEntry::chooseImages()
+{
+    const auto chosen = Dialogs::get().chooseFilesToOpen ("Select Image", {}, "*.png;*.jpg;*.jpeg", allowsMultipleImages);
+
+    if (chosen.isEmpty())
+        return;
+
+    const auto& files = allowsMultipleImages ? chosen : juce::Array<juce::File> { chosen.getFirst() };
+
+    waitingImages.addArray (files);
+
+    for (const auto& file : files)
+        addImage (file.getFullPathName());
+}
+
+void RinListEntry::addImage (const juce::String& path)
+{
+    const juce::File file (path);
+    const auto hash = computePathHash (file);
+
+    // A recording has one image: attaching another replaces it.
+    if (! allowsMultipleImages)
+    {
+        thumbnails.clear();
+        images.clearQuick();
+    }
+
+    images.add ({ path, hash });
+
+    auto picture = juce::ImageFileFormat::loadFrom (file);
+    auto* thumbnail = thumbnails.add (std::make_unique<juce::ImageComponent>());
+    thumbnail->setImage (picture.isValid() ? picture : placeholderImage, juce::RectanglePlacement::centred);
+    addAndMakeVisible (thumbnail);
+    resized();
+}
+
+void RinListEntry::removeLastImage()
+{
+    if (thumbnails.isEmpty())
+        return;
+
+    thumbnails.removeLast();
+    images.removeLast();
+    resized();
+}
+
+UploadRow RinListEntry::toUploadRow() const
+{
+    return { getLabelText(), isRinRow ? getComponentID() : juce::String(), releaseArtist, images };
+}
+
+//==============================================================================
+void RinListEntry::paint (juce::Graphics& g)
+{
+    if (isShaded)
+        g.fillAll (juce::Colour (0xffededed));
+}
+
+void RinListEntry::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto n = thumbnails.size();
+
+    const auto buttonsWidth = juce::jmin (w - gap, 3 * buttonWidth + 2 * gap);
+    const auto strip = juce::jmax (0, w - gap - buttonsWidth);
+    const auto imageArea = juce::jmin (strip, juce::jmax ((h + gap) * n, 50));
+
+    nameLabel.setBounds (gap + imageArea, 0, strip - imageArea, h);
+
+    iconButton.setVisible (n == 0);
+    iconButton.setBounds (gap, 0, juce::jmin (imageArea, h), h);
+
+    const auto areaEnd = gap + imageArea;
+    auto x = gap;
+
+    for (int i = 0; i < n; ++i)
+    {
+        auto* thumbnail = thumbnails.getUnchecked (i);
+        thumbnail->setVisible (i < maxThumbnails);
+        thumbnail->setBounds (x, 0, juce::jlimit (0, h, areaEnd - x), h);
+
+        if (i < maxThumbnails)
+            x += h + gap;
+    }
+
+    moreImages.hiddenCount = n - maxThumbnails;
+    moreImages.setVisible (n > maxThumbnails);
+    moreImages.setBounds (x, 0, juce::jlimit (0, h, areaEnd - x), h);
+
+    // Right to left: "Remove RIN", "Remove Image", "Attach Image" on a file
+    // row; "Remove Image", "Attach Images", "Add Description" on a release row.
+    juce::Array<EntryButton*> rightToLeft;
+
+    if (isRinRow)
+        rightToLeft = { &removeRinButton, &removeImageButton, &attachButton };
+    else
+        rightToLeft = { &removeImageButton, &attachButton, &addDescriptionButton };
+
+    auto right = w;
+
+    for (auto* button : rightToLeft)
+    {
+        const auto width = juce::jlimit (0, buttonWidth, right - (w - buttonsWidth));
+        button->setBounds (right - width, 0, width, h);
+        right -= width + gap;
+    }
+}

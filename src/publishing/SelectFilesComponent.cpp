@@ -1,0 +1,240 @@
+#include "publishing/SelectFilesComponent.h"
+
+#include "documents/Dialogs.h"
+#include "documents/RinReader.h"
+#include "documents/SessionConfig.h"
+#include "look/EmbeddedFonts.h"
+#include "look/ThemePalette.h"
+#include "publishing/UploadIcons.h"
+
+namespace
+{
+    constexpr int rowHeight = 50;
+    constexpr int releaseGap = 20;
+
+    juce::File rinChooserStart()
+    {
+        try
+        {
+            SessionConfig session;
+            const auto folder = session.getRinDirectory();
+
+            if (folder.isNotEmpty() && juce::File::isAbsolutePath (folder))
+                return juce::File (folder);
+        }
+        catch (const std::exception& e)
+        {
+            showWarningMessage ("An error has occurred", e.what());
+        }
+
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    }
+}
+
+//==============================================================================
+SelectFilesComponent::SelectFilesComponent()
+{
+    selectButton.setComponentID ("SELECT RINS");
+    addAndMakeVisible (selectButton);
+    addChildComponent (descriptionEditor);
+}
+
+SelectFilesComponent::~SelectFilesComponent()
+{
+    cancelPendingUpdate();
+}
+
+//==============================================================================
+void SelectFilesComponent::chooseRinFiles()
+{
+    const auto chosen = Dialogs::get().chooseFilesToOpen ("Select RIN Files", rinChooserStart(), "*.rin", true);
+
+    if (chosen.isEmpty())
+        return;
+
+    selectedFiles = chosen;
+    triggerAsyncUpdate();
+}
+
+void SelectFilesComponent::handleAsyncUpdate()
+{
+    rebuildLists();
+}
+
+void SelectFilesComponent::rebuildLists()
+{
+    const auto previousDescriptions = releaseDescriptions;
+
+    rinRows.clear();
+    releaseRows.clear();
+    releaseDescriptions.clearQuick();
+
+    juce::Array<std::pair<juce::String, juce::String>> releases; // artist, title
+
+    for (const auto& file : selectedFiles)
+    {
+        addRinRow (file.getFileName(), file.getFullPathName());
+
+        const auto details = readRinFile (file).details;
+        const std::pair<juce::String, juce::String> release { details.releaseArtist, details.releaseTitle };
+
+        if (! releases.contains (release))
+            releases.add (release);
+    }
+
+    for (const auto& [artist, title] : releases)
+        addReleaseRow (title, artist);
+
+    // The rows were made anew: each release gets back what was written for it.
+    for (auto& entry : releaseDescriptions)
+        for (const auto& previous : previousDescriptions)
+            if (previous.first == entry.first && previous.second == entry.second)
+                entry.third = previous.third;
+
+    if (auto* page = getParentComponent())
+        page->resized();
+
+    resized();
+}
+
+void SelectFilesComponent::addRinRow (const juce::String& name, const juce::String& path)
+{
+    auto* row = rinRows.add (std::make_unique<RinListEntry> (true, rinRows.size() % 2 == 0, false, UploadIcons::rinFile()));
+    row->setComponentID (path);
+    row->setLabelText (name);
+    row->getRemoveRinButton().addListener (this);
+    row->getAddDescriptionButton().addListener (this);
+    addAndMakeVisible (row);
+    descriptionEditor.toFront (false);
+}
+
+void SelectFilesComponent::addReleaseRow (const juce::String& title, const juce::String& artist)
+{
+    auto* row = releaseRows.add (std::make_unique<RinListEntry> (false, releaseRows.size() % 2 == 0, true, UploadIcons::album()));
+    row->setComponentID ("Release " + juce::String (releaseRows.size()));
+    row->setLabelText (title);
+    row->setReleaseArtist (artist);
+    row->getRemoveRinButton().addListener (this);
+    row->getAddDescriptionButton().addListener (this);
+    addAndMakeVisible (row);
+    descriptionEditor.toFront (false);
+
+    releaseDescriptions.add ({ artist, title, {} });
+}
+
+void SelectFilesComponent::clearSelection()
+{
+    selectedFiles.clearQuick();
+    rinRows.clear();
+    releaseRows.clear();
+    releaseDescriptions.clearQuick();
+    rebuildLists();
+}
+
+//==============================================================================
+void SelectFilesComponent::buttonClicked (juce::Button* button)
+{
+    if (button == &descriptionEditor.getSaveButton())
+    {
+        // Only the described release: another artist's release of the same
+        // title keeps its own description.
+        for (auto& entry : releaseDescriptions)
+            if (entry.second == descriptionEditor.releaseTitle && entry.first == descriptionEditor.releaseArtist)
+                entry.third = descriptionEditor.getText();
+
+        return;
+    }
+
+    for (auto* row : rinRows)
+        if (button == &row->getRemoveRinButton())
+            return removeRin (*row);
+
+    for (int i = 0; i < releaseRows.size(); ++i)
+        if (button == &releaseRows.getUnchecked (i)->getAddDescriptionButton())
+            return describeRelease (i);
+}
+
+void SelectFilesComponent::removeRin (const RinListEntry& row)
+{
+    selectedFiles.removeFirstMatchingValue (juce::File (row.getComponentID()));
+    layOutPageAndViewport();
+
+    // The row that was clicked is deleted by the rebuild, so the rebuild waits
+    // until its button has finished handling the click.
+    triggerAsyncUpdate();
+}
+
+void SelectFilesComponent::describeRelease (int releaseIndex)
+{
+    const auto entry = juce::isPositiveAndBelow (releaseIndex, releaseDescriptions.size())
+                           ? releaseDescriptions.getReference (releaseIndex)
+                           : StringTriple();
+
+    descriptionEditor.showFor (entry.second, entry.first, entry.third);
+}
+
+void SelectFilesComponent::layOutPageAndViewport()
+{
+    auto* page = getParentComponent();
+
+    if (page == nullptr)
+        return;
+
+    page->resized();
+
+    if (auto* viewport = findEnclosingViewport (*page))
+        viewport->resized();
+}
+
+//==============================================================================
+void SelectFilesComponent::paint (juce::Graphics& g)
+{
+    const auto w = getWidth();
+    const auto r = rinRows.size();
+
+    g.fillAll (juce::Colours::white);
+    g.setColour (ThemePalette::frameGrey());
+    g.drawRect (getLocalBounds(), 1);
+
+    g.setColour (ThemePalette::text());
+    g.fillRect (50, 75, w - 100, 2);
+    g.setFont (getMontserratSemiBoldFont().withHeight (16.0f));
+    g.drawText ("Selected RINs", 50, 80, 150, 25, juce::Justification::centredLeft, false);
+
+    if (releaseRows.isEmpty())
+        return;
+
+    g.fillRect (0, rowHeight * r + 150, w, 1);
+    g.drawText ("Releases (Albums, EPs, etc.) Appearing in Selections - Typically only one release should appear",
+                50, rowHeight * r + 170, 800, 25, juce::Justification::centredLeft, false);
+
+    g.setFont (getMontserratSemiBoldFont().withHeight (12.0f));
+
+    for (auto* row : releaseRows)
+        if (row->getNumThumbnails() > 1)
+            g.drawText ("Cover Image", 50, row->getBottom(), juce::jmin (w - 100, 70), 20, juce::Justification::centred, false);
+}
+
+void SelectFilesComponent::resized()
+{
+    const auto w = getWidth();
+
+    descriptionEditor.setBounds (getLocalBounds());
+    selectButton.setBounds (50, 25, juce::jmin (w - 100, 130), 40);
+
+    auto y = 115;
+
+    for (auto* row : rinRows)
+    {
+        row->setBounds (50, y, w - 100, rowHeight);
+        y += rowHeight;
+    }
+
+    y = 115 + rowHeight * rinRows.size() + 100;
+
+    for (auto* row : releaseRows)
+    {
+        row->setBounds (50, y, w - 100, rowHeight);
+        y += rowHeight + releaseGap;
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "look/BrdlColourButton.h"
+#include "look/BrdlViewportChild.h"
+#include "publishing/DescriptionComponent.h"
+#include "publishing/RinListEntry.h"
+#include "service/StringTriple.h"
+
+/** The top section of the upload page: "SELECT RINS", one row per chosen RIN
+    file and one row per release found in them, and the overlay in which a
+    release is described. */
+class SelectFilesComponent : public BrdlViewportChild,
+                             public juce::Button::Listener,
+                             public juce::AsyncUpdater
+{
+public:
+    SelectFilesComponent();
+    ~SelectFilesComponent() override;
+
+    /** The RIN file chooser; a choice replaces the whole selection. */
+    void chooseRinFiles();
+
+    /** Recreates every row from the selected files. Descriptions stay with
+        their release (by title and artist); releases no longer selected drop
+        theirs. */
+    void rebuildLists();
+
+    void addRinRow (const juce::String& name, const juce::String& path);
+    void addReleaseRow (const juce::String& title, const juce::String& artist);
+
+    /** Empties the selection, the rows and the descriptions. */
+    void clearSelection();
+
+    void buttonClicked (juce::Button* button) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void handleAsyncUpdate() override;
+
+    //==============================================================================
+    juce::Button& getSelectButton() noexcept                          { return selectButton; }
+    const juce::Array<juce::File>& getSelectedFiles() const noexcept  { return selectedFiles; }
+    const juce::OwnedArray<RinListEntry>& getRinRows() const noexcept { return rinRows; }
+    const juce::OwnedArray<RinListEntry>& getReleaseRows() const noexcept { return releaseRows; }
+
+    /** (release artist, release title, description); entry i belongs to release row i. */
+    const juce::Array<StringTriple>& getReleaseDescriptions() const noexcept { return releaseDescriptions; }
+
+private:
+    void removeRin (const RinListEntry& row);
+    void describeRelease (int releaseIndex);
+    void layOutPageAndViewport();
+
+    BrdlColourButton selectButton { "SELECT RINS", juce::Colour (0xff29abe2), false, juce::Colours::white };
+    juce::OwnedArray<RinListEntry> rinRows;
+    juce::OwnedArray<RinListEntry> releaseRows;
+    juce::Array<StringTriple> releaseDescriptions;
+    DescriptionComponent descriptionEditor { this };
+    juce::Array<juce::File> selectedFiles;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SelectFilesComponent)
+};
