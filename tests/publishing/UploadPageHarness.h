@@ -2,6 +2,7 @@
 
 #include "documents/RinWriter.h"
 #include "publishing/UploadContainer.h"
+#include "support/ComponentSearch.h"
 #include "support/RinFixtures.h"
 
 #include <gtest/gtest.h>
@@ -28,19 +29,9 @@ struct UploadPageHarness
     }
 
     //==============================================================================
-    /** The first component with that id below the root, depth first. */
     static juce::Component* find (juce::Component& root, const juce::String& id)
     {
-        for (auto* child : root.getChildren())
-        {
-            if (child->getComponentID() == id)
-                return child;
-
-            if (auto* found = find (*child, id))
-                return found;
-        }
-
-        return nullptr;
+        return findComponent (root, id);
     }
 
     juce::Component* find (const juce::String& id)   { return find (page, id); }
