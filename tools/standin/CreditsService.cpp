@@ -236,6 +236,10 @@ CreditsService::Route CreditsService::route (const std::string& requestMethod, c
     if (n >= 3 && s[0] == "files" && (s[1] == "rin" || s[1] == "archives"))
         return make ("files", { "GET" }, { s[1], s[2] });
 
+    // The two pages of the web site that the program shows or opens.
+    if (n == 1 && (s[0] == "help" || s[0] == "account"))
+        return make (s[0], { "GET" });
+
     if (n < 2 || s[0] != "api")
         return { "unknown", {}, true };
 
@@ -289,6 +293,7 @@ Reply CreditsService::handle (const Route& route, const RawRequest& request)
     if (name == "account/logout")       return logout (request);
     if (name == "professionals/public") return publicProfessional (route.values[0]);
     if (name == "files")                return serveFile (route);
+    if (name == "help" || name == "account") return sitePage (name);
 
     auto* account = signedInUser (request);
 
@@ -1257,6 +1262,35 @@ Reply CreditsService::archiveLink (const Account& account, const std::string& ha
 
     auto link = downloadLink ("archive", hashid, textOf (release->fields, "album_title") + ".zip");
     return Reply::json (200, { { "archive_link", link } });
+}
+
+Reply CreditsService::sitePage (const std::string& name)
+{
+    // Small self-contained pages: nothing in them loads from another address.
+    const std::string style = "<style>body{font-family:sans-serif;margin:40px;color:#333434;background:#e9e9e9}"
+                              "h1{color:#29abe2}a{color:#29abe2}</style>";
+
+    if (name == "help")
+        return { 200,
+                 "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Vellum Help</title>" + style + "</head><body>"
+                 "<h1>Vellum Help</h1>"
+                 "<p>This is the help page of the local stand-in of the credits service.</p>"
+                 "<h2>Getting started</h2>"
+                 "<ol><li>Prepare the credits of a recording on the Prepare Credits page and save them as a RIN file.</li>"
+                 "<li>Upload the RIN file on the Upload Credits page.</li>"
+                 "<li>Find your published credits on the Published Credits page.</li></ol>"
+                 "<p>Your account details are on the <a href=\"account\">account page</a>.</p>"
+                 "</body></html>",
+                 "text/html; charset=utf-8", {} };
+
+    return { 200,
+             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Vellum Account</title>" + style + "</head><body>"
+             "<h1>Your Account</h1>"
+             "<p>This is the account page of the local stand-in of the credits service.</p>"
+             "<p>Accounts of the stand-in are given on its command line; there is nothing to change here.</p>"
+             "<p><a href=\"help\">Help</a></p>"
+             "</body></html>",
+             "text/html; charset=utf-8", {} };
 }
 
 Reply CreditsService::serveFile (const Route& route)

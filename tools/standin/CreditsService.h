@@ -184,6 +184,7 @@ private:
     Reply archiveLink (const Account&, const std::string& hashid);
     Reply publicProfessional (const std::string& id);
     Reply serveFile (const Route&);
+    static Reply sitePage (const std::string& name);
     Reply version();
     Reply maintenance();
 
