@@ -1,25 +1,42 @@
 #include "app/Header.h"
+#include "app/AppArtwork.h"
+#include "documents/Dialogs.h"
 #include "look/ThemePalette.h"
+#include "service/ServiceAddress.h"
 
 Header::Header()
 {
+    setLookAndFeel (&theme);
+
+    pageHeading.setComponentID ("Page Heading");
     pageHeading.setText ("Entries", juce::dontSendNotification);
     addAndMakeVisible (pageHeading);
 
-    fileNameArea.addAndMakeVisible (fileNameLabel);
-    fileNameArea.addAndMakeVisible (renameButton);
     addAndMakeVisible (fileNameArea);
 
     logoutButton.setComponentID ("Logout");
-    renameButton.setComponentID ("Rename");
     addAndMakeVisible (logoutButton);
 
+    userNameLabel.setComponentID ("User Name");
     userNameLabel.setJustificationType (juce::Justification::bottomRight);
     userNameLabel.setColour (juce::Label::textColourId, ThemePalette::accent());
     addAndMakeVisible (userNameLabel);
+
+    using State = AppArtwork::AccountState;
+    accountButton.setComponentID ("Account");
+    accountButton.setTooltip ("Account");
+    accountButton.setImages (false, true, true,
+                             AppArtwork::createAccountImage (State::normal), 1.0f, juce::Colours::transparentBlack,
+                             AppArtwork::createAccountImage (State::over), 0.5f, juce::Colours::transparentBlack,
+                             AppArtwork::createAccountImage (State::pressed), 1.0f, juce::Colours::transparentBlack);
+    accountButton.onClick = [] { openAccountPage(); };
+    addAndMakeVisible (accountButton);
 }
 
-Header::~Header() = default;
+Header::~Header()
+{
+    setLookAndFeel (nullptr);
+}
 
 void Header::paint (juce::Graphics& g)
 {
@@ -28,18 +45,24 @@ void Header::paint (juce::Graphics& g)
 
 void Header::resized()
 {
-    auto w = getWidth();
-    auto h = getHeight();
+    const auto w = getWidth();
+    const auto h = getHeight();
+    auto& fileNameLabel = fileNameArea.getFileNameLabel();
+
     pageHeading.setBounds (20, 0, w - 20, h);
 
-    auto b = juce::jmin (w / 3, fileNameLabel.getFont().getStringWidth (fileNameLabel.getText()) + 50);
+    const auto textWidth = juce::roundToInt (std::ceil (fileNameLabel.getFont().getStringWidthFloat (fileNameLabel.getText())));
+    const auto b = juce::jmin (w / 3, textWidth + 50);
     fileNameArea.setBounds (w / 2 - b / 2, h / 2 - 12, b, 25);
-    renameButton.setBounds (b - juce::jmin (b, 20), 0, juce::jmin (b, 20), 25);
-    fileNameLabel.setBounds (0, 0, b - 20, 25);
+
+    const auto accountWidth = juce::jmin (w, 90);
+    accountButton.setBounds (w - accountWidth, 10, accountWidth, juce::jmax (0, h - 20));
 
     userNameLabel.setBounds (0, 10, w - 90, (h - 20) / 2);
-    auto logoutWidth = juce::jmin (70, w - 90);
-    logoutButton.setBounds (w - 90 - logoutWidth, (h - 20) / 2 + 10, logoutWidth, h - 10 - ((h - 20) / 2 + 10));
+
+    const auto logoutWidth = juce::jmin (70, w - 90);
+    const auto logoutTop = (h - 20) / 2 + 10;
+    logoutButton.setBounds (w - 90 - logoutWidth, logoutTop, logoutWidth, h - 10 - logoutTop);
 }
 
 void Header::setPageHeading (const juce::String& heading) { pageHeading.setText (heading, juce::dontSendNotification); }
@@ -47,13 +70,27 @@ juce::String Header::getPageHeading() const                { return pageHeading.
 
 void Header::setFileName (const juce::String& baseName)
 {
-    fileNameLabel.setText (baseName, juce::dontSendNotification);
+    fileNameArea.getFileNameLabel().setText (baseName, juce::dontSendNotification);
     resized();
+}
+
+juce::String Header::getFileName() const
+{
+    return fileNameArea.getFileNameLabel().getText();
 }
 
 void Header::setFileNameAreaVisible (bool shouldBeVisible) { fileNameArea.setVisible (shouldBeVisible); }
 bool Header::isFileNameAreaVisible() const                 { return fileNameArea.isVisible(); }
-void Header::setRenameButtonVisible (bool shouldBeVisible) { renameButton.setVisible (shouldBeVisible); }
+void Header::setRenameButtonVisible (bool shouldBeVisible) { fileNameArea.getRenameButton().setVisible (shouldBeVisible); }
 
 void Header::setUserName (const juce::String& name) { userNameLabel.setText (name, juce::dontSendNotification); }
 juce::String Header::getUserName() const            { return userNameLabel.getText(); }
+
+void Header::openAccountPage()
+{
+    const auto accountPage = serviceRootUrl() + "account";
+
+    if (! Dialogs::get().openLink (juce::URL (accountPage)))
+        showWarningMessage ("Could not launch Browser",
+                            "A web browser window could not be opened. Please visit " + accountPage + " in your web browser.");
+}

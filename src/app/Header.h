@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/FilenameLabel.h"
+#include "app/HeaderTheme.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The bar above the pages: the page heading, the current file's name with
     its rename button, the logged-in user's name, "Logout" and the account
-    button. A plain bar until its look is built. */
+    button that opens the user's account page on the service's site. */
 class Header : public juce::Component
 {
 public:
@@ -19,6 +22,7 @@ public:
 
     /** The base name of the current file, shown in the middle of the bar. */
     void setFileName (const juce::String& baseName);
+    juce::String getFileName() const;
     void setFileNameAreaVisible (bool shouldBeVisible);
     bool isFileNameAreaVisible() const;
     void setRenameButtonVisible (bool shouldBeVisible);
@@ -27,15 +31,24 @@ public:
     juce::String getUserName() const;
 
     juce::Button& getLogoutButton() noexcept { return logoutButton; }
-    juce::Button& getRenameButton() noexcept { return renameButton; }
+    juce::Button& getRenameButton() noexcept { return fileNameArea.getRenameButton(); }
+
+    /** Opens the service's "account" page in the default browser, or says
+        where to find it when no browser could be started. */
+    static void openAccountPage();
+
+    /** The label of the logged-in user's name. */
+    class NameLabel : public juce::Label
+    {
+    };
 
 private:
     juce::TextButton logoutButton { "Logout" };
-    juce::Component fileNameArea;
-    juce::TextButton renameButton { "Rename" };
-    juce::Label fileNameLabel;
+    FilenameLabel fileNameArea;
     juce::Label pageHeading;
-    juce::Label userNameLabel;
+    juce::ImageButton accountButton;
+    HeaderTheme theme;
+    NameLabel userNameLabel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Header)
 };

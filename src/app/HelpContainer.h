@@ -2,15 +2,41 @@
 
 #include "look/BrdlViewportChild.h"
 
-/** The "Help" page. A plain page until its content is built. */
+#include <juce_gui_extra/juce_gui_extra.h>
+
+/** The "Help" page: an embedded browser showing the service's "help" page,
+    loaded once when the page is made and kept while other pages are shown.
+    The browser stays on the service's own site; any other link opens in the
+    default browser. */
 class HelpContainer : public BrdlViewportChild
 {
 public:
     HelpContainer();
     ~HelpContainer() override;
 
-    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** The address the page shows: the service's root followed by "help". */
+    static juce::String getHelpPageUrl();
+
+    /** True when the link is on the service's own scheme, host and port. */
+    static bool isOnServiceSite (const juce::URL& link);
+
+    /** The embedded browser: navigations that leave the service's site are
+        refused there and handed to the default browser instead. */
+    class HelpBrowser : public juce::WebBrowserComponent
+    {
+    public:
+        HelpBrowser();
+
+        bool pageAboutToLoad (const juce::String& newURL) override;
+        void newWindowAttemptingToLoad (const juce::String& newURL) override;
+    };
+
+    HelpBrowser& getBrowser() noexcept { return browser; }
 
 private:
+    HelpBrowser browser;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HelpContainer)
 };

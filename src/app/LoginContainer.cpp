@@ -1,14 +1,202 @@
 #include "app/LoginContainer.h"
+#include "documents/Dialogs.h"
+#include "documents/SessionConfig.h"
+#include "look/EmbeddedFonts.h"
+#include "look/ThemePalette.h"
+
+namespace
+{
+    constexpr int formWidth = 450;
+    constexpr int formHeight = 500;
+}
 
 LoginContainer::LoginContainer (Listener* ownerToTell)
     : owner (ownerToTell)
 {
+    setLookAndFeel (&theme);
     setOpaque (false);
+    checkStoredSession();
 }
 
-LoginContainer::~LoginContainer() = default;
+LoginContainer::~LoginContainer()
+{
+    setLookAndFeel (nullptr);
+    form = nullptr;
+    accountWorker.stopThread (5000);
+    cancelPendingUpdate();
+}
 
 void LoginContainer::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xd9000000));
+}
+
+void LoginContainer::resized()
+{
+    layOutForm();
+}
+
+void LoginContainer::visibilityChanged()
+{
+    // Each showing of the view starts from an empty card.
+    juce::Button::Listener* buttonListener = this;
+    juce::TextEditor::Listener* editorListener = this;
+    form = std::make_unique<LoginForm> (buttonListener, editorListener);
+    addAndMakeVisible (*form);
+    layOutForm();
+}
+
+void LoginContainer::layOutForm()
+{
+    if (form != nullptr)
+        form->setBounds (getLocalBounds().withSizeKeepingCentre (formWidth, formHeight));
+}
+
+//==============================================================================
+void LoginContainer::checkStoredSession()
+{
+    try
+    {
+        SessionConfig session;
+
+        if (! session.getShouldPersist())
+            return;
+    }
+    catch (const std::exception& error)
+    {
+        showWarningMessage ("An error occurred", error.what());
+        return;
+    }
+
+    accountWorker.setAction (AccountActionThread::checkSessionAction);
+    checkingStoredSession = true;
+    accountWorker.launchThread();
+}
+
+void LoginContainer::buttonClicked (juce::Button* button)
+{
+    if (form != nullptr && button == &form->getLoginButton())
+        logIn();
+}
+
+void LoginContainer::textEditorReturnKeyPressed (juce::TextEditor&)
+{
+    if (form != nullptr)
+        form->getLoginButton().triggerClick();
+}
+
+void LoginContainer::logIn()
+{
+    if (form == nullptr || accountWorker.isThreadRunning())
+        return;
+
+    email = form->getEmail();
+
+    // The service expects the password as Base64 of its UTF-8 bytes. Once the
+    // worker has it, the form forgets it, and the worker drops its own copy
+    // when the request starts, so no copy outlives the request.
+    accountWorker.setAction (AccountActionThread::logInAction);
+    accountWorker.setCredentials (email, juce::Base64::toBase64 (form->getPassword()));
+    form->clearPassword();
+
+    accountWorker.launchThread();
+}
+
+void LoginContainer::handleAsyncUpdate()
+{
+    const auto succeeded = accountWorker.getStatus() == 200 && accountWorker.getResponseCode() == 200;
+
+    if (succeeded)
+        user = accountWorker.getUser();
+    else
+        email.clear();
+
+    const auto storeError = storeSession (succeeded);
+    checkingStoredSession = false;
+
+    if (succeeded)
+    {
+        if (storeError.isNotEmpty())
+            showWarningMessage ("An error occurred", storeError);
+
+        if (owner != nullptr)
+            owner->loginSucceeded();
+
+        return;
+    }
+
+    const auto& reply = accountWorker.getResponseMessage();
+    showWarningMessage ("An error occurred during login",
+                        reply.isNotEmpty() ? reply
+                                           : juce::String ("Please make sure you have an active internet connection, and try again."));
+
+    // The worker reports a session file it could not open as its own failure,
+    // so the same text is not shown twice.
+    if (storeError.isNotEmpty() && storeError != reply)
+        showWarningMessage ("An error occurred", storeError);
+}
+
+juce::String LoginContainer::storeSession (bool succeeded)
+{
+    try
+    {
+        SessionConfig session;
+
+        if (succeeded)
+        {
+            session.setSessionId (user.id);
+            session.setSessionToken (accountWorker.getToken());
+            session.setShouldPersist (checkingStoredSession || (form != nullptr && form->shouldKeepLoggedIn()));
+        }
+        else
+        {
+            session.setSessionId ({});
+            session.setSessionToken ({});
+            session.setShouldPersist (false);
+        }
+
+        session.save();
+        return {};
+    }
+    catch (const std::exception& error)
+    {
+        return error.what();
+    }
+}
+
+//==============================================================================
+LoginContainer::LoginTheme::LoginTheme()
+{
+    const juce::Colour lightGrey (0xffd3d3d3);
+
+    setColour (juce::Label::backgroundColourId, juce::Colour (0x00ffffff));
+    setColour (juce::Label::textColourId, ThemePalette::text());
+    setColour (juce::TextButton::buttonColourId, ThemePalette::accent());
+    setColour (juce::TextButton::textColourOffId, ThemePalette::white());
+    setColour (juce::TextEditor::backgroundColourId, lightGrey);
+    setColour (juce::TextEditor::outlineColourId, lightGrey);
+    setColour (juce::TextEditor::textColourId, ThemePalette::text());
+    setColour (juce::ToggleButton::textColourId, ThemePalette::text());
+    setColour (juce::ToggleButton::tickColourId, ThemePalette::accent());
+}
+
+juce::Font LoginContainer::LoginTheme::getTextButtonFont (juce::TextButton& button, int)
+{
+    if (dynamic_cast<BrdlColourButton*> (&button) != nullptr)
+        return getAlteDinFont().withHeight (20.0f);
+
+    return getMontserratSemiBoldFont().withHeight (20.0f);
+}
+
+juce::Font LoginContainer::LoginTheme::getLabelFont (juce::Label&)
+{
+    return getMontserratRegularFont().withHeight (18.0f);
+}
+
+void LoginContainer::LoginTheme::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
+                                                   bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    const auto height = juce::jmin ((float) button.getHeight() * 0.75f, 20.0f);
+    drawToggleWithCaption (g, button, getMontserratRegularFont().withHeight (height),
+                           shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
 }

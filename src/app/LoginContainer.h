@@ -1,12 +1,21 @@
 #pragma once
 
+#include "app/AppTheme.h"
+#include "app/LoginForm.h"
+#include "service/AccountActionThread.h"
 #include "service/UserAccount.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The login view laid over the whole window until the user is logged in.
-    A dimmed overlay until its form is built. */
-class LoginContainer : public juce::Component
+/** The login view laid over the whole window until the user is logged in:
+    a dimmed overlay with the login card in its middle. It logs in on the
+    account worker, keeps the session in the session file and tells its
+    owner. A session stored with "Keep me logged in" is checked with the
+    service as soon as the view is made, so such a user need not type. */
+class LoginContainer : public juce::Component,
+                       private juce::Button::Listener,
+                       private juce::TextEditor::Listener,
+                       private juce::AsyncUpdater
 {
 public:
     /** Told when a log-in or the check of a stored session succeeded. */
@@ -21,13 +30,46 @@ public:
     ~LoginContainer() override;
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
+    void visibilityChanged() override;
 
     /** The user of the last successful log-in. */
     const UserAccount& getUser() const noexcept { return user; }
 
+    /** The card shown; null until the view was first shown or hidden. */
+    LoginForm* getForm() const noexcept { return form.get(); }
+
+    //==============================================================================
+    /** The login view's look: light grey fields, blue DIN buttons and
+        Montserrat texts on the white card. */
+    class LoginTheme : public AppTheme
+    {
+    public:
+        LoginTheme();
+
+        juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+        juce::Font getLabelFont (juce::Label&) override;
+        void drawToggleButton (juce::Graphics&, juce::ToggleButton&,
+                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+    };
+
 private:
+    void buttonClicked (juce::Button*) override;
+    void textEditorReturnKeyPressed (juce::TextEditor&) override;
+    void handleAsyncUpdate() override;
+
+    void checkStoredSession();
+    void logIn();
+    juce::String storeSession (bool succeeded);
+    void layOutForm();
+
     Listener* owner;
+    std::unique_ptr<LoginForm> form;
+    AccountActionThread accountWorker { this, AccountActionThread::noAction };
     UserAccount user;
+    juce::String email;
+    bool checkingStoredSession = false;
+    LoginTheme theme;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoginContainer)
 };

@@ -38,8 +38,11 @@ void OkCancelBoxWithEditor::resized()
 void OkCancelBoxWithEditor::setText (const juce::String& newText) { editor.setText (newText, true); }
 juce::String OkCancelBoxWithEditor::getText() const               { return editor.getText(); }
 
-void OkCancelBoxWithEditor::buttonClicked (juce::Button*)
+void OkCancelBoxWithEditor::buttonClicked (juce::Button* button)
 {
+    if (button == &okButton)
+        confirmedText = editor.getText();
+
     setVisible (false);
     editor.setText ({}, true);
 }

@@ -19,8 +19,15 @@ public:
     juce::Button& getOkButton() noexcept     { return okButton; }
     juce::Button& getCancelButton() noexcept { return cancelButton; }
 
+    /** The editor's current text; the box empties it when OK or Cancel is clicked. */
     void setText (const juce::String& newText);
     juce::String getText() const;
+
+    /** The name the user left in the editor when OK was last clicked (or
+        Return pressed). The box empties its editor in its own click handler,
+        which the framework runs before the owner's click action, so the
+        owner reads the typed name here. */
+    const juce::String& getConfirmedText() const noexcept { return confirmedText; }
 
 private:
     void buttonClicked (juce::Button*) override;
@@ -31,6 +38,7 @@ private:
     juce::TextButton okButton { "OK" };
     juce::TextButton cancelButton { "Cancel" };
     juce::TextEditor editor;
+    juce::String confirmedText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OkCancelBoxWithEditor)
 };

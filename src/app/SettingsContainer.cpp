@@ -1,15 +1,77 @@
 #include "app/SettingsContainer.h"
+#include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 
 SettingsContainer::SettingsContainer()
 {
     setComponentID ("Settings");
+    setLookAndFeel (&theme);
+    addAndMakeVisible (profilesBox);
+    addAndMakeVisible (defaultFolderBox);
 }
 
-SettingsContainer::~SettingsContainer() = default;
+SettingsContainer::~SettingsContainer()
+{
+    setLookAndFeel (nullptr);
+}
+
+juce::String SettingsContainer::getVersionLine()
+{
+    return juce::String ("Vellum Publisher - Version ") + VELLUM_APP_VERSION
+         + " - Free software under the GNU General Public License, version 3";
+}
 
 void SettingsContainer::paint (juce::Graphics& g)
 {
     g.fillAll (ThemePalette::pageGrey());
+
+    const auto m = juce::jmin (getHeight(), 100);
+    g.setColour (juce::Colours::black);
+    g.setFont (getMontserratRegularFont().withHeight (18.0f));
+    g.drawFittedText (getVersionLine(), 0, getHeight() - m, getWidth(), m, juce::Justification::centred, 1);
 }
 
+void SettingsContainer::resized()
+{
+    const auto a = juce::jmax (0, getWidth() - 100);
+    const auto b = juce::jmax (0, getHeight() - 100);
+    const auto p = juce::jmin (b, 125);
+    const auto g = juce::jmin (b - p, 25);
+
+    profilesBox.setBounds (50, 50, a, p);
+    defaultFolderBox.setBounds (50, 50 + p + g, a, juce::jmin (b - p - g, 175));
+}
+
+void SettingsContainer::handleCommandMessage (int commandId)
+{
+    if (commandId != ProfilesComponent::profilesImportedCommand)
+        return;
+
+    if (auto* mainComponent = getViewportParent())
+        mainComponent->postCommandMessage (commandId);
+}
+
+//==============================================================================
+SettingsContainer::SettingsTheme::SettingsTheme()
+{
+    setColour (juce::TextButton::buttonColourId, ThemePalette::accent());
+    setColour (juce::TextButton::textColourOffId, ThemePalette::white());
+    setColour (juce::ToggleButton::textColourId, ThemePalette::text());
+    setColour (juce::ToggleButton::tickColourId, ThemePalette::accent());
+    setColour (juce::TextEditor::backgroundColourId, ThemePalette::white());
+    setColour (juce::TextEditor::outlineColourId, ThemePalette::frameGrey());
+    setColour (juce::TextEditor::textColourId, ThemePalette::text());
+}
+
+juce::Font SettingsContainer::SettingsTheme::getTextButtonFont (juce::TextButton&, int)
+{
+    return getAlteDinFont().withHeight (20.0f);
+}
+
+void SettingsContainer::SettingsTheme::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
+                                                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    const auto height = juce::jmin (18.0f, (float) button.getHeight() * 0.75f);
+    drawToggleWithCaption (g, button, getMontserratBoldFont().withHeight (height),
+                           shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+}

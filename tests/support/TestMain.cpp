@@ -4,6 +4,11 @@
 #include <cstring>
 #include <dlfcn.h>
 
+namespace juce
+{
+    extern int juce_gtkWebkitMain (int argc, const char* argv[]);
+}
+
 namespace
 {
     int ignoreXError (void*, void*) { return 0; }
@@ -32,6 +37,10 @@ namespace
 // components, images and message-thread callbacks like the application does.
 int main (int argc, char** argv)
 {
+    // An embedded browser runs in a child made by starting this program again.
+    if (argc >= 2 && std::strcmp (argv[1], "--juce-gtkwebkitfork-child") == 0)
+        return juce::juce_gtkWebkitMain (argc, (const char**) argv);
+
     ::testing::InitGoogleTest (&argc, argv);
 
     for (int i = 1; i < argc; ++i)

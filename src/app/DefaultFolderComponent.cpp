@@ -1,0 +1,90 @@
+#include "app/DefaultFolderComponent.h"
+#include "app/ProfilesComponent.h"
+#include "documents/Dialogs.h"
+#include "documents/SessionConfig.h"
+#include "look/ThemePalette.h"
+
+namespace
+{
+    constexpr int folderChoiceGroup = 3567;
+}
+
+DefaultFolderComponent::DefaultFolderComponent()
+    : browseButton ("...", ThemePalette::white(), true, ThemePalette::text())
+{
+    homeToggle.setComponentID ("Open File Selection Boxes at User's Home Folder");
+    folderToggle.setComponentID ("Open File Selection Boxes at this Folder:");
+    browseButton.setComponentID ("...");
+    folderField.setComponentID ("Folder");
+
+    for (auto* toggle : { &homeToggle, &folderToggle })
+    {
+        toggle->setRadioGroupId (folderChoiceGroup);
+        toggle->addListener (this);
+    }
+
+    browseButton.setClickingTogglesState (false);
+    browseButton.addListener (this);
+    folderField.setMultiLine (false);
+
+    for (auto* child : std::initializer_list<juce::Component*> { &homeToggle, &folderToggle, &browseButton, &folderField })
+        addAndMakeVisible (child);
+}
+
+DefaultFolderComponent::~DefaultFolderComponent() = default;
+
+void DefaultFolderComponent::paint (juce::Graphics& g)
+{
+    paintSettingsBox (*this, g, "Default Folder");
+}
+
+void DefaultFolderComponent::resized()
+{
+    const auto a = juce::jmax (0, getWidth() - 100);
+    const auto b = juce::jmax (0, getHeight() - 100);
+    const auto r = juce::jmin (b, 25);
+    const auto y = 50 + b - r;
+    const auto t = juce::jmin (a, 300);
+    const auto u = juce::jmin (a - t, 50);
+    const auto c = (b - r) - juce::jmin (b - r, 10);
+    const auto v = juce::jmin (c, 25);
+
+    folderToggle.setBounds (50, y, t, r);
+    browseButton.setBounds (50 + a - u, y, u, r);
+    folderField.setBounds (50 + t, y, a - t - u, r);
+    homeToggle.setBounds (50, 50 + c - v, a, v);
+}
+
+void DefaultFolderComponent::buttonClicked (juce::Button* button)
+{
+    if (button == &browseButton)
+    {
+        const auto folder = Dialogs::get().chooseDirectory ("Select Folder to Use",
+                                                            juce::File::getSpecialLocation (juce::File::userHomeDirectory));
+
+        if (folder != juce::File())
+            folderField.setText (folder.getFullPathName(), true);
+    }
+    else if (button == &homeToggle)
+    {
+        storeRinDirectory (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName());
+    }
+    else if (button == &folderToggle)
+    {
+        storeRinDirectory (folderField.getText());
+    }
+}
+
+void DefaultFolderComponent::storeRinDirectory (const juce::String& directory)
+{
+    try
+    {
+        SessionConfig session;
+        session.setRinDirectory (directory);
+        session.save();
+    }
+    catch (const std::exception& error)
+    {
+        showWarningMessage ("An error occurred", error.what());
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/LoginFormBase.h"
+#include "look/BrdlColourButton.h"
+
+/** The login card's fields: e-mail, password, "Keep me logged in" and
+    "LOG IN". The login view listens to the button and both editors. */
+class LoginForm : public LoginFormBase
+{
+public:
+    LoginForm (juce::Button::Listener* buttonListener, juce::TextEditor::Listener* editorListener);
+    ~LoginForm() override;
+
+    void resized() override;
+
+    /** Return without Shift, Ctrl or Alt logs in. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    juce::String getEmail() const              { return emailEditor.getText(); }
+    juce::String getPassword() const           { return passwordEditor.getText(); }
+    void clearPassword()                       { passwordEditor.clear(); }
+    bool shouldKeepLoggedIn() const            { return keepLoggedInToggle.getToggleState(); }
+    juce::Button& getLoginButton() noexcept    { return loginButton; }
+
+private:
+    juce::Label emailLabel { "EMAIL", "EMAIL" };
+    juce::Label passwordLabel { "PASSWORD", "PASSWORD" };
+    juce::TextEditor emailEditor;
+    juce::TextEditor passwordEditor { {}, (juce::juce_wchar) 0x2022 };
+    juce::ToggleButton keepLoggedInToggle { "Keep me logged in" };
+    BrdlColourButton loginButton;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoginForm)
+};

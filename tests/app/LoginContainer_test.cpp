@@ -1,0 +1,302 @@
+#include "app/LoginContainer.h"
+
+#include "AppTestHelpers.h"
+#include "documents/SessionConfig.h"
+#include "support/ClientStandin.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    struct CountingListener final : public LoginContainer::Listener
+    {
+        void loginSucceeded() override { ++successes; }
+        int successes = 0;
+    };
+
+    struct StoredSession
+    {
+        juce::String id, token;
+        bool shouldPersist = false;
+    };
+
+    StoredSession readSession()
+    {
+        SessionConfig config;
+        return { config.getSessionId(), config.getSessionToken(), config.getShouldPersist() };
+    }
+
+    void storeSession (const StoredSession& stored)
+    {
+        SessionConfig config;
+        config.setSessionId (stored.id);
+        config.setSessionToken (stored.token);
+        config.setShouldPersist (stored.shouldPersist);
+        config.save();
+    }
+
+    /** A login view shown as the main component shows it, with the stand-in
+        behind it and scripted dialogs in front. */
+    struct LoginFixture
+    {
+        LoginFixture()
+            : standin (ClientStandin::fresh())
+        {
+            userId = juce::String (standin.addAccount ("ada@vellum.test", "correct horse", "Ada", "Lovelace"));
+        }
+
+        void showView()
+        {
+            view = std::make_unique<LoginContainer> (&listener);
+            view->setBounds (0, 0, 1000, 700);
+            view->setVisible (true);
+        }
+
+        LoginForm& form() { return *view->getForm(); }
+
+        juce::TextEditor& editor (const char* id) { return *findById<juce::TextEditor> (form(), id); }
+
+        void fillIn (const juce::String& email, const juce::String& password)
+        {
+            typeInto (editor ("EMAIL"), email);
+            typeInto (editor ("PASSWORD"), password);
+        }
+
+        /** Waits until the view has handled the worker's result. */
+        bool waitForOutcome (int successes, size_t messages)
+        {
+            return pumpUntil ([&] { return listener.successes >= successes
+                                        && dialogs->messages().size() >= messages; });
+        }
+
+        void waitUntilIdle()
+        {
+            pumpUntil ([&] { return findById (form(), "LOG IN") != nullptr
+                                    && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+        }
+
+        ~LoginFixture()
+        {
+            waitUntilIdle();
+            view = nullptr;
+        }
+
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        StandinClient& standin;
+        juce::String userId;
+        CountingListener listener;
+        std::unique_ptr<LoginContainer> view;
+    };
+
+    const juce::String noConnectionText ("Please make sure you have an active internet connection, and try again.");
+}
+
+TEST (LoginContainer, ShowsAFreshFormOnEveryVisibilityChange)
+{
+    LoginFixture f;
+    f.showView();
+
+    auto* first = f.view->getForm();
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->getBounds(), juce::Rectangle<int> (275, 100, 450, 500));
+    EXPECT_TRUE (findById<juce::ToggleButton> (*first, "Keep me logged in")->getToggleState());
+    EXPECT_EQ (findById (*first, "LOG IN")->getBounds(), juce::Rectangle<int> (330, 325, 100, 50));
+    EXPECT_EQ (findById (*first, "EMAIL")->getBounds(), juce::Rectangle<int> (20, 215, 410, 30));
+
+    typeInto (f.editor ("EMAIL"), "someone");
+    f.view->setVisible (false);
+    f.view->setVisible (true);
+
+    EXPECT_TRUE (f.editor ("EMAIL").isEmpty());
+    EXPECT_TRUE (f.standin.journal().empty());
+}
+
+TEST (LoginContainer, SuccessfulLogInStoresTheSessionAndTellsTheOwner)
+{
+    struct Case { const char* name; bool keepLoggedIn; };
+
+    for (const auto& c : { Case { "kept", true }, Case { "not kept", false } })
+    {
+        SCOPED_TRACE (c.name);
+        LoginFixture f;
+        f.showView();
+        f.fillIn ("ada@vellum.test", "correct horse");
+
+        if (! c.keepLoggedIn)
+            findById<juce::Button> (f.form(), "Keep me logged in")->triggerClick();
+
+        ASSERT_TRUE (pumpUntil ([&] { return findById<juce::Button> (f.form(), "Keep me logged in")->getToggleState() == c.keepLoggedIn; }));
+        findById<juce::Button> (f.form(), "LOG IN")->triggerClick();
+
+        ASSERT_TRUE (f.waitForOutcome (1, 0));
+        EXPECT_TRUE (f.dialogs->messages().empty());
+        EXPECT_EQ (f.view->getUser().id, f.userId);
+        EXPECT_EQ (f.view->getUser().firstName, "Ada");
+        EXPECT_EQ (f.view->getUser().lastName, "Lovelace");
+
+        const auto stored = readSession();
+        EXPECT_EQ (stored.id, f.userId);
+        EXPECT_EQ (stored.token.length(), 40);
+        EXPECT_EQ (stored.shouldPersist, c.keepLoggedIn);
+
+        // The password went out once, in Base64, and is no longer in the form.
+        const auto sent = f.standin.journalFor ("account/login");
+        ASSERT_EQ (sent.size(), 1u);
+        ASSERT_NE (sent[0].part ("password"), nullptr);
+        EXPECT_EQ (sent[0].part ("email")->data, "ada@vellum.test");
+        EXPECT_EQ (sent[0].part ("password")->data, juce::Base64::toBase64 ("correct horse").toStdString());
+        EXPECT_TRUE (f.form().getPassword().isEmpty());
+        EXPECT_TRUE (f.editor ("PASSWORD").isEmpty());
+    }
+}
+
+TEST (LoginContainer, FailedLogInEmptiesTheSessionAndShowsTheReason)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (StandinClient&)> arrange;
+        juce::String expectedText;
+    };
+
+    const Case cases[] = {
+        { "wrong password", [] (StandinClient&) {}, "These credentials do not match our records." },
+        { "service error with a message",
+          [] (StandinClient& s) { s.failNext ("account/login", 1, 500, R"({"response_code":500,"response_message":"Try later."})"); },
+          "Try later." },
+        { "no connection", [] (StandinClient& s) { s.closeConnectionOn ("account/login", 1); }, noConnectionText },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LoginFixture f;
+        storeSession ({ "77", "old-token", false });
+        c.arrange (f.standin);
+        f.showView();
+        f.fillIn ("ada@vellum.test", "wrong horse");
+        findById<juce::Button> (f.form(), "LOG IN")->triggerClick();
+
+        ASSERT_TRUE (f.waitForOutcome (0, 1));
+        const auto messages = f.dialogs->messages();
+        ASSERT_EQ (messages.size(), 1u);
+        EXPECT_EQ (messages[0].icon, juce::MessageBoxIconType::WarningIcon);
+        EXPECT_EQ (messages[0].title, "An error occurred during login");
+        EXPECT_EQ (messages[0].text, c.expectedText);
+        EXPECT_EQ (f.listener.successes, 0);
+
+        const auto stored = readSession();
+        EXPECT_TRUE (stored.id.isEmpty());
+        EXPECT_TRUE (stored.token.isEmpty());
+        EXPECT_FALSE (stored.shouldPersist);
+
+        // The card stays with the e-mail address; the password is gone.
+        EXPECT_EQ (f.editor ("EMAIL").getText(), "ada@vellum.test");
+        EXPECT_TRUE (f.editor ("PASSWORD").isEmpty());
+    }
+}
+
+TEST (LoginContainer, ReturnLogsInOnlyWithoutModifiers)
+{
+    struct Case
+    {
+        const char* name;
+        const char* target;   // an editor's id, or null for the card itself
+        juce::ModifierKeys modifiers;
+        bool logsIn;
+    };
+
+    const Case cases[] = {
+        { "Return in the e-mail field", "EMAIL", {}, true },
+        { "Return in the password field", "PASSWORD", {}, true },
+        { "Return on the card", nullptr, {}, true },
+        { "Shift-Return on the card", nullptr, juce::ModifierKeys::shiftModifier, false },
+        { "Ctrl-Return on the card", nullptr, juce::ModifierKeys::ctrlModifier, false },
+        { "Alt-Return on the card", nullptr, juce::ModifierKeys::altModifier, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LoginFixture f;
+        f.showView();
+        f.fillIn ("ada@vellum.test", "correct horse");
+
+        const juce::KeyPress returnKey (juce::KeyPress::returnKey, c.modifiers, 0);
+        auto& target = c.target != nullptr ? static_cast<juce::Component&> (f.editor (c.target))
+                                           : static_cast<juce::Component&> (f.form());
+        const auto used = target.keyPressed (returnKey);
+
+        if (c.logsIn)
+        {
+            EXPECT_TRUE (used);
+            ASSERT_TRUE (f.waitForOutcome (1, 0));
+            EXPECT_EQ (f.standin.journalFor ("account/login").size(), 1u);
+        }
+        else
+        {
+            EXPECT_FALSE (used);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+            EXPECT_EQ (f.listener.successes, 0);
+            EXPECT_TRUE (f.standin.journalFor ("account/login").empty());
+        }
+    }
+}
+
+TEST (LoginContainer, StoredSessionIsCheckedAtOnceWhenItShouldPersist)
+{
+    LoginFixture f;
+    const auto session = f.standin.openSession ("ada@vellum.test");
+    storeSession ({ session.userId, session.token, true });
+
+    f.showView();
+
+    ASSERT_TRUE (f.waitForOutcome (1, 0));
+    EXPECT_EQ (f.view->getUser().firstName, "Ada");
+    EXPECT_TRUE (f.standin.journalFor ("account/login").empty());
+    ASSERT_EQ (f.standin.journalFor ("account/check").size(), 1u);
+
+    const auto stored = readSession();
+    EXPECT_EQ (stored.id, juce::String (session.userId));
+    EXPECT_EQ (stored.token, juce::String (session.token));
+    EXPECT_TRUE (stored.shouldPersist);
+}
+
+TEST (LoginContainer, RejectedStoredSessionIsEmptiedAndTheNextLogInFollowsTheToggle)
+{
+    LoginFixture f;
+    storeSession ({ f.userId, "stale-token", true });
+
+    f.showView();
+
+    ASSERT_TRUE (f.waitForOutcome (0, 1));
+    EXPECT_EQ (f.dialogs->messages()[0].title, "An error occurred during login");
+    EXPECT_EQ (f.dialogs->messages()[0].text, "Your session has expired. Please log in again.");
+    EXPECT_TRUE (readSession().token.isEmpty());
+    EXPECT_FALSE (readSession().shouldPersist);
+
+    f.waitUntilIdle();
+    f.fillIn ("ada@vellum.test", "correct horse");
+    findById<juce::Button> (f.form(), "Keep me logged in")->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return ! findById<juce::Button> (f.form(), "Keep me logged in")->getToggleState(); }));
+    findById<juce::Button> (f.form(), "LOG IN")->triggerClick();
+
+    ASSERT_TRUE (f.waitForOutcome (1, 1));
+    EXPECT_EQ (readSession().id, f.userId);
+    EXPECT_FALSE (readSession().shouldPersist);
+}
+
+TEST (LoginContainer, SessionCheckIsNotStartedWithoutKeepMeLoggedIn)
+{
+    LoginFixture f;
+    storeSession ({ f.userId, "some-token", false });
+
+    f.showView();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+
+    EXPECT_TRUE (f.standin.journal().empty());
+    EXPECT_EQ (f.listener.successes, 0);
+}
