@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The choice list of the forms. It always offers "None" (id 999) first, so
+    that a choice can be taken back: choosing it clears the selection, and the
+    box then shows its nothing-selected text. Every other item has the id of
+    its position in its source list + 1; id 0 means nothing is chosen. */
+class BrdlComboBox : public juce::ComboBox,
+                     private juce::ComboBox::Listener
+{
+public:
+    static constexpr int noneItemId = 999;
+
+    BrdlComboBox();
+    ~BrdlComboBox() override;
+
+    /** Removes every item and the selection, with the given notification, and
+        adds "None" again. */
+    void addNoneItem (juce::NotificationType notification);
+
+private:
+    void comboBoxChanged (juce::ComboBox* box) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrdlComboBox)
+};

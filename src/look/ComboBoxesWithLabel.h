@@ -1,0 +1,65 @@
+#pragma once
+
+#include "look/BrdlComponent.h"
+#include "look/BrdlLabel.h"
+
+/** A label followed by a row of combo boxes of equal width with gaps of 15
+    pixels between them (the day, month and year of a date, say). The owner
+    keeps the boxes; the row only places them. */
+template <typename BoxType>
+class ComboBoxesWithLabel : public BrdlComponent
+{
+public:
+    ComboBoxesWithLabel (const juce::String& labelText, int labelWidthToUse)
+        : label (labelText, false),
+          labelWidth (labelWidthToUse)
+    {
+        addAndMakeVisible (label);
+    }
+
+    /** Appends a box that the owner keeps alive for as long as this row. */
+    void addComboBox (BoxType* box)
+    {
+        boxes.add (box);
+        addAndMakeVisible (box);
+    }
+
+    const juce::Array<BoxType*>& getBoxes() const noexcept   { return boxes; }
+    int getLabelWidth() const noexcept                       { return labelWidth; }
+
+    void resized() override
+    {
+        const auto w = getWidth();
+        const auto h = getHeight();
+        const auto d = juce::jmin (w, labelWidth);
+        label.setBounds (0, 0, d, h);
+
+        const auto n = boxes.size();
+
+        if (n == 0)
+            return;
+
+        auto r = w - d;
+        const auto e = (r - (n - 1) * gap) / n;
+        auto x = d;
+
+        for (auto* box : boxes)
+        {
+            const auto boxWidth = juce::jmin (r, e);
+            box->setBounds (x, 0, boxWidth, h);
+
+            const auto advance = boxWidth + juce::jmin (r - boxWidth, gap);
+            x += advance;
+            r -= advance;
+        }
+    }
+
+    BrdlLabel label;
+
+private:
+    juce::Array<BoxType*> boxes;
+    int labelWidth;
+    int gap = 15;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComboBoxesWithLabel)
+};

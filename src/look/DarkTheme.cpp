@@ -1,0 +1,54 @@
+#include "look/DarkTheme.h"
+
+#include "look/EmbeddedFonts.h"
+#include "look/ThemePalette.h"
+
+DarkTheme::DarkTheme()
+{
+    setColour (juce::TextButton::buttonColourId, ThemePalette::dark());
+    setColour (juce::TextButton::buttonOnColourId, ThemePalette::darkOn());
+    setColour (juce::TextButton::textColourOffId, ThemePalette::offWhite());
+    setColour (juce::TextButton::textColourOnId, ThemePalette::offWhite());
+    setColour (juce::Label::backgroundColourId, ThemePalette::dark());
+    setColour (juce::Label::textColourId, ThemePalette::darkLabelText());
+    setColour (juce::TextEditor::backgroundColourId, ThemePalette::white());
+    setColour (juce::TextEditor::textColourId, ThemePalette::text());
+
+    setDefaultSansSerifTypefaceName ("Montserrat");
+}
+
+juce::Typeface::Ptr DarkTheme::getTypefaceForFont (const juce::Font& font)
+{
+    if (auto embedded = findEmbeddedTypeface (font))
+        return embedded;
+
+    return juce::LookAndFeel_V4::getTypefaceForFont (font);
+}
+
+void DarkTheme::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                                      bool isMouseOver, bool isButtonDown)
+{
+    const auto bounds = LightTheme::getButtonBounds (button);
+    auto base = LightTheme::getButtonBaseColour (button, backgroundColour);
+
+    if (isButtonDown || isMouseOver)
+        base = base.contrasting (0.2f);
+
+    if (isButtonDown)
+    {
+        g.setColour (ThemePalette::accent());
+        g.drawRect (bounds, 1.0f);
+    }
+
+    LightTheme::fillSquareButton (g, bounds, base, ThemePalette::dark());
+}
+
+juce::Font DarkTheme::getTextButtonFont (juce::TextButton&, int)
+{
+    return getMontserratRegularFont().withHeight (18.0f);
+}
+
+juce::Font DarkTheme::getLabelFont (juce::Label&)
+{
+    return getMontserratSemiBoldFont().withHeight (20.0f);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "look/ComponentWithLabel.h"
+#include "look/LabelledEditor.h"
+
+/** A single-line form field with its label on the left, labelWidth wide.
+
+    A required field shows itself through its editor's red outline, never
+    through the label's mark. The editor type must be default-constructible
+    and single-line by default (VellumTextEditor, VellumRequiredEditor and the
+    number editor of the recording form). */
+template <typename EditorType>
+class EditorWithLabel : public ComponentWithLabel<EditorType>,
+                        public LabelledEditor
+{
+public:
+    EditorWithLabel (const juce::String& labelText, int labelWidth)
+        : ComponentWithLabel<EditorType> (labelText, labelWidth, ComponentWithLabel<EditorType>::labelLeft),
+          editorPointer (&this->editor)
+    {
+        editorPointer->setMultiLine (false, true);
+    }
+
+    EditorType* getEditor() noexcept                  { return editorPointer; }
+
+    juce::TextEditor& getTextEditor() override        { return *editorPointer; }
+    BrdlLabel& getLabel() override                    { return this->label; }
+
+    juce::String getText() const                      { return editorPointer->getText(); }
+    void setText (const juce::String& text, bool sendTextChangeMessage = true)
+    {
+        editorPointer->setText (text, sendTextChangeMessage);
+    }
+
+private:
+    EditorType* editorPointer;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorWithLabel)
+};

@@ -1,0 +1,375 @@
+#include "look/LightTheme.h"
+
+#include "look/BrdlColourButton.h"
+#include "look/BrdlComboBox.h"
+#include "look/BrdlLabel.h"
+#include "look/ComboBoxesWithLabel.h"
+#include "look/EmbeddedFonts.h"
+#include "look/LabelledEditor.h"
+#include "look/RequiredComboBox.h"
+#include "look/ThemePalette.h"
+
+namespace
+{
+    //==============================================================================
+    // The title-bar buttons are drawn from paths at run time, so the program
+    // carries no image files for them.
+    constexpr int titleButtonWidth = 45;
+    constexpr int titleButtonHeight = 29;
+
+    enum class Glyph { close, minimise, maximise, restore };
+
+    juce::Path makeGlyph (Glyph glyph)
+    {
+        const juce::Rectangle<float> box (17.5f, 9.5f, 10.0f, 10.0f);
+        juce::Path path;
+
+        switch (glyph)
+        {
+            case Glyph::close:
+                path.startNewSubPath (box.getTopLeft());
+                path.lineTo (box.getBottomRight());
+                path.startNewSubPath (box.getTopRight());
+                path.lineTo (box.getBottomLeft());
+                break;
+
+            case Glyph::minimise:
+                path.startNewSubPath (box.getX(), box.getCentreY());
+                path.lineTo (box.getRight(), box.getCentreY());
+                break;
+
+            case Glyph::maximise:
+                path.addRectangle (box);
+                break;
+
+            case Glyph::restore:
+            {
+                const auto front = box.withTrimmedTop (2.0f).withTrimmedRight (2.0f);
+                path.addRectangle (front);
+                path.startNewSubPath (front.getX() + 2.0f, front.getY());
+                path.lineTo (front.getX() + 2.0f, box.getY());
+                path.lineTo (box.getRight(), box.getY());
+                path.lineTo (box.getRight(), front.getBottom() - 2.0f);
+                path.lineTo (front.getRight(), front.getBottom() - 2.0f);
+                break;
+            }
+        }
+
+        return path;
+    }
+
+    juce::Image makeTitleButtonImage (Glyph glyph, juce::Colour ground)
+    {
+        juce::Image image (juce::Image::ARGB, titleButtonWidth, titleButtonHeight, true);
+        juce::Graphics g (image);
+        g.fillAll (ground);
+        g.setColour (juce::Colours::white);
+        g.strokePath (makeGlyph (glyph), juce::PathStrokeType (1.0f));
+        return image;
+    }
+
+    struct TitleButtonImages
+    {
+        juce::Image normal, over, down;
+    };
+
+    TitleButtonImages imagesFor (Glyph glyph)
+    {
+        const auto black = ThemePalette::black();
+
+        if (glyph == Glyph::close)
+            return { makeTitleButtonImage (glyph, black),
+                     makeTitleButtonImage (glyph, juce::Colours::red),
+                     makeTitleButtonImage (glyph, juce::Colour (0xffc00000)) };
+
+        return { makeTitleButtonImage (glyph, black),
+                 makeTitleButtonImage (glyph, ThemePalette::dark()),
+                 makeTitleButtonImage (glyph, ThemePalette::headerGrey()) };
+    }
+
+    void setTitleButtonImages (juce::ImageButton& button, const TitleButtonImages& images)
+    {
+        button.setImages (true, true, true,
+                          images.normal, 1.0f, juce::Colours::transparentBlack,
+                          images.over, 1.0f, juce::Colours::transparentBlack,
+                          images.down, 1.0f, juce::Colours::transparentBlack);
+    }
+}
+
+//==============================================================================
+LightTheme::LightTheme()
+{
+    const auto white = ThemePalette::white();
+    const auto text = ThemePalette::text();
+    const auto accent = ThemePalette::accent();
+
+    setColour (juce::TextButton::buttonColourId, white);
+    setColour (juce::TextButton::buttonOnColourId, white);
+    setColour (juce::TextButton::textColourOffId, text);
+    setColour (juce::TextButton::textColourOnId, text);
+    setColour (juce::ToggleButton::textColourId, text);
+    setColour (juce::ToggleButton::tickColourId, accent);
+    setColour (juce::ToggleButton::tickDisabledColourId, text);
+    setColour (juce::TextEditor::backgroundColourId, white);
+    setColour (juce::TextEditor::textColourId, text);
+    setColour (juce::ScrollBar::thumbColourId, accent);
+    setColour (juce::ScrollBar::trackColourId, white);
+    setColour (juce::ScrollBar::backgroundColourId, white);
+    setColour (juce::ComboBox::backgroundColourId, white);
+    setColour (juce::ComboBox::textColourId, text);
+    setColour (juce::ComboBox::arrowColourId, accent);
+    setColour (juce::PopupMenu::backgroundColourId, white);
+    setColour (juce::PopupMenu::textColourId, text);
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, accent);
+    setColour (juce::PopupMenu::highlightedTextColourId, ThemePalette::offWhite());
+    setColour (juce::Label::backgroundColourId, white);
+    setColour (juce::Label::textColourId, text);
+
+    setDefaultSansSerifTypefaceName ("Montserrat");
+}
+
+juce::Font LightTheme::getColourButtonFont()
+{
+    return getAlteDinFont().withHeight (20.0f);
+}
+
+bool LightTheme::isColourButton (const juce::Button& button)
+{
+    return dynamic_cast<const BrdlColourButton*> (&button) != nullptr;
+}
+
+juce::Typeface::Ptr LightTheme::getTypefaceForFont (const juce::Font& font)
+{
+    if (auto embedded = findEmbeddedTypeface (font))
+        return embedded;
+
+    return juce::LookAndFeel_V4::getTypefaceForFont (font);
+}
+
+//==============================================================================
+juce::Rectangle<float> LightTheme::getButtonBounds (const juce::Button& button)
+{
+    return { 0.5f, 0.5f, (float) juce::jmax (0, button.getWidth() - 1), (float) juce::jmax (0, button.getHeight() - 1) };
+}
+
+juce::Colour LightTheme::getButtonBaseColour (const juce::Button& button, juce::Colour backgroundColour)
+{
+    return backgroundColour.withMultipliedSaturation (button.hasKeyboardFocus (true) ? 1.3f : 0.9f)
+                           .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f);
+}
+
+juce::Colour LightTheme::getLightButtonColour (const juce::Button& button, juce::Colour backgroundColour,
+                                               bool isMouseOver, bool isButtonDown)
+{
+    const auto base = getButtonBaseColour (button, backgroundColour);
+
+    if (isButtonDown)
+        return base.contrasting (0.1f);
+
+    if (isMouseOver)
+        return base.contrasting (0.05f);
+
+    return base;
+}
+
+void LightTheme::fillSquareButton (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour fill, juce::Colour outline)
+{
+    g.setColour (fill);
+    g.fillRect (bounds);
+    g.setColour (outline);
+    g.drawRect (bounds, 1.0f);
+}
+
+void LightTheme::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                                       bool isMouseOver, bool isButtonDown)
+{
+    const auto base = getLightButtonColour (button, backgroundColour, isMouseOver, isButtonDown);
+    fillSquareButton (g, getButtonBounds (button), base, base);
+}
+
+juce::Font LightTheme::getTextButtonFont (juce::TextButton& button, int)
+{
+    if (isColourButton (button))
+        return getColourButtonFont();
+
+    return getMontserratRegularFont().withHeight (14.0f);
+}
+
+void LightTheme::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool isMouseOver, bool isButtonDown)
+{
+    const auto fontSize = juce::jmin (15.0f, (float) button.getHeight() * 0.75f);
+    const auto tickWidth = fontSize * 1.1f;
+
+    drawTickBox (g, button, 4.0f, ((float) button.getHeight() - tickWidth) * 0.5f, tickWidth, tickWidth,
+                 button.getToggleState(), button.isEnabled(), isMouseOver, isButtonDown);
+
+    g.setColour (button.findColour (juce::ToggleButton::textColourId));
+    g.setFont (getMontserratBoldFont().withHeight (18.0f));
+
+    if (! button.isEnabled())
+        g.setOpacity (0.5f);
+
+    g.drawFittedText (button.getButtonText(),
+                      button.getLocalBounds().withTrimmedLeft (juce::roundToInt (tickWidth) + 10).withTrimmedRight (2),
+                      juce::Justification::centredLeft, 10);
+}
+
+void LightTheme::drawTickBox (juce::Graphics& g, juce::Component& component, float x, float y, float w, float h,
+                              bool ticked, bool, bool, bool)
+{
+    const juce::Rectangle<float> box (x, y, w, h);
+    g.setColour (component.findColour (juce::ToggleButton::tickDisabledColourId));
+
+    if (! ticked)
+    {
+        g.drawRoundedRectangle (box, 4.0f, 1.0f);
+        return;
+    }
+
+    g.drawRoundedRectangle (box, 4.0f, 2.0f);
+
+    const juce::Rectangle<float> tickArea (x + 3.0f, y + 4.0f, juce::jmax (0.0f, w - 6.0f), juce::jmax (0.0f, h - 8.0f));
+    const auto tick = getTickShape (0.75f);
+    g.setColour (component.findColour (juce::ToggleButton::tickColourId));
+    g.fillPath (tick, tick.getTransformToScaleToFit (tickArea, false));
+}
+
+//==============================================================================
+juce::Font LightTheme::getAlertWindowFont()
+{
+    return getMontserratRegularFont().withHeight (16.0f);
+}
+
+juce::Font LightTheme::getPopupMenuFont()
+{
+    return getMontserratRegularFont().withPointHeight (14.0f);
+}
+
+juce::Font LightTheme::getComboBoxFont (juce::ComboBox&)
+{
+    return getMontserratRegularFont().withHeight (14.0f);
+}
+
+juce::Font LightTheme::getLabelFont (juce::Label& label)
+{
+    // Labels inside fields (combo-box text, the labels of labelled fields and
+    // the "*" of a BrdlLabel) are smaller than labels standing on a page.
+    const auto* parent = label.getParentComponent();
+
+    const auto isInsideField = dynamic_cast<const juce::ComboBox*> (parent) != nullptr
+                            || dynamic_cast<const ComboBoxesWithLabel<BrdlComboBox>*> (parent) != nullptr
+                            || dynamic_cast<const ComboBoxesWithLabel<RequiredComboBox>*> (parent) != nullptr
+                            || dynamic_cast<const LabelledEditor*> (parent) != nullptr
+                            || dynamic_cast<const BrdlLabel*> (parent) != nullptr;
+
+    if (isInsideField)
+        return getMontserratRegularFont().withHeight (16.0f);
+
+    return getMontserratSemiBoldFont().withHeight (20.0f);
+}
+
+//==============================================================================
+void LightTheme::fillResizableWindowBackground (juce::Graphics& g, int, int, const juce::BorderSize<int>&,
+                                                juce::ResizableWindow&)
+{
+    g.fillAll (ThemePalette::dark());
+}
+
+void LightTheme::drawResizableWindowBorder (juce::Graphics&, int, int, const juce::BorderSize<int>&,
+                                            juce::ResizableWindow&)
+{
+}
+
+void LightTheme::drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h,
+                                             int titleSpaceX, int titleSpaceW, const juce::Image* icon,
+                                             bool drawTitleTextOnLeft)
+{
+    if (w * h == 0)
+        return;
+
+    g.fillAll (ThemePalette::black());
+
+    const auto isActive = window.isActiveWindow();
+    auto textW = getMontserratRegularFont().withHeight (18.0f).getStringWidth (window.getName());
+    auto iconW = 0;
+    auto iconH = 0;
+
+    if (icon != nullptr && icon->getHeight() > 0)
+    {
+        iconH = 14;
+        iconW = icon->getWidth() * 14 / icon->getHeight() + 4;
+    }
+
+    textW = juce::jmin (titleSpaceW, textW + iconW);
+    auto textX = drawTitleTextOnLeft ? titleSpaceX : juce::jmax (titleSpaceX, (w - textW) / 2);
+
+    if (textX + textW > titleSpaceX + titleSpaceW)
+        textX = titleSpaceX + titleSpaceW - textW;
+
+    if (icon != nullptr && iconH > 0)
+    {
+        g.setOpacity (isActive ? 1.0f : 0.6f);
+        g.drawImageWithin (*icon, textX, (h - iconH) / 2, iconW, iconH, juce::RectanglePlacement::centred, false);
+        textX += iconW;
+        textW -= iconW;
+    }
+
+    if (window.isColourSpecified (juce::DocumentWindow::textColourId) || isColourSpecified (juce::DocumentWindow::textColourId))
+        g.setColour (window.findColour (juce::DocumentWindow::textColourId));
+    else
+        g.setColour (window.findColour (juce::ResizableWindow::backgroundColourId).contrasting (isActive ? 0.7f : 0.4f));
+
+    g.setFont (getMontserratRegularFont().withHeight (16.0f));
+    g.drawText (window.getName(), textX, 0, textW, h, juce::Justification::centredLeft, true);
+}
+
+juce::Button* LightTheme::createDocumentWindowButton (int buttonType)
+{
+    auto* button = new juce::ImageButton (juce::String());
+
+    switch (buttonType)
+    {
+        case juce::DocumentWindow::closeButton:     setTitleButtonImages (*button, imagesFor (Glyph::close)); break;
+        case juce::DocumentWindow::minimiseButton:  setTitleButtonImages (*button, imagesFor (Glyph::minimise)); break;
+        case juce::DocumentWindow::maximiseButton:  setTitleButtonImages (*button, imagesFor (Glyph::maximise)); break;
+        default: break;
+    }
+
+    return button;
+}
+
+void LightTheme::positionDocumentWindowButtons (juce::DocumentWindow&, int x, int y, int w, int h,
+                                                juce::Button* minimiseButton, juce::Button* maximiseButton,
+                                                juce::Button* closeButton, bool positionTitleBarButtonsOnLeft)
+{
+    if (auto* maximise = dynamic_cast<juce::ImageButton*> (maximiseButton))
+    {
+        if (maximise->getToggleState())
+        {
+            // Full screen: one restore image for normal and pressed, a lighter
+            // ground under the mouse.
+            const auto restore = makeTitleButtonImage (Glyph::restore, ThemePalette::black());
+            setTitleButtonImages (*maximise, { restore, makeTitleButtonImage (Glyph::restore, ThemePalette::dark()), restore });
+        }
+        else
+        {
+            setTitleButtonImages (*maximise, imagesFor (Glyph::maximise));
+        }
+    }
+
+    const auto step = positionTitleBarButtonsOnLeft ? titleButtonWidth : -titleButtonWidth;
+    auto buttonX = positionTitleBarButtonsOnLeft ? x : x + w - titleButtonWidth;
+
+    juce::Button* order[] = { closeButton,
+                              positionTitleBarButtonsOnLeft ? minimiseButton : maximiseButton,
+                              positionTitleBarButtonsOnLeft ? maximiseButton : minimiseButton };
+
+    for (auto* button : order)
+    {
+        if (button == nullptr)
+            continue;
+
+        button->setBounds (buttonX, y, titleButtonWidth, h);
+        buttonX += step;
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The look of nearly every page and widget: white surfaces, dark grey text,
+    the blue accent, square buttons, Montserrat text and a black title bar
+    whose buttons are images. Page themes derive from it and change only what
+    they need.
+
+    It also maps the font names it uses to the faces compiled into the
+    program, because FreeType does not register fonts created from memory;
+    installed as the default look and feel it makes every plain font that
+    names "Montserrat" (or nothing) draw in the embedded face. */
+class LightTheme : public juce::LookAndFeel_V4
+{
+public:
+    LightTheme();
+
+    /** The font of every BrdlColourButton: the DIN-style face at height 20. */
+    static juce::Font getColourButtonFont();
+
+    /** True for the buttons that draw their caption in getColourButtonFont. */
+    static bool isColourButton (const juce::Button& button);
+
+    //==============================================================================
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
+
+    void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
+                               bool isMouseOver, bool isButtonDown) override;
+    juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
+    void drawToggleButton (juce::Graphics& g, juce::ToggleButton& button, bool isMouseOver, bool isButtonDown) override;
+    void drawTickBox (juce::Graphics& g, juce::Component& component, float x, float y, float w, float h,
+                      bool ticked, bool isEnabled, bool isMouseOver, bool isButtonDown) override;
+
+    juce::Font getAlertWindowFont() override;
+    juce::Font getPopupMenuFont() override;
+    juce::Font getComboBoxFont (juce::ComboBox& box) override;
+    juce::Font getLabelFont (juce::Label& label) override;
+
+    //==============================================================================
+    void fillResizableWindowBackground (juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border,
+                                        juce::ResizableWindow& window) override;
+    void drawResizableWindowBorder (juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border,
+                                    juce::ResizableWindow& window) override;
+    void drawDocumentWindowTitleBar (juce::DocumentWindow& window, juce::Graphics& g, int w, int h,
+                                     int titleSpaceX, int titleSpaceW, const juce::Image* icon,
+                                     bool drawTitleTextOnLeft) override;
+    juce::Button* createDocumentWindowButton (int buttonType) override;
+    void positionDocumentWindowButtons (juce::DocumentWindow& window, int x, int y, int w, int h,
+                                        juce::Button* minimiseButton, juce::Button* maximiseButton,
+                                        juce::Button* closeButton, bool positionTitleBarButtonsOnLeft) override;
+
+    //==============================================================================
+    /** Steps shared by the themes' button backgrounds: the bounds inset by
+        half a pixel, and the colour made more saturated while the button has
+        the focus, less otherwise, and half transparent while disabled. */
+    static juce::Rectangle<float> getButtonBounds (const juce::Button& button);
+    static juce::Colour getButtonBaseColour (const juce::Button& button, juce::Colour backgroundColour);
+
+    /** The base colour of LightTheme buttons: contrasted by 0.1 while pressed
+        and by 0.05 while the mouse is over the button. */
+    static juce::Colour getLightButtonColour (const juce::Button& button, juce::Colour backgroundColour,
+                                              bool isMouseOver, bool isButtonDown);
+
+    /** Fills the bounds with square corners and outlines them in 1 pixel. */
+    static void fillSquareButton (juce::Graphics& g, juce::Rectangle<float> bounds, juce::Colour fill, juce::Colour outline);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LightTheme)
+};

@@ -1,0 +1,12 @@
+#include "look/LightToggleButton.h"
+
+LightToggleButton::LightToggleButton (const juce::String& text)
+    : LightMenuToggleButton (text)
+{
+    setLookAndFeel (&theme);
+}
+
+LightToggleButton::~LightToggleButton()
+{
+    setLookAndFeel (nullptr);
+}

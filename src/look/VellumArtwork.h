@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/*  The program's own drawings as SVG text: logos, icons and the row icon of
+    recordings. All of them are our own work, made of simple shapes, so they
+    stay sharp at any size and need no image files. */
+namespace VellumArtwork
+{
+    /** The product logo of the navigation column: a round mark with bars and
+        the word "VELLUM" in white (view box 359.7 by 102.6). */
+    juce::String logoSvg();
+
+    /** The logo at the foot of the navigation column (view box 653.8 by 142.6). */
+    juce::String footerLogoSvg();
+
+    /** The logo of the login form, dark text for its white card (view box
+        357.6 by 99.2). */
+    juce::String loginLogoSvg();
+
+    /** The row icon of recordings: eleven vertical bars forming a waveform. */
+    juce::String recordingIconSvg();
+
+    /** The close icon of list rows: one black shape (a disc with a cross cut
+        out) at the given opacity, in a 161.7 by 160.6 view box. */
+    juce::String closeIconSvg (float opacity);
+
+    /** A white plus on a light-blue circle (75beed) whose circle has the given
+        opacity (view box 69.5 by 69.7). */
+    juce::String addIconSvg (float circleOpacity);
+
+    /** Upward and downward chevrons filled with the accent (view box 320 by 512). */
+    juce::String chevronUpSvg();
+    juce::String chevronDownSvg();
+
+    /** A trash can drawn as a stroked outline in the given colour (view box 24 by 24). */
+    juce::String trashIconSvg (juce::Colour colour);
+
+    /** A question mark in a ring: grey ring (919191), blue mark (47a0ec), each
+        at its own opacity (view box 151.6 by 151.6). */
+    juce::String helpIconSvg (float ringOpacity, float markOpacity);
+
+    /** A person in a circle, for the account button, in the given colour
+        (view box 40 by 40). */
+    juce::String accountIconSvg (juce::Colour colour);
+}
