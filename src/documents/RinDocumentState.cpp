@@ -32,7 +32,7 @@ void RinDocumentState::storeDigest (const Recording& record)
 RinDocumentState::SaveResult RinDocumentState::saveIfModified (const Recording& record, const juce::File& currentFile)
 {
     if (digestOf (record) == savedDigest)
-        return SaveResult::nothingToSave;
+        return remember (SaveResult::nothingToSave);
 
     if (! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon,
                                       "File has been modified",
@@ -41,21 +41,21 @@ RinDocumentState::SaveResult RinDocumentState::saveIfModified (const Recording& 
     {
         // Asked once: the same changes are not asked about again.
         storeDigest (record);
-        return SaveResult::discarded;
+        return remember (SaveResult::discarded);
     }
 
     if (currentFile.existsAsFile())
-        return saveToFile (record, currentFile) ? SaveResult::saved : SaveResult::saveFailed;
+        return remember (saveToFile (record, currentFile) ? SaveResult::saved : SaveResult::saveFailed);
 
-    const auto chosen = chooseSaveAsFile();
+    const auto chosen = chooseRinFileToSave ("Save RIN As...");
     if (chosen == juce::File())
-        return SaveResult::saveAsDismissed;
+        return remember (SaveResult::saveAsDismissed);
 
     if (! saveToFile (record, chosen))
-        return SaveResult::saveFailed;
+        return remember (SaveResult::saveFailed);
 
     saveAsFile = chosen;
-    return SaveResult::saved;
+    return remember (SaveResult::saved);
 }
 
 bool RinDocumentState::saveToFile (const Recording& record, const juce::File& file)
@@ -72,9 +72,9 @@ bool RinDocumentState::saveToFile (const Recording& record, const juce::File& fi
 }
 
 //==============================================================================
-juce::File RinDocumentState::chooseSaveAsFile() const
+juce::File RinDocumentState::chooseRinFileToSave (const juce::String& title)
 {
-    auto chosen = Dialogs::get().chooseFileToSave ("Save RIN As...", startFolderForChooser(), "*.rin", true);
+    auto chosen = Dialogs::get().chooseFileToSave (title, startFolderForChooser(), "*.rin", true);
     if (chosen == juce::File())
         return {};
 

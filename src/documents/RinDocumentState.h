@@ -50,6 +50,14 @@ public:
         the changes up. */
     SaveResult saveIfModified (const Recording& record, const juce::File& currentFile);
 
+    /** The result of the latest saveIfModified since clearLastResult.
+
+        The editor page asks its question through the main window (a command
+        that returns nothing), so it clears this, sends the command and then
+        reads here whether its action may go on. */
+    SaveResult getLastResult() const noexcept { return lastResult; }
+    void clearLastResult() noexcept { lastResult = SaveResult::nothingToSave; }
+
     /** Writes the record as a RIN file and tells the user the outcome; on
         success the record counts as saved. True when the file was written. */
     bool saveToFile (const Recording& record, const juce::File& file);
@@ -61,12 +69,22 @@ public:
     const juce::File& getSaveAsFile() const noexcept { return saveAsFile; }
     void clearSaveAsFile() noexcept { saveAsFile = juce::File(); }
 
-private:
-    juce::File chooseSaveAsFile() const;
+    //==============================================================================
+    /** A "*.rin" save chooser with the given title, starting in the RinDirectory
+        preference; a name typed without ".rin" gets it, with its own overwrite
+        question. A default File when dismissed. */
+    static juce::File chooseRinFileToSave (const juce::String& title);
+
+    /** The start folder of the pages' choosers: the RinDirectory preference
+        when it is an absolute path, otherwise the home folder. */
     static juce::File startFolderForChooser();
+
+private:
+    SaveResult remember (SaveResult result) noexcept { return lastResult = result; }
 
     juce::MemoryBlock savedDigest;
     juce::File saveAsFile;
+    SaveResult lastResult = SaveResult::nothingToSave;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RinDocumentState)
 };

@@ -1,33 +1,1081 @@
 #include "editor/EditorContainer.h"
+
+#include "documents/Dialogs.h"
+#include "documents/RinReader.h"
+#include "documents/RinWriter.h"
+#include "documents/SessionConfig.h"
+#include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 
+#include <cstdio>
+
+namespace
+{
+    constexpr int tabRadioGroup = 13;
+    const juce::String newSongName ("new song.rin");
+
+    const char* const cannotLoadTitle = "Error loading file";
+    const char* const cannotLoadText = "The file you've selected cannot be loaded, please try again.";
+
+    bool isExistingFile (const juce::File& file)
+    {
+        return file.getFullPathName().isNotEmpty() && file.existsAsFile();
+    }
+
+    /** Counts the row events being handled, so that a rebuild asked for
+        meanwhile waits until the click has been delivered. */
+    struct ScopedRowEvent
+    {
+        explicit ScopedRowEvent (int& depthToUse) : depth (depthToUse) { ++depth; }
+        ~ScopedRowEvent() { --depth; }
+        int& depth;
+    };
+
+    /** A typed file name made safe: no path separators or control characters,
+        no leading or trailing blanks, so the file stays in its folder. */
+    juce::String cleanedFileName (const juce::String& typed)
+    {
+        juce::String kept;
+
+        for (auto c : typed)
+            if (c >= 0x20 && c != 0x7f)
+                kept += c;
+
+        return juce::File::createLegalFileName (kept.trim());
+    }
+}
+
+//==============================================================================
+RecentProjectButton* EditorContainer::FileList::addRow (std::unique_ptr<RecentProjectButton> row,
+                                                        juce::Button::Listener* listener)
+{
+    auto* added = rows.add (std::move (row));
+    addAndMakeVisible (added);
+
+    auto icon = std::make_unique<juce::TextButton> (juce::String::charToString (0x00d7));
+    icon->setComponentID ("Close");
+    icon->setWantsKeyboardFocus (false);
+    icon->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentWhite);
+    icon->setColour (juce::TextButton::textColourOffId, ThemePalette::black().withAlpha (0.3f));
+    icon->addListener (listener);
+    addAndMakeVisible (closeIcons.add (std::move (icon)));
+
+    resized();
+    return added;
+}
+
+void EditorContainer::FileList::removeRow (RecentProjectButton* row)
+{
+    const auto index = rows.indexOf (row);
+
+    if (index < 0)
+        return;
+
+    rows.remove (index);
+    closeIcons.remove (index);
+    resized();
+}
+
+void EditorContainer::FileList::clear()
+{
+    rows.clear();
+    closeIcons.clear();
+}
+
+int EditorContainer::FileList::indexOfRow (const juce::Component* row) const
+{
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.getUnchecked (i) == row)
+            return i;
+
+    return -1;
+}
+
+void EditorContainer::FileList::resized()
+{
+    const auto w = getWidth();
+    auto remaining = getHeight();
+    auto y = 0;
+
+    for (int i = 0; i < rows.size(); ++i)
+    {
+        const auto h = juce::jmin (juce::jmax (0, remaining), rowHeight);
+        rows.getUnchecked (i)->setBounds (0, y, w, h);
+        closeIcons.getUnchecked (i)->setBounds (0, y, juce::jmin (w, 20), h);
+        y += h;
+        remaining -= h;
+    }
+
+    setSize (w, rowHeight * rows.size());
+}
+
+//==============================================================================
 EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentState* state)
     : owner (ownerComponent), documentState (state)
 {
     setComponentID ("Prepare Credits");
+
+    for (auto* tab : { &recordingTab, &participantsTab, &equipmentTab })
+    {
+        tab->setComponentID (tab->getButtonText());
+        tab->setClickingTogglesState (true);
+        tab->setRadioGroupId (tabRadioGroup);
+        tab->onClick = [this] { showTab(); };
+        addAndMakeVisible (*tab);
+    }
+
+    recordingTab.setToggleState (true, juce::dontSendNotification);
+
+    for (auto* button : { &newButton, &loadButton, &saveButton, &saveAsButton })
+    {
+        button->setComponentID (button->getButtonText());
+        addAndMakeVisible (*button);
+    }
+
+    newButton.onClick = [this]
+    {
+        if (askToSaveChanges())
+            newFile();
+
+        repaintOwner();
+    };
+
+    loadButton.onClick = [this]
+    {
+        if (! askToSaveChanges())
+            return;
+
+        if (loadRinFiles())
+            recordingTab.triggerClick();
+
+        repaintOwner();
+        refreshFileList();
+    };
+
+    saveButton.onClick = [this] { saveRin(); };
+    saveAsButton.onClick = [this] { saveRinAs(); };
+
+    addAndMakeVisible (editorViewport);
+    editorViewport.setViewedComponent (&recordingEditor, false);
+
+    listViewport.setScrollBarsShown (true, false);
+    listViewport.setViewedComponent (&fileList, false);
+    addAndMakeVisible (listViewport);
+
+    closeAllButton.setComponentID ("close all");
+    closeAllButton.onClick = [this]
+    {
+        if (askToSaveChanges())
+            closeAll();
+
+        repaintOwner();
+    };
+    addAndMakeVisible (closeAllButton);
+
+    addChildComponent (participantsHeader);
+    addChildComponent (equipmentHeader);
+    participantsHeader.toFront (false);
+    equipmentHeader.toFront (false);
+
+    participantsHeader.getAddParticipantControl().onClick = [this]
+    {
+        participantContainer.addParticipant();
+        editorViewport.setViewPosition (0, participantContainer.getHeight());
+        resized();
+    };
+    participantsHeader.getImportParticipantsControl().onClick = [this] { importParticipantsFromRin(); };
+    equipmentHeader.getAddEquipmentControl().onClick = [this] { equipmentContainer.addEquipmentRow(); };
 }
 
-EditorContainer::~EditorContainer() = default;
-
-void EditorContainer::paint (juce::Graphics& g)
+EditorContainer::~EditorContainer()
 {
-    g.fillAll (ThemePalette::pageGrey());
+    cancelPendingUpdate();
+    fileList.clear();
+    editorViewport.setViewedComponent (nullptr, false);
+    listViewport.setViewedComponent (nullptr, false);
 }
 
+//==============================================================================
+void EditorContainer::sendCommandToViewportParent (int commandId)
+{
+    if (getParentComponent() == nullptr)
+        return;
+
+    if (auto* parent = getViewportParent())
+        parent->handleCommandMessage (commandId);
+}
+
+bool EditorContainer::askToSaveChanges()
+{
+    documentState->clearLastResult();
+    sendCommandToViewportParent (askToSaveCommand);
+
+    const auto result = documentState->getLastResult();
+    documentState->clearLastResult();
+    return ! RinDocumentState::mustStop (result);
+}
+
+void EditorContainer::declareContentSaved()
+{
+    sendCommandToViewportParent (storeDigestCommand);
+}
+
+void EditorContainer::repaintOwner()
+{
+    if (owner != nullptr)
+        owner->repaint();
+}
+
+//==============================================================================
 Recording EditorContainer::getCurrentRecording() const
 {
+    Recording recording;
+    recording.details = recordingEditor.getRecordingDetails();
+    recording.albums.add (recordingEditor.getAlbum());
+    recording.participants = participantContainer.getParticipants();
+    recording.equipment = equipmentContainer.getEquipmentNames();
     return recording;
 }
 
-bool EditorContainer::loadRinFile (const juce::File&, bool)
+void EditorContainer::setCurrentRecording (const Recording& recording)
 {
+    recordingEditor.setRecordingDetails (recording.details);
+    participantContainer.setParticipants (recording.participants, true);
+    equipmentContainer.setEquipmentNames (recording.equipment);
+    resized();
+}
+
+void EditorContainer::clearEditors()
+{
+    recordingEditor.clearFields();
+    participantContainer.clearParticipants();
+    equipmentContainer.clearEquipmentRows();
+    resized();
+}
+
+Recording EditorContainer::readRecording (const juce::File& file)
+{
+    return readRinFile (file);
+}
+
+void EditorContainer::tellFileCannotBeLoaded()
+{
+    showWarningMessage (cannotLoadTitle, cannotLoadText);
+}
+
+void EditorContainer::openRecording (const Recording& recording, const juce::File& file)
+{
+    setCurrentRecording (recording);
+    currentFile = file;
+    remember (file, recording);
+    declareContentSaved();
+}
+
+bool EditorContainer::loadRinFile (const juce::File& file, bool addToList)
+{
+    if (file.getFullPathName().isEmpty() || ! file.exists())
+    {
+        tellFileCannotBeLoaded();
+        return false;
+    }
+
+    const auto recording = readRecording (file);
+
+    // A refused file gives a record without its release: it is not opened,
+    // so the content and the file it belongs to stay as they were.
+    if (recording.albums.isEmpty())
+    {
+        tellFileCannotBeLoaded();
+        return false;
+    }
+
+    openRecording (recording, file);
+
+    if (addToList)
+    {
+        auto* row = findRowByPath (file.getFullPathName());
+
+        if (row == nullptr)
+            row = addFileButton (file.getFileName(), file.getFullPathName(),
+                                 trackNumberFromText (recording.details.trackNumber));
+
+        selectRow (row);
+    }
+
+    return true;
+}
+
+//==============================================================================
+void EditorContainer::newFile()
+{
+    const auto folder = newFileFolder();
+    const auto name = freeNewFileName (folder);
+
+    selectRow (addFileButton (name, {}, 0));
+    clearEditors();
+    currentFile = folder.getChildFile (name);
+    declareContentSaved();
+    repaintOwner();
+}
+
+juce::File EditorContainer::newFileFolder()
+{
+    return RinDocumentState::startFolderForChooser();
+}
+
+juce::String EditorContainer::freeNewFileName (const juce::File& folder) const
+{
+    auto isTaken = [&] (const juce::String& name)
+    {
+        for (int i = 0; i < fileList.size(); ++i)
+            if (fileList.getRow (i)->getName() == name)
+                return true;
+
+        return folder.getChildFile (name).exists();
+    };
+
+    auto name = newSongName;
+
+    for (int n = 1; isTaken (name); ++n)
+        name = "new song (" + juce::String (n) + ").rin";
+
+    return name;
+}
+
+bool EditorContainer::loadRinFiles()
+{
+    const auto chosen = Dialogs::get().chooseFilesToOpen ("Select RIN File(s)",
+                                                          RinDocumentState::startFolderForChooser(),
+                                                          "*.rin", true);
+    if (chosen.isEmpty())
+        return false;
+
+    std::vector<RinFileEntry> entries;
+    juce::Array<juce::File> readable;
+    bool anyRefused = false;
+
+    for (const auto& file : chosen)
+    {
+        if (readable.contains (file))
+            continue;
+
+        auto recording = readRecording (file);
+
+        if (recording.albums.isEmpty())
+        {
+            anyRefused = true;
+            continue;
+        }
+
+        remember (file, recording);
+        readable.add (file);
+        entries.push_back ({ std::move (recording), file.getFullPathName() });
+    }
+
+    if (anyRefused)
+        tellFileCannotBeLoaded();
+
+    if (entries.empty())
+        return false;
+
+    for (const auto& entry : entries)
+        if (findRowByPath (entry.path) == nullptr)
+            addFileButton (juce::File (entry.path).getFileName(), entry.path,
+                           trackNumberFromText (entry.recording.details.trackNumber));
+
+    sortInTrackOrder (entries);
+    const auto& first = entries.front();
+
+    selectRow (findRowByPath (first.path));
+    recordingEditor.setLoadedFiles (readable);
+
+    // The first file was read a moment ago; reading it again would only
+    // repeat its alerts.
+    openRecording (first.recording, juce::File (first.path));
+    return true;
+}
+
+//==============================================================================
+bool EditorContainer::isArtistOrTitleMissing() const
+{
+    const auto details = recordingEditor.getRecordingDetails();
+    return details.artistName.isEmpty() || details.title.isEmpty();
+}
+
+bool EditorContainer::findIncompleteParticipant (int& index) const
+{
+    const auto participants = participantContainer.getParticipants();
+
+    for (int i = 0; i < participants.size(); ++i)
+    {
+        const auto& p = participants.getReference (i);
+        auto incomplete = p.name.isEmpty() || p.role.role.isEmpty();
+
+        for (const auto& role : p.additionalRoles)
+            incomplete = incomplete || role.role.isEmpty();
+
+        if (incomplete)
+        {
+            index = i;
+            return true;
+        }
+    }
+
     return false;
+}
+
+bool EditorContainer::passesSaveChecks()
+{
+    if (isArtistOrTitleMissing())
+    {
+        Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "No Artist / Song Name Entered",
+                                    "You have not entered the artist or song name. "
+                                    "Please enter this information to continue.",
+                                    "OK", "Cancel");
+        return false;
+    }
+
+    // Every incomplete participant is asked about, not only the first, so no
+    // incomplete one is ever written.
+    for (int index = 0; findIncompleteParticipant (index);)
+    {
+        if (! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "Incomplete Participant Found",
+                                          "You have entered a participant without adding all of the required "
+                                          "information. \n You must remove this participant or add the required "
+                                          "information to continue",
+                                          "Remove Participant", "Return"))
+            return false;
+
+        participantContainer.removeParticipant (index);
+    }
+
+    return true;
+}
+
+bool EditorContainer::saveCurrentFile (const juce::File& file)
+{
+    if (! passesSaveChecks())
+        return false;
+
+    const auto recording = getCurrentRecording();
+
+    if (! documentState->saveToFile (recording, file))
+        return false;
+
+    currentFile = file;
+    remember (file, recording);
+    return true;
+}
+
+bool EditorContainer::saveFileAs (const juce::String& verb)
+{
+    if (! passesSaveChecks())
+        return false;
+
+    const auto file = RinDocumentState::chooseRinFileToSave (verb + " RIN As");
+
+    if (file == juce::File())
+        return false;
+
+    const auto recording = getCurrentRecording();
+
+    if (! documentState->saveToFile (recording, file))
+        return false;
+
+    currentFile = file;
+    remember (file, recording);
+
+    const auto path = file.getFullPathName();
+    const auto trackNumber = trackNumberFromText (recording.details.trackNumber);
+    auto* row = findRowByPath (path);
+
+    if (row == nullptr && currentRow != nullptr && currentRow->getPath().isEmpty())
+    {
+        // The new document that was being edited now has its file.
+        row = currentRow.getComponent();
+        updateFileButton (*row, file.getFileName(), path, trackNumber);
+    }
+
+    if (row == nullptr)
+        row = addFileButton (file.getFileName(), path, trackNumber);
+
+    selectRow (row);
+    repaintOwner();
+    return true;
+}
+
+void EditorContainer::saveRin()
+{
+    if (isExistingFile (currentFile))
+        saveCurrentFile (currentFile);
+    else if (saveFileAs ("Save"))
+        declareContentSaved();
+
+    refreshFileList();
+}
+
+void EditorContainer::saveRinAs()
+{
+    if (saveFileAs ("Save"))
+        refreshFileList();
+}
+
+//==============================================================================
+void EditorContainer::closeAll()
+{
+    clearEditors();
+    fileList.clear();
+    currentRow = nullptr;
+    recordingEditor.clearLoadedFiles();
+    currentFile = juce::File();
+    declareContentSaved();
+    resized();
+}
+
+void EditorContainer::importParticipantsFromRin()
+{
+    const auto chosen = Dialogs::get().chooseFilesToOpen ("Select RIN File to Import Participants",
+                                                          RinDocumentState::startFolderForChooser(),
+                                                          "*.rin", false);
+    if (chosen.isEmpty())
+        return;
+
+    const auto recording = readRecording (chosen.getFirst());
+
+    if (recording.albums.isEmpty())
+    {
+        tellFileCannotBeLoaded();
+        return;
+    }
+
+    participantContainer.setParticipants (recording.participants, false);
+    resized();
+}
+
+bool EditorContainer::addParticipantToAllFiles (const Participant& participant)
+{
+    juce::StringArray paths;
+
+    for (int i = 0; i < fileList.size(); ++i)
+        paths.add (fileList.getRow (i)->getPath());
+
+    auto allWritten = true;
+
+    for (const auto& path : paths)
+    {
+        // The open file already holds the participant in the editor.
+        if (path.isNotEmpty() && juce::File (path) == currentFile)
+            continue;
+
+        const juce::File file (path);
+
+        if (! isExistingFile (file))
+        {
+            allWritten = false;
+            continue;
+        }
+
+        auto recording = readRecording (file);
+
+        // An unreadable file gives an empty record, which must never be
+        // written over the file's content.
+        if (recording.albums.isEmpty())
+        {
+            allWritten = false;
+            continue;
+        }
+
+        auto nextIndex = recording.participants.size() + 1;
+        auto alreadyListed = false;
+
+        for (const auto& p : recording.participants)
+        {
+            nextIndex = juce::jmax (nextIndex, p.index + 1);
+            alreadyListed = alreadyListed || (p.name == participant.name
+                                              && p.role.category == participant.role.category
+                                              && p.role.role == participant.role.role);
+        }
+
+        if (alreadyListed)
+            continue;
+
+        auto added = participant;
+        added.index = nextIndex;
+        recording.participants.add (added);
+
+        if (RinWriter (recording).writeToFile (file))
+            remember (file, recording);
+        else
+            allWritten = false;
+    }
+
+    return allWritten;
+}
+
+//==============================================================================
+void EditorContainer::renameCurrentFile (const juce::String& newFileName)
+{
+    // The rename box asked the "modified" question just before; a save that
+    // failed or was dismissed there stops the rename.
+    const auto asked = documentState->getLastResult();
+    documentState->clearLastResult();
+
+    if (RinDocumentState::mustStop (asked))
+        return;
+
+    const auto name = cleanedFileName (newFileName);
+
+    if (name.isEmpty() || name.startsWithChar ('.'))
+    {
+        showWarningMessage ("An error occurred", "The file could not be renamed. Please make sure it is "
+                                                 "not open in another program and try again.");
+        return;
+    }
+
+    const auto oldFile = currentFile;
+    const auto hadFile = isExistingFile (oldFile);
+    const auto folder = hadFile ? oldFile.getParentDirectory()
+                                : Dialogs::get().chooseDirectory ("Select a folder in which to save the file", {});
+
+    if (folder == juce::File())
+        return;
+
+    const auto target = folder.getChildFile (name);
+
+    if (target == oldFile)
+        return;
+
+    // A record never saved is checked before anything on disk is touched.
+    if (! hadFile && ! passesSaveChecks())
+        return;
+
+    if (target.exists()
+        && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "File already exists",
+                                         "A file with that name already exists. Do you want to overwrite it?",
+                                         "OK", "Cancel"))
+        return;
+
+    const auto recording = getCurrentRecording();
+
+    if (hadFile)
+    {
+        // rename() replaces an existing target in one step, so the target is
+        // never gone while the file has not arrived.
+        if (target.isDirectory()
+            || std::rename (oldFile.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+        {
+            showWarningMessage ("An error occurred", "The file could not be renamed. Please make sure it is "
+                                                     "not open in another program and try again.");
+            return;
+        }
+
+        listedFiles.erase (oldFile.getFullPathName());
+        currentFile = target;
+    }
+    else if (target.isDirectory() || ! documentState->saveToFile (recording, target))
+    {
+        return;
+    }
+    else
+    {
+        currentFile = target;
+        remember (target, recording);
+    }
+
+    const auto trackNumber = trackNumberFromText (recording.details.trackNumber);
+    const auto path = target.getFullPathName();
+    auto* row = hadFile ? findRowByPath (oldFile.getFullPathName()) : nullptr;
+
+    if (row == nullptr && ! hadFile && currentRow != nullptr && currentRow->getPath().isEmpty())
+        row = currentRow.getComponent();
+
+    // A row already listing the target goes: the file it named was replaced.
+    if (auto* replaced = findRowByPath (path); replaced != nullptr && replaced != row)
+    {
+        if (row == nullptr)
+            row = replaced;
+        else
+            fileList.removeRow (replaced);
+    }
+
+    if (row != nullptr)
+        updateFileButton (*row, name, path, trackNumber);
+    else
+        row = addFileButton (name, path, trackNumber);
+
+    selectRow (row);
+    repaintOwner();
+}
+
+//==============================================================================
+void EditorContainer::buttonClicked (juce::Button* button)
+{
+    const auto closeIndex = fileList.indexOfCloseIcon (button);
+
+    if (closeIndex >= 0)
+    {
+        // The row and its icon are deleted once the icon's click is delivered.
+        juce::Component::SafePointer<EditorContainer> safeThis (this);
+        juce::Component::SafePointer<RecentProjectButton> row (fileList.getRow (closeIndex));
+
+        juce::MessageManager::callAsync ([safeThis, row]
+        {
+            if (safeThis != nullptr && row != nullptr)
+                safeThis->closeRow (row);
+        });
+        return;
+    }
+
+    const auto rowIndex = fileList.indexOfRow (button);
+
+    if (rowIndex < 0 || ! button->getToggleState())
+        return;
+
+    // Only the copied path is used after the question: answering it may
+    // rebuild the list.
+    juce::Component::SafePointer<RecentProjectButton> row (fileList.getRow (rowIndex));
+    const auto path = row->getPath();
+
+    ScopedRowEvent event (rowEventDepth);
+    rowSwitchedOn (row, path);
+}
+
+void EditorContainer::rowSwitchedOn (juce::Component::SafePointer<RecentProjectButton> row, const juce::String& path)
+{
+    auto restoreSelection = [this]
+    {
+        if (currentRow != nullptr)
+            currentRow->setToggleState (true, juce::dontSendNotification);
+        else if (auto* on = selectedRow())
+            on->setToggleState (false, juce::dontSendNotification);
+    };
+
+    if (! askToSaveChanges())
+    {
+        restoreSelection();
+        return;
+    }
+
+    const juce::File file (path);
+
+    if (path.isNotEmpty() && file.existsAsFile())
+    {
+        if (! loadRinFile (file, false))
+        {
+            restoreSelection();
+            return;
+        }
+    }
+    else
+    {
+        const auto folder = newFileFolder();
+        const auto name = row != nullptr ? row->getName() : newSongName;
+
+        setCurrentRecording ({});
+        declareContentSaved();
+
+        // A name taken on disk meanwhile is never saved over.
+        currentFile = folder.getChildFile (name);
+        if (currentFile.exists())
+            currentFile = folder.getChildFile (freeNewFileName (folder));
+    }
+
+    currentRow = row;
+    repaintOwner();
+    resized();
+}
+
+void EditorContainer::closeRow (juce::Component::SafePointer<RecentProjectButton> row)
+{
+    const auto isLastRow = fileList.size() == 1;
+    const auto isOpenRow = row.getComponent() == currentRow.getComponent();
+
+    // Closing the open file or the last row replaces the content, so the
+    // changes are offered for saving first.
+    if ((isLastRow || isOpenRow) && ! askToSaveChanges())
+        return;
+
+    if (row == nullptr)
+        return;
+
+    ScopedRowEvent event (rowEventDepth);
+    fileList.removeRow (row.getComponent());
+
+    if (fileList.size() > 0)
+    {
+        if (auto* first = fileList.getRow (0); ! first->getToggleState())
+            first->setToggleState (true, juce::sendNotification);
+    }
+    else
+    {
+        closeAll();
+        repaintOwner();
+    }
+
+    resized();
+}
+
+void EditorContainer::showTab()
+{
+    participantsHeader.setVisible (participantsTab.getToggleState());
+    equipmentHeader.setVisible (equipmentTab.getToggleState());
+
+    if (participantsTab.getToggleState())
+        editorViewport.setViewedComponent (&participantContainer, false);
+    else if (equipmentTab.getToggleState())
+        editorViewport.setViewedComponent (&equipmentContainer, false);
+    else
+        editorViewport.setViewedComponent (&recordingEditor, false);
+
+    resized();
+}
+
+//==============================================================================
+RecentProjectButton* EditorContainer::addFileButton (const juce::String& name, const juce::String& path, int trackNumber)
+{
+    if (trackNumber == 0)
+        trackNumber = trackNumberOfFile (path);
+
+    auto* row = fileList.addRow (std::make_unique<RecentProjectButton> (name, path, trackNumber), this);
+    row->addListener (this);
+    resized();
+    return row;
+}
+
+void EditorContainer::updateFileButton (RecentProjectButton& row, const juce::String& name,
+                                        const juce::String& path, int trackNumber)
+{
+    row.setFile (name, path);
+
+    if (trackNumber == 0)
+        trackNumber = trackNumberOfFile (path);
+
+    row.setTrackNumber (trackNumber);
+    fileList.resized();
+}
+
+void EditorContainer::selectRow (RecentProjectButton* row)
+{
+    if (row == nullptr)
+        return;
+
+    row->setToggleState (true, juce::dontSendNotification);
+    currentRow = row;
+    listViewport.setViewPosition (row->getPosition());
+}
+
+RecentProjectButton* EditorContainer::findRowByPath (const juce::String& path) const
+{
+    if (path.isEmpty())
+        return nullptr;
+
+    for (int i = 0; i < fileList.size(); ++i)
+        if (fileList.getRow (i)->getPath() == path)
+            return fileList.getRow (i);
+
+    return nullptr;
+}
+
+RecentProjectButton* EditorContainer::selectedRow() const
+{
+    for (int i = 0; i < fileList.size(); ++i)
+        if (fileList.getRow (i)->getToggleState())
+            return fileList.getRow (i);
+
+    return nullptr;
 }
 
 void EditorContainer::refreshFileList()
 {
+    if (rowEventDepth > 0)
+    {
+        triggerAsyncUpdate();
+        return;
+    }
+
+    cancelPendingUpdate();
+
+    const auto* on = selectedRow();
+    const auto selectedPath = on != nullptr ? on->getPath() : juce::String();
+
+    rebuildFileList();
+
+    if (auto* row = findRowByPath (selectedPath))
+        selectRow (row);
+    else
+        currentRow = nullptr;
 }
 
-void EditorContainer::renameCurrentFile (const juce::String&)
+void EditorContainer::handleAsyncUpdate()
 {
+    refreshFileList();
+}
+
+void EditorContainer::rebuildFileList()
+{
+    takeDocumentFile();
+
+    juce::Array<ReleaseGroup> groups;
+
+    for (int i = 0; i < fileList.size(); ++i)
+    {
+        const auto* row = fileList.getRow (i);
+        const auto path = row->getPath();
+        const juce::File file (path);
+
+        if (! isExistingFile (file))
+            continue;
+
+        const auto info = infoOf (file);
+        const TrackEntry entry { path, row->getName(), info.releaseTitle, info.trackNumber };
+
+        auto* group = std::find_if (groups.begin(), groups.end(), [&] (const ReleaseGroup& g)
+        {
+            return g.releaseTitle == entry.releaseTitle;
+        });
+
+        if (group == groups.end())
+            groups.add ({ entry.releaseTitle, { entry } });
+        else
+            group->entries.add (entry);
+    }
+
+    for (auto& group : groups)
+        sortInTrackOrder (group.entries);
+
+    fileList.clear();
+    currentRow = nullptr;
+
+    for (const auto& group : groups)
+        for (const auto& entry : group.entries)
+            addFileButton (entry.name, entry.path, entry.trackNumber);
+}
+
+void EditorContainer::takeDocumentFile()
+{
+    const auto saved = documentState->getSaveAsFile();
+
+    if (! isExistingFile (saved))
+        return;
+
+    documentState->clearSaveAsFile();
+
+    const auto path = saved.getFullPathName();
+    const auto trackNumber = trackNumberOfFile (path);
+
+    // The new document that the question saved now belongs to its file.
+    if (! isExistingFile (currentFile))
+        currentFile = saved;
+
+    if (findRowByPath (path) != nullptr)
+        return;
+
+    if (currentRow != nullptr && currentRow->getPath().isEmpty() && currentFile == saved)
+        updateFileButton (*currentRow, saved.getFileName(), path, trackNumber);
+    else
+        addFileButton (saved.getFileName(), path, trackNumber);
+}
+
+//==============================================================================
+EditorContainer::ListedFileInfo EditorContainer::infoOf (const juce::File& file)
+{
+    const auto stamp = fileStampOf (file);
+    const auto found = listedFiles.find (file.getFullPathName());
+
+    if (found != listedFiles.end() && found->second.stamp == stamp && stamp.isNotEmpty())
+        return found->second;
+
+    // Only a file changed since it was last read is read again.
+    const auto recording = readRecording (file);
+    remember (file, recording);
+    return listedFiles[file.getFullPathName()];
+}
+
+void EditorContainer::remember (const juce::File& file, const Recording& recording)
+{
+    listedFiles[file.getFullPathName()] = { fileStampOf (file), recording.details.releaseTitle,
+                                            trackNumberFromText (recording.details.trackNumber) };
+}
+
+int EditorContainer::trackNumberOfFile (const juce::String& path)
+{
+    const juce::File file (path);
+
+    if (path.isEmpty() || ! isExistingFile (file))
+        return 0;
+
+    return infoOf (file).trackNumber;
+}
+
+//==============================================================================
+void EditorContainer::parentHierarchyChanged()
+{
+    if (getParentComponent() != nullptr && ! digestInitialised)
+    {
+        digestInitialised = true;
+        declareContentSaved();
+    }
+}
+
+void EditorContainer::paint (juce::Graphics& g)
+{
+    g.fillAll (ThemePalette::white());
+
+    g.setColour (juce::Colour (0xffd3d3d3).withAlpha (0.5f));
+    g.fillRect (30, 200, 180, 2);
+    g.fillRect (30, 400, 180, 2);
+
+    g.setColour (ThemePalette::frameGrey());
+    g.setFont (getMontserratSemiBoldFont().withHeight (18.0f));
+    g.drawText ("Loaded RINs", 30, 425, 220, 20, juce::Justification::centredLeft, true);
+}
+
+void EditorContainer::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto parentWidth = getParentComponent() != nullptr ? getParentWidth() : 0;
+    const auto column = juce::jmin (w, getParentComponent() != nullptr ? juce::jlimit (215, 240, parentWidth / 100 * 15)
+                                                                       : 215);
+
+    auto cut = [h] (int y, int height) { return juce::jmax (0, juce::jmin (height, h - y)); };
+
+    const int tabY[] = { 25, 75, 125 };
+    juce::TextButton* tabs[] = { &recordingTab, &participantsTab, &equipmentTab };
+
+    for (int i = 0; i < 3; ++i)
+        tabs[i]->setBounds (0, tabY[i], column, cut (tabY[i], 50));
+
+    const int buttonY[] = { 225, 255, 285, 315 };
+    juce::TextButton* buttons[] = { &newButton, &loadButton, &saveButton, &saveAsButton };
+
+    for (int i = 0; i < 4; ++i)
+        buttons[i]->setBounds (0, buttonY[i], column, cut (buttonY[i], 30));
+
+    const auto closeWidth = juce::jmin (column, 80);
+    closeAllButton.setBounds (column - closeWidth, 425, closeWidth, cut (425, 20));
+
+    listViewport.setBounds (0, 470, column, cut (470, h - 470));
+    const auto listHeight = FileList::rowHeight * fileList.size();
+    const auto listScrolls = listHeight > listViewport.getHeight();
+    fileList.setBounds (0, 0, column - (listScrolls ? listViewport.getScrollBarThickness() : 0), listHeight);
+
+    const auto headerHeight = juce::jmin (h, 80);
+    participantsHeader.setBounds (column, 0, w - column, headerHeight);
+    equipmentHeader.setBounds (column, 0, w - column, headerHeight);
+
+    const auto showsParticipants = editorViewport.getViewedComponent() == &participantContainer;
+    const auto editorY = showsParticipants ? headerHeight : 0;
+    editorViewport.setBounds (column, editorY, w - column, h - editorY);
+
+    auto* shown = editorViewport.getViewedComponent();
+    const auto contentHeight = shown == &recordingEditor ? 1515 : editorViewport.getHeight();
+    const auto scrolls = shown != nullptr && juce::jmax (contentHeight, shown->getHeight()) > editorViewport.getHeight();
+    const auto editorWidth = juce::jmax (850, editorViewport.getWidth() - (scrolls ? editorViewport.getScrollBarThickness() : 0));
+
+    recordingEditor.setSize (editorWidth, 1515);
+
+    // The containers start at the viewport's height and grow to their rows.
+    participantContainer.setSize (editorWidth, editorViewport.getHeight());
+    equipmentContainer.setSize (editorWidth, editorViewport.getHeight());
 }

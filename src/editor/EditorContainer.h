@@ -1,39 +1,175 @@
 #pragma once
 
+#include "look/BrdlViewport.h"
 #include "look/BrdlViewportChild.h"
 
 #include "documents/RinDocumentState.h"
+#include "editor/EquipmentContainerHeader.h"
+#include "editor/EquipmentEditorContainer.h"
+#include "editor/ParticipantContainerHeader.h"
+#include "editor/ParticipantEditorContainer.h"
+#include "editor/RecentProjectButton.h"
+#include "editor/RecordingEditor.h"
+#include "editor/TrackEntry.h"
 #include "model/Recording.h"
 
-/** The "Prepare Credits" page. A plain page until its content is built. */
-class EditorContainer : public BrdlViewportChild
+#include <map>
+
+/** The "Prepare Credits" page: edits one credit record at a time under three
+    tabs, lists the loaded RIN files at the left and carries the file
+    commands.
+
+    Before it replaces the content it asks the main component whether the
+    record must be saved first (command 768) and, after loading or emptying,
+    declares the content saved (769); both are direct calls on the component
+    that holds the page's viewport. Message thread only. */
+class EditorContainer : public BrdlViewportChild,
+                        public juce::Button::Listener,
+                        private juce::AsyncUpdater
 {
 public:
+    /** The "modified" question and the "content is saved" command. */
+    enum Commands
+    {
+        askToSaveCommand = 768,
+        storeDigestCommand = 769
+    };
+
     EditorContainer (juce::Component* ownerComponent, RinDocumentState* state);
     ~EditorContainer() override;
 
-    void paint (juce::Graphics& g) override;
-
+    //==============================================================================
     /** The record shown, assembled afresh from the page's editors. */
     Recording getCurrentRecording() const;
 
-    /** Opens a RIN file into the editors; addToList also gives it a row. */
+    /** Opens a RIN file into the editors; addToList also gives it a row (the
+        start-up with a file on the command line). False when the file was
+        not opened; the user has been told why. */
     bool loadRinFile (const juce::File& file, bool addToList);
 
-    /** Rebuilds and re-selects the loaded-file list. */
+    /** Rebuilds the loaded-file list from the files and re-selects the row
+        that was on. Asked for while a row's click is being handled, the
+        rebuild runs once that click has been delivered. */
     void refreshFileList();
 
-    /** Renames the current file to the given name (typed text + ".rin") and saves it. */
+    /** Renames the current file to the given name (typed text + ".rin") in
+        its folder, or saves a never-saved record under it. */
     void renameCurrentFile (const juce::String& newFileName);
+
+    /** Appends the participant to every listed file except the one open in
+        the editor; true when every such file was written. */
+    bool addParticipantToAllFiles (const Participant& participant);
 
     /** The file the content belongs to; may not exist yet. */
     const juce::File& getCurrentFile() const noexcept { return currentFile; }
 
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void parentHierarchyChanged() override;
+    void buttonClicked (juce::Button* button) override;
+
 private:
+    //==============================================================================
+    /** The rows of the loaded-file list with their close icons. */
+    class FileList : public juce::Component
+    {
+    public:
+        static constexpr int rowHeight = 20;
+
+        RecentProjectButton* addRow (std::unique_ptr<RecentProjectButton> row, juce::Button::Listener* listener);
+        void removeRow (RecentProjectButton* row);
+        void clear();
+
+        int size() const noexcept { return rows.size(); }
+        RecentProjectButton* getRow (int index) const noexcept { return rows[index]; }
+        int indexOfCloseIcon (const juce::Button* icon) const { return closeIcons.indexOf (icon); }
+        int indexOfRow (const juce::Component* row) const;
+
+        void resized() override;
+
+    private:
+        juce::OwnedArray<RecentProjectButton> rows;
+        juce::OwnedArray<juce::Button> closeIcons;
+    };
+
+    /** What the list knows of one file without reading it again. */
+    struct ListedFileInfo
+    {
+        juce::String stamp;
+        juce::String releaseTitle;
+        int trackNumber = 0;
+    };
+
+    //==============================================================================
+    void sendCommandToViewportParent (int commandId);
+    bool askToSaveChanges();
+    void declareContentSaved();
+    void repaintOwner();
+
+    void setCurrentRecording (const Recording& recording);
+    void clearEditors();
+    void openRecording (const Recording& recording, const juce::File& file);
+    static Recording readRecording (const juce::File& file);
+    static void tellFileCannotBeLoaded();
+
+    void newFile();
+    bool loadRinFiles();
+    void saveRin();
+    void saveRinAs();
+    bool saveCurrentFile (const juce::File& file);
+    bool saveFileAs (const juce::String& verb);
+    bool passesSaveChecks();
+    bool isArtistOrTitleMissing() const;
+    bool findIncompleteParticipant (int& index) const;
+    void closeAll();
+    void importParticipantsFromRin();
+
+    void rowSwitchedOn (juce::Component::SafePointer<RecentProjectButton> row, const juce::String& path);
+    void closeRow (juce::Component::SafePointer<RecentProjectButton> row);
+    void showTab();
+
+    //==============================================================================
+    RecentProjectButton* addFileButton (const juce::String& name, const juce::String& path, int trackNumber);
+    void updateFileButton (RecentProjectButton& row, const juce::String& name, const juce::String& path, int trackNumber);
+    void selectRow (RecentProjectButton* row);
+    RecentProjectButton* findRowByPath (const juce::String& path) const;
+    RecentProjectButton* selectedRow() const;
+    void rebuildFileList();
+    void takeDocumentFile();
+    void handleAsyncUpdate() override;
+
+    ListedFileInfo infoOf (const juce::File& file);
+    void remember (const juce::File& file, const Recording& recording);
+    int trackNumberOfFile (const juce::String& path);
+
+    juce::String freeNewFileName (const juce::File& folder) const;
+    static juce::File newFileFolder();
+
+    //==============================================================================
     juce::Component* owner;
-    RinDocumentState* documentState;
+    RecordingEditor recordingEditor;
+    EquipmentEditorContainer equipmentContainer;
+    ParticipantEditorContainer participantContainer;
+    BrdlViewport editorViewport;
+
+    juce::TextButton newButton { "New RIN" }, loadButton { "Load RIN(s)" }, saveButton { "Save RIN" },
+                     saveAsButton { "Save RIN As..." };
+    juce::TextButton recordingTab { "Recording Details" }, participantsTab { "Participants" },
+                     equipmentTab { "Equipment" };
+
+    BrdlViewport listViewport;
+    juce::TextButton closeAllButton { "close all" };
+    FileList fileList;
     juce::File currentFile;
-    Recording recording;
+    RinDocumentState* documentState;
+    ParticipantContainerHeader participantsHeader;
+    EquipmentContainerHeader equipmentHeader;
+
+    juce::Component::SafePointer<RecentProjectButton> currentRow;
+    std::map<juce::String, ListedFileInfo> listedFiles;
+    int rowEventDepth = 0;
+    bool digestInitialised = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorContainer)
 };

@@ -1,0 +1,134 @@
+#include "documents/Dialogs.h"
+#include "editor/EditorContainer.h"
+#include "documents/RinWriter.h"
+
+#include "TypicalRecording.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+    constexpr int numFiles = 100;
+
+    /** Answers every open chooser with the same files and stays quiet otherwise. */
+    class FixedChooserDialogs final : public Dialogs
+    {
+    public:
+        explicit FixedChooserDialogs (juce::Array<juce::File> filesToChoose) : files (std::move (filesToChoose)) {}
+
+        void showMessage (Icon, const juce::String&, const juce::String&) override {}
+        bool askQuestion (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&) override { return false; }
+        juce::File chooseFileToSave (const juce::String&, const juce::File&, const juce::String&, bool) override { return {}; }
+        juce::Array<juce::File> chooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&, bool) override { return files; }
+        juce::File chooseDirectory (const juce::String&, const juce::File&) override { return {}; }
+        std::optional<juce::String> promptForText (const juce::String&, const juce::String&, const juce::String&,
+                                                   const juce::String&, const juce::String&) override { return {}; }
+        bool openLink (const juce::URL&) override { return false; }
+
+    private:
+        juce::Array<juce::File> files;
+    };
+
+    /** The page inside a viewport whose owner stores digests as the main window does. */
+    struct Page : public juce::Component
+    {
+        Page()
+        {
+            viewport.setViewedComponent (&page, false);
+            addAndMakeVisible (viewport);
+            setSize (1280, 1000);
+            viewport.setBounds (getLocalBounds());
+            page.setSize (1280, 1000);
+        }
+
+        ~Page() override { viewport.setViewedComponent (nullptr, false); }
+
+        void handleCommandMessage (int id) override
+        {
+            if (id == EditorContainer::storeDigestCommand)
+                state.storeDigest (page.getCurrentRecording());
+        }
+
+        void clickLoad()
+        {
+            for (auto* child : page.getChildren())
+                if (child->getComponentID() == "Load RIN(s)")
+                    static_cast<juce::Button*> (child)->onClick();
+        }
+
+        RinDocumentState state;
+        juce::Viewport viewport;
+        EditorContainer page { this, &state };
+    };
+
+    /** 100 typical files of five releases, track numbers 1 to 20 each. */
+    juce::Array<juce::File> typicalFiles (const juce::File& folder)
+    {
+        juce::Array<juce::File> files;
+        auto record = typicalRecording();
+
+        for (int i = 0; i < numFiles; ++i)
+        {
+            record.details.releaseTitle = "Release " + juce::String (i % 5);
+            record.details.trackNumber = juce::String (20 - i / 5);
+            record.details.title = "Song " + juce::String (i);
+            const auto file = folder.getChildFile ("song " + juce::String (i) + ".rin");
+            RinWriter (record).writeToFile (file);
+            files.add (file);
+        }
+
+        return files;
+    }
+
+    struct Fixture
+    {
+        Fixture()
+        {
+            folder.createDirectory();
+            files = typicalFiles (folder);
+            previous = Dialogs::install (std::make_unique<FixedChooserDialogs> (files));
+        }
+
+        ~Fixture()
+        {
+            Dialogs::install (std::move (previous));
+            folder.deleteRecursively();
+        }
+
+        const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                      .getNonexistentChildFile ("editor-benchmarks", {});
+        juce::Array<juce::File> files;
+        std::unique_ptr<Dialogs> previous;
+    };
+}
+
+//==============================================================================
+static void EditorLoadHundredTypicalFiles (benchmark::State& state)
+{
+    Fixture fixture;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto page = std::make_unique<Page>();
+        state.ResumeTiming();
+
+        page->clickLoad();
+
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (EditorLoadHundredTypicalFiles)->Unit (benchmark::kMillisecond);
+
+static void EditorRebuildHundredRows (benchmark::State& state)
+{
+    Fixture fixture;
+    Page page;
+    page.clickLoad();
+
+    for (auto _ : state)
+        page.page.refreshFileList();
+}
+BENCHMARK (EditorRebuildHundredRows)->Unit (benchmark::kMillisecond);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "look/BrdlViewportChild.h"
+
+/** One row of the equipment editor: a name field and a remove button. The
+    row holds no name besides the text of its field. */
+class EquipmentEditor : public BrdlViewportChild
+{
+public:
+    /** The listener is registered on the remove button (none when null). */
+    explicit EquipmentEditor (juce::Button::Listener* removeListener);
+    ~EquipmentEditor() override;
+
+    juce::String getEquipmentName() const;
+    void setEquipmentName (const juce::String& name);
+
+    juce::Button& getRemoveButton() noexcept { return *removeButton; }
+    juce::TextEditor& getNameEditor() noexcept { return nameEditor; }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    juce::Label nameLabel;
+    juce::TextEditor nameEditor;
+    std::unique_ptr<juce::DrawableButton> removeButton;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EquipmentEditor)
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** One row of the editor's loaded-file list: the track number and the file
+    name. Its component ID is the file's full path (empty for a new file not
+    saved yet) and its component name the file name; rows of one list share
+    a radio group, so the row that is on is the file being edited. */
+class RecentProjectButton : public juce::TextButton
+{
+public:
+    /** The small blue track number at the left of the row. */
+    class IndexLabel : public juce::Label
+    {
+    public:
+        IndexLabel();
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IndexLabel)
+    };
+
+    /** The radio group of the rows. */
+    static constexpr int radioGroup = 4883;
+
+    RecentProjectButton (const juce::String& name, const juce::String& path, int trackNumber);
+    ~RecentProjectButton() override;
+
+    /** Changes the file the row stands for. */
+    void setFile (const juce::String& name, const juce::String& path);
+
+    int getTrackNumber() const noexcept { return trackNumber; }
+    void setTrackNumber (int number);
+
+    juce::String getPath() const { return getComponentID(); }
+
+    void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
+    void resized() override;
+
+private:
+    int trackNumber = 0;
+    IndexLabel indexLabel;
+    juce::Label textLabel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecentProjectButton)
+};

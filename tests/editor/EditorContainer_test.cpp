@@ -1,0 +1,535 @@
+#include "EditorPageHarness.h"
+
+#include "documents/RinReader.h"
+#include "support/ScopedFileSizeLimit.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TemporaryHome.h"
+
+namespace
+{
+    using Message = ScriptedDialogs::Message;
+    constexpr auto noIcon = juce::MessageBoxIconType::NoIcon;
+    constexpr auto warningIcon = juce::MessageBoxIconType::WarningIcon;
+
+    const Message saved { noIcon, "Success!", "Your file was saved." };
+    const Message saveFailed { noIcon, "An error has occurred",
+                               "Make sure the file isn't open in another program, and try again" };
+    const Message cannotLoad { warningIcon, "Error loading file",
+                               "The file you've selected cannot be loaded, please try again." };
+
+    juce::StringArray questionTitles (ScriptedDialogs& dialogs)
+    {
+        juce::StringArray titles;
+        for (const auto& q : dialogs.questions())
+            titles.add (q.title);
+        return titles;
+    }
+
+    /** Four files of two releases, chosen in a mixed order. */
+    struct TwoReleases
+    {
+        explicit TwoReleases (const juce::File& folder)
+            : a2 (writeTrack (folder, "a2.rin", makeTrack ("Artist", "Alpha Two", "Album A", "2"))),
+              b1 (writeTrack (folder, "b1.rin", makeTrack ("Artist", "Beta One", "Album B", "01"))),
+              a1 (writeTrack (folder, "a1.rin", makeTrack ("Artist", "Alpha One", "Album A", "1"))),
+              bx (writeTrack (folder, "bx.rin", makeTrack ("Artist", "Beta Bonus", "Album B", "")))
+        {}
+
+        juce::Array<juce::File> chooserOrder() const { return { a2, b1, a1, bx }; }
+
+        juce::File a2, b1, a1, bx;
+    };
+
+    void loadFiles (EditorPageHarness& h, ScriptedDialogs& dialogs, const juce::Array<juce::File>& files)
+    {
+        dialogs.answerOpenChooser (files);
+        h.click ("Load RIN(s)");
+    }
+}
+
+//==============================================================================
+TEST (EditorPage, NewTypedRecordSavedAsWritesTheFileAndListsIt)
+{
+    struct Case { const char* typedName; const char* expectedFile; };
+    const Case cases[] { { "First Song", "First Song.rin" }, { "Second Song.rin", "Second Song.rin" } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typedName);
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        EditorPageHarness h;
+
+        h.click ("New RIN");
+        EXPECT_EQ (h.rowNames(), juce::StringArray ("new song.rin"));
+        EXPECT_EQ (h.page.getCurrentFile(), home.folder().getChildFile ("new song.rin"));
+        EXPECT_FALSE (h.page.getCurrentFile().exists());
+
+        h.type ("Artist Name", "The Artist");
+        h.type ("Song Name", "The Song");
+
+        const auto target = home.folder().getChildFile (c.typedName);
+        dialogs->answerSaveChooser (target);
+        h.click ("Save RIN As...");
+
+        const auto written = home.folder().getChildFile (c.expectedFile);
+        ASSERT_TRUE (written.existsAsFile());
+        const auto read = readRinFile (written);
+        EXPECT_EQ (read.details.artistName, "The Artist");
+        EXPECT_EQ (read.details.title, "The Song");
+        EXPECT_EQ (h.page.getCurrentFile(), written);
+        EXPECT_EQ (h.rowNames(), juce::StringArray (c.expectedFile));
+        EXPECT_EQ (h.selectedRowName(), c.expectedFile);
+        EXPECT_EQ (dialogs->messages(), std::vector<Message> { saved });
+
+        // Saved: a new file asks nothing.
+        h.click ("New RIN");
+        EXPECT_TRUE (dialogs->questions().empty());
+    }
+}
+
+TEST (EditorPage, SaveChecksStopOrRemoveUntilNoIncompleteParticipantIsLeft)
+{
+    struct Case
+    {
+        const char* name;
+        const char* artist;
+        int emptyParticipants;
+        std::vector<bool> answers;
+        juce::StringArray expectedQuestions;
+        bool written;
+    };
+
+    const Case cases[] {
+        { "no artist, OK", "", 0, { true }, { "No Artist / Song Name Entered" }, false },
+        { "no artist, Cancel", "", 0, { false }, { "No Artist / Song Name Entered" }, false },
+        { "incomplete, Return", "A", 1, { false }, { "Incomplete Participant Found" }, false },
+        { "two incomplete, both removed", "A", 2, { true, true },
+          { "Incomplete Participant Found", "Incomplete Participant Found" }, true },
+        { "two incomplete, second kept", "A", 2, { true, false },
+          { "Incomplete Participant Found", "Incomplete Participant Found" }, false },
+        { "complete", "A", 0, {}, {}, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        EditorPageHarness h;
+
+        // One complete participant, imported from a file, always stays.
+        const auto source = writeTrack (home.folder(), "source.rin", makeTrack ("S", "T"));
+        h.click ("New RIN");
+        h.click ("Participants");
+        dialogs->answerOpenChooser ({ source });
+        h.click ("Import Participants");
+
+        for (int i = 0; i < c.emptyParticipants; ++i)
+            h.click ("Add Participant");
+
+        h.type ("Artist Name", c.artist);
+        h.type ("Song Name", "Title");
+
+        for (auto answer : c.answers)
+            dialogs->answerQuestion (answer);
+
+        const auto target = home.folder().getChildFile ("out.rin");
+        if (c.written)
+            dialogs->answerSaveChooser (target);
+
+        h.click ("Save RIN");
+
+        EXPECT_EQ (questionTitles (*dialogs), c.expectedQuestions);
+        EXPECT_EQ (target.existsAsFile(), c.written);
+
+        if (c.written)
+        {
+            const auto read = readRinFile (target);
+            ASSERT_EQ (read.participants.size(), 1);
+            EXPECT_EQ (read.participants.getReference (0).name, "Ann Singer");
+        }
+    }
+}
+
+TEST (EditorPage, LoadingFilesOfTwoReleasesGroupsOrdersAndOpensTheFirstTrack)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+    const TwoReleases files (home.folder());
+
+    loadFiles (h, *dialogs, files.chooserOrder());
+
+    EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin", "b1.rin", "bx.rin" }));
+
+    // Two files carry track 1; either may open, and its row is the one on.
+    const auto opened = h.page.getCurrentFile();
+    EXPECT_TRUE (opened == files.a1 || opened == files.b1) << opened.getFullPathName();
+    EXPECT_EQ (h.selectedRowName(), opened.getFileName());
+    EXPECT_EQ (h.text ("Song Name"), readRinFile (opened).details.title);
+
+    auto* recordingEditor = h.findFirst<RecordingEditor>();
+    ASSERT_NE (recordingEditor, nullptr);
+    EXPECT_EQ (recordingEditor->getLoadedFiles(), files.chooserOrder());
+
+    // Loading the same files again lists none of them twice.
+    loadFiles (h, *dialogs, { files.b1, files.a2 });
+    EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin", "b1.rin", "bx.rin" }));
+    EXPECT_EQ (h.page.getCurrentFile(), files.b1);
+    EXPECT_EQ (h.selectedRowName(), "b1.rin");
+    EXPECT_TRUE (dialogs->messages().empty());
+}
+
+TEST (EditorPage, SwitchingRowsWithUnsavedChanges)
+{
+    struct Case { const char* name; bool answerOk; bool writesFail; bool switches; const char* onDiskArtist; };
+    const Case cases[] {
+        { "OK saves", true, false, true, "Changed" },
+        { "Cancel discards", false, false, true, "Artist" },
+        { "failed save keeps everything", true, true, false, "Artist" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        EditorPageHarness h;
+        const TwoReleases files (home.folder());
+
+        loadFiles (h, *dialogs, { files.a1, files.a2 });
+        ASSERT_EQ (h.page.getCurrentFile(), files.a1);
+        h.type ("Artist Name", "Changed");
+
+        dialogs->answerQuestion (c.answerOk);
+        {
+            std::unique_ptr<ScopedFileSizeLimit> limit;
+            if (c.writesFail)
+                limit = std::make_unique<ScopedFileSizeLimit> (0);
+
+            h.clickRow ("a2.rin");
+        }
+        h.pump();
+
+        EXPECT_EQ (questionTitles (*dialogs), juce::StringArray ("File has been modified"));
+        EXPECT_EQ (readRinFile (files.a1).details.artistName, c.onDiskArtist);
+        EXPECT_EQ (h.page.getCurrentFile(), c.switches ? files.a2 : files.a1);
+        EXPECT_EQ (h.selectedRowName(), c.switches ? "a2.rin" : "a1.rin");
+        EXPECT_EQ (h.text ("Artist Name"), c.switches ? "Artist" : "Changed");
+        EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin" }));
+    }
+}
+
+TEST (EditorPage, ClickOnTheOpenRowReadsTheFileAgain)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+    const TwoReleases files (home.folder());
+
+    loadFiles (h, *dialogs, { files.a1 });
+    writeTrack (home.folder(), "a1.rin", makeTrack ("Someone Else", "Alpha One", "Album A", "1"));
+
+    h.clickRow ("a1.rin");
+    EXPECT_EQ (h.text ("Artist Name"), "Someone Else");
+    EXPECT_TRUE (dialogs->questions().empty());
+}
+
+TEST (EditorPage, CloseAllAndClosingTheLastRowAskAboutChangesFirst)
+{
+    struct Case { const char* name; bool viaCloseIcon; bool answerOk; bool writesFail; bool emptied; };
+    const Case cases[] {
+        { "close all, Cancel", false, false, false, true },
+        { "close all, OK", false, true, false, true },
+        { "close all, failed save", false, true, true, false },
+        { "last close icon, Cancel", true, false, false, true },
+        { "last close icon, failed save", true, true, true, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        EditorPageHarness h;
+        const TwoReleases files (home.folder());
+
+        loadFiles (h, *dialogs, { files.a1 });
+        h.type ("Song Name", "Edited");
+        dialogs->answerQuestion (c.answerOk);
+        {
+            std::unique_ptr<ScopedFileSizeLimit> limit;
+            if (c.writesFail)
+                limit = std::make_unique<ScopedFileSizeLimit> (0);
+
+            if (c.viaCloseIcon)
+                h.clickCloseIcon ("a1.rin");
+            else
+                h.click ("close all");
+        }
+        h.pump();
+
+        EXPECT_EQ (questionTitles (*dialogs), juce::StringArray ("File has been modified"));
+        EXPECT_EQ (h.rowNames().isEmpty(), c.emptied);
+        EXPECT_EQ (h.text ("Song Name"), c.emptied ? "" : "Edited");
+        EXPECT_EQ (h.page.getCurrentFile(), c.emptied ? juce::File() : files.a1);
+        EXPECT_EQ (readRinFile (files.a1).details.title, c.answerOk && ! c.writesFail ? "Edited" : "Alpha One");
+    }
+}
+
+TEST (EditorPage, ClosingAnotherRowKeepsTheListAndSelectsTheFirst)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+    const TwoReleases files (home.folder());
+
+    loadFiles (h, *dialogs, { files.a1, files.a2, files.b1 });
+    h.clickRow ("a2.rin");
+    h.clickCloseIcon ("b1.rin");
+
+    EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin" }));
+    EXPECT_EQ (h.selectedRowName(), "a1.rin");
+    EXPECT_EQ (h.page.getCurrentFile(), files.a1);
+    EXPECT_TRUE (dialogs->questions().empty());
+}
+
+TEST (EditorPage, NewFileNameIsFreeAmongRowsAndOnDisk)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+
+    writeTrack (home.folder(), "new song.rin", makeTrack ("X", "Y"));
+    h.click ("New RIN");
+    h.click ("New RIN");
+
+    EXPECT_EQ (h.rowNames(), juce::StringArray ({ "new song (1).rin", "new song (2).rin" }));
+    EXPECT_EQ (h.page.getCurrentFile(), home.folder().getChildFile ("new song (2).rin"));
+    EXPECT_EQ (readRinFile (home.folder().getChildFile ("new song.rin")).details.artistName, "X");
+}
+
+TEST (EditorPage, AFileThatCannotBeReadIsNotOpened)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+    const TwoReleases files (home.folder());
+    const auto broken = home.folder().getChildFile ("broken.rin");
+    ASSERT_TRUE (broken.replaceWithText ("this is not XML"));
+
+    loadFiles (h, *dialogs, { files.a1 });
+    loadFiles (h, *dialogs, { broken });
+
+    EXPECT_EQ (h.page.getCurrentFile(), files.a1);
+    EXPECT_EQ (h.text ("Song Name"), "Alpha One");
+    EXPECT_EQ (h.rowNames(), juce::StringArray ("a1.rin"));
+    EXPECT_EQ (dialogs->messages(), std::vector<Message> { cannotLoad });
+
+    EXPECT_FALSE (h.page.loadRinFile (home.folder().getChildFile ("gone.rin"), true));
+    EXPECT_EQ (h.page.getCurrentFile(), files.a1);
+}
+
+TEST (EditorPage, OriginAlertIsShownOncePerLoadNotAtEveryRebuild)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+
+    const auto file = home.folder().getChildFile ("foreign.rin");
+    const auto text = RinWriter (makeTrack ("F", "G", "R", "3")).toText();
+    ASSERT_TRUE (text.contains ("PADPIDAVELLUMPUB01"));
+    ASSERT_TRUE (file.replaceWithText (text.replace ("PADPIDAVELLUMPUB01", "PADPIDAOTHERMAKER")));
+
+    loadFiles (h, *dialogs, { file });
+    h.page.refreshFileList();
+    h.page.refreshFileList();
+
+    ASSERT_EQ (dialogs->messages().size(), 1u);
+    EXPECT_EQ (dialogs->messages().front().title, "Warning: Origin Unknown");
+    EXPECT_EQ (h.rowNames(), juce::StringArray ("foreign.rin"));
+}
+
+TEST (EditorPage, CommandLineFileIsOpenedAndListed)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+    const TwoReleases files (home.folder());
+
+    EXPECT_TRUE (h.page.loadRinFile (files.a2, true));
+    EXPECT_TRUE (h.page.loadRinFile (files.a2, true));
+
+    EXPECT_EQ (h.rowNames(), juce::StringArray ("a2.rin"));
+    EXPECT_EQ (h.selectedRowName(), "a2.rin");
+    EXPECT_EQ (h.rows().getFirst()->getTrackNumber(), 2);
+    EXPECT_EQ (h.text ("Song Name"), "Alpha Two");
+}
+
+//==============================================================================
+TEST (EditorPage, RenameMovesTheFileInItsFolderAndNamesTheRow)
+{
+    struct Case { const char* name; const char* typed; const char* expected; };
+    const Case cases[] {
+        { "plain", "Final Mix.rin", "Final Mix.rin" },
+        { "separators", "../up/and away.rin", "..upand away.rin" },
+        { "control characters", "tab\there.rin", "tabhere.rin" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        EditorPageHarness h;
+        const TwoReleases files (home.folder());
+
+        loadFiles (h, *dialogs, { files.a1, files.a2 });
+        h.page.renameCurrentFile (c.typed);
+
+        const auto target = home.folder().getChildFile (c.expected);
+        EXPECT_TRUE (target.existsAsFile());
+        EXPECT_EQ (target.getParentDirectory(), home.folder());
+        EXPECT_FALSE (files.a1.exists());
+        EXPECT_EQ (h.page.getCurrentFile(), target);
+        EXPECT_EQ (h.rowNames(), juce::StringArray ({ c.expected, "a2.rin" }));
+        EXPECT_EQ (h.selectedRowName(), c.expected);
+        EXPECT_EQ (h.rows().getFirst()->getPath(), target.getFullPathName());
+    }
+}
+
+TEST (EditorPage, RenameOntoAnExistingFileReplacesItOnlyWhenAllowed)
+{
+    for (auto overwrite : { true, false })
+    {
+        SCOPED_TRACE (overwrite ? "OK" : "Cancel");
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        EditorPageHarness h;
+        const TwoReleases files (home.folder());
+
+        loadFiles (h, *dialogs, { files.a1, files.a2 });
+        dialogs->answerQuestion (overwrite);
+        h.page.renameCurrentFile ("a2.rin");
+
+        EXPECT_EQ (questionTitles (*dialogs), juce::StringArray ("File already exists"));
+        EXPECT_EQ (files.a1.exists(), ! overwrite);
+        EXPECT_EQ (readRinFile (files.a2).details.title, overwrite ? "Alpha One" : "Alpha Two");
+        EXPECT_EQ (h.page.getCurrentFile(), overwrite ? files.a2 : files.a1);
+        EXPECT_EQ (h.rowNames(), overwrite ? juce::StringArray ("a2.rin") : juce::StringArray ({ "a1.rin", "a2.rin" }));
+    }
+}
+
+TEST (EditorPage, RenameOfANeverSavedRecordAsksForAFolderAndChecksFirst)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+    const auto folder = home.folder().getChildFile ("chosen");
+    ASSERT_TRUE (folder.createDirectory());
+
+    h.click ("New RIN");
+
+    // No artist: nothing is written.
+    dialogs->answerDirectoryChooser (folder);
+    dialogs->answerQuestion (true);
+    h.page.renameCurrentFile ("Named.rin");
+    EXPECT_FALSE (folder.getChildFile ("Named.rin").exists());
+
+    h.type ("Artist Name", "A");
+    h.type ("Song Name", "B");
+    dialogs->answerDirectoryChooser (folder);
+    h.page.renameCurrentFile ("Named.rin");
+
+    const auto target = folder.getChildFile ("Named.rin");
+    EXPECT_TRUE (target.existsAsFile());
+    EXPECT_EQ (readRinFile (target).details.title, "B");
+    EXPECT_EQ (h.page.getCurrentFile(), target);
+    EXPECT_EQ (h.rowNames(), juce::StringArray ("Named.rin"));
+    EXPECT_EQ (h.selectedRowName(), "Named.rin");
+}
+
+//==============================================================================
+TEST (EditorPage, ImportParticipantsAppendsThemAfterThePresentOnes)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+    const TwoReleases files (home.folder());
+
+    auto source = makeTrack ("S", "T");
+    Participant drummer;
+    drummer.name = "Dee Drums";
+    drummer.role = { "Drums", "Drums" };
+    source.participants.add (drummer);
+    const auto sourceFile = writeTrack (home.folder(), "source.rin", source);
+
+    loadFiles (h, *dialogs, { files.a1 });
+    h.click ("Participants");
+    dialogs->answerOpenChooser ({ sourceFile });
+    h.click ("Import Participants");
+
+    const auto participants = h.page.getCurrentRecording().participants;
+    ASSERT_EQ (participants.size(), 3);
+    EXPECT_EQ (participants[0].name, "Ann Singer");
+    EXPECT_EQ (participants[1].name, "Ann Singer");
+    EXPECT_EQ (participants[2].name, "Dee Drums");
+    EXPECT_EQ (participants[2].index, 3);
+    EXPECT_EQ (h.page.getCurrentFile(), files.a1);
+}
+
+TEST (EditorPage, AddParticipantToAllFilesSkipsTheOpenFileDuplicatesAndUnreadableFiles)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+    const TwoReleases files (home.folder());
+
+    Participant drummer;
+    drummer.name = "Dee Drums";
+    drummer.role = { "Drums", "Drums" };
+
+    auto withDrummer = makeTrack ("Artist", "Has Drummer", "Album C", "4");
+    drummer.index = 2;
+    withDrummer.participants.add (drummer);
+    const auto hasDrummer = writeTrack (home.folder(), "c4.rin", withDrummer);
+
+    loadFiles (h, *dialogs, { files.a1, files.a2, hasDrummer });
+    ASSERT_EQ (h.page.getCurrentFile(), files.a1);
+
+    // A listed file that went bad after it was loaded.
+    const auto a2Text = juce::String ("not a RIN file any more");
+    ASSERT_TRUE (files.a2.replaceWithText (a2Text));
+    const auto a1Before = files.a1.loadFileAsString();
+
+    drummer.index = 0;
+    EXPECT_FALSE (h.page.addParticipantToAllFiles (drummer));
+
+    EXPECT_EQ (files.a1.loadFileAsString(), a1Before);
+    EXPECT_EQ (files.a2.loadFileAsString(), a2Text);
+    EXPECT_EQ (readRinFile (hasDrummer).participants.size(), 2);
+
+    // Once the bad file is fixed, the write reaches it with the next index.
+    writeTrack (home.folder(), "a2.rin", makeTrack ("Artist", "Alpha Two", "Album A", "2"));
+    EXPECT_TRUE (h.page.addParticipantToAllFiles (drummer));
+    const auto a2 = readRinFile (files.a2).participants;
+    ASSERT_EQ (a2.size(), 2);
+    EXPECT_EQ (a2[1].name, "Dee Drums");
+    EXPECT_EQ (a2[1].index, 2);
+    EXPECT_EQ (readRinFile (hasDrummer).participants.size(), 2);
+    EXPECT_EQ (files.a1.loadFileAsString(), a1Before);
+}
+
+TEST (EditorPage, TracksAndDiscsTakeAtMostFourDigits)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+
+    h.click ("New RIN");
+    auto* track = h.find<juce::TextEditor> ("Track Number");
+    ASSERT_NE (track, nullptr);
+    track->insertTextAtCaret ("12a345");
+    EXPECT_EQ (h.text ("Track Number"), "1234");
+}
