@@ -34,8 +34,8 @@ namespace
     {
         Page()
         {
-            viewport.setViewedComponent (&page, false);
             addAndMakeVisible (viewport);
+            viewport.setViewedComponent (&page, false);
             setSize (1280, 1000);
             viewport.setBounds (getLocalBounds());
             page.setSize (1280, 1000);

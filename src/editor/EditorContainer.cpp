@@ -625,7 +625,7 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
 
     const auto name = cleanedFileName (newFileName);
 
-    if (name.isEmpty() || name.startsWithChar ('.'))
+    if (name.isEmpty() || name == "." || name == "..")
     {
         showWarningMessage ("An error occurred", "The file could not be renamed. Please make sure it is "
                                                  "not open in another program and try again.");
@@ -642,7 +642,7 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
 
     const auto target = folder.getChildFile (name);
 
-    if (target == oldFile)
+    if (target == oldFile || target.getParentDirectory() != folder)
         return;
 
     // A record never saved is checked before anything on disk is touched.

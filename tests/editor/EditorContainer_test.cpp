@@ -128,6 +128,7 @@ TEST (EditorPage, SaveChecksStopOrRemoveUntilNoIncompleteParticipantIsLeft)
         for (int i = 0; i < c.emptyParticipants; ++i)
             h.click ("Add Participant");
 
+        h.click ("Recording Details");
         h.type ("Artist Name", c.artist);
         h.type ("Song Name", "Title");
 
@@ -140,7 +141,7 @@ TEST (EditorPage, SaveChecksStopOrRemoveUntilNoIncompleteParticipantIsLeft)
 
         h.click ("Save RIN");
 
-        EXPECT_EQ (questionTitles (*dialogs), c.expectedQuestions);
+        EXPECT_EQ (questionTitles (dialogs.dialogs()), c.expectedQuestions);
         EXPECT_EQ (target.existsAsFile(), c.written);
 
         if (c.written)
@@ -159,7 +160,7 @@ TEST (EditorPage, LoadingFilesOfTwoReleasesGroupsOrdersAndOpensTheFirstTrack)
     EditorPageHarness h;
     const TwoReleases files (home.folder());
 
-    loadFiles (h, *dialogs, files.chooserOrder());
+    loadFiles (h, dialogs.dialogs(), files.chooserOrder());
 
     EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin", "b1.rin", "bx.rin" }));
 
@@ -174,7 +175,7 @@ TEST (EditorPage, LoadingFilesOfTwoReleasesGroupsOrdersAndOpensTheFirstTrack)
     EXPECT_EQ (recordingEditor->getLoadedFiles(), files.chooserOrder());
 
     // Loading the same files again lists none of them twice.
-    loadFiles (h, *dialogs, { files.b1, files.a2 });
+    loadFiles (h, dialogs.dialogs(), { files.b1, files.a2 });
     EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin", "b1.rin", "bx.rin" }));
     EXPECT_EQ (h.page.getCurrentFile(), files.b1);
     EXPECT_EQ (h.selectedRowName(), "b1.rin");
@@ -198,7 +199,7 @@ TEST (EditorPage, SwitchingRowsWithUnsavedChanges)
         EditorPageHarness h;
         const TwoReleases files (home.folder());
 
-        loadFiles (h, *dialogs, { files.a1, files.a2 });
+        loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
         ASSERT_EQ (h.page.getCurrentFile(), files.a1);
         h.type ("Artist Name", "Changed");
 
@@ -212,7 +213,7 @@ TEST (EditorPage, SwitchingRowsWithUnsavedChanges)
         }
         h.pump();
 
-        EXPECT_EQ (questionTitles (*dialogs), juce::StringArray ("File has been modified"));
+        EXPECT_EQ (questionTitles (dialogs.dialogs()), juce::StringArray ("File has been modified"));
         EXPECT_EQ (readRinFile (files.a1).details.artistName, c.onDiskArtist);
         EXPECT_EQ (h.page.getCurrentFile(), c.switches ? files.a2 : files.a1);
         EXPECT_EQ (h.selectedRowName(), c.switches ? "a2.rin" : "a1.rin");
@@ -228,7 +229,7 @@ TEST (EditorPage, ClickOnTheOpenRowReadsTheFileAgain)
     EditorPageHarness h;
     const TwoReleases files (home.folder());
 
-    loadFiles (h, *dialogs, { files.a1 });
+    loadFiles (h, dialogs.dialogs(), { files.a1 });
     writeTrack (home.folder(), "a1.rin", makeTrack ("Someone Else", "Alpha One", "Album A", "1"));
 
     h.clickRow ("a1.rin");
@@ -255,7 +256,7 @@ TEST (EditorPage, CloseAllAndClosingTheLastRowAskAboutChangesFirst)
         EditorPageHarness h;
         const TwoReleases files (home.folder());
 
-        loadFiles (h, *dialogs, { files.a1 });
+        loadFiles (h, dialogs.dialogs(), { files.a1 });
         h.type ("Song Name", "Edited");
         dialogs->answerQuestion (c.answerOk);
         {
@@ -270,7 +271,7 @@ TEST (EditorPage, CloseAllAndClosingTheLastRowAskAboutChangesFirst)
         }
         h.pump();
 
-        EXPECT_EQ (questionTitles (*dialogs), juce::StringArray ("File has been modified"));
+        EXPECT_EQ (questionTitles (dialogs.dialogs()), juce::StringArray ("File has been modified"));
         EXPECT_EQ (h.rowNames().isEmpty(), c.emptied);
         EXPECT_EQ (h.text ("Song Name"), c.emptied ? "" : "Edited");
         EXPECT_EQ (h.page.getCurrentFile(), c.emptied ? juce::File() : files.a1);
@@ -285,7 +286,7 @@ TEST (EditorPage, ClosingAnotherRowKeepsTheListAndSelectsTheFirst)
     EditorPageHarness h;
     const TwoReleases files (home.folder());
 
-    loadFiles (h, *dialogs, { files.a1, files.a2, files.b1 });
+    loadFiles (h, dialogs.dialogs(), { files.a1, files.a2, files.b1 });
     h.clickRow ("a2.rin");
     h.clickCloseIcon ("b1.rin");
 
@@ -319,8 +320,8 @@ TEST (EditorPage, AFileThatCannotBeReadIsNotOpened)
     const auto broken = home.folder().getChildFile ("broken.rin");
     ASSERT_TRUE (broken.replaceWithText ("this is not XML"));
 
-    loadFiles (h, *dialogs, { files.a1 });
-    loadFiles (h, *dialogs, { broken });
+    loadFiles (h, dialogs.dialogs(), { files.a1 });
+    loadFiles (h, dialogs.dialogs(), { broken });
 
     EXPECT_EQ (h.page.getCurrentFile(), files.a1);
     EXPECT_EQ (h.text ("Song Name"), "Alpha One");
@@ -342,7 +343,7 @@ TEST (EditorPage, OriginAlertIsShownOncePerLoadNotAtEveryRebuild)
     ASSERT_TRUE (text.contains ("PADPIDAVELLUMPUB01"));
     ASSERT_TRUE (file.replaceWithText (text.replace ("PADPIDAVELLUMPUB01", "PADPIDAOTHERMAKER")));
 
-    loadFiles (h, *dialogs, { file });
+    loadFiles (h, dialogs.dialogs(), { file });
     h.page.refreshFileList();
     h.page.refreshFileList();
 
@@ -385,7 +386,7 @@ TEST (EditorPage, RenameMovesTheFileInItsFolderAndNamesTheRow)
         EditorPageHarness h;
         const TwoReleases files (home.folder());
 
-        loadFiles (h, *dialogs, { files.a1, files.a2 });
+        loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
         h.page.renameCurrentFile (c.typed);
 
         const auto target = home.folder().getChildFile (c.expected);
@@ -409,11 +410,11 @@ TEST (EditorPage, RenameOntoAnExistingFileReplacesItOnlyWhenAllowed)
         EditorPageHarness h;
         const TwoReleases files (home.folder());
 
-        loadFiles (h, *dialogs, { files.a1, files.a2 });
+        loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
         dialogs->answerQuestion (overwrite);
         h.page.renameCurrentFile ("a2.rin");
 
-        EXPECT_EQ (questionTitles (*dialogs), juce::StringArray ("File already exists"));
+        EXPECT_EQ (questionTitles (dialogs.dialogs()), juce::StringArray ("File already exists"));
         EXPECT_EQ (files.a1.exists(), ! overwrite);
         EXPECT_EQ (readRinFile (files.a2).details.title, overwrite ? "Alpha One" : "Alpha Two");
         EXPECT_EQ (h.page.getCurrentFile(), overwrite ? files.a2 : files.a1);
@@ -462,10 +463,11 @@ TEST (EditorPage, ImportParticipantsAppendsThemAfterThePresentOnes)
     Participant drummer;
     drummer.name = "Dee Drums";
     drummer.role = { "Drums", "Drums" };
+    drummer.index = 2;
     source.participants.add (drummer);
     const auto sourceFile = writeTrack (home.folder(), "source.rin", source);
 
-    loadFiles (h, *dialogs, { files.a1 });
+    loadFiles (h, dialogs.dialogs(), { files.a1 });
     h.click ("Participants");
     dialogs->answerOpenChooser ({ sourceFile });
     h.click ("Import Participants");
@@ -495,7 +497,7 @@ TEST (EditorPage, AddParticipantToAllFilesSkipsTheOpenFileDuplicatesAndUnreadabl
     withDrummer.participants.add (drummer);
     const auto hasDrummer = writeTrack (home.folder(), "c4.rin", withDrummer);
 
-    loadFiles (h, *dialogs, { files.a1, files.a2, hasDrummer });
+    loadFiles (h, dialogs.dialogs(), { files.a1, files.a2, hasDrummer });
     ASSERT_EQ (h.page.getCurrentFile(), files.a1);
 
     // A listed file that went bad after it was loaded.

@@ -4,6 +4,7 @@
 #include "documents/RinWriter.h"
 #include "editor/EditorContainer.h"
 #include "look/BrdlViewport.h"
+#include "support/ComponentSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ class EditorPageHarness : public juce::Component
 public:
     EditorPageHarness()
     {
-        viewport.setViewedComponent (&page, false);
         addAndMakeVisible (viewport);
+        viewport.setViewedComponent (&page, false);
         setSize (1280, 1000);
         viewport.setBounds (getLocalBounds());
         page.setSize (1280, 1000);
@@ -45,21 +46,9 @@ public:
 
     //==============================================================================
     template <typename Type = juce::Component>
-    Type* find (const juce::String& id, juce::Component* from = nullptr)
+    Type* find (const juce::String& id)
     {
-        from = from != nullptr ? from : &page;
-
-        for (auto* child : from->getChildren())
-        {
-            if (child->getComponentID() == id)
-                if (auto* typed = dynamic_cast<Type*> (child))
-                    return typed;
-
-            if (auto* found = find<Type> (id, child))
-                return found;
-        }
-
-        return nullptr;
+        return findComponent<Type> (page, id);
     }
 
     template <typename Type>
