@@ -160,3 +160,184 @@ TEST (UploadContainer, FullRoadSendsTwoFilesOfOneReleaseWithImagesAttributionDes
     EXPECT_FALSE (t.ui.uploadEnabled());
     EXPECT_FALSE (dynamic_cast<juce::Button*> (t.ui.find ("Lock Editing"))->getToggleState());
 }
+
+//==============================================================================
+TEST (UploadContainer, VerificationOverlayRequiresAChoiceAndForgetsItWhenClosed)
+{
+    SignedInPage t;
+    t.select ({ writeRin (t.folder(), "one.rin", roadsOne) });
+
+    t.ui.giveConsents();
+    ASSERT_TRUE (t.ui.uploadEnabled());
+    ASSERT_TRUE (t.ui.click ("UPLOAD"));
+    ASSERT_TRUE (t.ui.isShown ("Verification"));
+
+    ASSERT_TRUE (t.ui.click ("Verification", "OK"));
+    EXPECT_TRUE (t.ui.isShown ("Verification"));
+    EXPECT_TRUE (t.ui.find ("Verification", "Verification Error")->isVisible());
+
+    auto* agent = dynamic_cast<juce::Button*> (t.ui.find ("Verification", "Authorizing Agent"));
+    auto* published = dynamic_cast<juce::Button*> (t.ui.find ("Verification", "Physically Published Details"));
+    ASSERT_TRUE (t.ui.click (agent));
+    ASSERT_TRUE (t.ui.click (published));
+    EXPECT_FALSE (agent->getToggleState());
+    EXPECT_TRUE (published->getToggleState());
+
+    ASSERT_TRUE (t.ui.click ("Verification", "CANCEL"));
+    EXPECT_FALSE (t.ui.isShown ("Verification"));
+    EXPECT_FALSE (published->getToggleState());
+
+    ASSERT_TRUE (t.ui.click ("UPLOAD"));
+    EXPECT_TRUE (t.ui.isShown ("Verification"));
+    EXPECT_FALSE (t.ui.find ("Verification", "Verification Error")->isVisible());
+    EXPECT_FALSE (agent->getToggleState() || published->getToggleState());
+
+    UploadPageHarness::pump (100);
+    EXPECT_TRUE (t.user.standin.journal().empty());
+    EXPECT_TRUE (t.dialogs->messages().empty());
+}
+
+TEST (UploadContainer, LockingIsRefusedForCreditsTakenFromPublishedDetails)
+{
+    SignedInPage t;
+    t.select ({ writeRin (t.folder(), "one.rin", roadsOne) });
+    ASSERT_TRUE (t.ui.click ("Lock Editing"));
+
+    t.ui.uploadVerifiedAs ("Physically Published Details");
+    ASSERT_TRUE (t.waitForMessage());
+
+    const std::vector<ScriptedDialogs::Message> expected {
+        { juce::MessageBoxIconType::WarningIcon, "Cannot Lock Entry", "Only Authorizing Agents can lock an entry." }
+    };
+    EXPECT_EQ (t.dialogs->messages(), expected);
+
+    UploadPageHarness::pump (100);
+    EXPECT_TRUE (t.user.standin.journal().empty());
+    EXPECT_TRUE (t.ui.uploadEnabled());
+    EXPECT_NE (t.ui.find ("Release 1"), nullptr);
+}
+
+TEST (UploadContainer, DecliningMultipleReleasesSendsNothing)
+{
+    SignedInPage t;
+    t.select ({ writeRin (t.folder(), "one.rin", roadsOne),
+                writeRin (t.folder(), "other.rin", { "Other", "Rivers", "Ada Lane", "2023-01-01", "1", "1" }) });
+    ASSERT_NE (t.ui.find ("Release 2"), nullptr);
+
+    t.dialogs->answerQuestion (false);
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    UploadPageHarness::pump (200);
+
+    ASSERT_EQ (t.dialogs->questions().size(), 1u);
+    EXPECT_EQ (t.dialogs->questions()[0].title, "Multiple Releases Selected");
+    EXPECT_EQ (t.dialogs->questions()[0].text,
+               "You have selected to upload RIN files from multiple releases. Are you sure this what you want to do?");
+    EXPECT_TRUE (t.user.standin.journal().empty());
+    EXPECT_TRUE (t.dialogs->messages().empty());
+    EXPECT_TRUE (t.ui.uploadEnabled());
+}
+
+TEST (UploadContainer, ServerMessageIsShownAndTheSelectionStays)
+{
+    SignedInPage t;
+    const auto file = writeRin (t.folder(), "one.rin", roadsOne);
+    t.select ({ file });
+    t.user.standin.failNext ("POST surge/recordings", 1, 422,
+                             R"({"response":422,"message":"The title field is required."})");
+
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.waitForMessage());
+
+    const std::vector<ScriptedDialogs::Message> expected {
+        { juce::MessageBoxIconType::NoIcon, "An error has occurred", "The title field is required." }
+    };
+    EXPECT_EQ (t.dialogs->messages(), expected);
+    EXPECT_TRUE (t.dialogs->questions().empty());
+
+    EXPECT_NE (t.ui.find (file.getFullPathName()), nullptr);
+    EXPECT_FALSE (t.ui.uploadEnabled());
+
+    for (const auto& id : UploadPageHarness::consentIds())
+        EXPECT_FALSE (dynamic_cast<juce::Button*> (t.ui.find (id))->getToggleState());
+}
+
+TEST (UploadContainer, ServerErrorOffersTheLogWhichCarriesNoSecret)
+{
+    SignedInPage t;
+    t.select ({ writeRin (t.folder(), "one.rin", roadsOne) });
+    t.user.standin.failNext ("POST surge/recordings", 1, 500, R"({"response":500,"message":"Server Error"})");
+
+    t.dialogs->answerQuestion (true);
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+
+    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return ! t.user.standin.journalFor ("POST log").empty(); }));
+    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
+
+    ASSERT_EQ (t.dialogs->questions().size(), 1u);
+    EXPECT_EQ (t.dialogs->questions()[0].title, "An unidentified error has occured");
+    EXPECT_EQ (t.dialogs->questions()[0].text, "Would you like to send the error logs to be reviewed?");
+    EXPECT_TRUE (t.dialogs->messages().empty());
+
+    const auto logs = t.user.standin.journalFor ("POST log");
+    ASSERT_EQ (logs.size(), 1u);
+    const auto* log = logs[0].part ("log");
+    ASSERT_NE (log, nullptr);
+    EXPECT_NE (log->data.find ("surge/recordings"), std::string::npos);
+    EXPECT_EQ (log->data.find (t.user.session.token), std::string::npos);
+    EXPECT_EQ (log->data.find ("pw-of-ada"), std::string::npos);
+}
+
+TEST (UploadContainer, RetryAfterReplacingAnImageSendsTheNewImage)
+{
+    SignedInPage t;
+    const auto file = writeRin (t.folder(), "one.rin", roadsOne);
+    const auto oldImage = writePng (t.folder(), "old.png", juce::Colours::red);
+    const auto newImage = writePng (t.folder(), "new.png", juce::Colours::yellow, 12);
+
+    t.select ({ file });
+    t.attach (file.getFullPathName(), "Attach Image", { oldImage }, false);
+    t.user.standin.failNext ("POST images", 1, 422, R"({"response":422,"message":"The image could not be read."})");
+
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.waitForMessage());
+    EXPECT_EQ (t.dialogs->messages()[0].text, "The image could not be read.");
+
+    t.attach (file.getFullPathName(), "Attach Image", { newImage }, false);
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->messages().size() == 2; }));
+    EXPECT_EQ (t.dialogs->messages()[1].title, "Success!");
+
+    const auto images = t.user.standin.journalFor ("POST images");
+    ASSERT_EQ (images.size(), 2u);
+    EXPECT_EQ (images[0].part ("image")->data, bytesOf (oldImage));
+    EXPECT_EQ (images[1].part ("image")->data, bytesOf (newImage));
+}
+
+TEST (UploadContainer, NoToTheAttributionQuestionDropsTheWaitingImagesOfEveryRow)
+{
+    SignedInPage t;
+    const auto first = writeRin (t.folder(), "one.rin", roadsOne);
+    const auto second = writeRin (t.folder(), "two.rin", roadsTwo);
+    const auto firstImage = writePng (t.folder(), "first.png", juce::Colours::red);
+    const auto secondImage = writePng (t.folder(), "second.png", juce::Colours::blue);
+    t.select ({ first, second });
+
+    // A cancelled attribution leaves the first row's image waiting; the "No"
+    // asked after the second row's attach drops it too.
+    t.attach (first.getFullPathName(), "Attach Image", { firstImage }, true);
+    ASSERT_TRUE (t.ui.click ("Image Attribution", "CANCEL"));
+    t.attach (second.getFullPathName(), "Attach Image", { secondImage }, false);
+
+    t.attach (second.getFullPathName(), "Attach Image", { secondImage }, true);
+    UploadPageHarness::type (t.ui.find ("Image Attribution", "Attribution"), "Second's credit");
+    ASSERT_TRUE (t.ui.click ("Image Attribution", "OK"));
+
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.waitForMessage());
+    EXPECT_EQ (t.dialogs->messages()[0].title, "Success!");
+
+    const auto stored = t.user.standin.images();
+    ASSERT_EQ (stored.size(), 2u);
+    EXPECT_EQ (stored[0].attribution, "");
+    EXPECT_EQ (stored[1].attribution, "Second's credit");
+}

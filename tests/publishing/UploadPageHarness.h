@@ -154,11 +154,19 @@ namespace UploadFixtures
         recording.details.releaseTitle = track.releaseTitle;
         recording.details.releaseArtist = track.releaseArtist;
         recording.details.releaseDate = track.releaseDate;
-        recording.details.trackNumber = track.trackNumber;
         recording.details.discNumber = track.discNumber;
+
+        // The writer keeps only digits; other track texts are put in by hand,
+        // as another program might have written them.
+        const auto digitsOnly = track.trackNumber.containsOnly ("0123456789");
+        recording.details.trackNumber = digitsOnly ? track.trackNumber : juce::String ("987654");
 
         const auto file = folder.getChildFile (name);
         EXPECT_TRUE (RinWriter (recording).writeToFile (file));
+
+        if (! digitsOnly)
+            file.replaceWithText (file.loadFileAsString().replace (">987654<", ">" + track.trackNumber + "<"));
+
         return file;
     }
 
