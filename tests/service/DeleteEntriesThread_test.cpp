@@ -60,12 +60,14 @@ TEST (DeleteEntriesThread, DeletesTheEntryAndForgetsWhichItWas)
     DeleteEntriesThread worker (&owner);
     EXPECT_FALSE (worker.isDeleteSuccessful());
 
-    struct Case { const char* name; const char* model; juce::String hashid; std::string target; bool successful; int recordings, releases; };
+    // The service names the entry by its id, not its hashid.
+    struct Case { const char* name; const char* model; juce::String id; std::string target; bool successful; int recordings, releases; };
     const Case cases[] = {
-        { "a release",                "albums",     recording.albumHashids[0], "/api/albums/" + recording.albumHashids[0].toStdString(), true, 2, 0 },
-        { "a recording",              "recordings", recording.hashid, "/api/recordings/" + recording.hashid.toStdString(), true, 1, 0 },
-        { "the same one again",       "recordings", recording.hashid, "/api/recordings/" + recording.hashid.toStdString(), false, 1, 0 },
-        { "a hashid with separators", "recordings", "../" + kept.hashid, "/api/recordings/..%2F" + kept.hashid.toStdString(), false, 1, 0 },
+        { "a release's hashid",       "albums",     recording.albumHashids[0], "/api/albums/" + recording.albumHashids[0].toStdString(), false, 2, 1 },
+        { "a release",                "albums",     recording.albumIds[0], "/api/albums/" + recording.albumIds[0].toStdString(), true, 2, 0 },
+        { "a recording",              "recordings", recording.id, "/api/recordings/" + recording.id.toStdString(), true, 1, 0 },
+        { "the same one again",       "recordings", recording.id, "/api/recordings/" + recording.id.toStdString(), false, 1, 0 },
+        { "an id with separators",    "recordings", "../" + kept.id, "/api/recordings/..%2F" + kept.id.toStdString(), false, 1, 0 },
     };
 
     for (const auto& c : cases)
@@ -73,7 +75,7 @@ TEST (DeleteEntriesThread, DeletesTheEntryAndForgetsWhichItWas)
         SCOPED_TRACE (c.name);
         user.standin.clearJournal();
         worker.setModel (c.model);
-        worker.setHashid (c.hashid);
+        worker.setHashid (c.id);
 
         worker.run();
 

@@ -10,13 +10,13 @@
 namespace
 {
     /** The stored flag of an entry, as the stand-in holds it. */
-    juce::String storedFlag (const StandinClient& standin, const char* list, const juce::String& hashid, const char* key)
+    juce::String storedFlag (const StandinClient& standin, const char* list, const juce::String& id, const char* key)
     {
         const auto store = standin.store();
 
         if (auto* entries = store[list].getArray())
             for (const auto& entry : *entries)
-                if (entry["hashid"].toString() == hashid)
+                if (entry["id"].toString() == id)
                     return entry[key].toString();
 
         return "<missing>";
@@ -59,14 +59,15 @@ TEST (UpdateThread, EachFlagIsOnePutOfItsOnePropertyWithoutBatchHeader)
 {
     SignedInStandin user;
     const auto recording = user.publish ("Night Drive", "Ada Lane", { { "Roads", "3" } });
-    const auto release = recording.albumHashids[0];
+    const auto release = recording.albumIds[0];
 
-    struct Case { const char* name; const char* model; juce::String hashid; const char* key; const char* value; const char* list; };
+    // The service names the entry by its id, not its hashid.
+    struct Case { const char* name; const char* model; juce::String id; const char* key; const char* value; const char* list; };
     const Case cases[] = {
-        { "lock a recording",         "recordings", recording.hashid, "is_locked",     "1", "recordings" },
-        { "unlock a recording",       "recordings", recording.hashid, "is_locked",     "0", "recordings" },
-        { "recording not searchable", "recordings", recording.hashid, "is_searchable", "0", "recordings" },
-        { "recording private",        "recordings", recording.hashid, "is_public",     "0", "recordings" },
+        { "lock a recording",         "recordings", recording.id, "is_locked",     "1", "recordings" },
+        { "unlock a recording",       "recordings", recording.id, "is_locked",     "0", "recordings" },
+        { "recording not searchable", "recordings", recording.id, "is_searchable", "0", "recordings" },
+        { "recording private",        "recordings", recording.id, "is_public",     "0", "recordings" },
         { "lock a release",           "albums",     release,          "is_locked",     "1", "releases" },
         { "release private",          "albums",     release,          "is_public",     "0", "releases" },
     };
@@ -80,18 +81,18 @@ TEST (UpdateThread, EachFlagIsOnePutOfItsOnePropertyWithoutBatchHeader)
         user.standin.clearJournal();
 
         worker.setModel (c.model);
-        worker.setHashid (c.hashid);
+        worker.setHashid (c.id);
         worker.buildSinglePropertyJson (c.key, c.value);
         worker.run();
 
         EXPECT_TRUE (owner.takeNotification());
         EXPECT_EQ (worker.getStatus(), 200);
-        EXPECT_EQ (storedFlag (user.standin, c.list, c.hashid, c.key), c.value);
+        EXPECT_EQ (storedFlag (user.standin, c.list, c.id, c.key), c.value);
 
         const auto sent = user.standin.journal();
         ASSERT_EQ (sent.size(), 1u);
         EXPECT_EQ (sent[0].method, "PUT");
-        EXPECT_EQ (sent[0].target, std::string ("/api/") + c.model + "/" + c.hashid.toStdString());
+        EXPECT_EQ (sent[0].target, std::string ("/api/") + c.model + "/" + c.id.toStdString());
         EXPECT_EQ (sent[0].body, worker.getBody().toStdString());
         EXPECT_EQ (sent[0].header ("Content-Type"), "application/json");
         EXPECT_EQ (sent[0].header ("Publisher-User-Token"), user.session.token);
@@ -112,19 +113,20 @@ TEST (UpdateThread, StatusTellsTheOwnerHowTheChangeWent)
     worker.setModel ("recordings");
     worker.buildSinglePropertyJson ("is_locked", "1");
 
-    struct Case { const char* name; juce::String hashid; std::function<void()> arrange; int status; std::string target; };
+    struct Case { const char* name; juce::String id; std::function<void()> arrange; int status; std::string target; };
     const Case cases[] = {
         { "unknown entry",              "nope",           [] {}, 404, "/api/recordings/nope" },
-        { "hashid with a slash stays one segment", "a/b", [] {}, 404, "/api/recordings/a%2Fb" },
-        { "service error",              recording.hashid, [&] { user.standin.failNext ("PUT recordings", 1, 500, "{}"); }, 500, {} },
-        { "no reply",                   recording.hashid, [&] { user.standin.closeConnectionOn ("PUT recordings", 1); }, 0, {} },
+        { "the hashid is no id",        recording.hashid, [] {}, 404, {} },
+        { "id with a slash stays one segment", "a/b", [] {}, 404, "/api/recordings/a%2Fb" },
+        { "service error",              recording.id, [&] { user.standin.failNext ("PUT recordings", 1, 500, "{}"); }, 500, {} },
+        { "no reply",                   recording.id, [&] { user.standin.closeConnectionOn ("PUT recordings", 1); }, 0, {} },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         user.standin.clearJournal();
-        worker.setHashid (c.hashid);
+        worker.setHashid (c.id);
         c.arrange();
 
         worker.run();
@@ -140,5 +142,5 @@ TEST (UpdateThread, StatusTellsTheOwnerHowTheChangeWent)
         }
     }
 
-    EXPECT_EQ (storedFlag (user.standin, "recordings", recording.hashid, "is_locked"), "0");
+    EXPECT_EQ (storedFlag (user.standin, "recordings", recording.id, "is_locked"), "0");
 }

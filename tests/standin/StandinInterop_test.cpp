@@ -141,17 +141,17 @@ TEST (StandinInterop, AnswersJuceUrlStreamsOfEveryVerb)
     int status = 0;
     auto created = juce::JSON::parse (juceRequest (s.standin.apiUrl() + "surge/recordings", "POST", headers + "\nPublisher-Batch-Id: 42", body, status));
     EXPECT_EQ (status, 200);
-    auto hashid = created["hashid"].toString().toStdString();
-    ASSERT_FALSE (hashid.empty());
+    auto id = created["id"].toString().toStdString();
+    ASSERT_FALSE (id.empty());
 
-    juceRequest (s.standin.apiUrl() + "recordings/" + hashid, "PUT", headers, "{\n  \"is_locked\": \"1\"\n}", status);
+    juceRequest (s.standin.apiUrl() + "recordings/" + id, "PUT", headers, "{\n  \"is_locked\": \"1\"\n}", status);
     EXPECT_EQ (status, 200);
 
     auto list = juce::JSON::parse (juceRequest (s.standin.apiUrl() + "recordings/users/" + s.session.userId, "GET", headers, {}, status));
     EXPECT_EQ (status, 200);
     EXPECT_EQ (list[0]["is_locked"].toString(), "1");
 
-    auto deleted = juce::JSON::parse (juceRequest (s.standin.apiUrl() + "recordings/" + hashid, "DELETE", headers, {}, status));
+    auto deleted = juce::JSON::parse (juceRequest (s.standin.apiUrl() + "recordings/" + id, "DELETE", headers, {}, status));
     EXPECT_EQ (status, 200);
     EXPECT_EQ (deleted["response"].toString(), "200");
 

@@ -342,7 +342,9 @@ TEST (StandinService, ChangesOneFlagAtATime)
     SignedIn user;
     auto recording = StandinCalls::json (user.calls.postJson ("/api/surge/recordings",
                                                               uploadBody (user.calls.userId, "Song", {}, { album ("Night Drive", "1") })));
+    auto id = text (recording["id"]);
     auto hashid = text (recording["hashid"]);
+    auto releaseId = text (StandinCalls::json (user.calls.get ("/api/recordings/users/" + user.calls.userId))[0]["albums"][0]["id"]);
     auto releaseHashid = text (recording["albums"][0]["hashid"]);
 
     struct Case
@@ -353,16 +355,19 @@ TEST (StandinService, ChangesOneFlagAtATime)
         int expected;
     };
 
+    // Entries are named by their ids; a hashid names nothing here.
     const Case cases[] = {
-        { "lock a recording", "/api/recordings/" + hashid, "{\n  \"is_locked\": \"1\"\n}", 200 },
-        { "hide a recording from search", "/api/recordings/" + hashid, "{\"is_searchable\": \"0\"}", 200 },
-        { "make a recording private", "/api/recordings/" + hashid, "{\"is_public\": \"0\"}", 200 },
-        { "lock a release", "/api/albums/" + releaseHashid, "{\"is_locked\": \"1\"}", 200 },
-        { "releases are not searchable", "/api/albums/" + releaseHashid, "{\"is_searchable\": \"0\"}", 422 },
-        { "two properties", "/api/recordings/" + hashid, "{\"is_locked\": \"1\", \"is_public\": \"1\"}", 422 },
-        { "unknown property", "/api/recordings/" + hashid, "{\"title\": \"x\"}", 422 },
-        { "not a flag", "/api/recordings/" + hashid, "{\"is_locked\": \"yes\"}", 422 },
+        { "lock a recording", "/api/recordings/" + id, "{\n  \"is_locked\": \"1\"\n}", 200 },
+        { "hide a recording from search", "/api/recordings/" + id, "{\"is_searchable\": \"0\"}", 200 },
+        { "make a recording private", "/api/recordings/" + id, "{\"is_public\": \"0\"}", 200 },
+        { "lock a release", "/api/albums/" + releaseId, "{\"is_locked\": \"1\"}", 200 },
+        { "releases are not searchable", "/api/albums/" + releaseId, "{\"is_searchable\": \"0\"}", 422 },
+        { "two properties", "/api/recordings/" + id, "{\"is_locked\": \"1\", \"is_public\": \"1\"}", 422 },
+        { "unknown property", "/api/recordings/" + id, "{\"title\": \"x\"}", 422 },
+        { "not a flag", "/api/recordings/" + id, "{\"is_locked\": \"yes\"}", 422 },
         { "unknown recording", "/api/recordings/nope", "{\"is_locked\": \"1\"}", 404 },
+        { "a recording's hashid", "/api/recordings/" + hashid, "{\"is_public\": \"1\"}", 404 },
+        { "a release's hashid", "/api/albums/" + releaseHashid, "{\"is_public\": \"1\"}", 404 },
     };
 
     for (auto& c : cases)
@@ -383,15 +388,20 @@ TEST (StandinService, DeletesEntries)
     SignedIn user;
     auto recording = StandinCalls::json (user.calls.postJson ("/api/surge/recordings",
                                                               uploadBody (user.calls.userId, "Song", {}, { album ("Night Drive", "1") })));
+    auto id = text (recording["id"]);
     auto hashid = text (recording["hashid"]);
+    auto releaseId = text (StandinCalls::json (user.calls.get ("/api/recordings/users/" + user.calls.userId))[0]["albums"][0]["id"]);
     auto releaseHashid = text (recording["albums"][0]["hashid"]);
 
-    auto release = user.calls.del ("/api/albums/" + releaseHashid);
+    EXPECT_EQ (user.calls.del ("/api/albums/" + releaseHashid)->status, 404);
+    EXPECT_EQ (user.calls.del ("/api/recordings/" + hashid)->status, 404);
+
+    auto release = user.calls.del ("/api/albums/" + releaseId);
     EXPECT_EQ (release->status, 200);
     EXPECT_EQ ((int) StandinCalls::json (release)["response"], 200);
 
-    auto first = user.calls.del ("/api/recordings/" + hashid);
-    auto again = user.calls.del ("/api/recordings/" + hashid);
+    auto first = user.calls.del ("/api/recordings/" + id);
+    auto again = user.calls.del ("/api/recordings/" + id);
 
     EXPECT_EQ (first->status, 200);
     EXPECT_EQ ((int) StandinCalls::json (first)["response"], 200);
@@ -404,7 +414,7 @@ TEST (StandinService, ServesDownloadsOfRinFilesAndReleaseArchives)
 {
     SignedIn user;
     std::vector<std::string> rinBytes { "<rin>first</rin>", std::string ("<rin>second\0</rin>", 18) };
-    std::vector<std::string> hashids;
+    std::vector<std::string> ids;
     std::string releaseHashid;
 
     for (int i = 0; i < 2; ++i)
@@ -412,12 +422,12 @@ TEST (StandinService, ServesDownloadsOfRinFilesAndReleaseArchives)
         auto recording = StandinCalls::json (user.calls.postJson ("/api/surge/recordings",
                                                                   uploadBody (user.calls.userId, i == 0 ? "Opener" : "Closer", {},
                                                                               { album ("Night Drive", i == 0 ? "1" : "2") })));
-        hashids.push_back (text (recording["hashid"]));
+        ids.push_back (text (recording["id"]));
         releaseHashid = text (recording["albums"][0]["hashid"]);
         user.calls.postForm ("/api/rin", { { "recording", text (recording["id"]), "", "" }, { "rin", rinBytes[(size_t) i], "upload.rin", "" } });
     }
 
-    auto link = StandinCalls::json (user.calls.get ("/api/rin/recording/" + hashids[1]));
+    auto link = StandinCalls::json (user.calls.get ("/api/rin/recording/" + ids[1]));
     ASSERT_TRUE (link.isArray());
     auto filePath = text (link[0]["file_path"]);
     EXPECT_EQ (filePath.rfind (user.standin.baseUrl(), 0), 0u) << filePath;

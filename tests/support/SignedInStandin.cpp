@@ -46,10 +46,20 @@ SignedInStandin::Published SignedInStandin::publish (const juce::String& title,
                                                                 false, &status));
     EXPECT_EQ (status, 200) << "the stand-in refused the upload of " << title;
 
-    Published published { getStringProperty (reply, "id"), getStringProperty (reply, "hashid"), {} };
+    Published published { getStringProperty (reply, "id"), getStringProperty (reply, "hashid"), {}, {} };
+
+    // The upload reply names its releases by hashid only; the store knows their ids.
+    const auto releases = standin.store()["releases"];
 
     for (const auto& album : albumsFromJson (reply))
+    {
         published.albumHashids.add (album.hashid);
+
+        if (auto* stored = releases.getArray())
+            for (const auto& release : *stored)
+                if (release["hashid"].toString() == album.hashid)
+                    published.albumIds.add (release["id"].toString());
+    }
 
     return published;
 }

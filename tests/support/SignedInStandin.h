@@ -16,6 +16,7 @@ struct SignedInStandin
         juce::String id;
         juce::String hashid;
         juce::StringArray albumHashids;
+        juce::StringArray albumIds;
     };
 
     /** One release of an upload: its title and the recording's track number on it. */

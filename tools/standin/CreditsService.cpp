@@ -1058,6 +1058,12 @@ CreditsService::Recording* CreditsService::recordingWithId (long id)
     return found == recordings.end() ? nullptr : &found->second;
 }
 
+CreditsService::Release* CreditsService::releaseWithId (long id)
+{
+    auto found = releases.find (id);
+    return found == releases.end() ? nullptr : &found->second;
+}
+
 CreditsService::Release* CreditsService::releaseWithHashid (const std::string& hashid)
 {
     for (auto& [id, release] : releases)
@@ -1112,7 +1118,7 @@ Reply CreditsService::listRecordings (const Account& account, const Route& route
     return Reply::json (200, list);
 }
 
-Reply CreditsService::updateFlag (const Account& account, const RawRequest& request, bool isRelease, const std::string& hashid)
+Reply CreditsService::updateFlag (const Account& account, const RawRequest& request, bool isRelease, const std::string& id)
 {
     auto body = Json::parse (request.body, nullptr, false);
 
@@ -1131,7 +1137,7 @@ Reply CreditsService::updateFlag (const Account& account, const RawRequest& requ
 
     if (isRelease)
     {
-        auto* release = releaseWithHashid (hashid);
+        auto* release = releaseWithId (parseId (id));
 
         if (release == nullptr || release->ownerId != account.id)
             return Reply::error (404, "Release not found.");
@@ -1140,7 +1146,7 @@ Reply CreditsService::updateFlag (const Account& account, const RawRequest& requ
         return Reply::json (200, { { "response", 200 }, { "message", "Release updated." } });
     }
 
-    auto* recording = recordingWithHashid (hashid);
+    auto* recording = recordingWithId (parseId (id));
 
     if (recording == nullptr || recording->ownerId != account.id)
         return Reply::error (404, "Recording not found.");
@@ -1150,14 +1156,15 @@ Reply CreditsService::updateFlag (const Account& account, const RawRequest& requ
     return Reply::json (200, { { "response", 200 }, { "message", "Recording updated." } });
 }
 
-Reply CreditsService::deleteRecording (const Account& account, const std::string& hashid)
+Reply CreditsService::deleteRecording (const Account& account, const std::string& idText)
 {
-    auto* recording = recordingWithHashid (hashid);
+    auto* recording = recordingWithId (parseId (idText));
 
     if (recording == nullptr || recording->ownerId != account.id)
         return Reply::error (404, "Recording not found.");
 
     auto id = recording->id;
+    auto hashid = recording->hashid;
 
     for (auto& [releaseId, release] : releases)
         release.tracks.erase (std::remove_if (release.tracks.begin(), release.tracks.end(), [&] (auto& t) { return t.recordingId == id; }),
@@ -1170,12 +1177,14 @@ Reply CreditsService::deleteRecording (const Account& account, const std::string
     return Reply::json (200, { { "response", 200 }, { "message", "Recording deleted." } });
 }
 
-Reply CreditsService::deleteRelease (const Account& account, const std::string& hashid)
+Reply CreditsService::deleteRelease (const Account& account, const std::string& id)
 {
-    auto* release = releaseWithHashid (hashid);
+    auto* release = releaseWithId (parseId (id));
 
     if (release == nullptr || release->ownerId != account.id)
         return Reply::error (404, "Release not found.");
+
+    auto hashid = release->hashid;
 
     images.erase (std::remove_if (images.begin(), images.end(), [&] (auto& i) { return i.ownerKind == "album" && i.ownerHashid == hashid; }),
                   images.end());
@@ -1239,9 +1248,9 @@ std::string CreditsService::downloadLink (const std::string& kind, const std::st
     return ownAddress + "files/" + (kind == "rin" ? "rin/" : "archives/") + token + "/" + percentEncode (fileName);
 }
 
-Reply CreditsService::rinLink (const Account& account, const std::string& hashid)
+Reply CreditsService::rinLink (const Account& account, const std::string& id)
 {
-    auto* recording = recordingWithHashid (hashid);
+    auto* recording = recordingWithId (parseId (id));
 
     if (recording == nullptr || recording->ownerId != account.id)
         return Reply::error (404, "Recording not found.");
@@ -1249,7 +1258,7 @@ Reply CreditsService::rinLink (const Account& account, const std::string& hashid
     if (! recording->rin)
         return Reply::error (404, "No RIN file was uploaded for this recording.");
 
-    auto link = downloadLink ("rin", hashid, recording->rin->fileName);
+    auto link = downloadLink ("rin", recording->hashid, recording->rin->fileName);
     return Reply::json (200, Json::array ({ { { "file_path", link } } }));
 }
 

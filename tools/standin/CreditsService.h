@@ -175,12 +175,12 @@ private:
     Reply receiveRin (const Account&, const RawRequest&);
     Reply receiveImage (const Account&, const RawRequest&);
     Reply listRecordings (const Account&, const Route&);
-    Reply updateFlag (const Account&, const RawRequest&, bool isRelease, const std::string& hashid);
-    Reply deleteRecording (const Account&, const std::string& hashid);
-    Reply deleteRelease (const Account&, const std::string& hashid);
+    Reply updateFlag (const Account&, const RawRequest&, bool isRelease, const std::string& id);
+    Reply deleteRecording (const Account&, const std::string& id);
+    Reply deleteRelease (const Account&, const std::string& id);
     Reply getRelease (const std::string& hashid);
     Reply createRelease (const Account&, const RawRequest&);
-    Reply rinLink (const Account&, const std::string& hashid);
+    Reply rinLink (const Account&, const std::string& id);
     Reply archiveLink (const Account&, const std::string& hashid);
     Reply publicProfessional (const std::string& id);
     Reply serveFile (const Route&);
@@ -206,6 +206,7 @@ private:
     Json releaseJson (const Release&) const;
     Recording* recordingWithHashid (const std::string& hashid);
     Recording* recordingWithId (long id);
+    Release* releaseWithId (long id);
     Release* releaseWithHashid (const std::string& hashid);
     Party* partyWithHashid (const std::string& hashid);
     std::string newHashid();
