@@ -71,12 +71,18 @@ bool DownloadWorkerThread::beginDownload (const juce::File& newFolder, const juc
     tempFile = juce::File();
     succeeded = false;
 
+    startAccepted = true;
     startThread();
     return true;
 }
 
 void DownloadWorkerThread::run()
 {
+    // A start that did not pass through beginDownload would replace a running
+    // task (leaving its temporary file behind) or download with stale inputs.
+    if (! startAccepted.exchange (false))
+        return;
+
     juce::String link;
 
     try

@@ -20,7 +20,9 @@ juce::File defaultDownloadFolder();
     temporary file is removed and the owner is notified through its
     juce::AsyncUpdater; every message goes to the message thread.
 
-    One download at a time: a start while one is under way is refused. */
+    One download at a time: a start while one is under way is refused. Only
+    the derived classes' startDownload starts one; the thread started any
+    other way ends at once and touches nothing. */
 class DownloadWorkerThread : public juce::Thread,
                              private juce::URL::DownloadTaskListener
 {
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<juce::URL::DownloadTask> task;
     std::atomic<bool> succeeded { false };
     std::atomic<bool> downloading { false };
+    std::atomic<bool> startAccepted { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DownloadWorkerThread)
 };

@@ -86,7 +86,9 @@ bool LimitedDownloadTask::download()
 
     for (int redirects = 0;; ++redirects)
     {
-        juce::WebInputStream stream (juce::URL (current), options.usePost);
+        // Not parsed: a signed link's query must reach the server byte for
+        // byte, and juce::URL would decode and re-encode its parameters.
+        juce::WebInputStream stream (juce::URL::createWithoutParsing (current), options.usePost);
         stream.withExtraHeaders (options.extraHeaders)
               .withConnectionTimeout (ApiWrapper::getRequestLimits().jsonSeconds * 1000)
               .withNumRedirectsToFollow (0);

@@ -38,7 +38,7 @@ namespace
         /** Starts the download and waits until its owner was told. */
         bool run (DownloadThread& worker)
         {
-            if (! worker.startDownload (folder, recording.hashid))
+            if (! worker.startDownload (folder, recording.id))
                 return false;
 
             return owner.waitUntilHandled();
@@ -58,7 +58,7 @@ namespace
         /** The link the service names for the recording, asked afresh. */
         juce::String freshLink() const
         {
-            const auto reply = juce::JSON::parse (ApiWrapper::getFromModel ("rin/recording", recording.hashid));
+            const auto reply = juce::JSON::parse (ApiWrapper::getFromModel ("rin/recording", recording.id));
             return getStringProperty (reply[0], "file_path");
         }
 
@@ -111,7 +111,7 @@ TEST (DownloadThread, SavesTheRinFileUnderTrackNumberAndTitle)
 
     const auto linkRequests = download.user.standin.journalFor ("rin/recording");
     ASSERT_EQ (linkRequests.size(), 1u);
-    EXPECT_EQ (linkRequests[0].target, "/api/rin/recording/" + download.recording.hashid.toStdString());
+    EXPECT_EQ (linkRequests[0].target, "/api/rin/recording/" + download.recording.id.toStdString());
 
     // The file itself is fetched without the user's identity.
     const auto fileRequests = download.user.standin.journalFor ("files");
@@ -173,7 +173,7 @@ TEST (DownloadThread, FailedDownloadsSaveNothingAndLeaveNoTemporaryFile)
         ScriptedDialogs::Installation dialogs;
         OwnerProbe owner;
         DownloadThread worker (&owner);
-        ASSERT_TRUE (worker.startDownload (download.folder, download.recording.hashid));
+        ASSERT_TRUE (worker.startDownload (download.folder, download.recording.id));
         ASSERT_TRUE (owner.waitUntilHandled());
 
         EXPECT_FALSE (worker.hasSucceeded());
@@ -278,7 +278,7 @@ TEST (DownloadThread, WithoutALinkNothingIsDownloadedAndNothingShown)
         OwnerProbe owner;
         DownloadThread worker (&owner);
 
-        ASSERT_TRUE (worker.startDownload (download.folder, download.recording.hashid));
+        ASSERT_TRUE (worker.startDownload (download.folder, download.recording.id));
         EXPECT_TRUE (worker.waitForThreadToExit (10000));
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 
@@ -298,11 +298,11 @@ TEST (DownloadThread, ASecondStartIsRefusedWhileADownloadRuns)
     download.user.standin.delayNext ("files", 1, 1500);
     DownloadThread worker (&download.owner);
 
-    ASSERT_TRUE (worker.startDownload (download.folder, download.recording.hashid));
+    ASSERT_TRUE (worker.startDownload (download.folder, download.recording.id));
     EXPECT_TRUE (worker.isDownloading());
     EXPECT_FALSE (worker.startDownload (download.user.home.folder(), "another"));
     EXPECT_EQ (worker.getFolder(), download.folder);
-    EXPECT_EQ (worker.getHashid(), download.recording.hashid);
+    EXPECT_EQ (worker.getHashid(), download.recording.id);
 
     ASSERT_TRUE (download.owner.waitUntilHandled());
     EXPECT_TRUE (worker.hasSucceeded());
@@ -314,6 +314,39 @@ TEST (DownloadThread, ASecondStartIsRefusedWhileADownloadRuns)
     EXPECT_EQ (download.savedNames(), juce::StringArray ("3-Song (2).rin", "3-Song.rin"));
 }
 
+TEST (DownloadThread, StartingTheThreadItselfStartsNoDownload)
+{
+    Download download;
+    DownloadThread worker (&download.owner);
+
+    // Without a download: nothing is asked for.
+    worker.startThread();
+    EXPECT_TRUE (worker.waitForThreadToExit (10000));
+    EXPECT_TRUE (download.user.standin.journalFor ("rin/recording").empty());
+
+    // While one runs: it goes on undisturbed and is the only one.
+    download.user.standin.delayNext ("files", 1, 1500);
+    ASSERT_TRUE (worker.startDownload (download.folder, download.recording.id));
+
+    for (int i = 0; i < 500 && download.user.standin.journalFor ("files").empty(); ++i)
+        juce::Thread::sleep (10);
+
+    const auto tempFile = worker.getTempFile();
+    EXPECT_TRUE (tempFile.existsAsFile());
+    worker.startThread();
+    EXPECT_TRUE (worker.waitForThreadToExit (10000));
+    EXPECT_TRUE (worker.isDownloading());
+
+    ASSERT_TRUE (download.owner.waitUntilHandled());
+    EXPECT_TRUE (worker.hasSucceeded());
+    EXPECT_EQ (worker.getTempFile(), tempFile);
+    EXPECT_FALSE (tempFile.exists());
+    EXPECT_EQ (download.savedNames(), juce::StringArray ("3-Song.rin"));
+    EXPECT_EQ (download.user.standin.journalFor ("rin/recording").size(), 1u);
+    EXPECT_EQ (download.user.standin.journalFor ("files").size(), 1u);
+    EXPECT_EQ (download.dialogs->messages(), std::vector<ScriptedDialogs::Message> { successMessage });
+}
+
 TEST (DownloadThread, DeletingTheWorkerEndsARunningDownloadAtOnce)
 {
     Download download;
@@ -322,7 +355,7 @@ TEST (DownloadThread, DeletingTheWorkerEndsARunningDownloadAtOnce)
 
     {
         auto worker = std::make_unique<DownloadThread> (&download.owner);
-        ASSERT_TRUE (worker->startDownload (download.folder, download.recording.hashid));
+        ASSERT_TRUE (worker->startDownload (download.folder, download.recording.id));
 
         for (int i = 0; i < 500 && download.user.standin.journalFor ("files").empty(); ++i)
             juce::Thread::sleep (10);
