@@ -1,18 +1,332 @@
 #include "publishing/EntriesContainer.h"
+
+#include "VellumBinaryData.h"
+#include "documents/Dialogs.h"
+#include "documents/SessionConfig.h"
+#include "look/EmbeddedFonts.h"
+#include "look/NavigationButtonsHost.h"
 #include "look/ThemePalette.h"
 
-EntriesContainer::EntriesContainer ()
+#include <set>
+
+namespace
 {
-    setComponentID ("Published Credits");
+    /** One flag change that an action box offers. */
+    struct FlagAction
+    {
+        int action;
+        const char* property;
+        const char* value;
+    };
+
+    // The service takes the values as JSON strings, not numbers.
+    const FlagAction recordingFlagActions[] = {
+        { 1, "is_locked",     "1" },
+        { 2, "is_locked",     "0" },
+        { 3, "is_searchable", "1" },
+        { 4, "is_searchable", "0" },
+        { 5, "is_public",     "1" },
+        { 6, "is_public",     "0" },
+    };
+
+    const FlagAction releaseFlagActions[] = {
+        { 1, "is_locked", "1" },
+        { 2, "is_locked", "0" },
+        { 3, "is_public", "1" },
+        { 4, "is_public", "0" },
+    };
+
+    constexpr int deleteRecordingAction = 9;
+    constexpr int deleteReleaseAction = 6;
+    constexpr int reloadDelayMs = 100;
+
+    template <size_t size>
+    const FlagAction* findFlagAction (const FlagAction (&actions)[size], int action)
+    {
+        for (const auto& candidate : actions)
+            if (candidate.action == action)
+                return &candidate;
+
+        return nullptr;
+    }
 }
 
-EntriesContainer::~EntriesContainer() = default;
+EntriesContainer::EntriesContainer()
+{
+    setComponentID ("Published Credits");
 
+    addAndMakeVisible (recordingsList);
+    addAndMakeVisible (releasesList);
+
+    searchEditor.setComponentID ("Search Text");
+    searchEditor.setMultiLine (false);
+    searchEditor.setFont (getMontserratRegularFont().withHeight (18.0f));
+    // The left 30 pixels hold the search button.
+    searchEditor.setBorder (juce::BorderSize<int> (3, 30, 1, 3));
+    searchEditor.addListener (this);
+    addAndMakeVisible (searchEditor);
+
+    if (auto icon = juce::Drawable::createFromImageData (VellumBinaryData::SearchIcon_svg, VellumBinaryData::SearchIcon_svgSize))
+        searchButton.setImages (icon.get());
+
+    searchButton.setComponentID ("Search");
+    searchButton.setMouseClickGrabsKeyboardFocus (false);
+    searchButton.setWantsKeyboardFocus (false);
+    searchButton.addListener (this);
+    addAndMakeVisible (searchButton);
+}
+
+EntriesContainer::~EntriesContainer()
+{
+    stopTimer();
+    cancelPendingUpdate();
+}
+
+juce::String EntriesContainer::statusText (const juce::String& isPublic, const juce::String& isLocked)
+{
+    return juce::String (isPublic.getIntValue() == 1 ? "Public" : "Private")
+         + " / "
+         + (isLocked.getIntValue() == 1 ? "Locked" : "Unlocked");
+}
+
+//==============================================================================
 void EntriesContainer::paint (juce::Graphics& g)
 {
     g.fillAll (ThemePalette::pageGrey());
 }
 
-void EntriesContainer::handleCommandMessage (int)
+void EntriesContainer::resized()
 {
+    const auto releasesHeight = juce::jmax (50, 50 * releasesList.getNumRows() + 155);
+    const auto recordingsHeight = juce::jmax (100, 50 * recordingsList.getNumRows() + 155);
+    const auto wantedHeight = releasesHeight + recordingsHeight + 200;
+
+    // The page grows to hold every row, and never shrinks.
+    if (wantedHeight > getHeight())
+    {
+        setSize (getWidth(), wantedHeight);
+        return;
+    }
+
+    auto area = getLocalBounds();
+    area.removeFromTop (25);
+    area.removeFromRight (50);
+    area.removeFromLeft (50);
+
+    auto searchRow = area.removeFromTop (35);
+    const auto editorBounds = searchRow.removeFromRight (juce::jmin (searchRow.getWidth(), 400));
+    searchEditor.setBounds (editorBounds);
+    searchButton.setBounds (editorBounds.getX() + 1, 26, juce::jmax (0, juce::jmin (editorBounds.getWidth(), 30) - 2), 33);
+
+    area.removeFromTop (10);
+    releasesList.setBounds (area.removeFromTop (releasesHeight));
+    area.removeFromTop (50);
+    recordingsList.setBounds (area.removeFromTop (recordingsHeight));
+}
+
+//==============================================================================
+void EntriesContainer::handleCommandMessage (int commandId)
+{
+    if (commandId == loadOperation)
+        startTimer (reloadDelayMs);
+    else if (commandId == RecordingEntriesComponent::actionCommand)
+        runRecordingAction (recordingsList.getActionEntryId(), recordingsList.getActionId());
+    else if (commandId == RecordingReleasesComponent::actionCommand)
+        runReleaseAction (releasesList.getActionEntryId(), releasesList.getActionId());
+}
+
+void EntriesContainer::timerCallback()
+{
+    // Another request still runs: try again at the next tick.
+    if (isBusy())
+        return;
+
+    stopTimer();
+    loadEntries();
+}
+
+void EntriesContainer::buttonClicked (juce::Button* button)
+{
+    if (button != &searchButton)
+        return;
+
+    lastSearchTerm = searchEditor.getText();
+
+    if (isBusy())
+        startTimer (reloadDelayMs);
+    else
+        loadEntries();
+}
+
+void EntriesContainer::textEditorReturnKeyPressed (juce::TextEditor& editor)
+{
+    if (&editor == &searchEditor)
+        searchButton.triggerClick();
+}
+
+bool EntriesContainer::isBusy() const
+{
+    return listWorker.isThreadRunning() || deleteWorker.isThreadRunning() || flagWorker.isThreadRunning();
+}
+
+bool EntriesContainer::refuseWhileBusy()
+{
+    // The progress window keeps the user out while a request runs; an action
+    // that still slips through must not take over the report of that request.
+    if (! isBusy())
+        return false;
+
+    showWarningMessage ("Please wait", "Another request is still under way. Please try again when it has finished.");
+    return true;
+}
+
+void EntriesContainer::loadEntries()
+{
+    juce::String userId;
+
+    try
+    {
+        userId = SessionConfig().getSessionId();
+    }
+    catch (const std::exception& e)
+    {
+        showWarningMessage ("An error occurred", e.what());
+        return;
+    }
+
+    listWorker.setModel ("recordings");
+    listWorker.setUserId (userId);
+    listWorker.setSearchTerm (lastSearchTerm);
+    listWorker.launchThread();
+    pendingOperation = loadOperation;
+}
+
+//==============================================================================
+void EntriesContainer::runRecordingAction (const juce::String& entryId, int action)
+{
+    if (refuseWhileBusy())
+        return;
+
+    pendingOperation = recordingUpdateOperation;
+
+    if (auto* flag = findFlagAction (recordingFlagActions, action))
+        launchFlagChange ("recordings", entryId, flag->property, flag->value);
+    else if (action == deleteRecordingAction)
+        launchDelete ("recordings", entryId);
+}
+
+void EntriesContainer::runReleaseAction (const juce::String& entryId, int action)
+{
+    if (refuseWhileBusy())
+        return;
+
+    pendingOperation = releaseUpdateOperation;
+
+    if (auto* flag = findFlagAction (releaseFlagActions, action))
+        launchFlagChange ("albums", entryId, flag->property, flag->value);
+    else if (action == deleteReleaseAction)
+        launchDelete ("albums", entryId);
+}
+
+void EntriesContainer::launchFlagChange (const juce::String& model,
+                                         const juce::String& entryId,
+                                         const juce::String& property,
+                                         const juce::String& value)
+{
+    flagWorker.setModel (model);
+    flagWorker.setHashid (entryId);
+    flagWorker.buildSinglePropertyJson (property, value);
+    flagWorker.launchThread();
+}
+
+void EntriesContainer::launchDelete (const juce::String& model, const juce::String& entryId)
+{
+    deleteWorker.setHashid (entryId);
+    deleteWorker.setModel (model);
+    deleteWorker.launchThread();
+    pendingOperation = model == "albums" ? releaseDeleteOperation : recordingDeleteOperation;
+}
+
+//==============================================================================
+void EntriesContainer::handleAsyncUpdate()
+{
+    switch (pendingOperation)
+    {
+        case loadOperation:
+            rebuildLists();
+            break;
+
+        case recordingUpdateOperation:
+            reportResult (flagWorker.getStatus() == 200,
+                          "The recording was successfully updated",
+                          "A problem occurred attempting to update the recording.  Please try again later.");
+            break;
+
+        case recordingDeleteOperation:
+            reportResult (deleteWorker.isDeleteSuccessful(),
+                          "The recording was successfully deleted",
+                          "A problem occurred attempting to delete the recording.  Please try again later.");
+            break;
+
+        case releaseUpdateOperation:
+            reportResult (flagWorker.getStatus() == 200,
+                          "The release was successfully updated",
+                          "A problem occurred attempting to update the release.  Please try again later.");
+            break;
+
+        case releaseDeleteOperation:
+            reportResult (deleteWorker.isDeleteSuccessful(),
+                          "The release was successfully deleted",
+                          "A problem occurred attempting to delete the release.  Please try again later.");
+            break;
+
+        default:
+            break;
+    }
+}
+
+void EntriesContainer::reportResult (bool succeeded, const juce::String& successText, const juce::String& failureText)
+{
+    if (! succeeded)
+        return showWarningMessage ("An error occurred", failureText);
+
+    showMessage ("Success", successText);
+    startTimer (reloadDelayMs);
+}
+
+void EntriesContainer::rebuildLists()
+{
+    recordingsList.clear();
+    releasesList.clear();
+    auto& hashids = recordingsList.getEntryHashids();
+    hashids.clear();
+
+    const auto entries = listWorker.getEntries();
+    const auto entryAlbums = listWorker.getEntryAlbums();
+
+    for (const auto& entry : entries)
+    {
+        hashids.set (entry.id, entry.hashid);
+        recordingsList.addRecordingRow (entry.artistName, entry.title, entry.createdAt,
+                                        statusText (entry.isPublic, entry.isLocked), entry.id);
+    }
+
+    // A release that several recordings share is listed once, at its first
+    // appearance; the same title by another artist is another release.
+    std::set<std::pair<juce::String, juce::String>> listedReleases;
+
+    for (const auto& albums : entryAlbums)
+        for (const auto& album : albums)
+            if (listedReleases.insert ({ album.artistName, album.albumTitle }).second)
+                releasesList.addReleaseRow (album.albumTitle, album.artistName, album.id, album.hashid);
+
+    auto* viewportParent = getViewportParent();
+
+    if (auto* host = dynamic_cast<NavigationButtonsHost*> (viewportParent))
+        host->refreshNavigationButtons();
+
+    if (viewportParent != nullptr)
+        viewportParent->resized();
+
+    resized();
 }

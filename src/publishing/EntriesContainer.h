@@ -1,19 +1,84 @@
 #pragma once
 
 #include "look/BrdlViewportChild.h"
+#include "publishing/RecordingEntriesComponent.h"
+#include "publishing/RecordingReleasesComponent.h"
+#include "service/DeleteEntriesThread.h"
+#include "service/GetEntriesThread.h"
+#include "service/UpdateThread.h"
 
-/** The "Published Credits" page. A plain page until its content is built. */
-class EntriesContainer : public BrdlViewportChild
+/** The "Published Credits" page: the releases that the user's recordings
+    appear on and the recordings themselves, a search over them, and the
+    actions picked in the lists' action boxes. Each request runs on a worker
+    behind a modal progress window; the outcome is shown in a message box and
+    a success reloads the lists. */
+class EntriesContainer : public BrdlViewportChild,
+                         public juce::Button::Listener,
+                         public juce::TextEditor::Listener,
+                         public juce::AsyncUpdater,
+                         public juce::Timer
 {
 public:
-    EntriesContainer ();
+    EntriesContainer();
     ~EntriesContainer() override;
 
-    void paint (juce::Graphics& g) override;
+    //==============================================================================
+    /** The texts that the recordings list shows in its status column:
+        "Public" or "Private", " / ", then "Locked" or "Unlocked". A flag counts
+        as set only when its leading digits read 1. */
+    static juce::String statusText (const juce::String& isPublic, const juce::String& isLocked);
 
-    /** 512 reloads the lists. */
+    /** What the next asynchronous update reports. */
+    enum Operation
+    {
+        loadOperation = 512,
+        recordingUpdateOperation = 513,
+        recordingDeleteOperation = 514,
+        releaseUpdateOperation = 515,
+        releaseDeleteOperation = 516
+    };
+
+    int getPendingOperation() const noexcept { return pendingOperation; }
+
+    RecordingEntriesComponent& getRecordingsList() noexcept { return recordingsList; }
+    RecordingReleasesComponent& getReleasesList() noexcept  { return releasesList; }
+
+    //==============================================================================
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** 512 loads the lists, 513 runs the recordings list's action, 515 the
+        releases list's action. */
     void handleCommandMessage (int commandId) override;
 
+    void buttonClicked (juce::Button* button) override;
+    void textEditorReturnKeyPressed (juce::TextEditor& editor) override;
+    void handleAsyncUpdate() override;
+    void timerCallback() override;
+
 private:
+    void loadEntries();
+    void runRecordingAction (const juce::String& entryId, int action);
+    void runReleaseAction (const juce::String& entryId, int action);
+    void launchFlagChange (const juce::String& model, const juce::String& entryId, const juce::String& property, const juce::String& value);
+    void launchDelete (const juce::String& model, const juce::String& entryId);
+    void reportResult (bool succeeded, const juce::String& successText, const juce::String& failureText);
+    void rebuildLists();
+    bool isBusy() const;
+    bool refuseWhileBusy();
+
+    RecordingEntriesComponent recordingsList;
+    RecordingReleasesComponent releasesList;
+    GetEntriesThread listWorker { this };
+    DeleteEntriesThread deleteWorker { this };
+    UpdateThread flagWorker { this };
+    int pendingOperation = 0;
+    juce::TextEditor searchEditor;
+    juce::DrawableButton searchButton { "Search", juce::DrawableButton::ImageFitted };
+
+    // The worker forgets its search term after each run; the page keeps the
+    // last one submitted so that every load lists what the user was looking at.
+    juce::String lastSearchTerm;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EntriesContainer)
 };

@@ -1,0 +1,114 @@
+#include "publishing/EntryRow.h"
+
+#include "look/EmbeddedFonts.h"
+#include "look/ThemePalette.h"
+
+EntryRow::RowTheme::RowTheme()
+{
+    setColour (juce::TextButton::buttonColourId, juce::Colours::transparentWhite);
+    setColour (juce::Label::textColourId, ThemePalette::text());
+    setColour (juce::ComboBox::textColourId, ThemePalette::text());
+    setColour (juce::ComboBox::outlineColourId, ThemePalette::frameGrey());
+    setColour (juce::ComboBox::arrowColourId, ThemePalette::text());
+    setColour (juce::PopupMenu::backgroundColourId, ThemePalette::white());
+    setColour (juce::PopupMenu::textColourId, ThemePalette::text());
+    setColour (juce::PopupMenu::highlightedBackgroundColourId, ThemePalette::accent());
+    setColour (juce::PopupMenu::highlightedTextColourId, ThemePalette::offWhite());
+}
+
+juce::Font EntryRow::RowTheme::getTextButtonFont (juce::TextButton&, int)
+{
+    return getMontserratSemiBoldFont().withHeight (18.0f);
+}
+
+juce::Font EntryRow::RowTheme::getLabelFont (juce::Label&)
+{
+    return getMontserratSemiBoldFont().withHeight (16.0f);
+}
+
+juce::Font EntryRow::RowTheme::getComboBoxFont (juce::ComboBox&)
+{
+    return getMontserratRegularFont().withHeight (14.0f);
+}
+
+juce::Font EntryRow::RowTheme::getPopupMenuFont()
+{
+    return getMontserratRegularFont().withHeight (14.0f);
+}
+
+juce::Typeface::Ptr EntryRow::RowTheme::getTypefaceForFont (const juce::Font& font)
+{
+    if (auto embedded = findEmbeddedTypeface (font))
+        return embedded;
+
+    return juce::LookAndFeel_V4::getTypefaceForFont (font);
+}
+
+//==============================================================================
+EntryRow::EntryRow (std::unique_ptr<juce::ComboBox> box,
+                    const char* iconSvg,
+                    int iconSvgSize,
+                    std::unique_ptr<RowTheme> rowTheme,
+                    bool isShaded,
+                    int gap)
+    : actionsBox (std::move (box)),
+      theme (std::move (rowTheme)),
+      shaded (isShaded),
+      gapBeforeTexts (gap)
+{
+    setLookAndFeel (theme.get());
+
+    actionsBox->setComponentID ("Actions");
+    actionsBox->setColour (juce::ComboBox::backgroundColourId, juce::Colours::transparentWhite);
+
+    // Reset after the lists have seen the choice: their listener runs before
+    // onChange, and the reset's own notification carries id 0, which they ignore.
+    actionsBox->onChange = [box = actionsBox.get()] { box->setSelectedId (0, juce::sendNotificationAsync); };
+    addAndMakeVisible (*actionsBox);
+
+    if (auto drawing = juce::Drawable::createFromImageData (iconSvg, (size_t) iconSvgSize))
+        icon.setImages (drawing.get());
+
+    icon.setComponentID ("Icon");
+    addAndMakeVisible (icon);
+}
+
+EntryRow::~EntryRow()
+{
+    setLookAndFeel (nullptr);
+}
+
+juce::Label& EntryRow::addRowLabel (const juce::String& text)
+{
+    auto* label = labels.add (std::make_unique<juce::Label>());
+    label->setText (text, juce::dontSendNotification);
+    label->setColour (juce::Label::backgroundColourId, juce::Colours::transparentWhite);
+    label->setEditable (false);
+    addAndMakeVisible (label);
+    resized();
+    return *label;
+}
+
+void EntryRow::paint (juce::Graphics& g)
+{
+    if (shaded)
+        g.fillAll (juce::Colour (0xffededed));
+}
+
+void EntryRow::resized()
+{
+    auto area = getLocalBounds();
+    area.removeFromLeft (10);
+    icon.setBounds (area.removeFromLeft (getHeight()));
+    area.removeFromLeft (10);
+    actionsBox->setBounds (area.removeFromRight (150).reduced (10));
+    area.removeFromLeft (gapBeforeTexts);
+
+    const auto width = labels.isEmpty() ? 0 : area.getWidth() / labels.size();
+
+    for (auto* label : labels)
+    {
+        label->setBounds (area.removeFromLeft (width));
+        area.removeFromLeft (10);
+    }
+}

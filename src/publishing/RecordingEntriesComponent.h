@@ -1,0 +1,47 @@
+#pragma once
+
+#include "publishing/EntryListComponent.h"
+#include "publishing/RecordingEntry.h"
+#include "service/DownloadThread.h"
+
+/** The list "RECORDINGS" of the "Published Credits" page: one row per
+    published recording. Flag changes and deletes go to the page as command
+    513; the share link and the RIN download are handled here. */
+class RecordingEntriesComponent : public EntryListComponent
+{
+public:
+    RecordingEntriesComponent();
+    ~RecordingEntriesComponent() override;
+
+    /** Appends a row with the four texts; entryId is the recording's service id. */
+    void addRecordingRow (const juce::String& artistName,
+                          const juce::String& title,
+                          const juce::String& dateAdded,
+                          const juce::String& status,
+                          const juce::String& entryId);
+
+    /** Entry id to hashid, for the share links; the page fills it at each rebuild. */
+    juce::StringPairArray& getEntryHashids() noexcept { return entryHashids; }
+
+    /** The share link of a recording: the service's root, "recordings/" and
+        the hashid, percent-encoded. */
+    static juce::String shareLinkFor (const juce::String& hashid);
+
+    /** Asks for a folder and downloads the recording's RIN file into it. */
+    void downloadRecording (const juce::String& entryId);
+
+    const DownloadThread& getDownloadThread() const noexcept { return downloadWorker; }
+
+    void comboBoxChanged (juce::ComboBox* comboBox) override;
+
+    static constexpr int actionCommand = 513;
+
+private:
+    void paintColumnHeadings (juce::Graphics& g, int right) override;
+    const DownloadWorkerThread& getDownloadWorker() const override { return downloadWorker; }
+
+    DownloadThread downloadWorker { this };
+    juce::StringPairArray entryHashids { true };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecordingEntriesComponent)
+};

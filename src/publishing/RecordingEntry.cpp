@@ -1,0 +1,37 @@
+#include "publishing/RecordingEntry.h"
+
+#include "VellumBinaryData.h"
+
+RecordingEntry::ActionsBox::ActionsBox()
+{
+    addItem ("Lock Recording", 1);
+    addItem ("Unlock Recording", 2);
+    addSeparator();
+    addItem ("Set As Searchable", 3);
+    addItem ("Set As Non-Searchable", 4);
+    addSeparator();
+    addItem ("Set As Public", 5);
+    addItem ("Set As Private", 6);
+    addSeparator();
+    addItem ("Copy Share Link", 7);
+    addSeparator();
+    addItem ("Download RIN File", 8);
+    addSeparator();
+    addItem ("Delete Recording", 9);
+}
+
+//==============================================================================
+RecordingEntry::RecordingEntry (bool isShaded)
+    : EntryRow (std::make_unique<ActionsBox>(),
+                VellumBinaryData::RecordingIcon_svg,
+                VellumBinaryData::RecordingIcon_svgSize,
+                std::make_unique<EntryTheme>(),
+                isShaded,
+                30)
+{
+}
+
+void RecordingEntry::addLabel (const juce::String& text)
+{
+    addRowLabel (text);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "publishing/EntryRow.h"
+
+/** One row of the published recordings: the recording icon, the artist name,
+    title, date added and status, and the actions on the recording. The row's
+    component ID is the recording's service id. */
+class RecordingEntry : public EntryRow
+{
+public:
+    /** The actions on a published recording, by item id. */
+    class ActionsBox : public juce::ComboBox
+    {
+    public:
+        ActionsBox();
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActionsBox)
+    };
+
+    class EntryTheme : public RowTheme {};
+
+    explicit RecordingEntry (bool isShaded);
+
+    /** Appends one of the row's texts. */
+    void addLabel (const juce::String& text);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecordingEntry)
+};

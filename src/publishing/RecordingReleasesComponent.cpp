@@ -1,0 +1,62 @@
+#include "publishing/RecordingReleasesComponent.h"
+
+namespace
+{
+    enum Action
+    {
+        downloadAllRins = 5,
+        deleteRelease = 6
+    };
+}
+
+RecordingReleasesComponent::RecordingReleasesComponent()
+    : EntryListComponent ("RELEASES (ALBUMS & EPS)")
+{
+}
+
+RecordingReleasesComponent::~RecordingReleasesComponent() = default;
+
+void RecordingReleasesComponent::addReleaseRow (const juce::String& albumTitle,
+                                                const juce::String& artistName,
+                                                const juce::String& albumId,
+                                                const juce::String& albumHashid)
+{
+    auto row = std::make_unique<ReleaseEntry> (getNumRows() % 2 == 0);
+    row->addLabel ("album_title", albumTitle);
+    row->addLabel ("artist_name", artistName);
+    row->setComponentID (albumId);
+    row->setName (albumHashid);
+    addRow (std::move (row));
+}
+
+void RecordingReleasesComponent::comboBoxChanged (juce::ComboBox* comboBox)
+{
+    auto* row = dynamic_cast<ReleaseEntry*> (findRowOf (comboBox));
+
+    if (row == nullptr)
+        return;
+
+    const auto chosen = comboBox->getSelectedId();
+
+    if ((chosen >= 1 && chosen <= 4) || chosen == deleteRelease)
+        postAction (*row, chosen, actionCommand);
+    else if (chosen == downloadAllRins)
+        downloadRelease (row->getName(), row->getLabelText ("album_title"));
+}
+
+void RecordingReleasesComponent::downloadRelease (const juce::String& albumHashid, const juce::String& albumTitle)
+{
+    downloadIntoChosenFolder (downloadWorker, [this, albumHashid, albumTitle] (const juce::File& folder)
+    {
+        return downloadWorker.startDownload (folder, albumHashid, albumTitle);
+    });
+}
+
+void RecordingReleasesComponent::paintColumnHeadings (juce::Graphics& g, int right)
+{
+    auto area = juce::Rectangle<int> (100, headingY, juce::jmax (0, right - 100), headingHeight);
+    g.drawFittedText ("Releases (Albums & EPS) Appearing in Entries", area.removeFromLeft (area.getWidth() / 2),
+                      juce::Justification::centredLeft, 1);
+    area.removeFromLeft (45);
+    g.drawFittedText ("Artist Name", area, juce::Justification::centredLeft, 1);
+}

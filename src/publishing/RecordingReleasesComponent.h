@@ -1,0 +1,40 @@
+#pragma once
+
+#include "publishing/EntryListComponent.h"
+#include "publishing/ReleaseEntry.h"
+#include "service/DownloadAllThread.h"
+
+/** The list "RELEASES (ALBUMS & EPS)" of the "Published Credits" page: one
+    row per release that the user's recordings appear on. Flag changes and
+    deletes go to the page as command 515; "Download All RINs" is handled
+    here. */
+class RecordingReleasesComponent : public EntryListComponent
+{
+public:
+    RecordingReleasesComponent();
+    ~RecordingReleasesComponent() override;
+
+    /** Appends a row; albumId is the release's service id, albumHashid its hashid. */
+    void addReleaseRow (const juce::String& albumTitle,
+                        const juce::String& artistName,
+                        const juce::String& albumId,
+                        const juce::String& albumHashid);
+
+    /** Asks for a folder and downloads the release's archive of RIN files
+        into it, named after albumTitle. */
+    void downloadRelease (const juce::String& albumHashid, const juce::String& albumTitle);
+
+    const DownloadAllThread& getDownloadThread() const noexcept { return downloadWorker; }
+
+    void comboBoxChanged (juce::ComboBox* comboBox) override;
+
+    static constexpr int actionCommand = 515;
+
+private:
+    void paintColumnHeadings (juce::Graphics& g, int right) override;
+    const DownloadWorkerThread& getDownloadWorker() const override { return downloadWorker; }
+
+    DownloadAllThread downloadWorker { this };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecordingReleasesComponent)
+};

@@ -1,0 +1,41 @@
+#include "publishing/ReleaseEntry.h"
+
+#include "VellumBinaryData.h"
+
+ReleaseEntry::ActionsBox::ActionsBox()
+{
+    addItem ("Lock Release", 1);
+    addItem ("Unlock Release", 2);
+    addSeparator();
+    addItem ("Set As Public", 3);
+    addItem ("Set As Private", 4);
+    addSeparator();
+    addItem ("Download All RINs", 5);
+    addSeparator();
+    addItem ("Delete Release", 6);
+}
+
+//==============================================================================
+ReleaseEntry::ReleaseEntry (bool isShaded)
+    : EntryRow (std::make_unique<ActionsBox>(),
+                VellumBinaryData::UploadAlbum_svg,
+                VellumBinaryData::UploadAlbum_svgSize,
+                std::make_unique<ReleaseTheme>(),
+                isShaded,
+                40)
+{
+}
+
+void ReleaseEntry::addLabel (const juce::String& componentId, const juce::String& text)
+{
+    addRowLabel (text).setComponentID (componentId);
+}
+
+juce::String ReleaseEntry::getLabelText (const juce::String& componentId) const
+{
+    for (auto* label : getLabels())
+        if (label->getComponentID() == componentId)
+            return label->getText();
+
+    return {};
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "publishing/EntryRow.h"
+
+/** One row of the releases that the user's recordings appear on: the album
+    icon, the release title and artist name, and the actions on the release.
+    The row's component ID is the release's service id and its name the
+    release's hashid. */
+class ReleaseEntry : public EntryRow
+{
+public:
+    /** The actions on a release, by item id. */
+    class ActionsBox : public juce::ComboBox
+    {
+    public:
+        ActionsBox();
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActionsBox)
+    };
+
+    class ReleaseTheme : public RowTheme {};
+
+    explicit ReleaseEntry (bool isShaded);
+
+    /** Appends one of the row's texts under the component ID. */
+    void addLabel (const juce::String& componentId, const juce::String& text);
+
+    /** The text of the label with that component ID; empty when there is none. */
+    juce::String getLabelText (const juce::String& componentId) const;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ReleaseEntry)
+};

@@ -1,0 +1,395 @@
+#include "publishing/PublishedPage.h"
+
+#include <functional>
+
+namespace
+{
+    using Message = ScriptedDialogs::Message;
+
+    Message success (const char* text)  { return { juce::MessageBoxIconType::NoIcon, "Success", text }; }
+    Message warning (const char* text)  { return { juce::MessageBoxIconType::WarningIcon, "An error occurred", text }; }
+
+    /** A recording object of the list reply with the fields the page reads. */
+    juce::var entry (const char* id, const char* hashid, const char* artist, const char* title,
+                     const char* createdAt, const juce::var& isPublic, const juce::var& isLocked,
+                     const juce::Array<juce::var>& albums = {})
+    {
+        auto object = std::make_unique<juce::DynamicObject>();
+        object->setProperty ("id", id);
+        object->setProperty ("hashid", hashid);
+        object->setProperty ("artist_name", artist);
+        object->setProperty ("title", title);
+        object->setProperty ("created_at", createdAt);
+        object->setProperty ("is_public", isPublic);
+        object->setProperty ("is_locked", isLocked);
+        object->setProperty ("albums", albums);
+        return juce::var (object.release());
+    }
+
+    juce::var album (const char* id, const char* hashid, const char* title, const char* artist)
+    {
+        auto object = std::make_unique<juce::DynamicObject>();
+        object->setProperty ("id", id);
+        object->setProperty ("hashid", hashid);
+        object->setProperty ("album_title", title);
+        object->setProperty ("artist_name", artist);
+        return juce::var (object.release());
+    }
+
+    std::string listReply (const juce::Array<juce::var>& entries)
+    {
+        return juce::JSON::toString (juce::var (entries), true).toStdString();
+    }
+
+    /** The one property of a flag change body, as "name=value". */
+    juce::String bodyProperty (const std::string& body)
+    {
+        const auto parsed = juce::JSON::parse (juce::String (body));
+
+        if (auto* object = parsed.getDynamicObject(); object != nullptr && object->getProperties().size() == 1)
+            return object->getProperties().getName (0).toString() + "=" + object->getProperties().getValueAt (0).toString();
+
+        return "<not one property>";
+    }
+}
+
+TEST (EntriesContainer, StatusTextReadsTheLeadingDigitsOfEachFlag)
+{
+    struct Case { const char* isPublic; const char* isLocked; const char* status; };
+    const Case cases[] = {
+        { "1",    "0",    "Public / Unlocked" },
+        { "0",    "1",    "Private / Locked" },
+        { "1",    "1",    "Public / Locked" },
+        { "",     "",     "Private / Unlocked" },
+        { "true", "true", "Private / Unlocked" },
+        { "1abc", " 1",   "Public / Locked" },
+        { "2",    "-1",   "Private / Unlocked" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.isPublic) + "/" + c.isLocked);
+        EXPECT_EQ (EntriesContainer::statusText (c.isPublic, c.isLocked), c.status);
+    }
+}
+
+TEST (EntriesContainer, RebuildListsEveryRecordingAndEachReleaseOnce)
+{
+    PublishedPage published;
+
+    struct Case
+    {
+        const char* name;
+        juce::Array<juce::var> reply;
+        juce::StringArray recordingRows, recordingIds, releaseRows, releaseIds, releaseNames;
+    };
+
+    const Case cases[] = {
+        { "nothing published", {}, {}, {}, {}, {}, {} },
+        { "dates as received, flags as text or numbers",
+          { entry ("7", "hashSeven", "Ada Lane", "Night Drive", "2026-01-05 14:03:22", "1", "0"),
+            entry ("9", "hashNine", "Ada Lane", "Morning", "05/01/2026", 0, 1) },
+          { "Ada Lane|Night Drive|2026-01-05|Public / Unlocked", "Ada Lane|Morning|05/01/2026|Private / Locked" },
+          { "7", "9" }, {}, {}, {} },
+        { "a shared release once; the same title by another artist again",
+          { entry ("1", "h1", "Ada Lane", "Opener", "2026-01-01", "true", "", { album ("31", "r31", "Roads", "Ada Lane"),
+                                                                                album ("32", "r32", "Live", "Ada Lane") }),
+            entry ("2", "h2", "Ada Lane", "Closer", "2026-01-02", 1, 1, { album ("31", "r31", "Roads", "Ada Lane") }),
+            entry ("3", "h3", "Bo Pine", "Cover", "2026-01-03", 0, 0, { album ("40", "r40", "Roads", "Bo Pine"),
+                                                                        album ("41", "r41", "roads", "Bo Pine") }) },
+          { "Ada Lane|Opener|2026-01-01|Private / Unlocked", "Ada Lane|Closer|2026-01-02|Public / Locked",
+            "Bo Pine|Cover|2026-01-03|Private / Unlocked" },
+          { "1", "2", "3" },
+          { "Roads|Ada Lane", "Live|Ada Lane", "Roads|Bo Pine", "roads|Bo Pine" },
+          { "31", "32", "40", "41" },
+          { "r31", "r32", "r40", "r41" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        published.user.standin.setAnswer ("GET recordings", 200, listReply (c.reply));
+
+        ASSERT_TRUE (published.load());
+
+        EXPECT_EQ (PublishedPage::rowTexts (published.recordings()), c.recordingRows);
+        EXPECT_EQ (PublishedPage::rowTexts (published.releases()), c.releaseRows);
+
+        juce::StringArray recordingIds, releaseIds, releaseNames, shading;
+
+        for (int i = 0; i < published.recordings().getNumRows(); ++i)
+        {
+            recordingIds.add (published.recordings().getRow (i)->getComponentID());
+            shading.add (published.recordings().getRow (i)->isShaded() ? "shaded" : "plain");
+        }
+
+        for (int i = 0; i < published.releases().getNumRows(); ++i)
+        {
+            releaseIds.add (published.releases().getRow (i)->getComponentID());
+            releaseNames.add (published.releases().getRow (i)->getName());
+            EXPECT_EQ (published.releases().getRow (i)->isShaded(), i % 2 == 0);
+        }
+
+        EXPECT_EQ (recordingIds, c.recordingIds);
+        EXPECT_EQ (releaseIds, c.releaseIds);
+        EXPECT_EQ (releaseNames, c.releaseNames);
+
+        for (int i = 0; i < shading.size(); ++i)
+            EXPECT_EQ (shading[i], i % 2 == 0 ? "shaded" : "plain");
+
+        // Every recording's hashid is known for its share link.
+        EXPECT_EQ (published.recordings().getEntryHashids().size(), c.recordingIds.size());
+    }
+}
+
+TEST (EntriesContainer, AFailedListRequestLeavesBothListsEmptyWithoutAMessage)
+{
+    PublishedPage published;
+    const auto recording = published.user.publish ("Night Drive", "Ada Lane", { { "Roads", "1" } });
+    ASSERT_TRUE (published.load());
+    ASSERT_EQ (published.recordings().getNumRows(), 1);
+
+    struct Case { const char* name; std::function<void()> arrange; };
+    const Case cases[] = {
+        { "service error",  [&] { published.user.standin.failNext ("GET recordings", 1, 500, R"({"response":500})"); } },
+        { "not an array",   [&] { published.user.standin.failNext ("GET recordings", 1, 200, R"({"id":1})"); } },
+        { "no reply",       [&] { published.user.standin.closeConnectionOn ("GET recordings", 1); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.arrange();
+        ASSERT_TRUE (published.load());
+        EXPECT_EQ (published.recordings().getNumRows(), 0);
+        EXPECT_EQ (published.releases().getNumRows(), 0);
+        EXPECT_TRUE (published.dialogs->messages().empty());
+
+        ASSERT_TRUE (published.load());
+        EXPECT_EQ (published.recordings().getNumRows(), 1);
+    }
+}
+
+TEST (EntriesContainer, SearchSendsTheTermEncodedAndEveryLaterLoadRepeatsIt)
+{
+    PublishedPage published;
+    published.user.publish ("Night Drive", "Ada Lane");
+    published.user.publish (juce::String::fromUTF8 ("Morning a/b é"), "Ada Lane");
+    const auto path = "/api/recordings/users/" + published.user.session.userId;
+
+    ASSERT_TRUE (published.load());
+    EXPECT_EQ (published.recordings().getNumRows(), 2);
+
+    struct Case { const char* name; std::function<bool()> act; std::string target; int rows; };
+    const Case cases[] = {
+        { "a term with a space, a slash and an accent", [&] { return published.search (juce::String::fromUTF8 ("a/b é")); },
+          path + "/search/a%2Fb%20%C3%A9", 1 },
+        { "the next load keeps the term",               [&] { return published.load(); },
+          path + "/search/a%2Fb%20%C3%A9", 1 },
+        { "blanks are sent as typed",                   [&] { return published.search (" Drive"); },
+          path + "/search/%20Drive", 1 },
+        { "an empty field lists everything",            [&] { return published.search (""); },
+          path, 2 },
+        { "and so does the next load",                  [&] { return published.load(); },
+          path, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        published.user.standin.clearJournal();
+        ASSERT_TRUE (c.act());
+
+        const auto sent = published.user.standin.journalFor ("GET recordings");
+        ASSERT_EQ (sent.size(), 1u);
+        EXPECT_EQ (sent[0].target, c.target);
+        EXPECT_EQ (published.recordings().getNumRows(), c.rows);
+    }
+
+    // The search button itself searches too.
+    published.user.standin.clearJournal();
+    ASSERT_TRUE (published.waitForRebuild ([&]
+    {
+        dynamic_cast<juce::TextEditor*> (published.find ("Search Text"))->setText ("Drive");
+        dynamic_cast<juce::Button*> (published.find ("Search"))->triggerClick();
+    }));
+    EXPECT_EQ (published.user.standin.journalFor ("GET recordings")[0].target, path + "/search/Drive");
+}
+
+TEST (EntriesContainer, EachActionSendsItsRequestReportsAndReloads)
+{
+    PublishedPage published;
+    const auto recording = published.user.publish ("Night Drive", "Ada Lane", { { "Roads", "1" } });
+    const auto recordingId = recording.id;
+    const auto releaseId = recording.albumIds[0];
+
+    struct Case
+    {
+        const char* name;
+        bool releaseList;
+        int action;
+        std::string method, target;
+        juce::String body;
+        Message message;
+    };
+
+    const auto recordingTarget = "/api/recordings/" + recordingId.toStdString();
+    const auto releaseTarget = "/api/albums/" + releaseId.toStdString();
+    const auto recordingUpdated = success ("The recording was successfully updated");
+    const auto releaseUpdated = success ("The release was successfully updated");
+
+    const Case cases[] = {
+        { "lock recording",            false, 1, "PUT", recordingTarget, "is_locked=1",     recordingUpdated },
+        { "unlock recording",          false, 2, "PUT", recordingTarget, "is_locked=0",     recordingUpdated },
+        { "searchable",                false, 3, "PUT", recordingTarget, "is_searchable=1", recordingUpdated },
+        { "not searchable",            false, 4, "PUT", recordingTarget, "is_searchable=0", recordingUpdated },
+        { "recording public",          false, 5, "PUT", recordingTarget, "is_public=1",     recordingUpdated },
+        { "recording private",         false, 6, "PUT", recordingTarget, "is_public=0",     recordingUpdated },
+        { "lock release",              true,  1, "PUT", releaseTarget,   "is_locked=1",     releaseUpdated },
+        { "unlock release",            true,  2, "PUT", releaseTarget,   "is_locked=0",     releaseUpdated },
+        { "release public",            true,  3, "PUT", releaseTarget,   "is_public=1",     releaseUpdated },
+        { "release private",           true,  4, "PUT", releaseTarget,   "is_public=0",     releaseUpdated },
+        { "delete release",            true,  6, "DELETE", releaseTarget, {},               success ("The release was successfully deleted") },
+        { "delete recording",          false, 9, "DELETE", recordingTarget, {},             success ("The recording was successfully deleted") },
+    };
+
+    ASSERT_TRUE (published.load());
+    ASSERT_TRUE (published.search ("Night"));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        published.user.standin.clearJournal();
+        const auto shown = published.dialogs->messages().size();
+        auto& list = c.releaseList ? static_cast<EntryListComponent&> (published.releases())
+                                   : static_cast<EntryListComponent&> (published.recordings());
+        const auto rowId = c.releaseList ? releaseId : recordingId;
+
+        ASSERT_TRUE (published.waitForRebuild ([&] { PublishedPage::choose (list, rowId, c.action); }));
+
+        ASSERT_EQ (published.dialogs->messages().size(), shown + 1);
+        EXPECT_EQ (published.dialogs->messages().back(), c.message);
+        EXPECT_EQ (list.getActionEntryId(), rowId);
+        EXPECT_EQ (list.getActionId(), c.action);
+
+        const auto sent = published.user.standin.journal();
+        ASSERT_EQ (sent.size(), 2u);
+        EXPECT_EQ (sent[0].method, c.method);
+        EXPECT_EQ (sent[0].target, c.target);
+
+        if (c.body.isNotEmpty())
+        {
+            EXPECT_EQ (bodyProperty (sent[0].body), c.body);
+        }
+
+        // The reload repeats the search.
+        EXPECT_EQ (sent[1].target, "/api/recordings/users/" + published.user.session.userId + "/search/Night");
+    }
+
+    // Both deletes took their rows away with the reload.
+    EXPECT_EQ (published.recordings().getNumRows(), 0);
+    EXPECT_EQ (published.releases().getNumRows(), 0);
+}
+
+TEST (EntriesContainer, FailedActionsWarnAndLeaveTheListsAsTheyWere)
+{
+    PublishedPage published;
+    const auto recording = published.user.publish ("Night Drive", "Ada Lane", { { "Roads", "1" } });
+    auto& standin = published.user.standin;
+
+    struct Case
+    {
+        const char* name;
+        bool releaseList;
+        int action;
+        std::function<void()> arrange;
+        Message message;
+    };
+
+    const Case cases[] = {
+        { "recording update refused", false, 1, [&] { standin.failNext ("PUT recordings", 1, 500, R"({"response":500})"); },
+          warning ("A problem occurred attempting to update the recording.  Please try again later.") },
+        { "recording update without reply", false, 6, [&] { standin.closeConnectionOn ("PUT recordings", 1); },
+          warning ("A problem occurred attempting to update the recording.  Please try again later.") },
+        { "recording delete answered 404 inside 200", false, 9, [&] { standin.failNext ("DELETE recordings", 1, 200, R"({"response":404})"); },
+          warning ("A problem occurred attempting to delete the recording.  Please try again later.") },
+        { "recording delete refused", false, 9, [&] { standin.failNext ("DELETE recordings", 1, 403, R"({"response":403})"); },
+          warning ("A problem occurred attempting to delete the recording.  Please try again later.") },
+        { "release update refused", true, 3, [&] { standin.failNext ("PUT albums", 1, 404, R"({"response":404})"); },
+          warning ("A problem occurred attempting to update the release.  Please try again later.") },
+        { "release delete without response", true, 6, [&] { standin.failNext ("DELETE albums", 1, 200, R"({"message":"ok"})"); },
+          warning ("A problem occurred attempting to delete the release.  Please try again later.") },
+    };
+
+    ASSERT_TRUE (published.load());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.arrange();
+        standin.clearJournal();
+        const auto shown = published.dialogs->messages().size();
+        const auto rebuilds = published.host.refreshes;
+        auto& list = c.releaseList ? static_cast<EntryListComponent&> (published.releases())
+                                   : static_cast<EntryListComponent&> (published.recordings());
+
+        PublishedPage::choose (list, c.releaseList ? recording.albumIds[0] : recording.id, c.action);
+        ASSERT_TRUE (published.waitForMessages (shown + 1));
+        EXPECT_EQ (published.dialogs->messages().back(), c.message);
+
+        // No reload follows.
+        PublishedPage::pumpUntil ([] { return false; }, 300);
+        EXPECT_EQ (published.host.refreshes, rebuilds);
+        EXPECT_EQ (standin.journal().size(), 1u);
+        EXPECT_EQ (published.recordings().getNumRows(), 1);
+        EXPECT_EQ (published.releases().getNumRows(), 1);
+    }
+}
+
+TEST (EntriesContainer, TheSameActionTwiceInARowRunsTwiceAndTheBoxShowsNothing)
+{
+    PublishedPage published;
+    const auto recording = published.user.publish ("Night Drive", "Ada Lane");
+    ASSERT_TRUE (published.load());
+
+    for (int time = 0; time < 2; ++time)
+    {
+        SCOPED_TRACE (time);
+        ASSERT_TRUE (published.waitForRebuild ([&] { PublishedPage::choose (published.recordings(), recording.id, 1); }));
+        EXPECT_EQ (PublishedPage::row (published.recordings(), recording.id)->getActionsBox().getSelectedId(), 0);
+    }
+
+    EXPECT_EQ (published.user.standin.journalFor ("PUT recordings").size(), 2u);
+}
+
+TEST (EntriesContainer, ThePageGrowsWithItsRowsAndNeverShrinks)
+{
+    PublishedPage published;
+    juce::Array<juce::var> many;
+
+    for (int i = 0; i < 12; ++i)
+        many.add (entry (juce::String (i + 1).toRawUTF8(), "h", "Ada Lane", "Song", "2026-01-01", 1, 0,
+                         { album (juce::String (100 + i).toRawUTF8(), "r", juce::String ("Release " + juce::String (i)).toRawUTF8(), "Ada Lane") }));
+
+    published.user.standin.setAnswer ("GET recordings", 200, listReply ({}));
+    ASSERT_TRUE (published.load());
+    EXPECT_EQ (published.host.page.getHeight(), 800);
+    EXPECT_EQ (published.releases().getBounds(), juce::Rectangle<int> (50, 70, 1100, 155));
+    EXPECT_EQ (published.recordings().getBounds(), juce::Rectangle<int> (50, 275, 1100, 155));
+
+    published.user.standin.setAnswer ("GET recordings", 200, listReply (many));
+    ASSERT_TRUE (published.load());
+    const auto grown = 2 * (50 * 12 + 155) + 200;
+    EXPECT_EQ (published.host.page.getHeight(), grown);
+    EXPECT_EQ (published.releases().getBounds(), juce::Rectangle<int> (50, 70, 1100, 755));
+    EXPECT_EQ (published.recordings().getBounds(), juce::Rectangle<int> (50, 875, 1100, 755));
+    EXPECT_EQ (published.recordings().getRow (1)->getBounds(), juce::Rectangle<int> (50, 160, 1000, 50));
+
+    published.user.standin.setAnswer ("GET recordings", 200, listReply ({}));
+    ASSERT_TRUE (published.load());
+    EXPECT_EQ (published.host.page.getHeight(), grown);
+
+    // The search field sits at the right end of the row above the lists.
+    EXPECT_EQ (published.find ("Search Text")->getBounds(), juce::Rectangle<int> (750, 25, 400, 35));
+    EXPECT_EQ (published.find ("Search")->getBounds(), juce::Rectangle<int> (751, 26, 28, 33));
+}

@@ -1,0 +1,207 @@
+#include "publishing/PublishedPage.h"
+
+#include "documents/RinWriter.h"
+#include "service/ApiWrapper.h"
+#include "service/ServiceAddress.h"
+#include "service/ServiceReplies.h"
+#include "support/RinFixtures.h"
+
+namespace
+{
+    using Message = ScriptedDialogs::Message;
+
+    const Message downloaded { juce::MessageBoxIconType::NoIcon, "Success", "Your file was successfully downloaded" };
+    const Message downloadFailed { juce::MessageBoxIconType::WarningIcon, "An error occurred",
+                                   "An error occurred downloading your file. Please try again later." };
+    const Message busy { juce::MessageBoxIconType::WarningIcon, "Please wait",
+                         "Another download is still under way. Please try again when it has finished." };
+
+    /** The page with one published recording whose RIN file the service
+        holds, and a folder to download into. */
+    struct PublishedRecording
+    {
+        explicit PublishedRecording (const juce::String& title = "Song")
+        {
+            auto record = RinFixtures::typicalRecording();
+            record.details.trackNumber = "3";
+            record.details.title = title;
+
+            rinFile = page.user.home.folder().getChildFile ("upload.rin");
+            EXPECT_TRUE (RinWriter (record).writeToFile (rinFile));
+
+            recording = page.user.publish (title, "Ada Lane");
+            page.user.uploadRin (recording, rinFile);
+
+            folder = page.user.home.folder().getChildFile ("Chosen");
+            EXPECT_TRUE (folder.createDirectory());
+            EXPECT_TRUE (page.load());
+            page.user.standin.clearJournal();
+        }
+
+        /** Picks "Download RIN File" on the row, choosing the folder, and
+            waits for the message that ends it. */
+        bool download (const juce::File& chosen)
+        {
+            const auto shown = page.dialogs->messages().size();
+            page.dialogs->answerDirectoryChooser (chosen);
+            PublishedPage::choose (page.recordings(), recording.id, 8);
+            return page.waitForMessages (shown + 1);
+        }
+
+        juce::StringArray savedNames() const
+        {
+            juce::StringArray names;
+
+            for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+                names.add (file.getFileName());
+
+            names.sort (false);
+            return names;
+        }
+
+        PublishedPage page;
+        SignedInStandin::Published recording;
+        juce::File rinFile;
+        juce::File folder;
+    };
+}
+
+TEST (RecordingEntriesComponent, CopyShareLinkPutsTheEncodedHashidLinkOnTheClipboard)
+{
+    PublishedPage published;
+    const auto recording = published.user.publish ("Night Drive", "Ada Lane");
+
+    // A hashid the service might one day send with characters a path cannot hold.
+    published.user.standin.setAnswer ("GET recordings", 200, R"([{"id":"7","hashid":"aB3/dE 5?é","title":"T","artist_name":"A"},
+                                                                 {"id":"8","title":"No hashid","artist_name":"A"}])");
+    ASSERT_TRUE (published.load());
+    published.user.standin.clearJournal();
+
+    struct Case { const char* rowId; juce::String link; };
+    const Case cases[] = {
+        { "7", serviceRootUrl() + "recordings/aB3%2FdE%205%3F%C3%A9" },
+        { "8", serviceRootUrl() + "recordings/" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rowId);
+        juce::SystemClipboard::copyTextToClipboard ("before");
+        PublishedPage::choose (published.recordings(), c.rowId, 7);
+        ASSERT_TRUE (PublishedPage::pumpUntil ([] { return juce::SystemClipboard::getTextFromClipboard() != "before"; }));
+
+        EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), c.link);
+        PublishedPage::pumpUntil ([&] { return PublishedPage::row (published.recordings(), c.rowId)->getActionsBox().getSelectedId() == 0; });
+        EXPECT_EQ (PublishedPage::row (published.recordings(), c.rowId)->getActionsBox().getSelectedId(), 0);
+    }
+
+    EXPECT_TRUE (published.dialogs->messages().empty());
+    EXPECT_TRUE (published.user.standin.journal().empty());
+    EXPECT_TRUE (RecordingEntriesComponent::shareLinkFor (recording.hashid).endsWith ("/recordings/" + recording.hashid));
+}
+
+TEST (RecordingEntriesComponent, DownloadRinFileSavesIntoTheChosenFolder)
+{
+    PublishedRecording published;
+
+    ASSERT_TRUE (published.download (published.folder));
+
+    EXPECT_EQ (published.page.dialogs->messages(), std::vector<Message> { downloaded });
+    EXPECT_EQ (published.savedNames(), juce::StringArray ("3-Song.rin"));
+    EXPECT_EQ (published.folder.getChildFile ("3-Song.rin").loadFileAsString(), published.rinFile.loadFileAsString());
+
+    // The link is asked for by the recording's id.
+    const auto links = published.page.user.standin.journalFor ("rin/recording");
+    ASSERT_EQ (links.size(), 1u);
+    EXPECT_EQ (links[0].target, "/api/rin/recording/" + published.recording.id.toStdString());
+}
+
+TEST (RecordingEntriesComponent, ADownloadThatFailsIsReportedAndSavesNothing)
+{
+    PublishedRecording published;
+    auto& standin = published.page.user.standin;
+
+    struct Case { const char* name; std::function<void()> arrange; };
+    const Case cases[] = {
+        { "404 page",          [&] { standin.failNext ("files", 1, 404, "<html><body><h1>404 Not Found</h1></body></html>"); } },
+        { "connection closed", [&] { standin.closeConnectionOn ("files", 1); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.arrange();
+        const auto shown = published.page.dialogs->messages().size();
+
+        ASSERT_TRUE (published.download (published.folder));
+
+        EXPECT_EQ (published.page.dialogs->messages().size(), shown + 1);
+        EXPECT_EQ (published.page.dialogs->messages().back(), downloadFailed);
+        EXPECT_TRUE (published.savedNames().isEmpty());
+        EXPECT_FALSE (published.page.recordings().getDownloadThread().getTempFile().exists());
+    }
+}
+
+TEST (RecordingEntriesComponent, AHostileTitleIsSavedInsideTheChosenFolder)
+{
+    PublishedRecording published ("../../evil\nname");
+    const auto around = published.page.user.home.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories);
+
+    ASSERT_TRUE (published.download (published.folder));
+
+    EXPECT_EQ (published.page.dialogs->messages(), std::vector<Message> { downloaded });
+    EXPECT_EQ (published.savedNames(), juce::StringArray ("3-.._.._evil_name.rin"));
+    EXPECT_EQ (published.page.user.home.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), around);
+}
+
+TEST (RecordingEntriesComponent, ASignedLinkIsRequestedExactlyAsTheServiceSentIt)
+{
+    PublishedRecording published;
+    auto& standin = published.page.user.standin;
+    const auto link = getStringProperty (juce::JSON::parse (ApiWrapper::getFromModel ("rin/recording", published.recording.id))[0],
+                                         "file_path");
+    const std::string query = "?Signature=a+b/c%2Fd%3D&Expires=12:30:00&Key-Pair-Id=K%2BL";
+    standin.failNext ("rin/recording", 1, 200, "[{\"file_path\":\"" + link.toStdString() + query + "\"}]");
+    standin.clearJournal();
+
+    ASSERT_TRUE (published.download (published.folder));
+
+    const auto files = standin.journalFor ("files");
+    ASSERT_EQ (files.size(), 1u);
+    EXPECT_EQ (files[0].target, link.fromFirstOccurrenceOf (juce::String (standin.baseUrl()).dropLastCharacters (1), false, false).toStdString() + query);
+    EXPECT_EQ (published.page.dialogs->messages(), std::vector<Message> { downloaded });
+}
+
+TEST (RecordingEntriesComponent, ASecondDownloadWhileOneRunsIsRefusedWithAMessage)
+{
+    PublishedRecording published;
+    published.page.user.standin.delayNext ("files", 1, 1500);
+
+    published.page.dialogs->answerDirectoryChooser (published.folder);
+    PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
+    ASSERT_TRUE (PublishedPage::pumpUntil ([&] { return published.page.recordings().getDownloadThread().isDownloading(); }));
+
+    // No folder is asked for: the chooser would fail the test.
+    PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
+    ASSERT_TRUE (published.page.waitForMessages (1));
+    EXPECT_EQ (published.page.dialogs->messages()[0], busy);
+
+    ASSERT_TRUE (published.page.waitForMessages (2));
+    EXPECT_EQ (published.page.dialogs->messages()[1], downloaded);
+    EXPECT_EQ (published.savedNames(), juce::StringArray ("3-Song.rin"));
+    EXPECT_EQ (published.page.user.standin.journalFor ("rin/recording").size(), 1u);
+}
+
+TEST (RecordingEntriesComponent, ACancelledFolderChoiceStartsNothing)
+{
+    PublishedRecording published;
+    published.page.dialogs->answerDirectoryChooser (juce::File());
+
+    PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
+    PublishedPage::pumpUntil ([&] { return published.page.dialogs->unusedAnswers() == 0; });
+    PublishedPage::pumpUntil ([] { return false; }, 200);
+
+    EXPECT_TRUE (published.page.dialogs->messages().empty());
+    EXPECT_TRUE (published.page.user.standin.journal().empty());
+    EXPECT_FALSE (published.page.recordings().getDownloadThread().isDownloading());
+}

@@ -1,0 +1,81 @@
+#include "publishing/PublishedPage.h"
+
+#include "documents/RinWriter.h"
+#include "support/RinFixtures.h"
+
+namespace
+{
+    using Message = ScriptedDialogs::Message;
+
+    /** Publishes a recording with its RIN file on a release of that title. */
+    SignedInStandin::Published publishOnRelease (PublishedPage& page, const juce::String& releaseTitle)
+    {
+        auto record = RinFixtures::typicalRecording();
+        record.details.trackNumber = "1";
+        record.details.title = "Opener";
+
+        const auto rinFile = page.user.home.folder().getChildFile ("upload.rin");
+        EXPECT_TRUE (RinWriter (record).writeToFile (rinFile));
+
+        const auto recording = page.user.publish ("Opener", "Ada Lane", { { releaseTitle, "1" } });
+        page.user.uploadRin (recording, rinFile);
+        return recording;
+    }
+}
+
+TEST (RecordingReleasesComponent, DownloadAllRinsSavesTheArchiveUnderTheReleaseTitle)
+{
+    struct Case { const char* name; juce::String releaseTitle; juce::String savedAs; };
+    const Case cases[] = {
+        { "plain title",   "Night Drive",        "Night Drive.zip" },
+        { "hostile title", "../../up\\and/away", ".._.._up_and_away.zip" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PublishedPage published;
+        const auto recording = publishOnRelease (published, c.releaseTitle);
+        const auto folder = published.user.home.folder().getChildFile ("Chosen");
+        ASSERT_TRUE (folder.createDirectory());
+        ASSERT_TRUE (published.load());
+        published.user.standin.clearJournal();
+        const auto around = published.user.home.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories);
+
+        published.dialogs->answerDirectoryChooser (folder);
+        PublishedPage::choose (published.releases(), recording.albumIds[0], 5);
+        ASSERT_TRUE (published.waitForMessages (1));
+
+        EXPECT_EQ (published.dialogs->messages()[0],
+                   (Message { juce::MessageBoxIconType::NoIcon, "Success", "Your files were successfully downloaded" }));
+        const auto saved = folder.findChildFiles (juce::File::findFiles, false, "*");
+        ASSERT_EQ (saved.size(), 1);
+        EXPECT_EQ (saved[0].getFileName(), c.savedAs);
+        EXPECT_EQ (published.user.home.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), around);
+
+        // The archive link is asked for by the release's hashid, nothing else by anything.
+        const auto sent = published.user.standin.journal();
+        ASSERT_EQ (sent.size(), 2u);
+        EXPECT_EQ (sent[0].target, "/api/rin/album/" + recording.albumHashids[0].toStdString());
+        EXPECT_EQ (sent[1].endpoint, "files");
+    }
+}
+
+TEST (RecordingReleasesComponent, AFailedArchiveDownloadIsReported)
+{
+    PublishedPage published;
+    const auto recording = publishOnRelease (published, "Night Drive");
+    const auto folder = published.user.home.folder().getChildFile ("Chosen");
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (published.load());
+    published.user.standin.failNext ("files", 1, 404, "<html><body><h1>404 Not Found</h1></body></html>");
+
+    published.dialogs->answerDirectoryChooser (folder);
+    PublishedPage::choose (published.releases(), recording.albumIds[0], 5);
+    ASSERT_TRUE (published.waitForMessages (1));
+
+    EXPECT_EQ (published.dialogs->messages()[0],
+               (Message { juce::MessageBoxIconType::WarningIcon, "An error occurred",
+                          "An error occurred downloading your file. Please try again later." }));
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
