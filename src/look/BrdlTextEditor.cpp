@@ -14,6 +14,8 @@ BrdlTextEditor::BrdlTextEditor (bool multiLine)
 
 void BrdlTextEditor::focusLost (FocusChangeType cause)
 {
-    setHighlightedRegion ({});
+    // An empty range at the caret drops the selection without moving the caret.
+    const auto caret = getCaretPosition();
+    setHighlightedRegion ({ caret, caret });
     juce::TextEditor::focusLost (cause);
 }

@@ -45,7 +45,7 @@ public:
 
         for (auto* box : boxes)
         {
-            const auto boxWidth = juce::jmin (r, e);
+            const auto boxWidth = juce::jmax (0, juce::jmin (r, e));
             box->setBounds (x, 0, boxWidth, h);
 
             const auto advance = boxWidth + juce::jmin (r - boxWidth, gap);

@@ -30,7 +30,8 @@ void LightMenuToggleButton::resized()
 
     selectionBar.setBounds (0, t, barWidth, h - t - b);
 
-    const auto c = juce::jmin (w - barWidth, w - 25);
+    // Narrower than 25 pixels leaves no room for the caption.
+    const auto c = juce::jmax (0, juce::jmin (w - barWidth, w - 25));
     caption.setBounds (w - c, t, c, h - t - b);
 }
 

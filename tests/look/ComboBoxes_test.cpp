@@ -1,0 +1,148 @@
+#include "look/BrdlComboBox.h"
+#include "look/CountryBox.h"
+#include "look/RequiredComboBox.h"
+#include "look/RoleCategoryBox.h"
+
+#include "model/Countries.h"
+#include "model/RoleVocabulary.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    void pump()
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    }
+
+    struct Recorder : public juce::ComboBox::Listener
+    {
+        void comboBoxChanged (juce::ComboBox*) override { ++changes; }
+        int changes = 0;
+    };
+
+    /** The texts of the menu, with "---" for each separator. */
+    juce::StringArray menuTexts (juce::ComboBox& box)
+    {
+        juce::StringArray texts;
+
+        for (juce::PopupMenu::MenuItemIterator it (*box.getRootMenu()); it.next();)
+            texts.add (it.getItem().isSeparator ? juce::String ("---") : it.getItem().text);
+
+        return texts;
+    }
+}
+
+TEST (BrdlComboBox, OffersNoneAndChoosingItClearsTheSelection)
+{
+    BrdlComboBox box;
+    Recorder owner;
+    box.addListener (&owner);
+    box.addItem ("PCM(WAV)", 1);
+    box.addItem ("DSD", 2);
+
+    EXPECT_EQ (box.getItemText (0), "None");
+    EXPECT_EQ (box.getItemId (0), 999);
+    EXPECT_FALSE (box.isTextEditable());
+    EXPECT_EQ (box.getTextWhenNoChoicesAvailable(), "(no choices)");
+
+    box.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (box.getText(), "DSD");
+    EXPECT_EQ (owner.changes, 1);
+
+    box.setSelectedId (999, juce::sendNotificationSync);
+    pump();
+    EXPECT_EQ (box.getSelectedId(), 0);
+    EXPECT_TRUE (box.getText().isEmpty());
+    EXPECT_EQ (owner.changes, 2) << "the owner hears of None, but not of the clearing";
+
+    box.addNoneItem (juce::dontSendNotification);
+    EXPECT_EQ (box.getNumItems(), 1);
+    EXPECT_EQ (box.getItemId (0), 999);
+
+    box.clear (juce::dontSendNotification);
+    EXPECT_EQ (box.getNumItems(), 0);
+    box.removeListener (&owner);
+}
+
+TEST (RequiredComboBox, OutlineIsRedWhileEmptyOnlyAfterTheBoxHadFocus)
+{
+    RoleCategoryBox neverFocused;
+    neverFocused.setSelectedId (3, juce::sendNotificationSync);
+    neverFocused.setSelectedId (999, juce::sendNotificationSync);
+    pump();
+    EXPECT_FALSE (neverFocused.isColourSpecified (juce::ComboBox::outlineColourId));
+    EXPECT_EQ (neverFocused.getText(), "");
+
+    RoleCategoryBox box;
+    box.focusGained (juce::Component::focusChangedDirectly);
+    EXPECT_TRUE (box.hasBeenFocused());
+
+    box.setSelectedId (1, juce::sendNotificationSync);
+    pump();
+    const auto normal = box.findColour (juce::ComboBox::outlineColourId);
+    EXPECT_NE (normal, juce::Colours::red);
+    EXPECT_EQ (normal, RequiredComboBox::getSavedOutlineColour());
+
+    box.setSelectedId (999, juce::sendNotificationSync);
+    pump();
+    EXPECT_EQ (box.getSelectedId(), 0);
+    EXPECT_EQ (box.getTextWhenNothingSelected(), "Category");
+    EXPECT_EQ (box.findColour (juce::ComboBox::outlineColourId), juce::Colours::red);
+
+    // A change made without notification is caught too.
+    box.setSelectedId (4, juce::dontSendNotification);
+    pump();
+    EXPECT_EQ (box.findColour (juce::ComboBox::outlineColourId), normal);
+
+    box.setSelectedId (0, juce::dontSendNotification);
+    box.focusLost (juce::Component::focusChangedDirectly);
+    EXPECT_EQ (box.findColour (juce::ComboBox::outlineColourId), juce::Colours::red);
+}
+
+TEST (RoleCategoryBox, ListsTheNineteenCategoriesWithOneSeparatorBeforeTheInstruments)
+{
+    RoleCategoryBox box;
+    const auto& names = roleCategoryNames();
+
+    juce::StringArray expected ("None");
+
+    for (int i = 0; i < names.size(); ++i)
+    {
+        if (i == 5)
+            expected.add ("---");
+
+        expected.add (names[i]);
+    }
+
+    EXPECT_EQ (menuTexts (box), expected);
+    EXPECT_EQ (box.getNumItems(), 20);
+    EXPECT_EQ (box.getItemId (1), 1);
+    EXPECT_EQ (box.getItemText (5), "Studio");
+    EXPECT_EQ (box.getItemText (6), "Brass");
+    EXPECT_EQ (box.getItemId (6), 6);
+    EXPECT_EQ (box.getItemText (19), "Wind Instrument");
+    EXPECT_EQ (box.getItemId (19), 19);
+}
+
+TEST (CountryBox, HasOneSeparatorDirectlyAfterSpainAndIdsFollowTheCountryList)
+{
+    CountryBox box;
+    const auto texts = menuTexts (box);
+    const auto countries = countryDisplayNames();
+
+    EXPECT_EQ (texts.size(), countries.size() + 2);
+    EXPECT_EQ (texts[0], "None");
+    EXPECT_EQ (texts.indexOf ("---"), texts.indexOf ("Spain") + 1);
+    EXPECT_EQ (texts.indexOf ("---", false, texts.indexOf ("---") + 1), -1) << "exactly one separator";
+    EXPECT_TRUE (box.getTextWhenNothingSelected().isEmpty());
+
+    for (auto name : { "United States of America", "Spain", "Afghanistan", "Zimbabwe" })
+    {
+        SCOPED_TRACE (name);
+        const auto position = countries.indexOf (name);
+        ASSERT_GE (position, 0);
+        box.setSelectedId (position + 1, juce::dontSendNotification);
+        EXPECT_EQ (box.getText(), name);
+    }
+}
