@@ -6,8 +6,6 @@
 
 AdditionalEmailsComponent::AdditionalEmailsComponent()
 {
-    editor.setMultiLine (false);
-    editor.setFont (getMontserratRegularFont().withHeight (16.0f));
     editor.setComponentID ("Additional Emails for Notices");
     addAndMakeVisible (editor);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "look/VellumTextEditor.h"
 
 /** The e-mail addresses that receive the notices about an upload. */
 class AdditionalEmailsComponent : public juce::Component
@@ -18,7 +18,7 @@ public:
     void resized() override;
 
 private:
-    juce::TextEditor editor;
+    VellumTextEditor editor { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AdditionalEmailsComponent)
 };

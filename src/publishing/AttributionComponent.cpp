@@ -1,34 +1,17 @@
 #include "publishing/AttributionComponent.h"
 
-#include "look/EmbeddedFonts.h"
-#include "look/ThemePalette.h"
 
 AttributionComponent::AttributionComponent (juce::Button::Listener* okListener)
 {
     setComponentID ("Image Attribution");
 
     titleLabel.setJustificationType (juce::Justification::centred);
-    titleLabel.setFont (getMontserratSemiBoldFont().withHeight (24.0f));
     addAndMakeVisible (titleLabel);
 
-    for (auto* label : { &titleLabel, &attributionLabel, &linkLabel })
-        label->setColour (juce::Label::textColourId, ThemePalette::text());
-
-    for (auto* label : { &attributionLabel, &linkLabel })
-    {
-        label->setFont (getMontserratRegularFont().withHeight (16.0f));
-        addAndMakeVisible (label);
-    }
-
-    attributionEditor.setComponentID ("Attribution");
-    linkEditor.setComponentID ("Attribution Link");
-
-    for (auto* editor : { &attributionEditor, &linkEditor })
-    {
-        editor->setMultiLine (false);
-        editor->setFont (getMontserratRegularFont().withHeight (16.0f));
-        addAndMakeVisible (editor);
-    }
+    attributionField.getEditor()->setComponentID ("Attribution");
+    linkField.getEditor()->setComponentID ("Attribution Link");
+    addAndMakeVisible (attributionField);
+    addAndMakeVisible (linkField);
 
     // The listener (the page) stores the attribution before the fields are cleared.
     okButton.setComponentID ("OK");
@@ -43,7 +26,7 @@ AttributionComponent::AttributionComponent (juce::Button::Listener* okListener)
 
 StringTriple AttributionComponent::getAttribution() const
 {
-    return { {}, attributionEditor.getText(), linkEditor.getText() };
+    return { {}, attributionField.getText(), linkField.getText() };
 }
 
 void AttributionComponent::acceptAndClose()
@@ -60,8 +43,8 @@ void AttributionComponent::discardAndClose()
 
 void AttributionComponent::clearFields()
 {
-    attributionEditor.clear();
-    linkEditor.clear();
+    attributionField.getEditor()->clear();
+    linkField.getEditor()->clear();
 }
 
 void AttributionComponent::visibilityChanged()
@@ -93,10 +76,8 @@ void AttributionComponent::resized()
     const auto cy = centre.y;
 
     titleLabel.setBounds (cx - 220, cy - 125, 440, 75);
-    attributionLabel.setBounds (cx - 210, cy - 40, 100, 30);
-    attributionEditor.setBounds (cx - 110, cy - 40, 320, 30);
-    linkLabel.setBounds (cx - 210, cy + 10, 120, 30);
-    linkEditor.setBounds (cx - 90, cy + 10, 300, 30);
+    attributionField.setBounds (cx - 210, cy - 40, 420, 30);
+    linkField.setBounds (cx - 210, cy + 10, 420, 30);
     okButton.setBounds (cx - 145, cy + 75, 100, 50);
     cancelButton.setBounds (cx + 45, cy + 75, 100, 50);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "look/BrdlColourButton.h"
+#include "look/BrdlLabel.h"
 #include "look/BrdlViewportChild.h"
+#include "look/EditorWithLabel.h"
+#include "look/VellumTextEditor.h"
 #include "service/StringTriple.h"
 
 /** The overlay that takes an image attribution and its link. Its "OK" tells
@@ -27,11 +30,9 @@ public:
 private:
     void clearFields();
 
-    juce::Label titleLabel { {}, "Enter Image Attribution: " };
-    juce::Label attributionLabel { {}, "Attribution" };
-    juce::TextEditor attributionEditor;
-    juce::Label linkLabel { {}, "Attribution Link" };
-    juce::TextEditor linkEditor;
+    BrdlLabel titleLabel { "Enter Image Attribution: ", false };
+    EditorWithLabel<VellumTextEditor> attributionField { "Attribution", 100 };
+    EditorWithLabel<VellumTextEditor> linkField { "Attribution Link", 120 };
     BrdlColourButton okButton { "OK", juce::Colour (0xff29abe2), false, juce::Colours::white };
     BrdlColourButton cancelButton { "CANCEL", juce::Colour (0xff616161), false, juce::Colours::white };
     juce::Point<int> laidOutCentre { -1, -1 };

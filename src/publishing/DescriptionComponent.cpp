@@ -12,10 +12,6 @@ DescriptionComponent::DescriptionComponent (juce::Button::Listener* saveListener
     titleLabel.setFont (getMontserratSemiBoldFont().withHeight (18.0f));
     addAndMakeVisible (titleLabel);
 
-    editor.setMultiLine (true, true);
-    editor.setReturnKeyStartsNewLine (true);
-    editor.setScrollbarsShown (true);
-    editor.setFont (getMontserratRegularFont().withHeight (16.0f));
     editor.setComponentID ("Description Text");
     addAndMakeVisible (editor);
 

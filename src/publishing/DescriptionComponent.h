@@ -1,6 +1,8 @@
 #pragma once
 
 #include "look/BrdlColourButton.h"
+#include "look/BrdlLabel.h"
+#include "look/VellumTextEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -30,8 +32,8 @@ public:
 private:
     juce::Rectangle<int> boxBounds() const;
 
-    juce::Label titleLabel;
-    juce::TextEditor editor;
+    BrdlLabel titleLabel;
+    VellumTextEditor editor { true };
     BrdlColourButton saveButton { "Save", juce::Colour (0xff29abe2), false, juce::Colours::white };
     BrdlColourButton cancelButton { "CANCEL", juce::Colour (0xff616161), false, juce::Colours::white };
 

@@ -1,24 +1,21 @@
 #include "publishing/EntryButton.h"
 
 #include "look/ThemePalette.h"
-#include "publishing/UploadIcons.h"
 
 EntryButton::EntryButton (const juce::String& text, bool shaded, const juce::String& iconSvg)
+    : icon (iconSvg, iconSvg, iconSvg, false)
 {
-    if (auto drawable = UploadIcons::toDrawable (iconSvg))
-        icon.setImages (drawable.get());
-
     icon.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (icon);
 
     textButton.setButtonText (text);
     textButton.setComponentID (text);
     textButton.setClickingTogglesState (false);
-    textButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentWhite);
-    textButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentWhite);
-    textButton.setColour (juce::ComboBox::outlineColourId, shaded ? juce::Colour (0xffededed) : juce::Colours::transparentWhite);
-    textButton.setColour (juce::TextButton::textColourOffId, ThemePalette::text());
-    textButton.setColour (juce::TextButton::textColourOnId, ThemePalette::text());
+
+    auto& caption = textButton.getCaption();
+    caption.setJustificationType (juce::Justification::centredRight);
+    caption.setColour (juce::Label::textColourId, ThemePalette::text());
+    caption.setColour (juce::Label::outlineColourId, shaded ? juce::Colour (0xffededed) : juce::Colours::transparentWhite);
     addAndMakeVisible (textButton);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "look/LightGreyTextButton.h"
+#include "look/SvgButton.h"
 
 /** A flat text button of an upload row with its small icon at the left. The
     icon takes no clicks: the text button covers the whole component. */
@@ -15,8 +16,8 @@ public:
     void resized() override;
 
 private:
-    juce::DrawableButton icon { {}, juce::DrawableButton::ImageFitted };
-    juce::TextButton textButton;
+    SvgButton icon;
+    LightGreyTextButton textButton { {} };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EntryButton)
 };

@@ -14,7 +14,7 @@ namespace
 
     juce::Image renderPicture (const juce::String& svgText)
     {
-        auto drawable = UploadIcons::toDrawable (svgText);
+        auto drawable = createDrawableFromSvg (svgText);
 
         if (drawable == nullptr)
             return {};
@@ -29,7 +29,8 @@ namespace
 
 //==============================================================================
 RinListEntry::RinListEntry (bool isRinRowToUse, bool isShadedToUse, bool allowsMultipleImagesToUse, const juce::String& iconSvg)
-    : isRinRow (isRinRowToUse),
+    : iconButton (iconSvg, iconSvg, iconSvg, false),
+      isRinRow (isRinRowToUse),
       isShaded (isShadedToUse),
       allowsMultipleImages (allowsMultipleImagesToUse),
       attachButton (allowsMultipleImages ? "Attach Images" : "Attach Image", isShaded,
@@ -40,15 +41,12 @@ RinListEntry::RinListEntry (bool isRinRowToUse, bool isShadedToUse, bool allowsM
 {
     setLookAndFeel (&theme);
 
-    if (auto drawable = UploadIcons::toDrawable (iconSvg))
-        iconButton.setImages (drawable.get());
-
     addAndMakeVisible (iconButton);
     placeholderImage = renderPicture (UploadIcons::picture());
     addChildComponent (moreImages);
 
     nameLabel.setColour (juce::Label::backgroundColourId, juce::Colours::transparentWhite);
-    nameLabel.setFont (getMontserratRegularFont().withHeight (16.0f));
+    nameLabel.setFont (theme.getLabelFont (nameLabel));
     addAndMakeVisible (nameLabel);
 
     attachButton.getButton().addListener (this);

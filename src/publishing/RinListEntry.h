@@ -1,5 +1,6 @@
 #pragma once
 
+#include "look/SvgButton.h"
 #include "publishing/AdditionalImagesComponent.h"
 #include "publishing/EntryButton.h"
 #include "publishing/UploadTheme.h"
@@ -55,7 +56,7 @@ private:
     juce::OwnedArray<juce::ImageComponent> thumbnails;
     StringPairList images;
     juce::Array<juce::File> waitingImages;
-    juce::DrawableButton iconButton { {}, juce::DrawableButton::ImageFitted };
+    SvgButton iconButton;
     juce::Image placeholderImage;
     AdditionalImagesComponent moreImages;
     juce::Label nameLabel;

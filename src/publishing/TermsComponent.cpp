@@ -16,11 +16,8 @@ TermsComponent::TermsComponent (juce::Button::Listener* consentListener)
     }
 
     termsText.setReadOnly (true);
-    termsText.setMultiLine (true, true);
-    termsText.setScrollbarsShown (true);
     termsText.setColour (juce::TextEditor::textColourId, juce::Colours::black);
     termsText.setJustification (juce::Justification::centredLeft);
-    termsText.setFont (getMontserratRegularFont().withHeight (16.0f));
     termsText.setText (juce::String::fromUTF8 (VellumBinaryData::TermsOfUse_txt, VellumBinaryData::TermsOfUse_txtSize),
                        juce::dontSendNotification);
     termsText.setComponentID ("Vellum Terms");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "look/VellumTextEditor.h"
 
 /** The terms of use and the three statements that a user must switch on
     before an upload. Each click of a statement reaches the listener given at
@@ -25,7 +25,7 @@ private:
                                             "service will use and provide all submitted information to third parties" };
     juce::ToggleButton consentToggle { "I have the consent of every individual listed in this upload to provide the "
                                        "information about them that is contained therein" };
-    juce::TextEditor termsText;
+    VellumTextEditor termsText { true };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TermsComponent)
 };

@@ -19,8 +19,8 @@ namespace
 //==============================================================================
 juce::Font UploadContainer::UploadTheme::getTextButtonFont (juce::TextButton& button, int)
 {
-    if (dynamic_cast<BrdlColourButton*> (&button) != nullptr)
-        return getAlteDinFont().withHeight (20.0f);
+    if (isColourButton (button))
+        return getColourButtonFont();
 
     return getMontserratSemiBoldFont().withHeight (18.0f);
 }

@@ -2,6 +2,7 @@
 
 #include "look/BrdlColourButton.h"
 #include "look/BrdlViewportChild.h"
+#include "look/LightTheme.h"
 #include "publishing/AdditionalEmailsComponent.h"
 #include "publishing/AttributionComponent.h"
 #include "publishing/OptionsComponent.h"
@@ -40,7 +41,7 @@ public:
 
 private:
     /** Coloured buttons in the DIN face, other text buttons in Montserrat. */
-    class UploadTheme : public juce::LookAndFeel_V4
+    class UploadTheme : public LightTheme
     {
     public:
         juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;

@@ -20,12 +20,4 @@ namespace UploadIcons
     juce::String removeRin()    { return textOf (VellumBinaryData::UploadRemoveRin_svg, VellumBinaryData::UploadRemoveRin_svgSize); }
     juce::String pencil()       { return textOf (VellumBinaryData::UploadPencil_svg, VellumBinaryData::UploadPencil_svgSize); }
     juce::String picture()      { return textOf (VellumBinaryData::UploadPicture_svg, VellumBinaryData::UploadPicture_svgSize); }
-
-    std::unique_ptr<juce::Drawable> toDrawable (const juce::String& svgText)
-    {
-        if (auto xml = juce::parseXML (svgText))
-            return juce::Drawable::createFromSVG (*xml);
-
-        return {};
-    }
 }

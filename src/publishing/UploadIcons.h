@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <memory>
-
 /** The SVG texts of the upload page's icons, compiled into the program. */
 namespace UploadIcons
 {
@@ -15,7 +13,4 @@ namespace UploadIcons
     juce::String removeRin();
     juce::String pencil();
     juce::String picture();
-
-    /** The drawing of an SVG text; null when the text does not parse. */
-    std::unique_ptr<juce::Drawable> toDrawable (const juce::String& svgText);
 }

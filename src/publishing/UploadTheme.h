@@ -1,10 +1,10 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "look/LightTheme.h"
 
 /** The look of the upload page's file and release rows: labels without an
     outline, in the standard text colour. */
-class UploadTheme : public juce::LookAndFeel_V4
+class UploadTheme : public LightTheme
 {
 public:
     UploadTheme();

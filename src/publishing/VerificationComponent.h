@@ -2,6 +2,7 @@
 
 #include "look/BrdlColourButton.h"
 #include "look/BrdlViewportChild.h"
+#include "look/LightTheme.h"
 
 /** The overlay that asks how the credits of an upload were verified. Its
     "OK" with a choice posts command 1025 to the page and closes it. Every
@@ -24,7 +25,7 @@ public:
 
 private:
     /** Square tick boxes with a 1-pixel frame, and the statements' font. */
-    class VerificationTheme : public juce::LookAndFeel_V4
+    class VerificationTheme : public LightTheme
     {
     public:
         juce::Font getLabelFont (juce::Label&) override;
