@@ -51,7 +51,16 @@ namespace
     }
 }
 
+namespace
+{
+    juce::String searchIconSvg()
+    {
+        return juce::String::fromUTF8 (VellumBinaryData::SearchIcon_svg, VellumBinaryData::SearchIcon_svgSize);
+    }
+}
+
 EntriesContainer::EntriesContainer()
+    : searchButton (searchIconSvg(), searchIconSvg(), searchIconSvg(), false)
 {
     setComponentID ("Published Credits");
 
@@ -59,19 +68,13 @@ EntriesContainer::EntriesContainer()
     addAndMakeVisible (releasesList);
 
     searchEditor.setComponentID ("Search Text");
-    searchEditor.setMultiLine (false);
     searchEditor.setFont (getMontserratRegularFont().withHeight (18.0f));
     // The left 30 pixels hold the search button.
     searchEditor.setBorder (juce::BorderSize<int> (3, 30, 1, 3));
     searchEditor.addListener (this);
     addAndMakeVisible (searchEditor);
 
-    if (auto icon = juce::Drawable::createFromImageData (VellumBinaryData::SearchIcon_svg, VellumBinaryData::SearchIcon_svgSize))
-        searchButton.setImages (icon.get());
-
     searchButton.setComponentID ("Search");
-    searchButton.setMouseClickGrabsKeyboardFocus (false);
-    searchButton.setWantsKeyboardFocus (false);
     searchButton.addListener (this);
     addAndMakeVisible (searchButton);
 }

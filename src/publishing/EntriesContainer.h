@@ -1,6 +1,8 @@
 #pragma once
 
 #include "look/BrdlViewportChild.h"
+#include "look/SvgButton.h"
+#include "look/VellumTextEditor.h"
 #include "publishing/RecordingEntriesComponent.h"
 #include "publishing/RecordingReleasesComponent.h"
 #include "service/DeleteEntriesThread.h"
@@ -73,8 +75,8 @@ private:
     DeleteEntriesThread deleteWorker { this };
     UpdateThread flagWorker { this };
     int pendingOperation = 0;
-    juce::TextEditor searchEditor;
-    juce::DrawableButton searchButton { "Search", juce::DrawableButton::ImageFitted };
+    VellumTextEditor searchEditor;
+    SvgButton searchButton;
 
     // The worker forgets its search term after each run; the page keeps the
     // last one submitted so that every load lists what the user was looking at.

@@ -105,6 +105,22 @@ juce::Font EntryListComponent::getHeadingFont()
     return getMontserratSemiBoldFont().withHeight (20.0f);
 }
 
+void EntryListComponent::drawTitle (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area)
+{
+    // The DIN face has no "&": that character alone is drawn in Montserrat.
+    const auto din = getAlteDinFont().withHeight (26.0f);
+    const auto fallback = getMontserratSemiBoldFont().withHeight (22.0f);
+
+    juce::AttributedString attributed;
+    attributed.setJustification (juce::Justification::centredLeft);
+    attributed.setWordWrap (juce::AttributedString::none);
+
+    for (auto character : text)
+        attributed.append (juce::String::charToString (character), character == '&' ? fallback : din, juce::Colours::black);
+
+    attributed.draw (g, area.toFloat());
+}
+
 void EntryListComponent::paint (juce::Graphics& g)
 {
     const auto width = getWidth();
@@ -113,8 +129,7 @@ void EntryListComponent::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black);
     g.drawRect (getLocalBounds(), 1);
 
-    g.setFont (getAlteDinFont().withHeight (26.0f));
-    g.drawFittedText (title, 50, 25, juce::jmax (0, width - 100), 35, juce::Justification::centredLeft, 1);
+    drawTitle (g, title, { 50, 25, juce::jmax (0, width - 100), 35 });
 
     g.setFont (getHeadingFont());
     const auto actionsBlock = juce::Rectangle<int> (width - 200, headingY, 150, headingHeight);

@@ -64,6 +64,7 @@ protected:
     virtual const DownloadWorkerThread& getDownloadWorker() const = 0;
 
     static juce::Font getHeadingFont();
+    static void drawTitle (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area);
     static constexpr int headingY = 70;
     static constexpr int headingHeight = 25;
 

@@ -1,19 +1,10 @@
 #include "publishing/EntryRow.h"
 
 #include "look/EmbeddedFonts.h"
-#include "look/ThemePalette.h"
 
 EntryRow::RowTheme::RowTheme()
 {
     setColour (juce::TextButton::buttonColourId, juce::Colours::transparentWhite);
-    setColour (juce::Label::textColourId, ThemePalette::text());
-    setColour (juce::ComboBox::textColourId, ThemePalette::text());
-    setColour (juce::ComboBox::outlineColourId, ThemePalette::frameGrey());
-    setColour (juce::ComboBox::arrowColourId, ThemePalette::text());
-    setColour (juce::PopupMenu::backgroundColourId, ThemePalette::white());
-    setColour (juce::PopupMenu::textColourId, ThemePalette::text());
-    setColour (juce::PopupMenu::highlightedBackgroundColourId, ThemePalette::accent());
-    setColour (juce::PopupMenu::highlightedTextColourId, ThemePalette::offWhite());
 }
 
 juce::Font EntryRow::RowTheme::getTextButtonFont (juce::TextButton&, int)
@@ -26,32 +17,14 @@ juce::Font EntryRow::RowTheme::getLabelFont (juce::Label&)
     return getMontserratSemiBoldFont().withHeight (16.0f);
 }
 
-juce::Font EntryRow::RowTheme::getComboBoxFont (juce::ComboBox&)
-{
-    return getMontserratRegularFont().withHeight (14.0f);
-}
-
-juce::Font EntryRow::RowTheme::getPopupMenuFont()
-{
-    return getMontserratRegularFont().withHeight (14.0f);
-}
-
-juce::Typeface::Ptr EntryRow::RowTheme::getTypefaceForFont (const juce::Font& font)
-{
-    if (auto embedded = findEmbeddedTypeface (font))
-        return embedded;
-
-    return juce::LookAndFeel_V4::getTypefaceForFont (font);
-}
-
 //==============================================================================
 EntryRow::EntryRow (std::unique_ptr<juce::ComboBox> box,
-                    const char* iconSvg,
-                    int iconSvgSize,
+                    const juce::String& iconSvg,
                     std::unique_ptr<RowTheme> rowTheme,
                     bool isShaded,
                     int gap)
     : actionsBox (std::move (box)),
+      icon (iconSvg, iconSvg, iconSvg, false),
       theme (std::move (rowTheme)),
       shaded (isShaded),
       gapBeforeTexts (gap)
@@ -65,9 +38,6 @@ EntryRow::EntryRow (std::unique_ptr<juce::ComboBox> box,
     // onChange, and the reset's own notification carries id 0, which they ignore.
     actionsBox->onChange = [box = actionsBox.get()] { box->setSelectedId (0, juce::sendNotificationAsync); };
     addAndMakeVisible (*actionsBox);
-
-    if (auto drawing = juce::Drawable::createFromImageData (iconSvg, (size_t) iconSvgSize))
-        icon.setImages (drawing.get());
 
     icon.setComponentID ("Icon");
     addAndMakeVisible (icon);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "look/LightTheme.h"
+#include "look/SvgButton.h"
 
 #include <memory>
 
@@ -13,16 +14,13 @@ class EntryRow : public juce::Component
 public:
     /** The look of the rows: Montserrat SemiBold for their texts, transparent
         text buttons; everything else as the light theme has it. */
-    class RowTheme : public juce::LookAndFeel_V4
+    class RowTheme : public LightTheme
     {
     public:
         RowTheme();
 
         juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
         juce::Font getLabelFont (juce::Label&) override;
-        juce::Font getComboBoxFont (juce::ComboBox&) override;
-        juce::Font getPopupMenuFont() override;
-        juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
     };
 
     ~EntryRow() override;
@@ -41,8 +39,7 @@ public:
 protected:
     /** gapBeforeTexts: the room between the icon and the first text. */
     EntryRow (std::unique_ptr<juce::ComboBox> box,
-              const char* iconSvg,
-              int iconSvgSize,
+              const juce::String& iconSvg,
               std::unique_ptr<RowTheme> rowTheme,
               bool isShaded,
               int gapBeforeTexts);
@@ -53,7 +50,7 @@ protected:
 private:
     std::unique_ptr<juce::ComboBox> actionsBox;
     juce::OwnedArray<juce::Label> labels;
-    juce::DrawableButton icon { "Icon", juce::DrawableButton::ImageFitted };
+    SvgButton icon;
     std::unique_ptr<RowTheme> theme;
     bool shaded;
     const int gapBeforeTexts;

@@ -23,8 +23,7 @@ RecordingEntry::ActionsBox::ActionsBox()
 //==============================================================================
 RecordingEntry::RecordingEntry (bool isShaded)
     : EntryRow (std::make_unique<ActionsBox>(),
-                VellumBinaryData::RecordingIcon_svg,
-                VellumBinaryData::RecordingIcon_svgSize,
+                juce::String::fromUTF8 (VellumBinaryData::RecordingIcon_svg, VellumBinaryData::RecordingIcon_svgSize),
                 std::make_unique<EntryTheme>(),
                 isShaded,
                 30)

@@ -18,8 +18,7 @@ ReleaseEntry::ActionsBox::ActionsBox()
 //==============================================================================
 ReleaseEntry::ReleaseEntry (bool isShaded)
     : EntryRow (std::make_unique<ActionsBox>(),
-                VellumBinaryData::UploadAlbum_svg,
-                VellumBinaryData::UploadAlbum_svgSize,
+                juce::String::fromUTF8 (VellumBinaryData::UploadAlbum_svg, VellumBinaryData::UploadAlbum_svgSize),
                 std::make_unique<ReleaseTheme>(),
                 isShaded,
                 40)

@@ -393,3 +393,39 @@ TEST (EntriesContainer, ThePageGrowsWithItsRowsAndNeverShrinks)
     EXPECT_EQ (published.find ("Search Text")->getBounds(), juce::Rectangle<int> (750, 25, 400, 35));
     EXPECT_EQ (published.find ("Search")->getBounds(), juce::Rectangle<int> (751, 26, 28, 33));
 }
+
+TEST (EntriesContainer, PaintsBothListsOnThePageGrey)
+{
+    PublishedPage published;
+    published.user.standin.setAnswer ("GET recordings", 200, listReply ({
+        entry ("7", "h7", "Ada Lane", "Night Drive", "2026-01-05", 1, 0, { album ("31", "r31", "Roads", "Ada Lane") }),
+        entry ("9", "h9", "Ada Lane", "Morning", "2026-01-06", 0, 1, { album ("32", "r32", "Live at Home", "Ada Lane") }) }));
+    ASSERT_TRUE (published.load());
+
+    const auto image = published.host.page.createComponentSnapshot (published.host.page.getLocalBounds(), true, 1.0f);
+
+    if (auto* folder = std::getenv ("VELLUM_SNAPSHOT_DIR"))
+    {
+        juce::FileOutputStream out (juce::File (folder).getChildFile ("published-page.png"));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
+    struct Sample { const char* name; int x, y; juce::uint32 argb; };
+    const Sample samples[] = {
+        { "page grey left of the lists",       20, 400, 0xffe9e9e9 },
+        { "releases list white",               70, 90,  0xffffffff },
+        { "releases list outline",             50, 150, 0xff000000 },
+        { "first release row shaded",          700, 200, 0xffededed },
+        { "second release row white",          700, 250, 0xffffffff },
+        { "gap between the lists",             600, 350, 0xffe9e9e9 },
+        { "first recording row shaded",        700, 505, 0xffededed },
+    };
+
+    for (const auto& s : samples)
+    {
+        SCOPED_TRACE (s.name);
+        EXPECT_EQ (image.getPixelAt (s.x, s.y).getARGB(), s.argb);
+    }
+}

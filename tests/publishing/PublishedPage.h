@@ -1,5 +1,6 @@
 #pragma once
 
+#include "look/LightTheme.h"
 #include "look/NavigationButtonsHost.h"
 #include "publishing/EntriesContainer.h"
 #include "support/ComponentSearch.h"
@@ -19,6 +20,8 @@ struct PublishedPage
     {
         Host()
         {
+            // As in the application, whose default look is the light theme.
+            juce::LookAndFeel::setDefaultLookAndFeel (&theme);
             viewport.setViewedComponent (&page, false);
             addAndMakeVisible (viewport);
             setSize (1200, 800);
@@ -30,7 +33,14 @@ struct PublishedPage
             page.setSize (viewport.getWidth(), juce::jmax (page.getHeight(), viewport.getHeight()));
         }
 
+        ~Host() override
+        {
+            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+        }
+
         void refreshNavigationButtons() override { ++refreshes; }
+
+        LightTheme theme;
 
         EntriesContainer page;
         juce::Viewport viewport;
