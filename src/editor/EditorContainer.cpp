@@ -46,70 +46,6 @@ namespace
 }
 
 //==============================================================================
-RecentProjectButton* EditorContainer::FileList::addRow (std::unique_ptr<RecentProjectButton> row,
-                                                        juce::Button::Listener* listener)
-{
-    auto* added = rows.add (std::move (row));
-    addAndMakeVisible (added);
-
-    auto icon = std::make_unique<juce::TextButton> (juce::String::charToString (0x00d7));
-    icon->setComponentID ("Close");
-    icon->setWantsKeyboardFocus (false);
-    icon->setColour (juce::TextButton::buttonColourId, juce::Colours::transparentWhite);
-    icon->setColour (juce::TextButton::textColourOffId, ThemePalette::black().withAlpha (0.3f));
-    icon->addListener (listener);
-    addAndMakeVisible (closeIcons.add (std::move (icon)));
-
-    resized();
-    return added;
-}
-
-void EditorContainer::FileList::removeRow (RecentProjectButton* row)
-{
-    const auto index = rows.indexOf (row);
-
-    if (index < 0)
-        return;
-
-    rows.remove (index);
-    closeIcons.remove (index);
-    resized();
-}
-
-void EditorContainer::FileList::clear()
-{
-    rows.clear();
-    closeIcons.clear();
-}
-
-int EditorContainer::FileList::indexOfRow (const juce::Component* row) const
-{
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows.getUnchecked (i) == row)
-            return i;
-
-    return -1;
-}
-
-void EditorContainer::FileList::resized()
-{
-    const auto w = getWidth();
-    auto remaining = getHeight();
-    auto y = 0;
-
-    for (int i = 0; i < rows.size(); ++i)
-    {
-        const auto h = juce::jmin (juce::jmax (0, remaining), rowHeight);
-        rows.getUnchecked (i)->setBounds (0, y, w, h);
-        closeIcons.getUnchecked (i)->setBounds (0, y, juce::jmin (w, 20), h);
-        y += h;
-        remaining -= h;
-    }
-
-    setSize (w, rowHeight * rows.size());
-}
-
-//==============================================================================
 EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentState* state)
     : owner (ownerComponent), documentState (state)
 {
@@ -117,7 +53,7 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
 
     for (auto* tab : { &recordingTab, &participantsTab, &equipmentTab })
     {
-        tab->setComponentID (tab->getButtonText());
+        tab->setComponentID (tab->getCaption().getText());
         tab->setClickingTogglesState (true);
         tab->setRadioGroupId (tabRadioGroup);
         tab->onClick = [this] { showTab(); };
@@ -128,7 +64,7 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
 
     for (auto* button : { &newButton, &loadButton, &saveButton, &saveAsButton })
     {
-        button->setComponentID (button->getButtonText());
+        button->setComponentID (button->getCaption().getText());
         addAndMakeVisible (*button);
     }
 
@@ -163,6 +99,7 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
     addAndMakeVisible (listViewport);
 
     closeAllButton.setComponentID ("close all");
+    closeAllButton.setClickingTogglesState (false);
     closeAllButton.onClick = [this]
     {
         if (askToSaveChanges())
@@ -323,12 +260,12 @@ juce::File EditorContainer::newFileFolder()
     return RinDocumentState::startFolderForChooser();
 }
 
-juce::String EditorContainer::freeNewFileName (const juce::File& folder) const
+juce::String EditorContainer::freeNewFileName (const juce::File& folder)
 {
     auto isTaken = [&] (const juce::String& name)
     {
-        for (int i = 0; i < fileList.size(); ++i)
-            if (fileList.getRow (i)->getName() == name)
+        for (int i = 0; i < numRows(); ++i)
+            if (rowAt (i)->getName() == name)
                 return true;
 
         return folder.getChildFile (name).exists();
@@ -556,8 +493,8 @@ bool EditorContainer::addParticipantToAllFiles (const Participant& participant)
 {
     juce::StringArray paths;
 
-    for (int i = 0; i < fileList.size(); ++i)
-        paths.add (fileList.getRow (i)->getPath());
+    for (int i = 0; i < numRows(); ++i)
+        paths.add (rowAt (i)->getPath());
 
     auto allWritten = true;
 
@@ -695,7 +632,7 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
         if (row == nullptr)
             row = replaced;
         else
-            fileList.removeRow (replaced);
+            removeRow (replaced);
     }
 
     if (row != nullptr)
@@ -710,13 +647,13 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
 //==============================================================================
 void EditorContainer::buttonClicked (juce::Button* button)
 {
-    const auto closeIndex = fileList.indexOfCloseIcon (button);
+    const auto closeIndex = fileList.getCloseButtons().indexOf (dynamic_cast<SvgButton*> (button));
 
     if (closeIndex >= 0)
     {
         // The row and its icon are deleted once the icon's click is delivered.
         juce::Component::SafePointer<EditorContainer> safeThis (this);
-        juce::Component::SafePointer<RecentProjectButton> row (fileList.getRow (closeIndex));
+        juce::Component::SafePointer<RecentProjectButton> row (rowAt (closeIndex));
 
         juce::MessageManager::callAsync ([safeThis, row]
         {
@@ -726,14 +663,14 @@ void EditorContainer::buttonClicked (juce::Button* button)
         return;
     }
 
-    const auto rowIndex = fileList.indexOfRow (button);
+    const auto rowIndex = fileList.getButtons().indexOf (button);
 
     if (rowIndex < 0 || ! button->getToggleState())
         return;
 
     // Only the copied path is used after the question: answering it may
     // rebuild the list.
-    juce::Component::SafePointer<RecentProjectButton> row (fileList.getRow (rowIndex));
+    juce::Component::SafePointer<RecentProjectButton> row (rowAt (rowIndex));
     const auto path = row->getPath();
 
     ScopedRowEvent event (rowEventDepth);
@@ -787,7 +724,7 @@ void EditorContainer::rowSwitchedOn (juce::Component::SafePointer<RecentProjectB
 
 void EditorContainer::closeRow (juce::Component::SafePointer<RecentProjectButton> row)
 {
-    const auto isLastRow = fileList.size() == 1;
+    const auto isLastRow = numRows() == 1;
     const auto isOpenRow = row.getComponent() == currentRow.getComponent();
 
     // Closing the open file or the last row replaces the content, so the
@@ -799,11 +736,11 @@ void EditorContainer::closeRow (juce::Component::SafePointer<RecentProjectButton
         return;
 
     ScopedRowEvent event (rowEventDepth);
-    fileList.removeRow (row.getComponent());
+    removeRow (row.getComponent());
 
-    if (fileList.size() > 0)
+    if (numRows() > 0)
     {
-        if (auto* first = fileList.getRow (0); ! first->getToggleState())
+        if (auto* first = rowAt (0); ! first->getToggleState())
             first->setToggleState (true, juce::sendNotification);
     }
     else
@@ -836,8 +773,14 @@ RecentProjectButton* EditorContainer::addFileButton (const juce::String& name, c
     if (trackNumber == 0)
         trackNumber = trackNumberOfFile (path);
 
-    auto* row = fileList.addRow (std::make_unique<RecentProjectButton> (name, path, trackNumber), this);
+    auto* row = new RecentProjectButton (name, path, trackNumber);
+
+    // The page hears a click before the list, so the list's selected index
+    // follows only a click that the page let through.
     row->addListener (this);
+    fileList.addButton (row);
+    fileList.addCloseButton (this);
+    fileList.resized();
     resized();
     return row;
 }
@@ -864,23 +807,41 @@ void EditorContainer::selectRow (RecentProjectButton* row)
     listViewport.setViewPosition (row->getPosition());
 }
 
-RecentProjectButton* EditorContainer::findRowByPath (const juce::String& path) const
+RecentProjectButton* EditorContainer::findRowByPath (const juce::String& path)
 {
     if (path.isEmpty())
         return nullptr;
 
-    for (int i = 0; i < fileList.size(); ++i)
-        if (fileList.getRow (i)->getPath() == path)
-            return fileList.getRow (i);
+    for (int i = 0; i < numRows(); ++i)
+        if (rowAt (i)->getPath() == path)
+            return rowAt (i);
 
     return nullptr;
 }
 
-RecentProjectButton* EditorContainer::selectedRow() const
+RecentProjectButton* EditorContainer::rowAt (int index)
 {
-    for (int i = 0; i < fileList.size(); ++i)
-        if (fileList.getRow (i)->getToggleState())
-            return fileList.getRow (i);
+    return dynamic_cast<RecentProjectButton*> (fileList.getButtons()[index]);
+}
+
+void EditorContainer::removeRow (RecentProjectButton* row)
+{
+    // By position: rows of new files share the empty path.
+    const auto index = fileList.getButtons().indexOf (row);
+
+    if (index < 0)
+        return;
+
+    fileList.getButtons().remove (index);
+    fileList.getCloseButtons().remove (index);
+    fileList.resized();
+}
+
+RecentProjectButton* EditorContainer::selectedRow()
+{
+    for (int i = 0; i < numRows(); ++i)
+        if (rowAt (i)->getToggleState())
+            return rowAt (i);
 
     return nullptr;
 }
@@ -917,9 +878,9 @@ void EditorContainer::rebuildFileList()
 
     juce::Array<ReleaseGroup> groups;
 
-    for (int i = 0; i < fileList.size(); ++i)
+    for (int i = 0; i < numRows(); ++i)
     {
-        const auto* row = fileList.getRow (i);
+        const auto* row = rowAt (i);
         const auto path = row->getPath();
         const juce::File file (path);
 
@@ -1041,13 +1002,13 @@ void EditorContainer::resized()
     auto cut = [h] (int y, int height) { return juce::jmax (0, juce::jmin (height, h - y)); };
 
     const int tabY[] = { 25, 75, 125 };
-    juce::TextButton* tabs[] = { &recordingTab, &participantsTab, &equipmentTab };
+    juce::Button* tabs[] = { &recordingTab, &participantsTab, &equipmentTab };
 
     for (int i = 0; i < 3; ++i)
         tabs[i]->setBounds (0, tabY[i], column, cut (tabY[i], 50));
 
     const int buttonY[] = { 225, 255, 285, 315 };
-    juce::TextButton* buttons[] = { &newButton, &loadButton, &saveButton, &saveAsButton };
+    juce::Button* buttons[] = { &newButton, &loadButton, &saveButton, &saveAsButton };
 
     for (int i = 0; i < 4; ++i)
         buttons[i]->setBounds (0, buttonY[i], column, cut (buttonY[i], 30));
@@ -1056,7 +1017,7 @@ void EditorContainer::resized()
     closeAllButton.setBounds (column - closeWidth, 425, closeWidth, cut (425, 20));
 
     listViewport.setBounds (0, 470, column, cut (470, h - 470));
-    const auto listHeight = FileList::rowHeight * fileList.size();
+    const auto listHeight = fileList.getRowHeight() * numRows();
     const auto listScrolls = listHeight > listViewport.getHeight();
     fileList.setBounds (0, 0, column - (listScrolls ? listViewport.getScrollBarThickness() : 0), listHeight);
 

@@ -2,6 +2,10 @@
 
 #include "look/BrdlViewport.h"
 #include "look/BrdlViewportChild.h"
+#include "look/ButtonList.h"
+#include "look/LightButton.h"
+#include "look/LightMenuToggleButton.h"
+#include "look/LightTextButton.h"
 
 #include "documents/RinDocumentState.h"
 #include "editor/EquipmentContainerHeader.h"
@@ -71,28 +75,6 @@ public:
 
 private:
     //==============================================================================
-    /** The rows of the loaded-file list with their close icons. */
-    class FileList : public juce::Component
-    {
-    public:
-        static constexpr int rowHeight = 20;
-
-        RecentProjectButton* addRow (std::unique_ptr<RecentProjectButton> row, juce::Button::Listener* listener);
-        void removeRow (RecentProjectButton* row);
-        void clear();
-
-        int size() const noexcept { return rows.size(); }
-        RecentProjectButton* getRow (int index) const noexcept { return rows[index]; }
-        int indexOfCloseIcon (const juce::Button* icon) const { return closeIcons.indexOf (icon); }
-        int indexOfRow (const juce::Component* row) const;
-
-        void resized() override;
-
-    private:
-        juce::OwnedArray<RecentProjectButton> rows;
-        juce::OwnedArray<juce::Button> closeIcons;
-    };
-
     /** What the list knows of one file without reading it again. */
     struct ListedFileInfo
     {
@@ -133,8 +115,11 @@ private:
     RecentProjectButton* addFileButton (const juce::String& name, const juce::String& path, int trackNumber);
     void updateFileButton (RecentProjectButton& row, const juce::String& name, const juce::String& path, int trackNumber);
     void selectRow (RecentProjectButton* row);
-    RecentProjectButton* findRowByPath (const juce::String& path) const;
-    RecentProjectButton* selectedRow() const;
+    RecentProjectButton* findRowByPath (const juce::String& path);
+    RecentProjectButton* rowAt (int index);
+    int numRows() const noexcept { return fileList.getNumButtons(); }
+    void removeRow (RecentProjectButton* row);
+    RecentProjectButton* selectedRow();
     void rebuildFileList();
     void takeDocumentFile();
     void handleAsyncUpdate() override;
@@ -143,7 +128,7 @@ private:
     void remember (const juce::File& file, const Recording& recording);
     int trackNumberOfFile (const juce::String& path);
 
-    juce::String freeNewFileName (const juce::File& folder) const;
+    juce::String freeNewFileName (const juce::File& folder);
     static juce::File newFileFolder();
 
     //==============================================================================
@@ -153,14 +138,14 @@ private:
     ParticipantEditorContainer participantContainer;
     BrdlViewport editorViewport;
 
-    juce::TextButton newButton { "New RIN" }, loadButton { "Load RIN(s)" }, saveButton { "Save RIN" },
-                     saveAsButton { "Save RIN As..." };
-    juce::TextButton recordingTab { "Recording Details" }, participantsTab { "Participants" },
-                     equipmentTab { "Equipment" };
+    LightTextButton newButton { "New RIN" }, loadButton { "Load RIN(s)" }, saveButton { "Save RIN" },
+                    saveAsButton { "Save RIN As..." };
+    LightMenuToggleButton recordingTab { "Recording Details" }, participantsTab { "Participants" },
+                          equipmentTab { "Equipment" };
 
     BrdlViewport listViewport;
-    juce::TextButton closeAllButton { "close all" };
-    FileList fileList;
+    LightButton closeAllButton { "close all" };
+    ButtonList fileList;
     juce::File currentFile;
     RinDocumentState* documentState;
     ParticipantContainerHeader participantsHeader;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "look/SvgWithLabel.h"
 
 /** The strip above the equipment rows with the "Add Equipment" control; the
     editor page connects its click to the container's addEquipmentRow. */
@@ -10,12 +10,13 @@ public:
     EquipmentContainerHeader();
     ~EquipmentContainerHeader() override;
 
-    juce::Button& getAddEquipmentControl() noexcept { return addEquipmentControl; }
+    SvgWithLabel& getAddEquipmentControl() noexcept { return addEquipmentControl; }
 
+    void paint (juce::Graphics& g) override;
     void resized() override;
 
 private:
-    juce::TextButton addEquipmentControl { "Add Equipment" };
+    SvgWithLabel addEquipmentControl;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EquipmentContainerHeader)
 };

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "look/BrdlViewportChild.h"
+#include "look/EditorWithLabel.h"
+#include "look/SvgButton.h"
+#include "look/VellumTextEditor.h"
 
 /** One row of the equipment editor: a name field and a remove button. The
     row holds no name besides the text of its field. */
@@ -14,16 +17,15 @@ public:
     juce::String getEquipmentName() const;
     void setEquipmentName (const juce::String& name);
 
-    juce::Button& getRemoveButton() noexcept { return *removeButton; }
-    juce::TextEditor& getNameEditor() noexcept { return nameEditor; }
+    juce::Button& getRemoveButton() noexcept { return removeButton; }
+    juce::TextEditor& getNameEditor() noexcept { return *nameEditor.getEditor(); }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
 
 private:
-    juce::Label nameLabel;
-    juce::TextEditor nameEditor;
-    std::unique_ptr<juce::DrawableButton> removeButton;
+    EditorWithLabel<VellumTextEditor> nameEditor { "Equipment Name", 120 };
+    SvgButton removeButton;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EquipmentEditor)
 };

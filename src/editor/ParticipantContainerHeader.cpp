@@ -1,7 +1,12 @@
 #include "editor/ParticipantContainerHeader.h"
 #include "look/ThemePalette.h"
+#include "look/VellumArtwork.h"
 
 ParticipantContainerHeader::ParticipantContainerHeader()
+    : addParticipantControl ("Add Participant", VellumArtwork::addIconSvg (1.0f), VellumArtwork::addIconSvg (0.6f),
+                             VellumArtwork::addIconSvg (1.0f), 50),
+      importParticipantsControl ("Import Participants", VellumArtwork::addIconSvg (1.0f),
+                                 VellumArtwork::addIconSvg (0.6f), VellumArtwork::addIconSvg (1.0f), 50)
 {
     addParticipantControl.setComponentID ("Add Participant");
     importParticipantsControl.setComponentID ("Import Participants");
@@ -13,14 +18,18 @@ ParticipantContainerHeader::~ParticipantContainerHeader() = default;
 
 void ParticipantContainerHeader::paint (juce::Graphics& g)
 {
-    g.fillAll (ThemePalette::pageGrey());
+    g.fillAll (ThemePalette::white());
+    g.setColour (ThemePalette::pageGrey());
+    g.drawRect (getLocalBounds(), 1);
 }
 
 void ParticipantContainerHeader::resized()
 {
     const auto available = juce::jmax (0, getWidth() - 40);
-    const auto width = juce::jmin (available / 2, 200);
+    const auto addWidth = juce::jmin (available, 210);
+    const auto importWidth = juce::jmin (available - addWidth, 200);
     const auto height = juce::jmax (0, getHeight() - 40);
-    importParticipantsControl.setBounds (20 + available - width, 20, width, height);
-    addParticipantControl.setBounds (20 + available - 2 * width - 10, 20, width, height);
+
+    addParticipantControl.setBounds (20 + available - addWidth, 20, addWidth, height);
+    importParticipantsControl.setBounds (20 + available - addWidth - importWidth, 20, importWidth, height);
 }

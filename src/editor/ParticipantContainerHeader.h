@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "look/SvgWithLabel.h"
 
 /** The strip above the participants with "Add Participant" and
     "Import Participants"; the editor page connects their clicks. */
@@ -10,15 +10,14 @@ public:
     ParticipantContainerHeader();
     ~ParticipantContainerHeader() override;
 
-    juce::Button& getAddParticipantControl() noexcept { return addParticipantControl; }
-    juce::Button& getImportParticipantsControl() noexcept { return importParticipantsControl; }
+    SvgWithLabel& getAddParticipantControl() noexcept { return addParticipantControl; }
+    SvgWithLabel& getImportParticipantsControl() noexcept { return importParticipantsControl; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
 
 private:
-    juce::TextButton addParticipantControl { "Add Participant" };
-    juce::TextButton importParticipantsControl { "Import Participants" };
+    SvgWithLabel addParticipantControl, importParticipantsControl;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParticipantContainerHeader)
 };

@@ -2,41 +2,39 @@
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 
-RecentProjectButton::IndexLabel::IndexLabel()
+juce::Font RecentProjectButton::RecentProjectTheme::getLabelFont (juce::Label& label)
 {
-    setColour (juce::Label::textColourId, ThemePalette::accent());
-    setFont (juce::Font ("Arial", 12.0f, juce::Font::bold));
-    setInterceptsMouseClicks (false, false);
+    if (dynamic_cast<IndexLabel*> (&label) != nullptr)
+        return juce::Font ("Arial", 12.0f, juce::Font::bold);
+
+    return getMontserratRegularFont().withHeight (16.0f);
 }
 
 //==============================================================================
 RecentProjectButton::RecentProjectButton (const juce::String& name, const juce::String& path, int number)
-    : juce::TextButton (name)
+    : LightToggleButton (name)
 {
-    setClickingTogglesState (true);
+    setLookAndFeel (&theme);
     setRadioGroupId (radioGroup);
 
-    textLabel.setFont (getMontserratRegularFont().withHeight (16.0f));
-    textLabel.setColour (juce::Label::textColourId, ThemePalette::text());
-    textLabel.setJustificationType (juce::Justification::centredLeft);
-    textLabel.setMinimumHorizontalScale (1.0f);
-    textLabel.setInterceptsMouseClicks (false, false);
-
+    indexLabel.setColour (juce::Label::textColourId, ThemePalette::accent());
+    indexLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (indexLabel);
-    addAndMakeVisible (textLabel);
 
     setFile (name, path);
     setTrackNumber (number);
 }
 
-RecentProjectButton::~RecentProjectButton() = default;
+RecentProjectButton::~RecentProjectButton()
+{
+    setLookAndFeel (nullptr);
+}
 
 void RecentProjectButton::setFile (const juce::String& name, const juce::String& path)
 {
-    setButtonText (name);
     setName (name);
     setComponentID (path);
-    textLabel.setText (name, juce::dontSendNotification);
+    getCaption().setText (name, juce::dontSendNotification);
 }
 
 void RecentProjectButton::setTrackNumber (int number)
@@ -45,19 +43,12 @@ void RecentProjectButton::setTrackNumber (int number)
     indexLabel.setText (number != 0 ? juce::String (number) : juce::String(), juce::dontSendNotification);
 }
 
-void RecentProjectButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)
-{
-    // The row that is on wears an accent tint instead of a selection bar.
-    if (getToggleState())
-        g.fillAll (ThemePalette::accent().withAlpha (0.25f));
-    else if (isButtonDown || isMouseOver)
-        g.fillAll (ThemePalette::accent().withAlpha (0.1f));
-}
-
 void RecentProjectButton::resized()
 {
     const auto w = getWidth();
     const auto h = juce::jmax (0, getHeight() - 2);
+
+    // The first 20 pixels stay free for the close icon of the list.
     indexLabel.setBounds (juce::jmin (20, w), 1, juce::jlimit (0, 22, w - 20), h);
-    textLabel.setBounds (juce::jmin (42, w), 1, juce::jmax (0, w - 42), h);
+    getCaption().setBounds (juce::jmin (42, w), 1, juce::jmax (0, w - 42), h);
 }

@@ -1,22 +1,35 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "look/BrdlLabel.h"
+#include "look/LightNoOverlay.h"
+#include "look/LightToggleButton.h"
 
 /** One row of the editor's loaded-file list: the track number and the file
     name. Its component ID is the file's full path (empty for a new file not
     saved yet) and its component name the file name; rows of one list share
     a radio group, so the row that is on is the file being edited. */
-class RecentProjectButton : public juce::TextButton
+class RecentProjectButton : public LightToggleButton
 {
 public:
     /** The small blue track number at the left of the row. */
-    class IndexLabel : public juce::Label
+    class IndexLabel : public BrdlLabel
     {
     public:
-        IndexLabel();
+        IndexLabel() : BrdlLabel ({}, false) {}
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IndexLabel)
+    };
+
+    /** The row's look: a bold Arial track number, the file name in Montserrat. */
+    class RecentProjectTheme : public LightNoOverlay
+    {
+    public:
+        RecentProjectTheme() = default;
+        juce::Font getLabelFont (juce::Label& label) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecentProjectTheme)
     };
 
     /** The radio group of the rows. */
@@ -33,13 +46,12 @@ public:
 
     juce::String getPath() const { return getComponentID(); }
 
-    void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
     void resized() override;
 
 private:
     int trackNumber = 0;
     IndexLabel indexLabel;
-    juce::Label textLabel;
+    RecentProjectTheme theme;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecentProjectButton)
 };

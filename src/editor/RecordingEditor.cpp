@@ -1,5 +1,4 @@
 #include "editor/RecordingEditor.h"
-#include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 
 namespace
@@ -13,50 +12,46 @@ namespace
 }
 
 RecordingEditor::RecordingEditor()
-    : artistName (addField ("Artist Name")),
-      songName (addField ("Song Name")),
-      releaseTitle (addField ("Album / EP Name")),
-      discNumber (addField ("Disc Number")),
-      trackNumber (addField ("Track Number"))
+    : artistName (addField (std::make_unique<RequiredField> ("Artist Name", 120))),
+      songName (addField (std::make_unique<RequiredField> ("Song Name", 120))),
+      releaseTitle (addField (std::make_unique<Field> ("Album / EP Name", labelWidth))),
+      discNumber (addField (std::make_unique<Field> ("Disc Number", labelWidth))),
+      trackNumber (addField (std::make_unique<Field> ("Track Number", labelWidth)))
 {
     setOpaque (true);
-    discNumber.editor.setInputRestrictions (numberDigits, "0123456789");
-    trackNumber.editor.setInputRestrictions (numberDigits, "0123456789");
+    discNumber.getEditor()->setInputRestrictions (numberDigits, "0123456789");
+    trackNumber.getEditor()->setInputRestrictions (numberDigits, "0123456789");
 }
 
 RecordingEditor::~RecordingEditor() = default;
 
-RecordingEditor::Field& RecordingEditor::addField (const juce::String& labelText)
+template <typename FieldType>
+FieldType& RecordingEditor::addField (std::unique_ptr<FieldType> field)
 {
-    auto* field = fields.add (std::make_unique<Field>());
-    field->label.setText (labelText, juce::dontSendNotification);
-    field->label.setFont (getMontserratRegularFont().withHeight (15.0f));
-    field->label.setColour (juce::Label::textColourId, ThemePalette::text());
-    field->editor.setComponentID (labelText);
-    field->editor.setFont (getMontserratRegularFont().withHeight (15.0f));
-    addAndMakeVisible (field->label);
-    addAndMakeVisible (field->editor);
-    return *field;
+    field->getEditor()->setComponentID (field->getLabel().getText());
+    editors.add (field->getEditor());
+    addAndMakeVisible (*field);
+    return *static_cast<FieldType*> (fields.add (std::move (field)));
 }
 
 void RecordingEditor::setRecordingDetails (const RecordingDetails& details)
 {
     shown = details;
-    artistName.editor.setText (details.artistName, false);
-    songName.editor.setText (details.title, false);
-    releaseTitle.editor.setText (details.releaseTitle, false);
-    discNumber.editor.setText (details.discNumber, false);
-    trackNumber.editor.setText (details.trackNumber, false);
+    artistName.setText (details.artistName, false);
+    songName.setText (details.title, false);
+    releaseTitle.setText (details.releaseTitle, false);
+    discNumber.setText (details.discNumber, false);
+    trackNumber.setText (details.trackNumber, false);
 }
 
 RecordingDetails RecordingEditor::getRecordingDetails() const
 {
     auto details = shown;
-    details.artistName = artistName.editor.getText();
-    details.title = songName.editor.getText();
-    details.setReleaseTitle (releaseTitle.editor.getText());
-    details.discNumber = discNumber.editor.getText();
-    details.trackNumber = trackNumber.editor.getText();
+    details.artistName = artistName.getText();
+    details.title = songName.getText();
+    details.setReleaseTitle (releaseTitle.getText());
+    details.discNumber = discNumber.getText();
+    details.trackNumber = trackNumber.getText();
     return details;
 }
 
@@ -77,8 +72,8 @@ void RecordingEditor::clearFields()
 {
     shown = {};
 
-    for (auto* field : fields)
-        field->editor.setText ({}, false);
+    for (auto* editor : editors)
+        editor->setText ({}, false);
 }
 
 void RecordingEditor::setLoadedFiles (const juce::Array<juce::File>& files)
@@ -99,12 +94,10 @@ void RecordingEditor::paint (juce::Graphics& g)
 void RecordingEditor::resized()
 {
     auto y = 30;
-    const auto editorWidth = juce::jmax (0, getWidth() - 100 - labelWidth);
 
     for (auto* field : fields)
     {
-        field->label.setBounds (50, y, labelWidth, rowHeight);
-        field->editor.setBounds (50 + labelWidth, y, editorWidth, rowHeight);
+        field->setBounds (50, y, juce::jmax (0, getWidth() - 100), rowHeight);
         y += rowHeight + rowGap;
     }
 }

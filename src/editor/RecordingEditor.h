@@ -1,6 +1,9 @@
 #pragma once
 
 #include "look/BrdlViewportChild.h"
+#include "look/EditorWithLabel.h"
+#include "look/VellumRequiredEditor.h"
+#include "look/VellumTextEditor.h"
 #include "model/Recording.h"
 
 /** The "Recording Details" tab of the editor page: the form that shows and
@@ -36,17 +39,17 @@ public:
     void resized() override;
 
 private:
-    struct Field
-    {
-        juce::Label label;
-        juce::TextEditor editor;
-    };
+    using RequiredField = EditorWithLabel<VellumRequiredEditor>;
+    using Field = EditorWithLabel<VellumTextEditor>;
 
-    Field& addField (const juce::String& labelText);
+    /** The fields in form order, each with its editor named after its label. */
+    template <typename FieldType>
+    FieldType& addField (std::unique_ptr<FieldType> field);
 
-    juce::OwnedArray<Field> fields;
-    Field& artistName;
-    Field& songName;
+    juce::OwnedArray<juce::Component> fields;
+    juce::Array<juce::TextEditor*> editors;
+    RequiredField& artistName;
+    RequiredField& songName;
     Field& releaseTitle;
     Field& discNumber;
     Field& trackNumber;

@@ -535,3 +535,36 @@ TEST (EditorPage, TracksAndDiscsTakeAtMostFourDigits)
     track->insertTextAtCaret ("12a345");
     EXPECT_EQ (h.text ("Track Number"), "1234");
 }
+
+//==============================================================================
+TEST (EditorPage, LayoutPlacesTheColumnRulesAndCaption)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+    const TwoReleases files (home.folder());
+    loadFiles (h, dialogs.dialogs(), files.chooserOrder());
+
+    auto* load = h.find ("Load RIN(s)");
+    ASSERT_NE (load, nullptr);
+    EXPECT_EQ (load->getBounds(), juce::Rectangle<int> (0, 255, 215, 30));
+    EXPECT_EQ (h.find ("Equipment")->getBounds(), juce::Rectangle<int> (0, 125, 215, 50));
+    EXPECT_EQ (h.find ("close all")->getBounds(), juce::Rectangle<int> (135, 425, 80, 20));
+    EXPECT_EQ (h.rows().getFirst()->getBounds(), juce::Rectangle<int> (0, 0, 215, 20));
+
+    const auto image = h.page.createComponentSnapshot (h.page.getLocalBounds(), true, 1.0f);
+
+    if (const auto folder = juce::SystemStats::getEnvironmentVariable ("VELLUM_SNAPSHOT_DIR", {}); folder.isNotEmpty())
+    {
+        juce::FileOutputStream out (juce::File (folder).getChildFile ("editor-page.png"));
+        out.setPosition (0);
+        out.truncate();
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+
+    // White column, the light rule under the tabs, and the selected row's tint.
+    EXPECT_EQ (image.getPixelAt (100, 190), juce::Colours::white);
+    EXPECT_NE (image.getPixelAt (100, 201), juce::Colours::white);
+    EXPECT_EQ (h.selectedRowName(), "b1.rin");
+    EXPECT_NE (image.getPixelAt (150, 470 + 2 * 20 + 10), juce::Colours::white);
+}

@@ -4,6 +4,7 @@
 #include "documents/RinWriter.h"
 #include "editor/EditorContainer.h"
 #include "look/BrdlViewport.h"
+#include "look/LightTheme.h"
 #include "support/ComponentSearch.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ class EditorPageHarness : public juce::Component
 public:
     EditorPageHarness()
     {
+        // The main component gives every page this look.
+        setLookAndFeel (&theme);
         addAndMakeVisible (viewport);
         viewport.setViewedComponent (&page, false);
         setSize (1280, 1000);
@@ -26,6 +29,7 @@ public:
     ~EditorPageHarness() override
     {
         viewport.setViewedComponent (nullptr, false);
+        setLookAndFeel (nullptr);
     }
 
     void handleCommandMessage (int commandId) override
@@ -71,10 +75,25 @@ public:
     /** Clicks a control by its id as a user would and lets the click arrive. */
     void click (const juce::String& id)
     {
-        auto* button = find<juce::Button> (id);
-        ASSERT_NE (button, nullptr) << id;
-        button->triggerClick();
+        auto* control = find (id);
+        ASSERT_NE (control, nullptr) << id;
+
+        if (auto* button = dynamic_cast<juce::Button*> (control))
+            button->triggerClick();
+        else
+            press (*control);
+
         pump();
+    }
+
+    /** A mouse press on a control that acts on the press itself. */
+    static void press (juce::Component& control)
+    {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::Point<float> centre (control.getWidth() / 2.0f, control.getHeight() / 2.0f);
+        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), centre, {}, 1.0f, 0.0f,
+                                      0.0f, 0.0f, 0.0f, &control, &control, now, centre, now, 1, false);
+        control.mouseDown (event);
     }
 
     /** Replaces a field's text by typing into it. */
@@ -158,6 +177,7 @@ public:
     }
 
     //==============================================================================
+    LightTheme theme;
     RinDocumentState state;
     BrdlViewport viewport;
     EditorContainer page { this, &state };

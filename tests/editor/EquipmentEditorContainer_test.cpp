@@ -1,3 +1,4 @@
+#include "EditorPageHarness.h"
 #include "editor/EquipmentContainerHeader.h"
 #include "editor/EquipmentEditorContainer.h"
 
@@ -29,10 +30,10 @@ TEST (EquipmentEditor, NamesComeBackInOrderWithEmptyOnesKept)
     EXPECT_EQ (container.getEquipmentNames(), juce::StringArray ({ "Console", "", "Tape Machine" }));
 
     EquipmentContainerHeader header;
+    header.setSize (900, 80);
     header.getAddEquipmentControl().onClick = [&] { container.addEquipmentRow(); };
-    header.getAddEquipmentControl().triggerClick();
-    header.getAddEquipmentControl().triggerClick();
-    pump();
+    EditorPageHarness::press (header.getAddEquipmentControl());
+    EditorPageHarness::press (header.getAddEquipmentControl());
     EXPECT_EQ (container.getEquipmentNames(), juce::StringArray ({ "Console", "", "Tape Machine", "", "" }));
 
     container.getRow (3)->getNameEditor().insertTextAtCaret ("Compressor");
