@@ -32,7 +32,8 @@ namespace
 }
 
 // Lays out and writes the whole report of a record with forty participants
-// (twelve pages, each picture embedded again at every drawing) to a file.
+// (twelve pages, each picture embedded once) to a file; "file_bytes" is the
+// size of the report.
 static void CreditReportWriteFortyParticipants (benchmark::State& state)
 {
     const auto record = recordWithParticipants (40);
@@ -49,6 +50,7 @@ static void CreditReportWriteFortyParticipants (benchmark::State& state)
     }
 
     state.SetBytesProcessed ((int64_t) state.iterations() * file.getSize());
+    state.counters["file_bytes"] = (double) file.getSize();
     file.deleteFile();
 }
 

@@ -3,6 +3,9 @@
 
 #include "VellumBinaryData.h"
 
+#include <map>
+#include <mutex>
+
 namespace
 {
     constexpr int helvetica = 5;
@@ -11,6 +14,23 @@ namespace
     juce::Image loadPicture (const char* data, int size)
     {
         return juce::ImageCache::getFromMemory (data, size);
+    }
+
+    /** The pixels of an embedded picture, converted once per run of the
+        program, since every report shows the same three pictures. They are
+        known by their embedded data, which lives as long as the program. */
+    const PdfImageRows& pixelsOf (const char* embeddedData, const juce::Image& picture)
+    {
+        static std::mutex lock;
+        static std::map<const char*, PdfImageRows> converted;
+
+        const std::lock_guard<std::mutex> guard (lock);
+        auto found = converted.find (embeddedData);
+
+        if (found == converted.end())
+            found = converted.emplace (embeddedData, PdfDocument::rowsOfJuceImage (picture)).first;
+
+        return found->second;
     }
 }
 
@@ -21,6 +41,10 @@ CreditReport::CreditReport (Recording recordingToPrint)
       footerLogo (loadPicture (VellumBinaryData::ReportFooter_jpg, VellumBinaryData::ReportFooter_jpgSize)),
       recording (std::move (recordingToPrint))
 {
+    headerImage = pdf.addImage (pixelsOf (VellumBinaryData::ReportHeader_jpg, headerLogo));
+    creditsImage = pdf.addImage (pixelsOf (VellumBinaryData::ReportCredits_jpg, creditsLogo));
+    footerImage = pdf.addImage (pixelsOf (VellumBinaryData::ReportFooter_jpg, footerLogo));
+
     pageWidth = pdf.getPageWidth();
     pageHeight = pdf.getPageHeight();
     contentRight = pageWidth - contentLeft;
@@ -59,7 +83,7 @@ std::string CreditReport::formatSourceText (const juce::String& format,
 //==============================================================================
 void CreditReport::drawHeaderLogo()
 {
-    pdf.drawJuceImage (headerLogo, contentLeft, 662, 0.23);
+    pdf.drawImage (headerImage, contentLeft, 662, 0.23);
 }
 
 void CreditReport::drawTitleBlock (const RecordingDetails& details)
@@ -204,7 +228,7 @@ void CreditReport::drawCredits (const juce::Array<Participant>& participants, in
 
     pdf.setFont (helveticaBold, 12);
     pdf.showText ("CREDITS", contentLeft, 708);
-    pdf.drawJuceImage (creditsLogo, logoX, 708, 0.2);
+    pdf.drawImage (creditsImage, logoX, 708, 0.2);
     drawRule (692);
     pdf.setFont (helvetica, 11);
 
@@ -214,7 +238,7 @@ void CreditReport::drawCredits (const juce::Array<Participant>& participants, in
 
         if (k == 0 && i != 0)
         {
-            pdf.drawJuceImage (creditsLogo, logoX, 708, 0.2);
+            pdf.drawImage (creditsImage, logoX, 708, 0.2);
             drawRule (692);
         }
 
@@ -265,7 +289,7 @@ void CreditReport::drawFooter (int pageNumber, int pageCount)
     pdf.setFont (helvetica, 10);
     pdf.showText ("Page " + std::to_string (pageNumber) + " of " + std::to_string (pageCount),
                   pageWidth / 2 - 26, 54);
-    pdf.drawJuceImage (footerLogo, (int) (pageWidth - 201.6), 44, 0.2);
+    pdf.drawImage (footerImage, (int) (pageWidth - 201.6), 44, 0.2);
 }
 
 void CreditReport::drawRule (int y)

@@ -55,6 +55,9 @@ private:
     juce::Image headerLogo, creditsLogo, footerLogo;
     Recording recording;
     PdfDocument pdf;
+
+    // Each picture is embedded once and placed wherever the layout shows it.
+    PdfImageRef headerImage, creditsImage, footerImage;
     int pageWidth = 612;
     int pageHeight = 792;
     int contentLeft = 54;

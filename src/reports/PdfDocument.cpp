@@ -243,8 +243,13 @@ void PdfDocument::drawImage (const PdfImageRef& image, int x, int y, double scal
 
 void PdfDocument::drawJuceImage (const juce::Image& image, int x, int y, double scale)
 {
+    drawImage (addImage (rowsOfJuceImage (image)), x, y, scale);
+}
+
+PdfImageRows PdfDocument::rowsOfJuceImage (const juce::Image& image)
+{
     if (! image.isValid() || image.getWidth() <= 0 || image.getHeight() <= 0)
-        return;
+        return {};
 
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     PdfImageRows rows ((std::size_t) pixels.height);
@@ -261,7 +266,7 @@ void PdfDocument::drawJuceImage (const juce::Image& image, int x, int y, double 
         }
     }
 
-    drawImage (addImage (rows), x, y, scale);
+    return rows;
 }
 
 //==============================================================================

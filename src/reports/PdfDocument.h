@@ -102,6 +102,10 @@ public:
     /** Registers and places a copy of a JUCE image; its alpha is dropped. */
     void drawJuceImage (const juce::Image& image, int x, int y, double scale);
 
+    /** The pixels of a JUCE image as addImage takes them, without its alpha;
+        no rows for an invalid or empty image. */
+    static PdfImageRows rowsOfJuceImage (const juce::Image& image);
+
     //==============================================================================
     /** Finishes the current page, even an empty one, and starts a new one
         without a font. */
