@@ -1,0 +1,58 @@
+#pragma once
+
+#include "look/BrdlButton.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** One row of a file list: an icon (or leading components in its place), the
+    row's labels, and at its right end either an actions menu or an
+    "Export Report" button. The component ID holds the row's file path. */
+class ListEntry : public juce::Component,
+                  private juce::ComboBox::Listener
+{
+public:
+    /** The actions menu of a published entry. */
+    class ActionsBox : public juce::ComboBox
+    {
+    public:
+        ActionsBox();
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActionsBox)
+    };
+
+    ListEntry (bool shaded, bool showActionsBox, bool showExportButton);
+    ~ListEntry() override;
+
+    /** Adds a label as a visible child; the row does not own it. */
+    void addLabel (juce::Component& label);
+
+    juce::Button& getExportButton() noexcept { return exportButton; }
+    juce::ComboBox& getActionsBox() noexcept { return actionsBox; }
+    bool isShaded() const noexcept           { return shaded; }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    static juce::Colour shadedColour() noexcept { return juce::Colour (0xffededed); }
+
+private:
+    void comboBoxChanged (juce::ComboBox* box) override;
+
+    class EntriesTheme : public juce::LookAndFeel_V4
+    {
+    public:
+        EntriesTheme();
+        juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
+        juce::Font getLabelFont (juce::Label&) override;
+    };
+
+    ActionsBox actionsBox;
+    juce::Array<juce::Component*> leadingComponents, labels;
+    BrdlButton exportButton { "Export Report" };
+    juce::DrawableButton icon { "Recording", juce::DrawableButton::ImageFitted };
+    EntriesTheme theme;
+    bool showActionsBox, showExportButton, shaded;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ListEntry)
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "model/Recording.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+/** Writes the credit reports of the queued records behind the modal window
+    "Writing PDF...": into one file, or one report per record into a folder.
+    The owner queues the job on the message thread, launches the thread and
+    reads the outcome in its asynchronous update. */
+class PdfWriterThread final : public juce::ThreadWithProgressWindow
+{
+public:
+    /** result receives the outcome of each run; it and owner must outlive the thread. */
+    PdfWriterThread (juce::AsyncUpdater* owner, bool* result);
+    ~PdfWriterThread() override;
+
+    /** Empties the target and the queued records. */
+    void clearJob();
+
+    /** Reads each file and queues its record. A file that cannot be read as a
+        RIN document is queued as a failed report, not as an empty record. */
+    void loadRinFiles (const juce::Array<juce::File>& files);
+
+    /** The output file, or the output folder. */
+    void setPath (const juce::String& newPath) { path = newPath; }
+    const juce::String& getPath() const noexcept { return path; }
+
+    int getNumQueued() const noexcept { return (int) queue.size(); }
+
+    /** The file that a record's report gets inside a folder: the artist, " - ",
+        the title and ".pdf", cleaned of path separators and control characters
+        so that it names one file inside that folder. */
+    static juce::File reportFileIn (const juce::File& folder, const RecordingDetails& details);
+
+    /** The report files of the queued readable records inside a folder. */
+    juce::Array<juce::File> reportFilesIn (const juce::File& folder) const;
+
+    /** Writes the reports; the result is true only when every queued record
+        had a report written. */
+    void run() override;
+
+private:
+    struct Job
+    {
+        Recording recording;
+        bool readable = false;
+    };
+
+    bool writeIntoFolder (const juce::File& folder);
+    bool writeOne (const Job& job, const juce::File& target);
+
+    juce::AsyncUpdater* owner;
+    juce::String path;
+    std::vector<Job> queue;
+    bool* result;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdfWriterThread)
+};

@@ -1,0 +1,237 @@
+#include "reports/ReportsContainer.h"
+
+#include "documents/RinWriter.h"
+#include "reports/PdfTestHelpers.h"
+#include "support/ComponentSearch.h"
+#include "support/ExternalTool.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+    bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 20000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        return done();
+    }
+
+    /** A click as the user makes it: delivered through the message loop. */
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    }
+
+    juce::File writeRin (const juce::File& folder, const juce::String& name,
+                         const juce::String& artist, const juce::String& title)
+    {
+        Recording r;
+        r.details.artistName = artist;
+        r.details.title = title;
+        r.details.releaseTitle = "Coastline";
+
+        Participant p;
+        p.name = "Ada Lindqvist";
+        p.role = { "Engineer", "Mixing Engineer" };
+        p.email = "ada@example.com";
+        r.participants.add (p);
+
+        const auto file = folder.getChildFile (name);
+        EXPECT_TRUE (RinWriter (r).writeToFile (file));
+        return file;
+    }
+
+    /** The page with the scripted dialogs, in a fresh home folder. */
+    struct Page
+    {
+        Page()
+        {
+            container.setSize (1000, 600);
+        }
+
+        ReportsContent& content() { return container.getContent(); }
+
+        juce::Button& button (const juce::String& id) { return requireComponent<juce::Button> (container, id); }
+
+        void select (const juce::Array<juce::File>& files)
+        {
+            dialogs->answerOpenChooser (files);
+            click (button ("SELECT RINS"));
+        }
+
+        /** Waits for the outcome of a run and for its window to close. */
+        ScriptedDialogs::Message waitForOutcome()
+        {
+            EXPECT_TRUE (pumpUntil ([&] { return dialogs->messages().size() > seenMessages; }));
+            pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+            seenMessages = dialogs->messages().size();
+            return dialogs->messages().back();
+        }
+
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        ReportsContainer container;
+        size_t seenMessages = 0;
+    };
+
+    const ScriptedDialogs::Message success { Dialogs::Icon::NoIcon, "Success!", "Your PDF was written successfully" };
+    const ScriptedDialogs::Message failure { Dialogs::Icon::WarningIcon, "An error occurred.",
+                                             "An error occurred trying to write the PDF file.  Please make sure the file isn't open in any other programs" };
+
+    /** qpdf finds no fault and pdftotext shows the texts. */
+    void expectReport (const juce::File& pdf, const juce::StringArray& texts)
+    {
+        SCOPED_TRACE (pdf.getFileName());
+        ASSERT_TRUE (pdf.existsAsFile());
+
+        const auto check = runExternalTool ({ "qpdf", "--check", pdf.getFullPathName() });
+        EXPECT_TRUE (check.succeeded()) << check.output;
+
+        const auto text = runExternalTool ({ "pdftotext", "-layout", pdf.getFullPathName(), "-" });
+        ASSERT_TRUE (text.succeeded()) << text.output;
+
+        for (const auto& expected : texts)
+            EXPECT_TRUE (text.output.contains (expected)) << expected;
+    }
+}
+
+TEST (ReportsContent, ChosenFilesReplaceTheRowsShadedInTurnAndTheContainerGrows)
+{
+    Page page;
+    juce::Array<juce::File> files;
+
+    for (int i = 1; i <= 12; ++i)
+        files.add (page.home.folder().getChildFile ("song " + juce::String (i) + ".rin"));
+
+    page.select ({ files[0], files[1] });
+    page.select (files);
+
+    auto& content = page.content();
+    ASSERT_EQ (content.getNumRows(), 12);
+    EXPECT_EQ (content.getHeight(), 750);
+    EXPECT_GE (page.container.getHeight(), 850);
+
+    for (int i = 0; i < 12; ++i)
+    {
+        SCOPED_TRACE (i);
+        auto* row = content.getRow (i);
+        EXPECT_EQ (row->getComponentID(), files[i].getFullPathName());
+        EXPECT_EQ (row->isShaded(), i % 2 == 0);
+        EXPECT_EQ (row->getBounds(), juce::Rectangle<int> (50, 115 + 50 * i, 800, 50));
+    }
+
+    auto* first = content.getRow (0);
+    EXPECT_EQ (first->getExportButton().getBounds(), juce::Rectangle<int> (660, 10, 130, 30));
+    EXPECT_EQ (first->getChildComponent (first->getNumChildComponents() - 1)->getBounds(),
+               juce::Rectangle<int> (100, 0, 550, 50));
+
+    // A dismissed chooser keeps the rows.
+    page.select ({});
+    EXPECT_EQ (content.getNumRows(), 12);
+}
+
+TEST (ReportsContent, OneRowIsWrittenIntoTheChosenFile)
+{
+    Page page;
+    const auto rin = writeRin (page.home.folder(), "night.rin", "Ada Lane", "Night Drive");
+    page.select ({ rin });
+
+    const auto target = page.home.folder().getChildFile ("my report.pdf");
+    page.dialogs->answerSaveChooser (target);
+    click (page.content().getRow (0)->getExportButton());
+
+    EXPECT_EQ (page.waitForOutcome(), success);
+    expectReport (target, { "Ada Lane", "Night Drive", "Ada Lindqvist", "ada@example.com" });
+}
+
+TEST (ReportsContent, AllReportsGoIntoTheFolderUnderCleanedNamesAndAnyFailureIsReported)
+{
+    Page page;
+    auto& home = page.home.folder();
+    const auto garbage = home.getChildFile ("broken.rin");
+    ASSERT_TRUE (garbage.replaceWithText ("this is no RIN document"));
+
+    page.select ({ writeRin (home, "a.rin", "Ada Lane", "Night Drive"),
+                   writeRin (home, "b.rin", "Ada Lane", "AC/DC\\Live"),
+                   writeRin (home, "c.rin", "", "Untitled") });
+
+    const auto out = home.getChildFile ("out");
+    ASSERT_TRUE (out.createDirectory());
+    page.dialogs->answerDirectoryChooser (out);
+    click (page.button ("EXPORT ALL REPORTS"));
+    EXPECT_EQ (page.waitForOutcome(), success);
+
+    const auto names = [&]
+    {
+        juce::StringArray list;
+        for (const auto& f : out.findChildFiles (juce::File::findFilesAndDirectories, false))
+            list.add (f.getFileName());
+        list.sort (false);
+        return list;
+    }();
+    EXPECT_EQ (names, juce::StringArray ({ "Ada Lane - AC_DC_Live.pdf", "Ada Lane - Night Drive.pdf", "Untitled.pdf" }));
+    expectReport (out.getChildFile ("Ada Lane - Night Drive.pdf"), { "Ada Lane", "Night Drive" });
+    expectReport (out.getChildFile ("Ada Lane - AC_DC_Live.pdf"), { "AC/DC\\Live" });
+    expectReport (out.getChildFile ("Untitled.pdf"), { "Untitled" });
+
+    // A file that cannot be read gives no report and fails the run, although
+    // every other report was written.
+    page.select ({ writeRin (home, "a.rin", "Ada Lane", "Night Drive"), garbage });
+    const auto second = home.getChildFile ("second");
+    ASSERT_TRUE (second.createDirectory());
+    page.dialogs->answerDirectoryChooser (second);
+    click (page.button ("EXPORT ALL REPORTS"));
+    EXPECT_EQ (page.waitForOutcome(), failure);
+    EXPECT_EQ (second.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    expectReport (second.getChildFile ("Ada Lane - Night Drive.pdf"), { "Night Drive" });
+}
+
+TEST (ReportsContent, ExistingReportsAreReplacedOnlyWithConsentAndATargetThatCannotBeWrittenFails)
+{
+    Page page;
+    auto& home = page.home.folder();
+    page.select ({ writeRin (home, "a.rin", "Ada Lane", "Night Drive"),
+                   writeRin (home, "b.rin", "Ada Lane", "Morning") });
+
+    const auto out = home.getChildFile ("out");
+    ASSERT_TRUE (out.createDirectory());
+    ASSERT_TRUE (out.getChildFile ("Ada Lane - Morning.pdf").replaceWithText ("old"));
+    ASSERT_TRUE (out.getChildFile ("Ada Lane - Night Drive.pdf").createDirectory());
+
+    page.dialogs->answerDirectoryChooser (out);
+    page.dialogs->answerQuestion (false);
+    click (page.button ("EXPORT ALL REPORTS"));
+    pumpUntil ([] { return false; }, 200);
+    EXPECT_EQ (out.getChildFile ("Ada Lane - Morning.pdf").loadFileAsString(), "old");
+    EXPECT_TRUE (page.dialogs->messages().empty());
+
+    page.dialogs->answerDirectoryChooser (out);
+    page.dialogs->answerQuestion (true);
+    click (page.button ("EXPORT ALL REPORTS"));
+    EXPECT_EQ (page.waitForOutcome(), failure);
+    ASSERT_EQ (page.dialogs->questions().size(), 2u);
+    EXPECT_EQ (page.dialogs->questions()[1].title, "Replace Reports?");
+    expectReport (out.getChildFile ("Ada Lane - Morning.pdf"), { "Morning" });
+}
+
+TEST (ReportsContent, ExportWithoutRowsWritesNothingAndWarns)
+{
+    Page page;
+    page.dialogs->answerDirectoryChooser (page.home.folder());
+    click (page.button ("EXPORT ALL REPORTS"));
+    EXPECT_EQ (page.waitForOutcome(), failure);
+
+    // A dismissed chooser starts nothing.
+    page.dialogs->answerDirectoryChooser ({});
+    click (page.button ("EXPORT ALL REPORTS"));
+    pumpUntil ([] { return false; }, 200);
+    EXPECT_EQ (page.dialogs->messages().size(), 1u);
+}
