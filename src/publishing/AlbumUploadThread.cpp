@@ -1,0 +1,67 @@
+#include "publishing/AlbumUploadThread.h"
+
+#include "service/ApiWrapper.h"
+
+juce::var trackReferenceToVar (const TrackReference& track)
+{
+    auto object = std::make_unique<juce::DynamicObject>();
+    object->setProperty ("hashid", track.hashid);
+    object->setProperty ("track_number", track.trackNumber);
+    return object.release();
+}
+
+juce::var buildAlbumJson (const Album& release)
+{
+    juce::var recordings (juce::Array<juce::var> {});
+
+    for (const auto& track : release.recordings)
+        recordings.append (trackReferenceToVar (track));
+
+    auto object = std::make_unique<juce::DynamicObject>();
+    object->setProperty ("album_title", release.albumTitle);
+    object->setProperty ("artist_name", release.artistName);
+    object->setProperty ("release_date", release.releaseDate);
+    object->setProperty ("notes", release.notes);
+    object->setProperty ("upc_ean", release.upcEan);
+    object->setProperty ("catalog_id", release.catalogId);
+    object->setProperty ("recordings", recordings);
+    return object.release();
+}
+
+juce::String albumJsonText (const Album& release)
+{
+    juce::MemoryOutputStream body (1024);
+    juce::JSON::writeToStream (body, buildAlbumJson (release), false);
+    return body.toUTF8();
+}
+
+//==============================================================================
+AlbumUploadThread::AlbumUploadThread (juce::AsyncUpdater* ownerToNotify)
+    : juce::ThreadWithProgressWindow ("Uploading...", true, false),
+      owner (ownerToNotify)
+{
+}
+
+AlbumUploadThread::~AlbumUploadThread()
+{
+    stopThread (10000);
+}
+
+void AlbumUploadThread::run()
+{
+    setProgress (-1.0);
+
+    try
+    {
+        status = 0;
+        ApiWrapper::sendJson ("albums", json, false, &status, 0);
+    }
+    catch (...)
+    {
+        // The session file could not be read: nothing was sent.
+        status = 0;
+    }
+
+    if (owner != nullptr)
+        owner->triggerAsyncUpdate();
+}

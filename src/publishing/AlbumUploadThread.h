@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/Recording.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The submission body of a release: its texts and one object per track, in
+    list order. The release's own id and hashid are never sent, so the service
+    always creates a new release. */
+juce::var buildAlbumJson (const Album& release);
+
+/** {"hashid", "track_number"}, the track number as a JSON number. */
+juce::var trackReferenceToVar (const TrackReference& track);
+
+/** The body as the service receives it: JUCE's multi-line JSON text. */
+juce::String albumJsonText (const Album& release);
+
+//==============================================================================
+/** Sends a release made of published recordings (POST "albums") behind the
+    modal progress window "Uploading...". The owner sets the body, launches it
+    and reads the status in its asynchronous update. */
+class AlbumUploadThread final : public juce::ThreadWithProgressWindow
+{
+public:
+    /** owner may be null; it is notified at the end of every run. */
+    explicit AlbumUploadThread (juce::AsyncUpdater* owner);
+    ~AlbumUploadThread() override;
+
+    void setJson (const juce::String& newJson) { json = newJson; }
+
+    /** Posts the body without a batch header; the reply text is not kept. */
+    void run() override;
+
+    /** HTTP status of the last request; 304 while none was sent, 0 when the
+        last run got no reply. */
+    int getStatus() const noexcept { return status; }
+
+private:
+    juce::String json;
+    juce::AsyncUpdater* owner;
+    int status = 304;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AlbumUploadThread)
+};

@@ -1,0 +1,52 @@
+#include "publishing/GetAlbumThread.h"
+
+#include "service/ApiWrapper.h"
+#include "service/JsonReply.h"
+#include "service/ServiceReplies.h"
+
+Album parseAlbum (const juce::var& reply)
+{
+    Album album;
+    album.id = getStringProperty (reply, "id");
+    album.hashid = getStringProperty (reply, "hashid");
+    album.albumTitle = getStringProperty (reply, "album_title").trim();
+    album.artistName = getStringProperty (reply, "artist_name").trim();
+    album.releaseDate = getStringProperty (reply, "release_date");
+    album.setUpcEan (getStringProperty (reply, "upc_ean"));
+    album.setCatalogId (getStringProperty (reply, "catalog_id"));
+    album.notes = getStringProperty (reply, "notes");
+    return album;
+}
+
+//==============================================================================
+GetAlbumThread::GetAlbumThread (juce::AsyncUpdater* ownerToNotify)
+    : juce::ThreadWithProgressWindow ("Loading...", true, false),
+      owner (ownerToNotify)
+{
+}
+
+GetAlbumThread::~GetAlbumThread()
+{
+    stopThread (10000);
+}
+
+void GetAlbumThread::run()
+{
+    setProgress (-1.0);
+
+    try
+    {
+        status = 0;
+        const auto reply = ApiWrapper::getFromModel ("albums", hashid, false, {}, &status);
+        album = parseAlbum (JsonReply::parse (reply));
+    }
+    catch (...)
+    {
+        // The session file could not be read: nothing was sent.
+        status = 0;
+        album = {};
+    }
+
+    if (owner != nullptr)
+        owner->triggerAsyncUpdate();
+}

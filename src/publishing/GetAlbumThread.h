@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/Recording.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** A release read from the service's look-up reply; every value is taken as
+    text, the titles and codes trimmed. The reply's recordings are not read. */
+Album parseAlbum (const juce::var& reply);
+
+//==============================================================================
+/** Looks up one published release (GET "albums/<hashid>") behind the modal
+    progress window "Loading...". The owner sets the hashid, launches it and
+    reads the release and the status in its asynchronous update. */
+class GetAlbumThread final : public juce::ThreadWithProgressWindow
+{
+public:
+    /** owner may be null; it is notified at the end of every run. */
+    explicit GetAlbumThread (juce::AsyncUpdater* owner);
+    ~GetAlbumThread() override;
+
+    /** The release to look up; the caller checks that it is a plain id. */
+    void setHashid (const juce::String& newHashid) { hashid = newHashid; }
+
+    /** Sends the look-up and reads the reply into the release. */
+    void run() override;
+
+    /** The release of the last reply; empty fields when it gave none. */
+    const Album& getAlbum() const noexcept { return album; }
+
+    /** HTTP status of the last request; 0 when the last run got no reply. */
+    int getStatus() const noexcept { return status; }
+
+private:
+    Album album;
+    juce::String hashid;
+    juce::AsyncUpdater* owner;
+    int status = 304;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GetAlbumThread)
+};

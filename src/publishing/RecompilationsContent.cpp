@@ -1,0 +1,321 @@
+#include "publishing/RecompilationsContent.h"
+
+#include "documents/Dialogs.h"
+#include "look/ThemePalette.h"
+
+namespace
+{
+    constexpr int lookUpLaunched = 1;
+    constexpr int submissionLaunched = 2;
+
+    juce::ComboBox* ownNumberedItems (juce::ComboBox& box, const juce::String& emptyText, int first, int last)
+    {
+        box.setTextWhenNothingSelected (emptyText);
+        const auto step = first <= last ? 1 : -1;
+
+        for (int value = first, id = 1;; value += step, ++id)
+        {
+            box.addItem (juce::String (value), id);
+
+            if (value == last)
+                break;
+        }
+
+        return &box;
+    }
+
+    /** Chooses the item that shows this number, so that "07" picks "7"; a text
+        that is no number of the box is shown without a choice. */
+    void chooseNumber (juce::ComboBox& box, const juce::String& text)
+    {
+        const auto digits = text.trim();
+
+        if (digits.containsOnly ("0123456789") && digits.isNotEmpty())
+        {
+            const auto wanted = juce::String (digits.getLargeIntValue());
+
+            for (int i = 0; i < box.getNumItems(); ++i)
+            {
+                if (box.getItemText (i) == wanted)
+                {
+                    box.setSelectedId (box.getItemId (i), juce::sendNotificationAsync);
+                    return;
+                }
+            }
+        }
+
+        box.setText (text, juce::sendNotificationAsync);
+    }
+}
+
+//==============================================================================
+RecompilationsContent::LabelledEditor::LabelledEditor (RecompilationsContent& owner, const juce::String& labelText)
+{
+    label.setText (labelText, juce::dontSendNotification);
+    editor.setComponentID (labelText.trim());
+    editor.setTitle (labelText.trim());
+    owner.addAndMakeVisible (label);
+    owner.addAndMakeVisible (editor);
+}
+
+void RecompilationsContent::LabelledEditor::setBounds (juce::Rectangle<int> area)
+{
+    label.setBounds (area.removeFromLeft (juce::jmin (area.getWidth(), 120)));
+    editor.setBounds (area);
+}
+
+//==============================================================================
+RecompilationsContent::RecompilationsContent()
+{
+    setOpaque (true);
+
+    helpButton.setComponentID ("Help");
+    addAndMakeVisible (helpButton);
+
+    editButton.setComponentID ("EDIT RELEASE FROM URL");
+    editButton.onClick = [this]
+    {
+        urlPopup.setVisible (true);
+        urlPopup.toFront (true);
+    };
+    addAndMakeVisible (editButton);
+
+    submitButton.setComponentID ("SUBMIT RELEASE");
+    submitButton.addListener (this);
+    addAndMakeVisible (submitButton);
+
+    addTrackRow (1, {});
+
+    // Release dates may lie in the next year.
+    const auto latestYear = juce::Time::getCurrentTime().getYear() + 1;
+    ownNumberedItems (yearBox, "YYYY", latestYear, 1878)->setComponentID ("YYYY");
+    ownNumberedItems (monthBox, "MM", 1, 12)->setComponentID ("MM");
+    ownNumberedItems (dayBox, "DD", 1, 31)->setComponentID ("DD");
+    addAndMakeVisible (dateLabel);
+
+    for (auto* box : { &yearBox, &monthBox, &dayBox })
+        addAndMakeVisible (box);
+
+    urlPopup.getOkButton().addListener (this);
+    addChildComponent (urlPopup);
+}
+
+RecompilationsContent::~RecompilationsContent()
+{
+    uploadThread.stopThread (10000);
+    getAlbumThread.stopThread (10000);
+}
+
+//==============================================================================
+void RecompilationsContent::addTrackRow (int number, const juce::String& text)
+{
+    auto* row = trackRows.add (new UrlEditor (this, "Track " + juce::String (number) + " URL", number != 1));
+
+    if (text.isNotEmpty())
+        row->getEditor().setText (text, false);
+
+    addAndMakeVisible (row);
+    layOutAgain();
+}
+
+void RecompilationsContent::renumberTrackRows()
+{
+    for (int i = 0; i < trackRows.size(); ++i)
+        trackRows[i]->setLabelText ("Track " + juce::String (i + 1) + " URL");
+}
+
+void RecompilationsContent::deleteTrackRow (UrlEditor* row)
+{
+    trackRows.removeObject (row);
+    renumberTrackRows();
+    layOutAgain();
+}
+
+void RecompilationsContent::layOutAgain()
+{
+    resized();
+
+    if (auto* parent = getParentComponent())
+        parent->resized();
+}
+
+//==============================================================================
+juce::String RecompilationsContent::hashidFromUrl (const juce::String& text)
+{
+    const auto withoutBlanks = text.removeCharacters (" ");
+    return withoutBlanks.fromLastOccurrenceOf ("/", false, false);
+}
+
+bool RecompilationsContent::isPlainId (const juce::String& id)
+{
+    return id.isNotEmpty() && id.length() <= 64
+        && id.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+}
+
+juce::String RecompilationsContent::getReleaseDate() const
+{
+    if (yearBox.getSelectedId() == 0 || monthBox.getSelectedId() == 0 || dayBox.getSelectedId() == 0)
+        return {};
+
+    return yearBox.getText() + "-" + monthBox.getText() + "-" + dayBox.getText();
+}
+
+void RecompilationsContent::setReleaseDate (const juce::String& date)
+{
+    const auto year = date.upToFirstOccurrenceOf ("-", false, false);
+    const auto month = date.fromFirstOccurrenceOf ("-", false, false).upToFirstOccurrenceOf ("-", false, false);
+    const auto day = date.fromLastOccurrenceOf ("-", false, false).upToFirstOccurrenceOf (" ", false, false);
+
+    chooseNumber (yearBox, year);
+    chooseNumber (monthBox, month);
+    chooseNumber (dayBox, day);
+}
+
+const Album& RecompilationsContent::buildReleaseFromForm()
+{
+    release.artistName = artistName.editor.getText().trim();
+    release.upcEan = upcEan.editor.getText().trim();
+    release.catalogId = catalogId.editor.getText().trim();
+    release.albumTitle = releaseName.editor.getText().trim();
+    release.releaseDate = getReleaseDate();
+
+    release.recordings.clearQuick();
+
+    for (int i = 0; i < trackRows.size(); ++i)
+        release.recordings.add ({ hashidFromUrl (trackRows[i]->getEditor().getText()), i + 1 });
+
+    return release;
+}
+
+void RecompilationsContent::fillFormFromRelease (const Album& album)
+{
+    artistName.editor.setText (album.artistName, false);
+    upcEan.editor.setText (album.upcEan, false);
+    catalogId.editor.setText (album.catalogId, false);
+    releaseName.editor.setText (album.albumTitle, false);
+
+    if (album.releaseDate.isNotEmpty())
+        setReleaseDate (album.releaseDate);
+
+    release = album;
+}
+
+void RecompilationsContent::resetForm()
+{
+    for (auto* field : { &releaseName, &artistName, &upcEan, &catalogId })
+        field->editor.clear();
+
+    for (auto* box : { &yearBox, &monthBox, &dayBox })
+        box->setText ({}, juce::sendNotificationAsync);
+
+    release = Album();
+}
+
+//==============================================================================
+void RecompilationsContent::buttonClicked (juce::Button* button)
+{
+    if (button == &urlPopup.getOkButton())
+        return lookUpRelease();
+
+    if (button == &submitButton)
+        return submitRelease();
+
+    if (trackRows.size() > 0 && button == &trackRows[0]->getShownButton())
+        return addTrackRow (trackRows.size() + 1, {});
+
+    for (auto* row : trackRows)
+        if (row->removable && button == &row->getShownButton())
+            return deleteTrackRow (row);
+}
+
+void RecompilationsContent::lookUpRelease()
+{
+    urlPopup.setVisible (false);
+    const auto hashid = hashidFromUrl (urlPopup.getEditor().getText());
+
+    // The id goes into the request's path, so only a plain id is sent.
+    if (! isPlainId (hashid))
+    {
+        showWarningMessage ("Invalid URL", "The URL must link to an Album / EP on Vellum.");
+        return;
+    }
+
+    pendingOperation = lookUpLaunched;
+    getAlbumThread.setHashid (hashid);
+    getAlbumThread.launchThread();
+}
+
+void RecompilationsContent::submitRelease()
+{
+    pendingOperation = submissionLaunched;
+    uploadThread.setJson (albumJsonText (buildReleaseFromForm()));
+    uploadThread.launchThread();
+}
+
+void RecompilationsContent::handleAsyncUpdate()
+{
+    if (pendingOperation == lookUpLaunched)
+    {
+        // A failed look-up leaves what the user typed in place.
+        if (getAlbumThread.getStatus() != 200)
+        {
+            showWarningMessage ("An error occurred", "The release could not be loaded. Please check the URL.");
+            return;
+        }
+
+        fillFormFromRelease (getAlbumThread.getAlbum());
+        return;
+    }
+
+    if (pendingOperation == submissionLaunched)
+    {
+        if (uploadThread.getStatus() == 200)
+            showMessage ("Success!", "The album was created successfully");
+        else
+            showWarningMessage ("An error occurred", "An error has occurred");
+    }
+}
+
+void RecompilationsContent::visibilityChanged()
+{
+    resetForm();
+}
+
+//==============================================================================
+void RecompilationsContent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::white);
+    g.setColour (ThemePalette::frameGrey());
+    g.drawRect (getLocalBounds(), 1);
+    g.setColour (ThemePalette::text());
+    g.fillRect (50, 75, getWidth() - 100, 2);
+}
+
+void RecompilationsContent::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto a = juce::jmax (0, w - 100);
+    const auto half = a / 2;
+
+    urlPopup.setBounds (getLocalBounds().withSizeKeepingCentre (300, 200));
+    helpButton.setBounds (w - 115, 10, 65, 55);
+    editButton.setBounds (50, 25, juce::jmin (a, 200), 40);
+
+    artistName.setBounds ({ 50, 105, juce::jmax (0, half - 5), 24 });
+    releaseName.setBounds ({ 50 + half, 105, half, 24 });
+    upcEan.setBounds ({ 50, 139, juce::jmax (0, half - 5), 24 });
+    catalogId.setBounds ({ 50 + half, 139, half, 24 });
+
+    auto dateArea = juce::Rectangle<int> (50, 173, half, 24);
+    dateLabel.setBounds (dateArea.removeFromLeft (juce::jmin (dateArea.getWidth(), 120)));
+    const auto boxWidth = dateArea.getWidth() / 3;
+    yearBox.setBounds (dateArea.removeFromLeft (boxWidth));
+    monthBox.setBounds (dateArea.removeFromLeft (boxWidth));
+    dayBox.setBounds (dateArea);
+
+    for (int k = 0; k < trackRows.size(); ++k)
+        trackRows[k]->setBounds (50, 217 + 34 * k, a, 24);
+
+    submitButton.setBounds (50 + a - 150, juce::jmax (0, h - 65), 150, 40);
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "look/BrdlColourButton.h"
+#include "model/Recording.h"
+#include "publishing/AlbumUploadThread.h"
+#include "publishing/GetAlbumThread.h"
+#include "publishing/UrlEditor.h"
+#include "publishing/UrlPopup.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The form of the "Recompilations" page: a release's details and the links
+    of its published recordings, sent to the service as a new release, or
+    filled from a release that is already published. */
+class RecompilationsContent : public juce::Component,
+                              public juce::Button::Listener,
+                              public juce::AsyncUpdater
+{
+public:
+    RecompilationsContent();
+    ~RecompilationsContent() override;
+
+    /** Appends the track row "Track <number> URL", removable unless it is row 1. */
+    void addTrackRow (int number, const juce::String& text);
+
+    /** Labels the rows "Track 1 URL", "Track 2 URL" ... in their order. */
+    void renumberTrackRows();
+
+    int getNumTrackRows() const noexcept        { return trackRows.size(); }
+    UrlEditor* getTrackRow (int index) const    { return trackRows[index]; }
+
+    /** Height the form needs for its rows. */
+    int getNeededHeight() const noexcept        { return 34 * trackRows.size() + 300; }
+
+    /** The help button; the container shows its help overlay when it is clicked. */
+    juce::Button& getHelpButton() noexcept      { return helpButton; }
+
+    /** The release as the form holds it now, written into release and returned. */
+    const Album& buildReleaseFromForm();
+    void fillFormFromRelease (const Album& album);
+
+    /** "year-month-day" when all three boxes have a choice, else empty. */
+    juce::String getReleaseDate() const;
+    void setReleaseDate (const juce::String& date);
+
+    /** A link with its blanks removed, from its last "/" on (or whole). */
+    static juce::String hashidFromUrl (const juce::String& text);
+
+    /** True for an id that can be sent as one path segment as it is: 1 to 64
+        ASCII letters and digits. */
+    static bool isPlainId (const juce::String& id);
+
+    void buttonClicked (juce::Button* button) override;
+    void handleAsyncUpdate() override;
+    void visibilityChanged() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    void lookUpRelease();
+    void submitRelease();
+    void deleteTrackRow (UrlEditor* row);
+    void resetForm();
+    void layOutAgain();
+
+    struct LabelledEditor
+    {
+        LabelledEditor (RecompilationsContent& owner, const juce::String& labelText);
+        void setBounds (juce::Rectangle<int> area);
+        juce::Label label;
+        juce::TextEditor editor;
+    };
+
+    juce::TextButton helpButton { "?" };
+    Album release;
+    BrdlColourButton editButton { "EDIT RELEASE FROM URL", juce::Colour (0xff29abe2), false, juce::Colours::white };
+    BrdlColourButton submitButton { "SUBMIT RELEASE", juce::Colour (0xff29abe2), false, juce::Colours::white };
+    LabelledEditor releaseName { *this, "Release Name:" };
+    LabelledEditor artistName { *this, "Artist Name:" };
+    LabelledEditor upcEan { *this, "UPC/EAN:" };
+    LabelledEditor catalogId { *this, "Catalog ID: " };
+    juce::OwnedArray<UrlEditor> trackRows;
+    juce::ComboBox yearBox, monthBox, dayBox;
+    juce::Label dateLabel { {}, "Release Date:" };
+    UrlPopup urlPopup;
+    AlbumUploadThread uploadThread { this };
+    GetAlbumThread getAlbumThread { this };
+    int pendingOperation = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecompilationsContent)
+};

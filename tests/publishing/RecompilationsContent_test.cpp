@@ -1,0 +1,287 @@
+#include "publishing/RecompilationsContainer.h"
+
+#include "support/ComponentSearch.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SignedInStandin.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+    bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 20000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! done() && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        return done();
+    }
+
+    /** A click as the user makes it: delivered through the message loop. */
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    }
+
+    /** The page at the size the main window gives it, with the scripted dialogs. */
+    struct Page
+    {
+        Page()
+        {
+            container.setSize (1000, 700);
+        }
+
+        juce::TextEditor& editor (const juce::String& id) { return requireComponent<juce::TextEditor> (container, id); }
+        juce::ComboBox& box (const juce::String& id)      { return requireComponent<juce::ComboBox> (container, id); }
+        juce::Button& button (const juce::String& id)     { return requireComponent<juce::Button> (container, id); }
+        RecompilationsContent& content()                  { return container.getContent(); }
+
+        void type (const juce::String& id, const juce::String& text)
+        {
+            auto& e = editor (id);
+            e.selectAll();
+            e.insertTextAtCaret (text);
+        }
+
+        void lookUp (const juce::String& link)
+        {
+            click (button ("EDIT RELEASE FROM URL"));
+            pumpUntil ([] { return false; }, 20);
+            type ("Release URL", link);
+            click (button ("OK"));
+        }
+
+        /** Waits for the worker's window to close after a message was shown. */
+        void waitForMessages (size_t count)
+        {
+            ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() >= count; }));
+            pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+        }
+
+        ScriptedDialogs::Installation dialogs;
+        RecompilationsContainer container;
+    };
+
+    juce::StringArray rowLabels (RecompilationsContent& content)
+    {
+        juce::StringArray labels;
+
+        for (int i = 0; i < content.getNumTrackRows(); ++i)
+            labels.add (content.getTrackRow (i)->getLabelText() + "=" + content.getTrackRow (i)->getEditor().getText());
+
+        return labels;
+    }
+}
+
+TEST (RecompilationsContent, HashidIsWhatFollowsTheLastSlashOfTheLinkWithoutBlanks)
+{
+    struct Case { const char* link; const char* hashid; };
+    const Case cases[] = {
+        { "  https://vellum.example/albums/aB3 dE5gH7j  ", "aB3dE5gH7j" },
+        { "aB3dE5gH7j", "aB3dE5gH7j" },
+        { "https://vellum.example/albums/", "" },
+        { "https://vel lum.example/a/b", "b" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.link);
+        EXPECT_EQ (RecompilationsContent::hashidFromUrl (c.link), juce::String (c.hashid));
+    }
+}
+
+TEST (RecompilationsContent, TrackRowsAreAddedDeletedAndRenumbered)
+{
+    Page page;
+    auto& content = page.content();
+    EXPECT_EQ (rowLabels (content), juce::StringArray ({ "Track 1 URL=" }));
+
+    click (page.button ("Add Track"));
+    click (page.button ("Add Track"));
+    page.type ("Track 2 URL", "two");
+    page.type ("Track 3 URL", "three");
+    EXPECT_EQ (rowLabels (content), juce::StringArray ({ "Track 1 URL=", "Track 2 URL=two", "Track 3 URL=three" }));
+    EXPECT_GE (page.container.getHeight(), 34 * 3 + 400);
+    EXPECT_EQ (content.getTrackRow (2)->getY(), 217 + 34 * 2);
+
+    click (content.getTrackRow (1)->getShownButton());
+    EXPECT_EQ (rowLabels (content), juce::StringArray ({ "Track 1 URL=", "Track 2 URL=three" }));
+    EXPECT_EQ (page.editor ("Track 2 URL").getText(), "three");
+    EXPECT_EQ (content.getTrackRow (1)->getY(), 217 + 34);
+}
+
+TEST (RecompilationsContent, HelpOverlayIsShownByTheQuestionMarkAndHiddenByExit)
+{
+    Page page;
+    auto& overlay = page.container.getHelpOverlay();
+    EXPECT_FALSE (overlay.isVisible());
+
+    click (page.button ("Help"));
+    EXPECT_TRUE (overlay.isVisible());
+    EXPECT_EQ (overlay.getBounds(), page.container.getLocalBounds());
+
+    click (page.button ("EXIT"));
+    EXPECT_FALSE (overlay.isVisible());
+}
+
+TEST (RecompilationsContent, SubmissionSendsTheFormAndItsTracksOnce)
+{
+    SignedInStandin user;
+    const auto first = user.publish ("Night Drive", "Ada Lane");
+    const auto second = user.publish ("Morning", "Ada Lane");
+
+    Page page;
+    page.type ("Release Name:", "  Best Of  ");
+    page.type ("Artist Name:", "Ada Lane");
+    page.type ("UPC/EAN:", "012345678905");
+    page.type ("Catalog ID:", "TW-0042");
+    page.box ("YYYY").setText ("2024");
+    page.box ("MM").setText ("7");
+    page.box ("DD").setText ("5");
+    page.type ("Track 1 URL", " https://vellum.example/recordings/" + first.hashid);
+    click (page.button ("Add Track"));
+    page.type ("Track 2 URL", second.hashid);
+
+    const auto expected = "{\r\n"
+                          "  \"album_title\": \"Best Of\",\r\n"
+                          "  \"artist_name\": \"Ada Lane\",\r\n"
+                          "  \"release_date\": \"2024-7-5\",\r\n"
+                          "  \"notes\": \"\",\r\n"
+                          "  \"upc_ean\": \"012345678905\",\r\n"
+                          "  \"catalog_id\": \"TW-0042\",\r\n"
+                          "  \"recordings\": [\r\n"
+                          "    {\r\n"
+                          "      \"hashid\": \"" + first.hashid.toStdString() + "\",\r\n"
+                          "      \"track_number\": 1\r\n"
+                          "    },\r\n"
+                          "    {\r\n"
+                          "      \"hashid\": \"" + second.hashid.toStdString() + "\",\r\n"
+                          "      \"track_number\": 2\r\n"
+                          "    }\r\n"
+                          "  ]\r\n"
+                          "}";
+
+    // JUCE's JSON writer ends its lines with CR LF.
+    for (size_t run = 1; run <= 2; ++run)
+    {
+        SCOPED_TRACE (run);
+        click (page.button ("SUBMIT RELEASE"));
+        page.waitForMessages (run);
+
+        const auto sent = user.standin.journalFor ("albums");
+        ASSERT_EQ (sent.size(), run);
+        EXPECT_EQ (sent.back().method, "POST");
+        EXPECT_EQ (sent.back().target, "/api/albums");
+        EXPECT_EQ (sent.back().body, expected);
+        EXPECT_FALSE (sent.back().hasHeader ("Publisher-Batch-Id"));
+        EXPECT_EQ (sent.back().status, 200);
+    }
+
+    EXPECT_EQ (page.dialogs->messages().back(),
+               (ScriptedDialogs::Message { Dialogs::Icon::NoIcon, "Success!", "The album was created successfully" }));
+}
+
+TEST (RecompilationsContent, RefusedSubmissionShowsTheWarning)
+{
+    SignedInStandin user;
+    Page page;
+    click (page.button ("SUBMIT RELEASE"));
+    page.waitForMessages (1);
+
+    EXPECT_EQ (user.standin.journalFor ("albums").at (0).status, 422);
+    EXPECT_EQ (page.dialogs->messages().back(),
+               (ScriptedDialogs::Message { Dialogs::Icon::WarningIcon, "An error occurred", "An error has occurred" }));
+}
+
+TEST (RecompilationsContent, LookUpFillsTheFormAndSelectsADateWithLeadingZeros)
+{
+    SignedInStandin user;
+    const auto track = user.publish ("Night Drive", "Ada Lane");
+    user.standin.clearJournal();
+
+    Page page;
+    page.type ("Track 1 URL", track.hashid);
+    page.type ("Release Name:", "Best Of");
+    page.type ("Artist Name:", "Ada Lane");
+    page.box ("YYYY").setText ("2024");
+    page.box ("MM").setText ("7");
+    page.box ("DD").setText ("5");
+    click (page.button ("SUBMIT RELEASE"));
+    page.waitForMessages (1);
+
+    const auto created = juce::JSON::parse (juce::String (user.standin.journalFor ("albums").at (0).reply));
+    const auto hashid = created["hashid"].toString();
+    ASSERT_TRUE (hashid.isNotEmpty());
+
+    // The service keeps the date as it was sent; a reply with leading zeros
+    // must select the same items.
+    user.standin.failNext ("GET albums", 1, 200,
+                           "{\"id\":7,\"hashid\":\"" + hashid.toStdString() + "\",\"album_title\":\" Greatest \","
+                           "\"artist_name\":\"Ada Lane\",\"release_date\":\"2023-07-05\",\"notes\":\"liner\","
+                           "\"upc_ean\":\" 0123 \",\"catalog_id\":\"C-9\"}");
+
+    Page other;
+    other.lookUp ("  https://vellum.example/albums/" + hashid + " ");
+    other.waitForMessages (0);
+    ASSERT_TRUE (pumpUntil ([&] { return other.editor ("Release Name:").getText().isNotEmpty(); }));
+    pumpUntil ([] { return false; }, 50);
+
+    EXPECT_EQ (user.standin.journalFor ("GET albums").at (0).target, "/api/albums/" + hashid.toStdString());
+    EXPECT_EQ (other.editor ("Release Name:").getText(), "Greatest");
+    EXPECT_EQ (other.editor ("Artist Name:").getText(), "Ada Lane");
+    EXPECT_EQ (other.editor ("UPC/EAN:").getText(), "0123");
+    EXPECT_EQ (other.editor ("Catalog ID:").getText(), "C-9");
+    EXPECT_EQ (other.content().getReleaseDate(), "2023-7-5");
+    EXPECT_EQ (other.box ("MM").getSelectedId(), 7);
+    EXPECT_EQ (other.box ("DD").getSelectedId(), 5);
+
+    // The looked-up notes go out again with the next submission.
+    EXPECT_EQ (other.content().buildReleaseFromForm().notes, "liner");
+    EXPECT_TRUE (other.dialogs->messages().empty());
+}
+
+TEST (RecompilationsContent, FailedLookUpKeepsTheFormAndWarns)
+{
+    SignedInStandin user;
+    Page page;
+    page.type ("Release Name:", "Mine");
+    page.box ("MM").setText ("3");
+    page.lookUp ("https://vellum.example/albums/NoSuchOne1");
+    page.waitForMessages (1);
+
+    EXPECT_EQ (user.standin.journalFor ("GET albums").at (0).status, 404);
+    EXPECT_EQ (page.dialogs->messages().back().icon, Dialogs::Icon::WarningIcon);
+    EXPECT_EQ (page.editor ("Release Name:").getText(), "Mine");
+    EXPECT_EQ (page.box ("MM").getSelectedId(), 3);
+}
+
+TEST (RecompilationsContent, LinksThatDoNotEndInAPlainIdAreRefusedBeforeAnyRequest)
+{
+    SignedInStandin user;
+    const char* links[] = {
+        "https://vellum.example/albums/",
+        "https://vellum.example/albums/aB3dE5gH7j?user=2",
+        "https://vellum.example/albums/..",
+        "aB3dE5gH7j#top",
+        "%2E%2E%2Fusers",
+        "",
+    };
+
+    for (auto* link : links)
+    {
+        SCOPED_TRACE (link);
+        Page page;
+        page.type ("Release Name:", "Mine");
+        page.lookUp (link);
+        page.waitForMessages (1);
+
+        EXPECT_EQ (page.dialogs->messages().back().title, "Invalid URL");
+        EXPECT_EQ (page.editor ("Release Name:").getText(), "Mine");
+    }
+
+    EXPECT_TRUE (user.standin.journalFor ("albums").empty());
+}
