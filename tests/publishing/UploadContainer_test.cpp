@@ -341,3 +341,44 @@ TEST (UploadContainer, NoToTheAttributionQuestionDropsTheWaitingImagesOfEveryRow
     EXPECT_EQ (stored[0].attribution, "");
     EXPECT_EQ (stored[1].attribution, "Second's credit");
 }
+
+TEST (UploadContainer, LeavingThePageEmptiesItButAttributionsStayForLaterUploads)
+{
+    SignedInPage t;
+    const auto file = writeRin (t.folder(), "one.rin", roadsOne);
+    const auto photo = writePng (t.folder(), "photo.png", juce::Colours::red);
+
+    t.select ({ file });
+    t.attach (file.getFullPathName(), "Attach Image", { photo }, true);
+    UploadPageHarness::type (t.ui.find ("Image Attribution", "Attribution"), "Photo: Lee Park");
+    ASSERT_TRUE (t.ui.click ("Image Attribution", "OK"));
+
+    UploadPageHarness::type (t.ui.find ("Additional Emails for Notices"), "notice@example.org");
+    ASSERT_TRUE (t.ui.click ("Make Private"));
+    t.ui.giveConsents();
+    ASSERT_TRUE (t.ui.uploadEnabled());
+
+    juce::Component otherPage;
+    t.ui.viewport.setViewedComponent (&otherPage, false);
+    t.ui.viewport.setViewedComponent (&t.ui.page, false);
+
+    EXPECT_EQ (t.ui.find (file.getFullPathName()), nullptr);
+    EXPECT_EQ (t.ui.find ("Release 1"), nullptr);
+    EXPECT_FALSE (t.ui.uploadEnabled());
+    EXPECT_FALSE (dynamic_cast<juce::Button*> (t.ui.find ("Make Private"))->getToggleState());
+    EXPECT_TRUE (dynamic_cast<juce::TextEditor*> (t.ui.find ("Additional Emails for Notices"))->isEmpty());
+
+    for (const auto& id : UploadPageHarness::consentIds())
+        EXPECT_FALSE (dynamic_cast<juce::Button*> (t.ui.find (id))->getToggleState());
+
+    // The same image attached again keeps the attribution it was given.
+    t.select ({ file });
+    t.attach (file.getFullPathName(), "Attach Image", { photo }, false);
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.waitForMessage());
+    EXPECT_EQ (t.dialogs->messages()[0].title, "Success!");
+
+    const auto stored = t.user.standin.images();
+    ASSERT_EQ (stored.size(), 1u);
+    EXPECT_EQ (stored[0].attribution, "Photo: Lee Park");
+}

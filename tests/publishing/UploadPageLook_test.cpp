@@ -1,0 +1,93 @@
+#include "publishing/UploadPageHarness.h"
+
+#include "support/ScriptedDialogs.h"
+#include "support/TemporaryHome.h"
+
+namespace
+{
+    using namespace UploadFixtures;
+
+    /** A page with two files of one release, a recording image and nine
+        release images, as a user would have set it up. */
+    struct FilledPage
+    {
+        FilledPage()
+        {
+            const auto first = writeRin (home.folder(), "one.rin", { "One", "Roads", "Ada", "2024-03-01", "1", "1" });
+            const auto second = writeRin (home.folder(), "two.rin", { "Two", "Roads", "Ada", "2024-03-01", "2", "1" });
+
+            dialogs->answerOpenChooser ({ first, second });
+            ui.click ("SELECT RINS");
+            UploadPageHarness::pumpUntil ([&] { return ui.find ("Release 1") != nullptr; });
+
+            dialogs->answerOpenChooser ({ writePng (home.folder(), "photo.png", juce::Colours::orange, 40) });
+            dialogs->answerQuestion (false);
+            ui.click (first.getFullPathName(), "Attach Image");
+
+            juce::Array<juce::File> releaseImages;
+
+            for (int i = 0; i < 9; ++i)
+                releaseImages.add (writePng (home.folder(), "image" + juce::String (i) + ".png",
+                                             juce::Colour::fromHSV ((float) i / 9.0f, 0.8f, 0.9f, 1.0f), 40));
+
+            dialogs->answerOpenChooser (releaseImages);
+            dialogs->answerQuestion (false);
+            ui.click ("Release 1", "Attach Images");
+            UploadPageHarness::pump();
+        }
+
+        juce::Image snapshot()
+        {
+            return ui.page.createComponentSnapshot (ui.page.getLocalBounds());
+        }
+
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        UploadPageHarness ui;
+    };
+
+    juce::Colour at (const juce::Image& image, juce::Point<int> point)
+    {
+        return image.getPixelAt (point.x, point.y);
+    }
+}
+
+TEST (UploadPageLook, SectionsRowsAndButtonsSitWhereTheyBelong)
+{
+    FilledPage page;
+    const auto image = page.snapshot();
+
+    // Two file rows and one release row: the page needs 50 * 2 + 70 + 1075 pixels.
+    EXPECT_EQ (page.ui.page.getHeight(), 1245);
+
+    struct Sample { const char* what; juce::Point<int> point; juce::Colour colour; };
+    const std::vector<Sample> samples {
+        { "page background", { 20, 20 }, juce::Colour (0xffe9e9e9) },
+        { "file section surface", { 70, 60 }, juce::Colours::white },
+        { "first file row is shaded", { 100 + 200, 165 + 2 }, juce::Colour (0xffededed) },
+        { "second file row is not", { 100 + 200, 215 + 2 }, juce::Colours::white },
+        { "first file row's thumbnail", { 100 + 25, 165 + 25 }, juce::Colours::orange },
+        { "first release row's cover", { 100 + 25, 365 + 25 }, juce::Colour::fromHSV (0.0f, 0.8f, 0.9f, 1.0f) },
+        { "\"+2\" square after seven thumbnails", { 110 + 7 * 60 + 3, 365 + 3 }, juce::Colour (0xff777777) },
+        { "no eighth thumbnail", { 110 + 8 * 60 + 20, 365 + 25 }, juce::Colour (0xffededed) },
+    };
+
+    for (const auto& sample : samples)
+    {
+        SCOPED_TRACE (sample.what);
+        EXPECT_EQ (at (image, sample.point).toString(), sample.colour.toString());
+    }
+
+    // The blue buttons: the theme shades them by focus and enabled state.
+    for (const auto point : { juce::Point<int> { 105, 95 }, juce::Point<int> { 1080 - 65, 1245 - 100 + 5 } })
+    {
+        const auto colour = at (image, point);
+        EXPECT_GT ((int) colour.getBlue(), (int) colour.getRed() + 60) << point.toString();
+    }
+
+    if (auto* folder = std::getenv ("VELLUM_SNAPSHOT_DIR"))
+    {
+        juce::FileOutputStream out (juce::File (folder).getChildFile ("upload-page.png"));
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+}
