@@ -2,27 +2,12 @@
 
 #include "documents/Dialogs.h"
 #include "look/ThemePalette.h"
+#include "look/VellumArtwork.h"
 
 namespace
 {
     constexpr int lookUpLaunched = 1;
     constexpr int submissionLaunched = 2;
-
-    juce::ComboBox* ownNumberedItems (juce::ComboBox& box, const juce::String& emptyText, int first, int last)
-    {
-        box.setTextWhenNothingSelected (emptyText);
-        const auto step = first <= last ? 1 : -1;
-
-        for (int value = first, id = 1;; value += step, ++id)
-        {
-            box.addItem (juce::String (value), id);
-
-            if (value == last)
-                break;
-        }
-
-        return &box;
-    }
 
     /** Chooses the item that shows this number, so that "07" picks "7"; a text
         that is no number of the box is shown without a choice. */
@@ -49,23 +34,9 @@ namespace
 }
 
 //==============================================================================
-RecompilationsContent::LabelledEditor::LabelledEditor (RecompilationsContent& owner, const juce::String& labelText)
-{
-    label.setText (labelText, juce::dontSendNotification);
-    editor.setComponentID (labelText.trim());
-    editor.setTitle (labelText.trim());
-    owner.addAndMakeVisible (label);
-    owner.addAndMakeVisible (editor);
-}
-
-void RecompilationsContent::LabelledEditor::setBounds (juce::Rectangle<int> area)
-{
-    label.setBounds (area.removeFromLeft (juce::jmin (area.getWidth(), 120)));
-    editor.setBounds (area);
-}
-
-//==============================================================================
 RecompilationsContent::RecompilationsContent()
+    : helpButton (VellumArtwork::helpIconSvg (1.0f, 1.0f), VellumArtwork::helpIconSvg (0.6f, 0.6f),
+                  VellumArtwork::helpIconSvg (1.0f, 1.0f), false)
 {
     setOpaque (true);
 
@@ -84,17 +55,25 @@ RecompilationsContent::RecompilationsContent()
     submitButton.addListener (this);
     addAndMakeVisible (submitButton);
 
+    for (auto* field : { &releaseName, &artistName, &upcEan, &catalogId })
+    {
+        const auto labelText = field->getLabel().getText().trim();
+        field->getEditor()->setComponentID (labelText);
+        field->getEditor()->setTitle (labelText);
+        addAndMakeVisible (field);
+    }
+
     addTrackRow (1, {});
 
-    // Release dates may lie in the next year.
-    const auto latestYear = juce::Time::getCurrentTime().getYear() + 1;
-    ownNumberedItems (yearBox, "YYYY", latestYear, 1878)->setComponentID ("YYYY");
-    ownNumberedItems (monthBox, "MM", 1, 12)->setComponentID ("MM");
-    ownNumberedItems (dayBox, "DD", 1, 31)->setComponentID ("DD");
-    addAndMakeVisible (dateLabel);
+    yearBox.setComponentID ("YYYY");
+    monthBox.setComponentID ("MM");
+    dayBox.setComponentID ("DD");
 
-    for (auto* box : { &yearBox, &monthBox, &dayBox })
-        addAndMakeVisible (box);
+    for (auto* box : { static_cast<BrdlComboBox*> (&yearBox), static_cast<BrdlComboBox*> (&monthBox),
+                       static_cast<BrdlComboBox*> (&dayBox) })
+        dateGroup.addComboBox (box);
+
+    addAndMakeVisible (dateGroup);
 
     urlPopup.getOkButton().addListener (this);
     addChildComponent (urlPopup);
@@ -173,10 +152,10 @@ void RecompilationsContent::setReleaseDate (const juce::String& date)
 
 const Album& RecompilationsContent::buildReleaseFromForm()
 {
-    release.artistName = artistName.editor.getText().trim();
-    release.upcEan = upcEan.editor.getText().trim();
-    release.catalogId = catalogId.editor.getText().trim();
-    release.albumTitle = releaseName.editor.getText().trim();
+    release.artistName = artistName.getText().trim();
+    release.upcEan = upcEan.getText().trim();
+    release.catalogId = catalogId.getText().trim();
+    release.albumTitle = releaseName.getText().trim();
     release.releaseDate = getReleaseDate();
 
     release.recordings.clearQuick();
@@ -189,10 +168,10 @@ const Album& RecompilationsContent::buildReleaseFromForm()
 
 void RecompilationsContent::fillFormFromRelease (const Album& album)
 {
-    artistName.editor.setText (album.artistName, false);
-    upcEan.editor.setText (album.upcEan, false);
-    catalogId.editor.setText (album.catalogId, false);
-    releaseName.editor.setText (album.albumTitle, false);
+    artistName.setText (album.artistName, false);
+    upcEan.setText (album.upcEan, false);
+    catalogId.setText (album.catalogId, false);
+    releaseName.setText (album.albumTitle, false);
 
     if (album.releaseDate.isNotEmpty())
         setReleaseDate (album.releaseDate);
@@ -203,9 +182,9 @@ void RecompilationsContent::fillFormFromRelease (const Album& album)
 void RecompilationsContent::resetForm()
 {
     for (auto* field : { &releaseName, &artistName, &upcEan, &catalogId })
-        field->editor.clear();
+        field->getEditor()->clear();
 
-    for (auto* box : { &yearBox, &monthBox, &dayBox })
+    for (auto* box : dateGroup.getBoxes())
         box->setText ({}, juce::sendNotificationAsync);
 
     release = Album();
@@ -302,17 +281,12 @@ void RecompilationsContent::resized()
     helpButton.setBounds (w - 115, 10, 65, 55);
     editButton.setBounds (50, 25, juce::jmin (a, 200), 40);
 
-    artistName.setBounds ({ 50, 105, juce::jmax (0, half - 5), 24 });
-    releaseName.setBounds ({ 50 + half, 105, half, 24 });
-    upcEan.setBounds ({ 50, 139, juce::jmax (0, half - 5), 24 });
-    catalogId.setBounds ({ 50 + half, 139, half, 24 });
+    artistName.setBounds (50, 105, juce::jmax (0, half - 5), 24);
+    releaseName.setBounds (50 + half, 105, half, 24);
+    upcEan.setBounds (50, 139, juce::jmax (0, half - 5), 24);
+    catalogId.setBounds (50 + half, 139, half, 24);
 
-    auto dateArea = juce::Rectangle<int> (50, 173, half, 24);
-    dateLabel.setBounds (dateArea.removeFromLeft (juce::jmin (dateArea.getWidth(), 120)));
-    const auto boxWidth = dateArea.getWidth() / 3;
-    yearBox.setBounds (dateArea.removeFromLeft (boxWidth));
-    monthBox.setBounds (dateArea.removeFromLeft (boxWidth));
-    dayBox.setBounds (dateArea);
+    dateGroup.setBounds (50, 173, half, 24);
 
     for (int k = 0; k < trackRows.size(); ++k)
         trackRows[k]->setBounds (50, 217 + 34 * k, a, 24);

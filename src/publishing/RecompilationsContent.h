@@ -1,6 +1,13 @@
 #pragma once
 
 #include "look/BrdlColourButton.h"
+#include "look/ComboBoxesWithLabel.h"
+#include "look/DayBox.h"
+#include "look/EditorWithLabel.h"
+#include "look/MonthBox.h"
+#include "look/SvgButton.h"
+#include "look/VellumTextEditor.h"
+#include "look/YearBox.h"
 #include "model/Recording.h"
 #include "publishing/AlbumUploadThread.h"
 #include "publishing/GetAlbumThread.h"
@@ -64,25 +71,21 @@ private:
     void resetForm();
     void layOutAgain();
 
-    struct LabelledEditor
-    {
-        LabelledEditor (RecompilationsContent& owner, const juce::String& labelText);
-        void setBounds (juce::Rectangle<int> area);
-        juce::Label label;
-        juce::TextEditor editor;
-    };
+    using Field = EditorWithLabel<VellumTextEditor>;
 
-    juce::TextButton helpButton { "?" };
+    SvgButton helpButton;
     Album release;
     BrdlColourButton editButton { "EDIT RELEASE FROM URL", juce::Colour (0xff29abe2), false, juce::Colours::white };
     BrdlColourButton submitButton { "SUBMIT RELEASE", juce::Colour (0xff29abe2), false, juce::Colours::white };
-    LabelledEditor releaseName { *this, "Release Name:" };
-    LabelledEditor artistName { *this, "Artist Name:" };
-    LabelledEditor upcEan { *this, "UPC/EAN:" };
-    LabelledEditor catalogId { *this, "Catalog ID: " };
+    Field releaseName { "Release Name:", 120 };
+    Field artistName { "Artist Name:", 120 };
+    Field upcEan { "UPC/EAN:", 120 };
+    Field catalogId { "Catalog ID: ", 120 };
     juce::OwnedArray<UrlEditor> trackRows;
-    juce::ComboBox yearBox, monthBox, dayBox;
-    juce::Label dateLabel { {}, "Release Date:" };
+    YearBox yearBox { 1 };
+    MonthBox monthBox;
+    DayBox dayBox;
+    ComboBoxesWithLabel<BrdlComboBox> dateGroup { "Release Date:", 120 };
     UrlPopup urlPopup;
     AlbumUploadThread uploadThread { this };
     GetAlbumThread getAlbumThread { this };

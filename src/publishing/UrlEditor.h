@@ -1,6 +1,8 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "look/EditorWithLabel.h"
+#include "look/SvgButton.h"
+#include "look/VellumTextEditor.h"
 
 /** One track row of the "Recompilations" page: a labelled field for the link
     of a published recording and, at its right, either the button that adds a
@@ -12,9 +14,9 @@ public:
     ~UrlEditor() override;
 
     void setLabelText (const juce::String& labelText);
-    juce::String getLabelText() const   { return label.getText(); }
+    juce::String getLabelText() const;
 
-    juce::TextEditor& getEditor() noexcept { return editor; }
+    juce::TextEditor& getEditor() noexcept { return *field.getEditor(); }
 
     /** The add button of the first row, or the delete button of another. */
     juce::Button& getShownButton() noexcept { return *shownButton; }
@@ -24,10 +26,8 @@ public:
     void resized() override;
 
 private:
-    juce::Label label;
-    juce::TextEditor editor;
-    juce::TextButton addButton { "+" };
-    juce::TextButton deleteButton { "-" };
+    EditorWithLabel<VellumTextEditor> field;
+    SvgButton addButton, deleteButton;
     juce::Button* shownButton = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UrlEditor)

@@ -6,7 +6,6 @@
 UrlPopup::UrlPopup()
 {
     editor.setComponentID ("Release URL");
-    editor.setMultiLine (false);
     okButton.setComponentID ("OK");
     cancelButton.setComponentID ("Cancel");
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/BrdlButton.h"
+#include "look/BrdlTextEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,7 +20,7 @@ public:
     void resized() override;
 
 private:
-    juce::TextEditor editor;
+    BrdlTextEditor editor { false };
     BrdlButton okButton { "OK" };
     BrdlButton cancelButton { "Cancel" };
 

@@ -2,6 +2,7 @@
 
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
+#include "look/VellumArtwork.h"
 
 ListEntry::ActionsBox::ActionsBox()
 {
@@ -25,9 +26,6 @@ ListEntry::ActionsBox::ActionsBox()
 ListEntry::EntriesTheme::EntriesTheme()
 {
     setColour (juce::TextButton::buttonColourId, juce::Colours::transparentWhite);
-    setColour (juce::TextButton::textColourOffId, ThemePalette::frameGrey());
-    setColour (juce::TextButton::textColourOnId, ThemePalette::frameGrey());
-    setColour (juce::Label::textColourId, ThemePalette::text());
 }
 
 juce::Font ListEntry::EntriesTheme::getTextButtonFont (juce::TextButton&, int)
@@ -42,7 +40,8 @@ juce::Font ListEntry::EntriesTheme::getLabelFont (juce::Label&)
 
 //==============================================================================
 ListEntry::ListEntry (bool isShaded, bool withActionsBox, bool withExportButton)
-    : showActionsBox (withActionsBox),
+    : icon (VellumArtwork::recordingIconSvg(), VellumArtwork::recordingIconSvg(), VellumArtwork::recordingIconSvg(), false),
+      showActionsBox (withActionsBox),
       showExportButton (withExportButton),
       shaded (isShaded)
 {
@@ -51,8 +50,7 @@ ListEntry::ListEntry (bool isShaded, bool withActionsBox, bool withExportButton)
     actionsBox.addListener (this);
 
     exportButton.setComponentID ("Export Report");
-    exportButton.setColour (juce::TextButton::buttonColourId, ThemePalette::white());
-    exportButton.setColour (juce::ComboBox::outlineColourId, shaded ? shadedColour() : ThemePalette::white());
+    exportButton.getCaption().setColour (juce::Label::outlineColourId, shaded ? shadedColour() : ThemePalette::white());
     addAndMakeVisible (exportButton);
 
     icon.setComponentID ("Recording");

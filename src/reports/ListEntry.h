@@ -1,6 +1,8 @@
 #pragma once
 
-#include "look/BrdlButton.h"
+#include "look/LightGreyTextButton.h"
+#include "look/LightTheme.h"
+#include "look/SvgButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -39,7 +41,7 @@ public:
 private:
     void comboBoxChanged (juce::ComboBox* box) override;
 
-    class EntriesTheme : public juce::LookAndFeel_V4
+    class EntriesTheme : public LightTheme
     {
     public:
         EntriesTheme();
@@ -49,8 +51,8 @@ private:
 
     ActionsBox actionsBox;
     juce::Array<juce::Component*> leadingComponents, labels;
-    BrdlButton exportButton { "Export Report" };
-    juce::DrawableButton icon { "Recording", juce::DrawableButton::ImageFitted };
+    LightGreyTextButton exportButton { "Export Report" };
+    SvgButton icon;
     EntriesTheme theme;
     bool showActionsBox, showExportButton, shaded;
 

@@ -1,13 +1,12 @@
 #include "reports/ReportsContainer.h"
 
-#include "look/BrdlColourButton.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 
 juce::Font ReportsContainer::ReportsTheme::getTextButtonFont (juce::TextButton& button, int)
 {
-    if (dynamic_cast<BrdlColourButton*> (&button) != nullptr)
-        return getAlteDinFont().withHeight (20.0f);
+    if (isColourButton (button))
+        return getColourButtonFont();
 
     return getMontserratSemiBoldFont().withHeight (18.0f);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/BrdlViewportChild.h"
+#include "look/LightTheme.h"
 #include "reports/ReportsContent.h"
 
 /** The "Export PDF" page: the list of chosen RIN files on a grey page that
@@ -17,7 +18,7 @@ public:
     void resized() override;
 
 private:
-    class ReportsTheme : public juce::LookAndFeel_V4
+    class ReportsTheme : public LightTheme
     {
     public:
         juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
