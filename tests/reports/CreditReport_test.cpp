@@ -470,3 +470,297 @@ TEST (CreditReport, WriteReportsFailure)
         EXPECT_FALSE (report.write (path.c_str()));
     }
 }
+
+// The whole drawing of page 1 and of the first credits page of a known
+// record: every text with its font, size and place, every rule, and where and
+// how large each picture is drawn. Any change to the layout shows up here.
+TEST (CreditReport, FirstPageAndFirstCreditsPageDrawExactlyTheKnownLayout)
+{
+    const std::string firstPage = R"golden(BT
+q 277 0 0 70 54 662 cm /Img15 Do Q
+54 620 m
+558 620 l
+S
+/F6 12 Tf
+1 0 0 1 54 585 Tm
+(ARTIST:) Tj
+1 0 0 1 54 565 Tm
+(SONG/TITLE:) Tj
+/F5 12 Tf
+1 0 0 1 175 585 Tm
+(The Night Owls) Tj
+1 0 0 1 175 565 Tm
+(Harbour Lights) Tj
+54 540 m
+558 540 l
+S
+/F6 12 Tf
+1 0 0 1 54 510 Tm
+(RECORDING DETAILS) Tj
+/F6 11 Tf
+1 0 0 1 54 475 Tm
+(Release:) Tj
+1 0 0 1 54 457 Tm
+(Original Source:) Tj
+1 0 0 1 54 439 Tm
+(ISRC:) Tj
+1 0 0 1 54 421 Tm
+(ISWC:) Tj
+1 0 0 1 54 403 Tm
+(GRid:) Tj
+1 0 0 1 54 385 Tm
+(Sequence:) Tj
+1 0 0 1 54 367 Tm
+(Genre:) Tj
+1 0 0 1 306 475 Tm
+(Record Label:) Tj
+1 0 0 1 306 457 Tm
+(Final Mix:) Tj
+1 0 0 1 306 439 Tm
+(Contains Samples?) Tj
+1 0 0 1 306 421 Tm
+(UPC:) Tj
+1 0 0 1 306 403 Tm
+(Catalog Number:) Tj
+1 0 0 1 306 385 Tm
+(Explicit:) Tj
+/F5 11 Tf
+1 0 0 1 175 475 Tm
+(Coastline) Tj
+1 0 0 1 175 457 Tm
+(PCM\(WAV\) 24/96) Tj
+1 0 0 1 175 439 Tm
+(USABC2400001) Tj
+1 0 0 1 175 421 Tm
+(T-123.456.789-0) Tj
+1 0 0 1 175 403 Tm
+(A1-2425G-ABC1234002-M) Tj
+1 0 0 1 175 385 Tm
+(3) Tj
+1 0 0 1 175 367 Tm
+(Folk) Tj
+1 0 0 1 427 475 Tm
+(Tidewater Records) Tj
+1 0 0 1 427 457 Tm
+(DSD 1/5.6) Tj
+1 0 0 1 427 439 Tm
+(Yes) Tj
+1 0 0 1 427 421 Tm
+(012345678905) Tj
+1 0 0 1 427 403 Tm
+(TW-0042) Tj
+1 0 0 1 427 385 Tm
+(Yes) Tj
+54 323 m
+558 323 l
+S
+/F6 12 Tf
+1 0 0 1 54 293 Tm
+(EMAIL ADDRESSES) Tj
+/F5 11 Tf
+/F5 10 Tf
+1 0 0 1 280 54 Tm
+(Page 1 of 3) Tj
+q 149 0 0 23 410 44 cm /Img17 Do Q
+1 0 0 1 54 263 Tm
+(ada@example.com, p2@example.com, p3@example.com, p4@example.com, p5@example.com) Tj
+54 245 m
+558 245 l
+S
+ET)golden";
+
+    const std::string firstCreditsPage = R"golden(BT
+/F6 12 Tf
+1 0 0 1 54 708 Tm
+(CREDITS) Tj
+q 217 0 0 35 342 708 cm /Img16 Do Q
+54 692 m
+558 692 l
+S
+/F5 11 Tf
+/F5 10 Tf
+1 0 0 1 280 54 Tm
+(Page 2 of 3) Tj
+q 149 0 0 23 410 44 cm /Img17 Do Q
+/F5 9 Tf
+1 0 0 1 54 652 Tm
+(Name:  Ada Lindqvist) Tj
+1 0 0 1 54 642 Tm
+(Role:  Mixing Engineer) Tj
+1 0 0 1 54 632 Tm
+(ISNI:  0000000121032683) Tj
+1 0 0 1 54 622 Tm
+(Address 1:  12 Quay Street) Tj
+1 0 0 1 54 612 Tm
+(Address 2:  Unit 4) Tj
+1 0 0 1 54 602 Tm
+(City  Bristol) Tj
+1 0 0 1 54 592 Tm
+(State:  Avon) Tj
+1 0 0 1 54 582 Tm
+(Post Code:  BS1 4DJ) Tj
+1 0 0 1 54 572 Tm
+(Country:  United Kingdom) Tj
+1 0 0 1 54 562 Tm
+(PRO:  PRS) Tj
+1 0 0 1 54 552 Tm
+(Date:  2024-03-18) Tj
+1 0 0 1 306 652 Tm
+(Email:  ada@example.com) Tj
+1 0 0 1 306 642 Tm
+(IPI/CAE:  00123456789) Tj
+1 0 0 1 306 632 Tm
+(Publisher:  Harbour Songs) Tj
+1 0 0 1 306 622 Tm
+(Manager:  Sam Reed) Tj
+1 0 0 1 306 612 Tm
+(Attorney:  J. Holt) Tj
+1 0 0 1 306 602 Tm
+(Birth Date:  1988-07-02) Tj
+1 0 0 1 306 592 Tm
+(Apple Artist ID:  1234567) Tj
+/F5 9 Tf
+1 0 0 1 54 512 Tm
+(Name:  Participant 2) Tj
+1 0 0 1 54 502 Tm
+(Role:  Producer) Tj
+1 0 0 1 54 492 Tm
+(ISNI:  ) Tj
+1 0 0 1 54 482 Tm
+(Address 1:  ) Tj
+1 0 0 1 54 472 Tm
+(Address 2:  ) Tj
+1 0 0 1 54 462 Tm
+(City  ) Tj
+1 0 0 1 54 452 Tm
+(State:  ) Tj
+1 0 0 1 54 442 Tm
+(Post Code:  ) Tj
+1 0 0 1 54 432 Tm
+(Country:  ) Tj
+1 0 0 1 54 422 Tm
+(PRO:  ) Tj
+1 0 0 1 54 412 Tm
+(Date:  ) Tj
+1 0 0 1 306 512 Tm
+(Email:  p2@example.com) Tj
+1 0 0 1 306 502 Tm
+(IPI/CAE:  ) Tj
+1 0 0 1 306 492 Tm
+(Publisher:  ) Tj
+1 0 0 1 306 482 Tm
+(Manager:  ) Tj
+1 0 0 1 306 472 Tm
+(Attorney:  ) Tj
+1 0 0 1 306 462 Tm
+(Birth Date:  ) Tj
+1 0 0 1 306 452 Tm
+(Apple Artist ID:  ) Tj
+/F5 9 Tf
+1 0 0 1 54 372 Tm
+(Name:  Participant 3) Tj
+1 0 0 1 54 362 Tm
+(Role:  Producer) Tj
+1 0 0 1 54 352 Tm
+(ISNI:  ) Tj
+1 0 0 1 54 342 Tm
+(Address 1:  ) Tj
+1 0 0 1 54 332 Tm
+(Address 2:  ) Tj
+1 0 0 1 54 322 Tm
+(City  ) Tj
+1 0 0 1 54 312 Tm
+(State:  ) Tj
+1 0 0 1 54 302 Tm
+(Post Code:  ) Tj
+1 0 0 1 54 292 Tm
+(Country:  ) Tj
+1 0 0 1 54 282 Tm
+(PRO:  ) Tj
+1 0 0 1 54 272 Tm
+(Date:  ) Tj
+1 0 0 1 306 372 Tm
+(Email:  p3@example.com) Tj
+1 0 0 1 306 362 Tm
+(IPI/CAE:  ) Tj
+1 0 0 1 306 352 Tm
+(Publisher:  ) Tj
+1 0 0 1 306 342 Tm
+(Manager:  ) Tj
+1 0 0 1 306 332 Tm
+(Attorney:  ) Tj
+1 0 0 1 306 322 Tm
+(Birth Date:  ) Tj
+1 0 0 1 306 312 Tm
+(Apple Artist ID:  ) Tj
+/F5 9 Tf
+1 0 0 1 54 232 Tm
+(Name:  Participant 4) Tj
+1 0 0 1 54 222 Tm
+(Role:  Producer) Tj
+1 0 0 1 54 212 Tm
+(ISNI:  ) Tj
+1 0 0 1 54 202 Tm
+(Address 1:  ) Tj
+1 0 0 1 54 192 Tm
+(Address 2:  ) Tj
+1 0 0 1 54 182 Tm
+(City  ) Tj
+1 0 0 1 54 172 Tm
+(State:  ) Tj
+1 0 0 1 54 162 Tm
+(Post Code:  ) Tj
+1 0 0 1 54 152 Tm
+(Country:  ) Tj
+1 0 0 1 54 142 Tm
+(PRO:  ) Tj
+1 0 0 1 54 132 Tm
+(Date:  ) Tj
+1 0 0 1 306 232 Tm
+(Email:  p4@example.com) Tj
+1 0 0 1 306 222 Tm
+(IPI/CAE:  ) Tj
+1 0 0 1 306 212 Tm
+(Publisher:  ) Tj
+1 0 0 1 306 202 Tm
+(Manager:  ) Tj
+1 0 0 1 306 192 Tm
+(Attorney:  ) Tj
+1 0 0 1 306 182 Tm
+(Birth Date:  ) Tj
+1 0 0 1 306 172 Tm
+(Apple Artist ID:  ) Tj
+ET)golden";
+
+    TemporaryFolder folder;
+    const auto streams = pageStreams (writeReport (knownRecording (5), folder.getFolder().getChildFile ("known.pdf")));
+    ASSERT_EQ (streams.size(), 3u);
+    EXPECT_EQ (streams[0], firstPage);
+    EXPECT_EQ (streams[1], firstCreditsPage);
+}
+
+// However many pages show them, the three pictures are each embedded once.
+TEST (CreditReport, EachPictureIsEmbeddedOnceAndDrawnOnEveryPageThatShowsIt)
+{
+    TemporaryFolder folder;
+    const auto file = folder.getFolder().getChildFile ("forty.pdf");
+    const auto pdf = writeReport (knownRecording (40), file);
+    const auto streams = pageStreams (pdf);
+    ASSERT_EQ (streams.size(), 11u);
+
+    EXPECT_EQ (countOf (pdf, "/Subtype           /Image"), 3);
+    EXPECT_LT (file.getSize(), 4 * 1024 * 1024);
+
+    int headers = 0, credits = 0, footers = 0;
+
+    for (const auto& stream : streams)
+    {
+        headers += countOf (stream, " 54 662 cm /Img15 Do Q");
+        credits += countOf (stream, " 342 708 cm /Img16 Do Q");
+        footers += countOf (stream, " 410 44 cm /Img17 Do Q");
+    }
+
+    EXPECT_EQ (headers, 1);
+    EXPECT_EQ (credits, 10);
+    EXPECT_EQ (footers, 11);
+}
