@@ -132,3 +132,4 @@ static void EditorRebuildHundredRows (benchmark::State& state)
         page.page.refreshFileList();
 }
 BENCHMARK (EditorRebuildHundredRows)->Unit (benchmark::kMillisecond);
+

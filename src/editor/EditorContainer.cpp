@@ -794,7 +794,6 @@ void EditorContainer::updateFileButton (RecentProjectButton& row, const juce::St
         trackNumber = trackNumberOfFile (path);
 
     row.setTrackNumber (trackNumber);
-    fileList.resized();
 }
 
 void EditorContainer::selectRow (RecentProjectButton* row)
@@ -904,12 +903,40 @@ void EditorContainer::rebuildFileList()
     for (auto& group : groups)
         sortInTrackOrder (group.entries);
 
-    fileList.clear();
-    currentRow = nullptr;
+    // The rows are put in the new order and updated in place rather than
+    // made anew: every row that stays is one of the rows listed before.
+    auto& rows = fileList.getButtons();
+    auto& icons = fileList.getCloseButtons();
+    int position = 0;
 
     for (const auto& group : groups)
+    {
         for (const auto& entry : group.entries)
-            addFileButton (entry.name, entry.path, entry.trackNumber);
+        {
+            for (int i = position; i < rows.size(); ++i)
+            {
+                auto* row = rowAt (i);
+
+                if (row == nullptr || row->getPath() != entry.path)
+                    continue;
+
+                rows.move (i, position);
+                icons.move (i, position);
+                updateFileButton (*row, entry.name, entry.path, entry.trackNumber);
+                ++position;
+                break;
+            }
+        }
+    }
+
+    while (rows.size() > position)
+    {
+        rows.removeLast();
+        icons.removeLast();
+    }
+
+    fileList.resized();
+    resized();
 }
 
 void EditorContainer::takeDocumentFile()

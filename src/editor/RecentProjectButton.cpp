@@ -17,6 +17,10 @@ RecentProjectButton::RecentProjectButton (const juce::String& name, const juce::
     setLookAndFeel (&theme);
     setRadioGroupId (radioGroup);
 
+    // The labels measure their own font when laid out; an embedded face keeps
+    // that from looking up a system face for every new row.
+    getCaption().setFont (getMontserratRegularFont().withHeight (16.0f));
+    indexLabel.setFont (getMontserratBoldFont().withHeight (12.0f));
     indexLabel.setColour (juce::Label::textColourId, ThemePalette::accent());
     indexLabel.setInterceptsMouseClicks (false, false);
     addAndMakeVisible (indexLabel);

@@ -182,6 +182,30 @@ TEST (EditorPage, LoadingFilesOfTwoReleasesGroupsOrdersAndOpensTheFirstTrack)
     EXPECT_TRUE (dialogs->messages().empty());
 }
 
+TEST (EditorPage, RebuildFollowsTheFilesOnDiskAndDropsFilesThatWent)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+
+    const auto a2 = writeTrack (home.folder(), "a2.rin", makeTrack ("X", "A two", "A", "2"));
+    const auto loose = writeTrack (home.folder(), "loose.rin", makeTrack ("X", "Loose"));
+    const auto a1 = writeTrack (home.folder(), "a1.rin", makeTrack ("X", "A one", "B", "1"));
+    const auto gone = writeTrack (home.folder(), "gone.rin", makeTrack ("X", "Gone", "A", "3"));
+
+    loadFiles (h, dialogs.dialogs(), { a2, loose, a1, gone });
+    EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a2.rin", "gone.rin", "loose.rin", "a1.rin" }));
+
+    // Changed on disk within the same second: a1 joins release A, 3 of A goes.
+    writeTrack (home.folder(), "a1.rin", makeTrack ("X", "A one", "A", "1"));
+    ASSERT_TRUE (gone.deleteFile());
+    h.page.refreshFileList();
+
+    EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin", "loose.rin" }));
+    EXPECT_EQ (h.rows()[0]->getTrackNumber(), 1);
+    EXPECT_EQ (h.selectedRowName(), "a1.rin");
+}
+
 TEST (EditorPage, SwitchingRowsWithUnsavedChanges)
 {
     struct Case { const char* name; bool answerOk; bool writesFail; bool switches; const char* onDiskArtist; };
