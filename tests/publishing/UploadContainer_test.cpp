@@ -217,24 +217,32 @@ TEST (UploadContainer, LockingIsRefusedForCreditsTakenFromPublishedDetails)
     EXPECT_NE (t.ui.find ("Release 1"), nullptr);
 }
 
-TEST (UploadContainer, DecliningMultipleReleasesSendsNothing)
+TEST (UploadContainer, MultipleReleasesAreUploadedOnlyWhenConfirmed)
 {
-    SignedInPage t;
-    t.select ({ writeRin (t.folder(), "one.rin", roadsOne),
-                writeRin (t.folder(), "other.rin", { "Other", "Rivers", "Ada Lane", "2023-01-01", "1", "1" }) });
-    ASSERT_NE (t.ui.find ("Release 2"), nullptr);
+    for (const auto confirmed : { false, true })
+    {
+        SCOPED_TRACE (confirmed ? "confirmed" : "declined");
+        SignedInPage t;
+        t.select ({ writeRin (t.folder(), "one.rin", roadsOne),
+                    writeRin (t.folder(), "other.rin", { "Other", "Rivers", "Ada Lane", "2023-01-01", "1", "1" }) });
+        ASSERT_NE (t.ui.find ("Release 2"), nullptr);
 
-    t.dialogs->answerQuestion (false);
-    t.ui.uploadVerifiedAs ("Authorizing Agent");
-    UploadPageHarness::pump (200);
+        t.dialogs->answerQuestion (confirmed);
+        t.ui.uploadVerifiedAs ("Authorizing Agent");
 
-    ASSERT_EQ (t.dialogs->questions().size(), 1u);
-    EXPECT_EQ (t.dialogs->questions()[0].title, "Multiple Releases Selected");
-    EXPECT_EQ (t.dialogs->questions()[0].text,
-               "You have selected to upload RIN files from multiple releases. Are you sure this what you want to do?");
-    EXPECT_TRUE (t.user.standin.journal().empty());
-    EXPECT_TRUE (t.dialogs->messages().empty());
-    EXPECT_TRUE (t.ui.uploadEnabled());
+        if (confirmed)
+            ASSERT_TRUE (t.waitForMessage());
+        else
+            UploadPageHarness::pump (200);
+
+        ASSERT_EQ (t.dialogs->questions().size(), 1u);
+        EXPECT_EQ (t.dialogs->questions()[0].title, "Multiple Releases Selected");
+        EXPECT_EQ (t.dialogs->questions()[0].text,
+                   "You have selected to upload RIN files from multiple releases. Are you sure this what you want to do?");
+        EXPECT_EQ (t.user.standin.journalFor ("POST surge/recordings").size(), confirmed ? 2u : 0u);
+        EXPECT_EQ (t.dialogs->messages().size(), confirmed ? 1u : 0u);
+        EXPECT_EQ (t.ui.uploadEnabled(), ! confirmed);
+    }
 }
 
 TEST (UploadContainer, ServerMessageIsShownAndTheSelectionStays)
