@@ -101,25 +101,28 @@ void SelectFilesComponent::addRinRow (const juce::String& name, const juce::Stri
 {
     auto* row = rinRows.add (std::make_unique<RinListEntry> (true, rinRows.size() % 2 == 0, false, UploadIcons::rinFile()));
     row->setComponentID (path);
-    row->setLabelText (name);
-    row->getRemoveRinButton().addListener (this);
-    row->getAddDescriptionButton().addListener (this);
-    addAndMakeVisible (row);
-    descriptionEditor.toFront (false);
+    showRow (*row, name);
 }
 
 void SelectFilesComponent::addReleaseRow (const juce::String& title, const juce::String& artist)
 {
     auto* row = releaseRows.add (std::make_unique<RinListEntry> (false, releaseRows.size() % 2 == 0, true, UploadIcons::album()));
     row->setComponentID ("Release " + juce::String (releaseRows.size()));
-    row->setLabelText (title);
     row->setReleaseArtist (artist);
-    row->getRemoveRinButton().addListener (this);
-    row->getAddDescriptionButton().addListener (this);
-    addAndMakeVisible (row);
-    descriptionEditor.toFront (false);
+    showRow (*row, title);
 
     releaseDescriptions.add ({ artist, title, {} });
+}
+
+void SelectFilesComponent::showRow (RinListEntry& row, const juce::String& labelText)
+{
+    row.setLabelText (labelText);
+    row.getRemoveRinButton().addListener (this);
+    row.getAddDescriptionButton().addListener (this);
+    addAndMakeVisible (row);
+
+    // The description overlay stays above every row.
+    descriptionEditor.toFront (false);
 }
 
 void SelectFilesComponent::clearSelection()

@@ -46,6 +46,7 @@ public:
     const juce::Array<StringTriple>& getReleaseDescriptions() const noexcept { return releaseDescriptions; }
 
 private:
+    void showRow (RinListEntry& row, const juce::String& labelText);
     void removeRin (const RinListEntry& row);
     void describeRelease (int releaseIndex);
     void layOutPageAndViewport();
