@@ -4,32 +4,14 @@
 #include "reports/PdfTestHelpers.h"
 #include "support/ComponentSearch.h"
 #include "support/ExternalTool.h"
+#include "support/MessageLoop.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace
 {
-    bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 20000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! done() && juce::Time::getMillisecondCounter() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-        return done();
-    }
-
-    /** A click as the user makes it: delivered through the message loop. */
-    void click (juce::Button& button)
-    {
-        button.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
-    }
-
     juce::File writeRin (const juce::File& folder, const juce::String& name,
                          const juce::String& artist, const juce::String& title)
     {
