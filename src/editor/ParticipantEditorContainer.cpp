@@ -1,4 +1,6 @@
 #include "editor/ParticipantEditorContainer.h"
+#include "documents/Dialogs.h"
+#include "editor/EditorContainer.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 
@@ -35,6 +37,24 @@ public:
         removeButton.setComponentID ("Remove Participant");
         removeButton.addListener (&removeListener);
         addAndMakeVisible (removeButton);
+
+        addToAllButton.setComponentID ("Add Participant to all loaded RINs");
+        addToAllButton.onClick = [this] { addParticipantToAllLoadedRins(); };
+        addAndMakeVisible (addToAllButton);
+    }
+
+    /** Appends this participant to every file of the page's list. */
+    void addParticipantToAllLoadedRins()
+    {
+        auto* page = findParentComponentOfClass<EditorContainer>();
+
+        if (page == nullptr)
+            return;
+
+        if (page->addParticipantToAllFiles (getParticipant()))
+            showMessage ("Success!", "This participant was added to all selected RINs");
+        else
+            showMessage ("An error occurred", "An error occurred while adding this participant to all loaded RINs\n Please try again");
     }
 
     Participant getParticipant() const
@@ -62,7 +82,8 @@ public:
     {
         auto area = getLocalBounds().reduced (10);
         numberLabel.setBounds (area.removeFromLeft (40));
-        removeButton.setBounds (area.removeFromRight (160));
+        removeButton.setBounds (area.removeFromRight (160).reduced (0, 5));
+        addToAllButton.setBounds (area.removeFromRight (260).reduced (5));
         nameEditor.setBounds (area.removeFromLeft (area.getWidth() / 2).reduced (0, 5));
         roleLabel.setBounds (area.withTrimmedLeft (10));
     }
@@ -73,6 +94,7 @@ private:
     juce::TextEditor nameEditor;
     juce::Label roleLabel;
     juce::TextButton removeButton { "Remove Participant" };
+    juce::TextButton addToAllButton { "Add Participant to all loaded RINs" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Row)
 };

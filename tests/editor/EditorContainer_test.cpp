@@ -547,6 +547,34 @@ TEST (EditorPage, AddParticipantToAllFilesSkipsTheOpenFileDuplicatesAndUnreadabl
     EXPECT_EQ (files.a1.loadFileAsString(), a1Before);
 }
 
+TEST (EditorPage, AddToAllLoadedRinsFromAParticipantTellsTheOutcome)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+    const TwoReleases files (home.folder());
+
+    loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
+    h.click ("Participants");
+    h.type ("Name", "New Name");
+    h.click ("Add Participant to all loaded RINs");
+
+    const auto a2 = readRinFile (files.a2).participants;
+    ASSERT_EQ (a2.size(), 2);
+    EXPECT_EQ (a2[1].name, "New Name");
+    EXPECT_EQ (dialogs->messages(), std::vector<Message> ({ { noIcon, "Success!", "This participant was added to all selected RINs" } }));
+
+    dialogs->answerQuestion (false);
+    h.click ("New RIN");
+    h.click ("Participants");
+    h.click ("Add Participant");
+    h.type ("Name", "Someone");
+    h.click ("Add Participant to all loaded RINs");
+
+    EXPECT_EQ (dialogs->messages().back(),
+               (Message { noIcon, "An error occurred", "An error occurred while adding this participant to all loaded RINs\n Please try again" }));
+}
+
 TEST (EditorPage, TracksAndDiscsTakeAtMostFourDigits)
 {
     TemporaryHome home;
