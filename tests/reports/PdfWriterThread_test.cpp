@@ -1,0 +1,31 @@
+#include "reports/PdfWriterThread.h"
+
+#include <gtest/gtest.h>
+
+TEST (PdfWriterThread, ReportNamesComeFromArtistAndTitleAndStayInTheFolder)
+{
+    const juce::File folder ("/tmp/reports");
+
+    struct Case { const char* artist; const char* title; const char* name; };
+    const Case cases[] = {
+        { "Ada Lane", "Night Drive", "Ada Lane - Night Drive.pdf" },
+        { "Ada Lane", "", "Ada Lane - .pdf" },
+        { "", "Night Drive", "Night Drive.pdf" },
+        { "", "", ".pdf" },
+        { "AC/DC", "Live\\Take", "AC_DC - Live_Take.pdf" },
+        { "..", "/../../etc/passwd", ".. - _.._.._etc_passwd.pdf" },
+        { "Ada\nLane", "Night\tDrive\r", "Ada_Lane - Night_Drive_.pdf" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RecordingDetails details;
+        details.artistName = c.artist;
+        details.title = c.title;
+
+        const auto file = PdfWriterThread::reportFileIn (folder, details);
+        EXPECT_EQ (file.getFileName(), juce::String (c.name));
+        EXPECT_EQ (file.getParentDirectory(), folder);
+    }
+}
