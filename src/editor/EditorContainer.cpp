@@ -200,6 +200,12 @@ void EditorContainer::tellFileCannotBeLoaded()
     showWarningMessage (cannotLoadTitle, cannotLoadText);
 }
 
+void EditorContainer::tellRenameFailed()
+{
+    showWarningMessage ("An error occurred", "The file could not be renamed. Please make sure it is "
+                                             "not open in another program and try again.");
+}
+
 void EditorContainer::openRecording (const Recording& recording, const juce::File& file)
 {
     setCurrentRecording (recording);
@@ -389,11 +395,8 @@ bool EditorContainer::passesSaveChecks()
     return true;
 }
 
-bool EditorContainer::saveCurrentFile (const juce::File& file)
+bool EditorContainer::writeContentTo (const juce::File& file)
 {
-    if (! passesSaveChecks())
-        return false;
-
     const auto recording = getCurrentRecording();
 
     if (! documentState->saveToFile (recording, file))
@@ -404,6 +407,11 @@ bool EditorContainer::saveCurrentFile (const juce::File& file)
     return true;
 }
 
+bool EditorContainer::saveCurrentFile (const juce::File& file)
+{
+    return passesSaveChecks() && writeContentTo (file);
+}
+
 bool EditorContainer::saveFileAs (const juce::String& verb)
 {
     if (! passesSaveChecks())
@@ -411,19 +419,11 @@ bool EditorContainer::saveFileAs (const juce::String& verb)
 
     const auto file = RinDocumentState::chooseRinFileToSave (verb + " RIN As");
 
-    if (file == juce::File())
+    if (file == juce::File() || ! writeContentTo (file))
         return false;
-
-    const auto recording = getCurrentRecording();
-
-    if (! documentState->saveToFile (recording, file))
-        return false;
-
-    currentFile = file;
-    remember (file, recording);
 
     const auto path = file.getFullPathName();
-    const auto trackNumber = trackNumberFromText (recording.details.trackNumber);
+    const auto trackNumber = trackNumberOfFile (path);
     auto* row = findRowByPath (path);
 
     if (row == nullptr && currentRow != nullptr && currentRow->getPath().isEmpty())
@@ -564,8 +564,7 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
 
     if (name.isEmpty() || name == "." || name == "..")
     {
-        showWarningMessage ("An error occurred", "The file could not be renamed. Please make sure it is "
-                                                 "not open in another program and try again.");
+        tellRenameFailed();
         return;
     }
 
@@ -592,8 +591,6 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
                                          "OK", "Cancel"))
         return;
 
-    const auto recording = getCurrentRecording();
-
     if (hadFile)
     {
         // rename() replaces an existing target in one step, so the target is
@@ -601,26 +598,27 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
         if (target.isDirectory()
             || std::rename (oldFile.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
         {
-            showWarningMessage ("An error occurred", "The file could not be renamed. Please make sure it is "
-                                                     "not open in another program and try again.");
+            tellRenameFailed();
             return;
         }
 
-        listedFiles.erase (oldFile.getFullPathName());
+        // A renamed file keeps its inode and times, so what was read of it holds.
+        const auto known = listedFiles.find (oldFile.getFullPathName());
+        if (known != listedFiles.end())
+        {
+            listedFiles[target.getFullPathName()] = known->second;
+            listedFiles.erase (known);
+        }
+
         currentFile = target;
     }
-    else if (target.isDirectory() || ! documentState->saveToFile (recording, target))
+    else if (target.isDirectory() || ! writeContentTo (target))
     {
         return;
     }
-    else
-    {
-        currentFile = target;
-        remember (target, recording);
-    }
 
-    const auto trackNumber = trackNumberFromText (recording.details.trackNumber);
     const auto path = target.getFullPathName();
+    const auto trackNumber = trackNumberOfFile (path);
     auto* row = hadFile ? findRowByPath (oldFile.getFullPathName()) : nullptr;
 
     if (row == nullptr && ! hadFile && currentRow != nullptr && currentRow->getPath().isEmpty())

@@ -94,11 +94,13 @@ private:
     void openRecording (const Recording& recording, const juce::File& file);
     static Recording readRecording (const juce::File& file);
     static void tellFileCannotBeLoaded();
+    static void tellRenameFailed();
 
     void newFile();
     bool loadRinFiles();
     void saveRin();
     void saveRinAs();
+    bool writeContentTo (const juce::File& file);
     bool saveCurrentFile (const juce::File& file);
     bool saveFileAs (const juce::String& verb);
     bool passesSaveChecks();

@@ -40,6 +40,15 @@ namespace
         juce::File a2, b1, a1, bx;
     };
 
+    /** A fresh home, scripted dialogs, the page and four files in the home folder. */
+    struct PageWithFiles
+    {
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        EditorPageHarness h;
+        TwoReleases files { home.folder() };
+    };
+
     void loadFiles (EditorPageHarness& h, ScriptedDialogs& dialogs, const juce::Array<juce::File>& files)
     {
         dialogs.answerOpenChooser (files);
@@ -56,9 +65,8 @@ TEST (EditorPage, NewTypedRecordSavedAsWritesTheFileAndListsIt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.typedName);
-        TemporaryHome home;
-        ScriptedDialogs::Installation dialogs;
-        EditorPageHarness h;
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
 
         h.click ("New RIN");
         EXPECT_EQ (h.rowNames(), juce::StringArray ("new song.rin"));
@@ -114,9 +122,8 @@ TEST (EditorPage, SaveChecksStopOrRemoveUntilNoIncompleteParticipantIsLeft)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        TemporaryHome home;
-        ScriptedDialogs::Installation dialogs;
-        EditorPageHarness h;
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
 
         // One complete participant, imported from a file, always stays.
         const auto source = writeTrack (home.folder(), "source.rin", makeTrack ("S", "T"));
@@ -155,10 +162,8 @@ TEST (EditorPage, SaveChecksStopOrRemoveUntilNoIncompleteParticipantIsLeft)
 
 TEST (EditorPage, LoadingFilesOfTwoReleasesGroupsOrdersAndOpensTheFirstTrack)
 {
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    EditorPageHarness h;
-    const TwoReleases files (home.folder());
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
 
     loadFiles (h, dialogs.dialogs(), files.chooserOrder());
 
@@ -184,9 +189,8 @@ TEST (EditorPage, LoadingFilesOfTwoReleasesGroupsOrdersAndOpensTheFirstTrack)
 
 TEST (EditorPage, RebuildFollowsTheFilesOnDiskAndDropsFilesThatWent)
 {
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    EditorPageHarness h;
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
 
     const auto a2 = writeTrack (home.folder(), "a2.rin", makeTrack ("X", "A two", "A", "2"));
     const auto loose = writeTrack (home.folder(), "loose.rin", makeTrack ("X", "Loose"));
@@ -218,10 +222,8 @@ TEST (EditorPage, SwitchingRowsWithUnsavedChanges)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        TemporaryHome home;
-        ScriptedDialogs::Installation dialogs;
-        EditorPageHarness h;
-        const TwoReleases files (home.folder());
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
 
         loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
         ASSERT_EQ (h.page.getCurrentFile(), files.a1);
@@ -248,10 +250,8 @@ TEST (EditorPage, SwitchingRowsWithUnsavedChanges)
 
 TEST (EditorPage, ClickOnTheOpenRowReadsTheFileAgain)
 {
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    EditorPageHarness h;
-    const TwoReleases files (home.folder());
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
 
     loadFiles (h, dialogs.dialogs(), { files.a1 });
     writeTrack (home.folder(), "a1.rin", makeTrack ("Someone Else", "Alpha One", "Album A", "1"));
@@ -275,10 +275,8 @@ TEST (EditorPage, CloseAllAndClosingTheLastRowAskAboutChangesFirst)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        TemporaryHome home;
-        ScriptedDialogs::Installation dialogs;
-        EditorPageHarness h;
-        const TwoReleases files (home.folder());
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
 
         loadFiles (h, dialogs.dialogs(), { files.a1 });
         h.type ("Song Name", "Edited");
@@ -305,10 +303,8 @@ TEST (EditorPage, CloseAllAndClosingTheLastRowAskAboutChangesFirst)
 
 TEST (EditorPage, ClosingAnotherRowKeepsTheListAndSelectsTheFirst)
 {
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    EditorPageHarness h;
-    const TwoReleases files (home.folder());
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
 
     loadFiles (h, dialogs.dialogs(), { files.a1, files.a2, files.b1 });
     h.clickRow ("a2.rin");
@@ -322,9 +318,8 @@ TEST (EditorPage, ClosingAnotherRowKeepsTheListAndSelectsTheFirst)
 
 TEST (EditorPage, NewFileNameIsFreeAmongRowsAndOnDisk)
 {
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    EditorPageHarness h;
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
 
     writeTrack (home.folder(), "new song.rin", makeTrack ("X", "Y"));
     h.click ("New RIN");
@@ -337,10 +332,8 @@ TEST (EditorPage, NewFileNameIsFreeAmongRowsAndOnDisk)
 
 TEST (EditorPage, AFileThatCannotBeReadIsNotOpened)
 {
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    EditorPageHarness h;
-    const TwoReleases files (home.folder());
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
     const auto broken = home.folder().getChildFile ("broken.rin");
     ASSERT_TRUE (broken.replaceWithText ("this is not XML"));
 
@@ -358,9 +351,8 @@ TEST (EditorPage, AFileThatCannotBeReadIsNotOpened)
 
 TEST (EditorPage, OriginAlertIsShownOncePerLoadNotAtEveryRebuild)
 {
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    EditorPageHarness h;
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
 
     const auto file = home.folder().getChildFile ("foreign.rin");
     const auto text = RinWriter (makeTrack ("F", "G", "R", "3")).toText();
@@ -378,10 +370,8 @@ TEST (EditorPage, OriginAlertIsShownOncePerLoadNotAtEveryRebuild)
 
 TEST (EditorPage, CommandLineFileIsOpenedAndListed)
 {
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    EditorPageHarness h;
-    const TwoReleases files (home.folder());
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
 
     EXPECT_TRUE (h.page.loadRinFile (files.a2, true));
     EXPECT_TRUE (h.page.loadRinFile (files.a2, true));
@@ -405,10 +395,8 @@ TEST (EditorPage, RenameMovesTheFileInItsFolderAndNamesTheRow)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        TemporaryHome home;
-        ScriptedDialogs::Installation dialogs;
-        EditorPageHarness h;
-        const TwoReleases files (home.folder());
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
 
         loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
         h.page.renameCurrentFile (c.typed);
@@ -429,10 +417,8 @@ TEST (EditorPage, RenameOntoAnExistingFileReplacesItOnlyWhenAllowed)
     for (auto overwrite : { true, false })
     {
         SCOPED_TRACE (overwrite ? "OK" : "Cancel");
-        TemporaryHome home;
-        ScriptedDialogs::Installation dialogs;
-        EditorPageHarness h;
-        const TwoReleases files (home.folder());
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
 
         loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
         dialogs->answerQuestion (overwrite);
@@ -448,9 +434,8 @@ TEST (EditorPage, RenameOntoAnExistingFileReplacesItOnlyWhenAllowed)
 
 TEST (EditorPage, RenameOfANeverSavedRecordAsksForAFolderAndChecksFirst)
 {
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    EditorPageHarness h;
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
     const auto folder = home.folder().getChildFile ("chosen");
     ASSERT_TRUE (folder.createDirectory());
 
@@ -478,10 +463,8 @@ TEST (EditorPage, RenameOfANeverSavedRecordAsksForAFolderAndChecksFirst)
 //==============================================================================
 TEST (EditorPage, ImportParticipantsAppendsThemAfterThePresentOnes)
 {
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    EditorPageHarness h;
-    const TwoReleases files (home.folder());
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
 
     auto source = makeTrack ("S", "T");
     Participant drummer;
@@ -507,10 +490,8 @@ TEST (EditorPage, ImportParticipantsAppendsThemAfterThePresentOnes)
 
 TEST (EditorPage, AddParticipantToAllFilesSkipsTheOpenFileDuplicatesAndUnreadableFiles)
 {
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    EditorPageHarness h;
-    const TwoReleases files (home.folder());
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
 
     Participant drummer;
     drummer.name = "Dee Drums";
@@ -549,10 +530,8 @@ TEST (EditorPage, AddParticipantToAllFilesSkipsTheOpenFileDuplicatesAndUnreadabl
 
 TEST (EditorPage, AddToAllLoadedRinsFromAParticipantTellsTheOutcome)
 {
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    EditorPageHarness h;
-    const TwoReleases files (home.folder());
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
 
     loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
     h.click ("Participants");
@@ -577,9 +556,8 @@ TEST (EditorPage, AddToAllLoadedRinsFromAParticipantTellsTheOutcome)
 
 TEST (EditorPage, TracksAndDiscsTakeAtMostFourDigits)
 {
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    EditorPageHarness h;
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
 
     h.click ("New RIN");
     auto* track = h.find<juce::TextEditor> ("Track Number");
@@ -591,10 +569,8 @@ TEST (EditorPage, TracksAndDiscsTakeAtMostFourDigits)
 //==============================================================================
 TEST (EditorPage, LayoutPlacesTheColumnRulesAndCaption)
 {
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    EditorPageHarness h;
-    const TwoReleases files (home.folder());
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
     loadFiles (h, dialogs.dialogs(), files.chooserOrder());
 
     auto* load = h.find ("Load RIN(s)");
