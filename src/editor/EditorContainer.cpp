@@ -996,7 +996,9 @@ int EditorContainer::trackNumberOfFile (const juce::String& path)
 //==============================================================================
 void EditorContainer::parentHierarchyChanged()
 {
-    if (getParentComponent() != nullptr && ! digestInitialised)
+    // Counted once the command can reach the main component, so the empty
+    // content of a fresh start is declared saved exactly once.
+    if (getParentComponent() != nullptr && getViewportParent() != nullptr && ! digestInitialised)
     {
         digestInitialised = true;
         declareContentSaved();
