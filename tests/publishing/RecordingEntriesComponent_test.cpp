@@ -48,16 +48,7 @@ namespace
             return page.waitForMessages (shown + 1);
         }
 
-        juce::StringArray savedNames() const
-        {
-            juce::StringArray names;
-
-            for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
-                names.add (file.getFileName());
-
-            names.sort (false);
-            return names;
-        }
+        juce::StringArray savedNames() const { return childFileNames (folder); }
 
         PublishedPage page;
         SignedInStandin::Published recording;

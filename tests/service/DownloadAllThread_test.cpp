@@ -35,16 +35,7 @@ namespace
             user.standin.clearJournal();
         }
 
-        juce::StringArray savedNames() const
-        {
-            juce::StringArray names;
-
-            for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
-                names.add (file.getFileName());
-
-            names.sort (false);
-            return names;
-        }
+        juce::StringArray savedNames() const { return childFileNames (folder); }
 
         SignedInStandin user;
         ScriptedDialogs::Installation dialogs;

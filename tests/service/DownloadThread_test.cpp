@@ -44,16 +44,7 @@ namespace
             return owner.waitUntilHandled();
         }
 
-        juce::StringArray savedNames() const
-        {
-            juce::StringArray names;
-
-            for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
-                names.add (file.getFileName());
-
-            names.sort (false);
-            return names;
-        }
+        juce::StringArray savedNames() const { return childFileNames (folder); }
 
         /** The link the service names for the recording, asked afresh. */
         juce::String freshLink() const

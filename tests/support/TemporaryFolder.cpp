@@ -18,3 +18,14 @@ TemporaryFolder::~TemporaryFolder()
 {
     folder.deleteRecursively();
 }
+
+juce::StringArray childFileNames (const juce::File& folder)
+{
+    juce::StringArray names;
+
+    for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
+        names.add (file.getFileName());
+
+    names.sort (false);
+    return names;
+}

@@ -18,3 +18,6 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (TemporaryFolder)
 };
+
+/** The names of the files and folders directly inside folder, sorted. */
+juce::StringArray childFileNames (const juce::File& folder);
