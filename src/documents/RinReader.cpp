@@ -331,31 +331,50 @@ namespace
 }
 
 //==============================================================================
-Recording readRinFile (const juce::File& file)
+Recording readRinFile (const juce::File& file, juce::String* failureReason)
 {
     Recording result;
+    juce::String reason;
 
     try
     {
         const RinReader reader (file);
         result = reader.buildRecording();
+
+        if (result.albums.isEmpty())
+            reason = RinReader::notRinDocumentText;
     }
-    catch (const std::exception&)
+    catch (const std::exception& e)
     {
-        // Any failure gives the empty record: the caller tells it by its
-        // missing album, and no partial record ever escapes.
+        // Any failure gives the empty record: no partial record ever
+        // escapes, and the reason goes to a caller that asked for it.
+        reason = juce::String::fromUTF8 (e.what());
     }
+
+    if (failureReason != nullptr)
+        *failureReason = reason;
 
     return result;
 }
 
 //==============================================================================
-RinReader::RinReader (const juce::File& file)
-    : root (XmlFileReader::read (file))
+namespace
 {
-    if (root == nullptr)
-        throw std::runtime_error ("Could not parse XML document");
+    std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file)
+    {
+        juce::String reason;
+        auto document = XmlFileReader::read (file, &reason);
 
+        if (document == nullptr)
+            throw std::runtime_error (reason.toStdString());
+
+        return document;
+    }
+}
+
+RinReader::RinReader (const juce::File& file)
+    : root (readDocument (file))
+{
     status = validate();
     readExtras();
 }

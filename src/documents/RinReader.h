@@ -9,8 +9,13 @@
 /** Reads a RIN file into a Recording. Never throws and never waits for a
     dialog: its two alerts go through the dialogs interface, which posts them
     to the message thread, so it may run on any thread. Any failure gives the
-    empty Recording, which holds no album; a successful read holds exactly one. */
-Recording readRinFile (const juce::File& file);
+    empty Recording, which holds no album; a successful read holds exactly one.
+
+    When failureReason is given, a refused file leaves there why, as a
+    sentence the user can read after "The file could not be read." (too
+    large, not UTF-8, not well-formed, a document type declaration, too many
+    elements, not a RIN document...); a successful read empties it. */
+Recording readRinFile (const juce::File& file, juce::String* failureReason = nullptr);
 
 //==============================================================================
 /** One read of one RIN file: parses and validates the document in its
@@ -19,8 +24,8 @@ class RinReader
 {
 public:
     /** Parses the file through XmlFileReader, validates it and reads its
-        extras. Throws std::runtime_error ("Could not parse XML document")
-        when the file gives no document element. */
+        extras. Throws std::runtime_error with XmlFileReader's reason when the
+        file gives no document element. */
     explicit RinReader (const juce::File& file);
     ~RinReader();
 
@@ -53,6 +58,7 @@ public:
     /** The alert texts, as the user reads them. */
     static constexpr const char* invalidRinTitle = "Invalid RIN";
     static constexpr const char* invalidRinText = "There is an error with your RIN file, and it cannot be processed.";
+    static constexpr const char* notRinDocumentText = "It is not a RIN document that this program can open.";
     static constexpr const char* originUnknownTitle = "Warning: Origin Unknown";
     static constexpr const char* originUnknownText = "The origin of this RIN file is unknown, and its structure and "
                                                      "validity are not guaranteed.  Please verify that all of your "

@@ -2,6 +2,7 @@
 #include "documents/XmlNestingCheck.h"
 
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +33,102 @@ namespace
         return false;
     }
 
+    const char* const notWellFormedMessage = "It is not a well-formed XML document.";
+
+    juce::String tooLargeMessage()
+    {
+        return "It is larger than " + juce::String (XmlFileReader::maxXmlFileSize / (1024 * 1024)) + " MiB.";
+    }
+
+    /** UTF-8 as XML allows it: no overlong forms, no surrogates, nothing above
+        U+10FFFF, and no NUL, which no XML document may hold. */
+    bool isStrictUtf8 (const unsigned char* data, size_t size)
+    {
+        size_t i = 0;
+
+        while (i < size)
+        {
+            const auto first = data[i];
+
+            if (first < 0x80)
+            {
+                if (first == 0)
+                    return false;
+
+                ++i;
+                continue;
+            }
+
+            int extra;
+            juce::uint32 value, minimum;
+
+            if ((first & 0xe0) == 0xc0)      { extra = 1; value = first & 0x1fu; minimum = 0x80; }
+            else if ((first & 0xf0) == 0xe0) { extra = 2; value = first & 0x0fu; minimum = 0x800; }
+            else if ((first & 0xf8) == 0xf0) { extra = 3; value = first & 0x07u; minimum = 0x10000; }
+            else                             return false;
+
+            if (size - i <= (size_t) extra)
+                return false;
+
+            for (int k = 1; k <= extra; ++k)
+            {
+                const auto next = data[i + (size_t) k];
+                if ((next & 0xc0) != 0x80)
+                    return false;
+
+                value = (value << 6) | (next & 0x3fu);
+            }
+
+            if (value < minimum || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
+                return false;
+
+            i += (size_t) extra + 1;
+        }
+
+        return true;
+    }
+
+    /** UTF-16 after its byte-order mark, surrogate pairs joined into one
+        character; false for a lone surrogate, an odd length or a NUL. */
+    bool decodeUtf16 (const unsigned char* data, size_t size, bool bigEndian, juce::String& text)
+    {
+        if (size % 2 != 0)
+            return false;
+
+        auto unitAt = [data, bigEndian] (size_t i) -> juce::uint32
+        {
+            return bigEndian ? (juce::uint32) ((data[i] << 8) | data[i + 1])
+                             : (juce::uint32) ((data[i + 1] << 8) | data[i]);
+        };
+
+        std::u32string characters;
+        characters.reserve (size / 2);
+
+        for (size_t i = 0; i < size; i += 2)
+        {
+            auto unit = unitAt (i);
+
+            if (unit == 0 || (unit >= 0xdc00 && unit <= 0xdfff))
+                return false;
+
+            if (unit >= 0xd800 && unit <= 0xdbff)
+            {
+                i += 2;
+                const auto low = i < size ? unitAt (i) : 0u;
+                if (low < 0xdc00 || low > 0xdfff)
+                    return false;
+
+                unit = 0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00);
+            }
+
+            characters.push_back ((char32_t) unit);
+        }
+
+        characters.push_back (0);
+        text = juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (characters.data())));
+        return true;
+    }
+
     struct FileDescriptor
     {
         explicit FileDescriptor (int fdToUse) : fd (fdToUse) {}
@@ -49,20 +146,20 @@ bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& 
     const FileDescriptor descriptor (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (descriptor.fd < 0)
     {
-        setError (errorMessage, "Could not open file");
+        setError (errorMessage, "The file could not be opened.");
         return false;
     }
 
     struct stat info {};
     if (::fstat (descriptor.fd, &info) != 0 || ! S_ISREG (info.st_mode))
     {
-        setError (errorMessage, "Not a regular file");
+        setError (errorMessage, "It is not a regular file.");
         return false;
     }
 
     if (info.st_size > maxXmlFileSize)
     {
-        setError (errorMessage, "File too large");
+        setError (errorMessage, tooLargeMessage());
         return false;
     }
 
@@ -76,7 +173,7 @@ bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& 
             if (errno == EINTR)
                 continue;
 
-            setError (errorMessage, "Could not read file");
+            setError (errorMessage, "The file could not be read.");
             return false;
         }
 
@@ -85,7 +182,7 @@ bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& 
 
         if ((juce::int64) bytes.getSize() + count > maxXmlFileSize)
         {
-            setError (errorMessage, "File too large");
+            setError (errorMessage, tooLargeMessage());
             bytes.reset();
             return false;
         }
@@ -100,21 +197,25 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::parse (const juce::String& text
 {
     if (containsDoctype (text))
     {
-        setError (errorMessage, "Document type declarations are not accepted");
+        setError (errorMessage, "The file holds a document type declaration, which is not accepted.");
         return nullptr;
     }
 
-    switch (XmlNestingCheck::check (text, maxNestingDepth))
+    switch (XmlNestingCheck::check (text, maxNestingDepth, maxElementCount))
     {
         case XmlNestingCheck::Result::acceptable:
             break;
 
         case XmlNestingCheck::Result::tooDeep:
-            setError (errorMessage, "Elements are nested too deeply");
+            setError (errorMessage, "Its elements are nested too deeply.");
+            return nullptr;
+
+        case XmlNestingCheck::Result::tooManyElements:
+            setError (errorMessage, "It holds more than " + juce::String (maxElementCount) + " elements.");
             return nullptr;
 
         case XmlNestingCheck::Result::malformed:
-            setError (errorMessage, "Not a well-formed XML document");
+            setError (errorMessage, notWellFormedMessage);
             return nullptr;
     }
 
@@ -123,8 +224,8 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::parse (const juce::String& text
 
     auto element = document.getDocumentElement();
     if (element == nullptr)
-        setError (errorMessage, document.getLastParseError().isNotEmpty() ? document.getLastParseError()
-                                                                           : juce::String ("Not an XML document"));
+        setError (errorMessage, notWellFormedMessage);
+
     return element;
 }
 
@@ -134,6 +235,42 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file, j
     if (! readRegularFile (file, bytes, errorMessage))
         return nullptr;
 
-    // Handles the UTF-8 and UTF-16 byte-order marks; everything else is UTF-8.
-    return parse (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()), errorMessage);
+    juce::String text;
+    if (! decodeText (bytes, text, errorMessage))
+        return nullptr;
+
+    return parse (text, errorMessage);
+}
+
+bool XmlFileReader::decodeText (const juce::MemoryBlock& bytes, juce::String& text, juce::String* errorMessage)
+{
+    const auto* data = static_cast<const unsigned char*> (bytes.getData());
+    auto size = bytes.getSize();
+
+    if (size >= 2 && ((data[0] == 0xfe && data[1] == 0xff) || (data[0] == 0xff && data[1] == 0xfe)))
+    {
+        if (decodeUtf16 (data + 2, size - 2, data[0] == 0xfe, text))
+            return true;
+
+        setError (errorMessage, "It is not valid UTF-16 text.");
+        return false;
+    }
+
+    if (size >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf)
+    {
+        data += 3;
+        size -= 3;
+    }
+
+    // JUCE would take such bytes as Windows-1252 and the next save would
+    // keep the damage; refusing them keeps the user's text intact.
+    if (! isStrictUtf8 (data, size))
+    {
+        text = {};
+        setError (errorMessage, "It is not valid UTF-8 text.");
+        return false;
+    }
+
+    text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    return true;
 }

@@ -7,11 +7,14 @@
 /** Reads every XML file that the program opens: RIN files, the session file,
     profiles files and imported files.
 
-    Only a regular file of at most maxXmlFileSize bytes is read, a document
-    with a document type declaration or nested deeper than maxNestingDepth
-    is refused, and the text is parsed with
-    no input source, so no external entity or other file is ever loaded.
-    Devices and FIFOs are refused without blocking. */
+    Only a regular file of at most maxXmlFileSize bytes is read. Its bytes
+    must be UTF-8 (a UTF-8 or UTF-16 byte-order mark is honoured); a document
+    with a document type declaration, nested deeper than maxNestingDepth or
+    holding more than maxElementCount elements is refused, and the text is
+    parsed with no input source, so no external entity or other file is ever
+    loaded. Devices and FIFOs are refused without blocking.
+
+    Every refusal comes with its reason, a sentence the user can read. */
 struct XmlFileReader
 {
     /** 16 MiB: far above any credits file, low enough to bound memory. */
@@ -21,6 +24,11 @@ struct XmlFileReader
         level, so deeper documents are refused before they reach it. */
     static constexpr int maxNestingDepth = 256;
 
+    /** JUCE builds one object per element; a file of nothing but empty
+        elements would cost far more memory and time than its size suggests.
+        A record of a thousand participants has some tens of thousands. */
+    static constexpr int maxElementCount = 1000000;
+
     /** The document element, or nullptr with the reason in errorMessage. */
     static std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String* errorMessage = nullptr);
 
@@ -29,4 +37,9 @@ struct XmlFileReader
 
     /** The file's bytes when it is a regular file within the size limit. */
     static bool readRegularFile (const juce::File& file, juce::MemoryBlock& bytes, juce::String* errorMessage = nullptr);
+
+    /** The text of a file's bytes: UTF-16 after its byte-order mark, else
+        strict UTF-8 (after an optional byte-order mark). False for bytes that
+        are not valid in their encoding, which no well-formed document holds. */
+    static bool decodeText (const juce::MemoryBlock& bytes, juce::String& text, juce::String* errorMessage = nullptr);
 };

@@ -1,4 +1,5 @@
 #include "documents/XmlFileWriter.h"
+#include "documents/XmlFileReader.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +24,18 @@ namespace
             return errno == EEXIST && folder.isDirectory();
 
         return ::chmod (path, 0700) == 0;
+    }
+
+    /** The elements of a document as the reader counts them: text is no element. */
+    int countElements (const juce::XmlElement& element)
+    {
+        int count = 1;
+
+        for (auto* child : element.getChildIterator())
+            if (! child->isTextElement())
+                count += countElements (*child);
+
+        return count;
     }
 
     bool writeAll (int descriptor, const char* data, size_t size)
@@ -62,8 +75,16 @@ bool XmlFileWriter::write (const juce::XmlElement& document,
     if (! (isPrivate ? createPrivateFolders (folder) : folder.createDirectory().wasOk()))
         return false;
 
+    // A file that the reader would refuse is never written: it would come
+    // back as nothing at all.
+    if (countElements (document) > XmlFileReader::maxElementCount)
+        return false;
+
     juce::MemoryOutputStream text;
     document.writeTo (text, format);
+
+    if ((juce::int64) text.getDataSize() > XmlFileReader::maxXmlFileSize)
+        return false;
 
     // The temporary file is private from the moment it exists, so a secret
     // is never readable by others, not even for an instant.

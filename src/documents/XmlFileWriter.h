@@ -8,7 +8,8 @@
 
     Unlike juce::XmlElement::writeTo (const File&), a short write (a full disk,
     a size limit) counts as a failure, so a cut-off document never replaces a
-    good one. */
+    good one. A document that XmlFileReader would refuse (too large, too many
+    elements) is not written at all, so every file written reads back. */
 struct XmlFileWriter
 {
     enum class Access

@@ -181,10 +181,11 @@ namespace
     }
 }
 
-XmlNestingCheck::Result XmlNestingCheck::check (const juce::String& text, int maximumDepth)
+XmlNestingCheck::Result XmlNestingCheck::check (const juce::String& text, int maximumDepth, int maximumElements)
 {
     const char* p = text.toRawUTF8();
     int depth = 0;
+    int elements = 0;
 
     while (*p != 0)
     {
@@ -243,6 +244,9 @@ XmlNestingCheck::Result XmlNestingCheck::check (const juce::String& text, int ma
             bool opensElement = false;
             if (! skipStartTag (p, opensElement))
                 return Result::malformed;
+
+            if (++elements > maximumElements)
+                return Result::tooManyElements;
 
             if (! opensElement)
             {

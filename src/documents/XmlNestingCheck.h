@@ -13,16 +13,18 @@
     nest deeper for the parser than the scan counted. It also refuses
     processing instructions inside the document element, on which the parser
     can loop for ever. Other well-formed documents pass unless they nest too
-    deeply. */
+    deeply or hold too many elements. */
 struct XmlNestingCheck
 {
     enum class Result
     {
         acceptable,
         tooDeep,
+        tooManyElements,
         malformed
     };
 
-    /** Scans the text up to the end of its document element. */
-    static Result check (const juce::String& text, int maximumDepth);
+    /** Scans the text up to the end of its document element, counting its
+        elements as it goes. */
+    static Result check (const juce::String& text, int maximumDepth, int maximumElements);
 };

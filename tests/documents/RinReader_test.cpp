@@ -1,6 +1,7 @@
 #include "documents/RinFormat.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
+#include "documents/XmlFileReader.h"
 #include "support/RinFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
@@ -760,4 +761,64 @@ TEST (RinReader, HostileContentGivesARecordWithoutCrashing)
     const auto index = readText (cases[4].text).recording.participants;
     ASSERT_EQ (index.size(), 1);
     EXPECT_EQ (index[0].index, std::numeric_limits<int>::min());
+}
+
+TEST (RinReader, ARefusedFileTellsItsCallerWhy)
+{
+    TemporaryHome home;
+    const auto folder = home.folder();
+    ScriptedDialogs::Installation dialogs;
+
+    auto bytesFile = [&folder] (const char* name, const std::string& bytes)
+    {
+        auto file = folder.getChildFile (name);
+        file.replaceWithData (bytes.data(), bytes.size());
+        return file;
+    };
+
+    const auto large = folder.getChildFile ("large.rin");
+    {
+        juce::FileOutputStream out (large);
+        out << document ({});
+        out << juce::String::repeatedString (" ", (int) XmlFileReader::maxXmlFileSize);
+    }
+
+    const auto good = writeText (folder, "good.rin", document ({}));
+
+    auto withLatin1Name = [] (std::string text)
+    {
+        return text.replace (text.find ("Main<"), 4, "Bj\xf6rk");
+    };
+    const auto manyElements = juce::String (rootStart)
+                            + juce::String::repeatedString ("<a/>", XmlFileReader::maxElementCount) + rootEnd;
+
+    struct Case { const char* name; juce::File file; juce::String reason; };
+    const Case cases[] = {
+        { "missing",          folder.getChildFile ("none.rin"), "The file could not be opened." },
+        { "a folder",         folder, "It is not a regular file." },
+        { "too large",        large, "It is larger than 16 MiB." },
+        { "document type",    writeText (folder, "dtd.rin", "<!DOCTYPE r><r/>"),
+                              "The file holds a document type declaration, which is not accepted." },
+        { "not well-formed",  writeText (folder, "bad.rin", document ({}).dropLastCharacters (3)),
+                              "It is not a well-formed XML document." },
+        { "invalid UTF-8",    bytesFile ("latin.rin", withLatin1Name (document ({}).toStdString())),
+                              "It is not valid UTF-8 text." },
+        { "too many elements", writeText (folder, "many.rin", manyElements),
+                              "It holds more than " + juce::String (XmlFileReader::maxElementCount) + " elements." },
+        { "another document", writeText (folder, "other.rin", "<Other/>"),
+                              "It is not a RIN document that this program can open." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::String reason;
+        const auto recording = readRinFile (c.file, &reason);
+        EXPECT_TRUE (recording.albums.isEmpty());
+        EXPECT_EQ (reason, c.reason);
+    }
+
+    juce::String reason = "left from before";
+    EXPECT_EQ (readRinFile (good, &reason).albums.size(), 1);
+    EXPECT_EQ (reason, "");
 }

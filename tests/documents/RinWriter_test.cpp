@@ -1,5 +1,7 @@
 #include "documents/RinFormat.h"
+#include "documents/RinReader.h"
 #include "documents/RinWriter.h"
+#include "documents/XmlFileReader.h"
 #include "support/RinFixtures.h"
 #include "support/TemporaryHome.h"
 
@@ -495,4 +497,47 @@ TEST (RinWriter, ReplacesAnExistingFileWhole)
     ASSERT_TRUE (RinWriter (Recording()).writeToFile (target));
     EXPECT_EQ (target.loadFileAsString(), RinWriter (Recording()).toText());
     EXPECT_EQ (home.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST (RinWriter, EveryFileItWritesReadsBackAndALargerOneIsRefusedWithTheOldFileKept)
+{
+    TemporaryHome home;
+    const auto file = home.folder().getChildFile ("limit.rin");
+
+    auto recordWithNotes = [] (int length)
+    {
+        auto record = RinFixtures::typicalRecording();
+        record.participants.getReference (0).notes = juce::String::repeatedString ("n", length);
+        return record;
+    };
+
+    auto sizeWithNotes = [&] (int length)
+    {
+        return (juce::int64) RinWriter (recordWithNotes (length)).toText().getNumBytesAsUTF8();
+    };
+
+    const auto base = sizeWithNotes (0);
+    const auto perCharacter = sizeWithNotes (1000) - sizeWithNotes (999);
+    ASSERT_GT (perCharacter, 0);
+
+    const auto longest = (int) ((XmlFileReader::maxXmlFileSize - base) / perCharacter);
+    ASSERT_LE (sizeWithNotes (longest), XmlFileReader::maxXmlFileSize);
+    ASSERT_GT (sizeWithNotes (longest + 1), XmlFileReader::maxXmlFileSize);
+
+    ASSERT_TRUE (file.replaceWithText ("old"));
+    EXPECT_FALSE (RinWriter (recordWithNotes (longest + 1)).writeToFile (file));
+    EXPECT_EQ (file.loadFileAsString(), "old");
+
+    ASSERT_TRUE (RinWriter (recordWithNotes (longest)).writeToFile (file));
+    juce::String reason = "not emptied";
+    const auto back = readRinFile (file, &reason);
+    EXPECT_EQ (reason, "");
+
+    const auto name = RinFixtures::typicalRecording().participants[0].name;
+    bool found = false;
+    for (const auto& participant : back.participants)
+        if (participant.name == name)
+            found = participant.notes.length() == longest;
+
+    EXPECT_TRUE (found);
 }

@@ -67,3 +67,97 @@ TEST (XmlFileReader, KeepsTextExactly)
     ASSERT_NE (element, nullptr);
     EXPECT_EQ (element->getChildByName ("Name")->getAllSubText(), juce::String::fromUTF8 ("  Zo\xc3\xab & Co "));
 }
+
+namespace
+{
+    juce::File writeBytes (const juce::File& folder, const juce::String& name, const std::string& bytes)
+    {
+        auto file = folder.getChildFile (name);
+        file.replaceWithData (bytes.data(), bytes.size());
+        return file;
+    }
+
+    std::string utf16 (const juce::String& text, bool bigEndian)
+    {
+        std::string bytes = bigEndian ? "\xfe\xff" : "\xff\xfe";
+        const auto* units = text.toUTF16().getAddress();
+
+        for (; *units != 0; ++units)
+        {
+            const auto high = (char) (*units >> 8), low = (char) (*units & 0xff);
+            bytes += bigEndian ? std::string { high, low } : std::string { low, high };
+        }
+
+        return bytes;
+    }
+}
+
+TEST (XmlFileReader, InvalidUtf8IsRefusedAndByteOrderMarksKeepWorking)
+{
+    TemporaryHome home;
+    const auto folder = home.folder();
+    const auto title = juce::String::fromUTF8 ("Bj\xc3\xb6rk \xe2\x99\xaa \xf0\x9d\x84\x9e");
+    const auto document = "<Root><Title>" + title + "</Title></Root>";
+
+    struct Case { const char* name; std::string bytes; bool accepted; };
+    const Case cases[] = {
+        { "plain UTF-8",              document.toStdString(), true },
+        { "UTF-8 byte-order mark",    "\xef\xbb\xbf" + document.toStdString(), true },
+        { "UTF-16 little-endian",     utf16 (document, false), true },
+        { "UTF-16 big-endian",        utf16 (document, true), true },
+        { "one Latin-1 byte",         "<Root><Title>Bj\xf6rk</Title></Root>", false },
+        { "a stray continuation",     "<Root><Title>a\x80</Title></Root>", false },
+        { "an overlong slash",        "<Root><Title>\xc0\xaf</Title></Root>", false },
+        { "an encoded surrogate",     "<Root><Title>\xed\xa0\x80</Title></Root>", false },
+        { "above U+10FFFF",           "<Root><Title>\xf4\x90\x80\x80</Title></Root>", false },
+        { "cut off at the end",       "<Root><Title>x</Title></Root>\xe2\x99", false },
+        { "a NUL byte",               std::string ("<Root><Title>a\0b</Title></Root>", 29), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::String error;
+        const auto element = XmlFileReader::read (writeBytes (folder, "t.xml", c.bytes), &error);
+
+        if (c.accepted)
+        {
+            ASSERT_NE (element, nullptr) << error;
+            EXPECT_EQ (element->getChildByName ("Title")->getAllSubText(), title);
+        }
+        else
+        {
+            EXPECT_EQ (element, nullptr);
+            EXPECT_EQ (error, "It is not valid UTF-8 text.");
+        }
+    }
+}
+
+TEST (XmlFileReader, ElementCountIsBoundedBeforeTheTreeIsBuilt)
+{
+    juce::String error;
+    const auto tooMany = "<r>" + juce::String::repeatedString ("<a/>", XmlFileReader::maxElementCount) + "</r>";
+
+    EXPECT_EQ (XmlFileReader::parse (tooMany, &error), nullptr);
+    EXPECT_EQ (error, "It holds more than " + juce::String (XmlFileReader::maxElementCount) + " elements.");
+}
+
+TEST (XmlFileReader, BrokenUtf16IsRefused)
+{
+    TemporaryHome home;
+
+    struct Case { const char* name; std::string bytes; };
+    const Case cases[] = {
+        { "a lone high surrogate", std::string ("\xff\xfe<\0r\0>\0\x00\xd8<\0/\0r\0>\0", 18) },
+        { "a lone low surrogate",  std::string ("\xfe\xff\0<\0r\0>\xdc\x00\0<\0/\0r\0>", 18) },
+        { "an odd length",         std::string ("\xff\xfe<\0r\0/\0>", 9) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::String error;
+        EXPECT_EQ (XmlFileReader::read (writeBytes (home.folder(), "u.xml", c.bytes), &error), nullptr);
+        EXPECT_EQ (error, "It is not valid UTF-16 text.");
+    }
+}

@@ -1,3 +1,4 @@
+#include "documents/XmlFileReader.h"
 #include "documents/XmlFileWriter.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/TemporaryHome.h"
@@ -91,4 +92,33 @@ TEST (XmlFileWriter, AFailedOrCutOffWriteKeepsTheOldFile)
     EXPECT_FALSE (XmlFileWriter::write (*makeDocument (1), blocked, {}));
     EXPECT_FALSE (XmlFileWriter::write (*makeDocument (1), home.folder(), {}));
     EXPECT_FALSE (XmlFileWriter::write (*makeDocument (1), juce::File(), {}));
+}
+
+TEST (XmlFileWriter, ADocumentTheReaderWouldRefuseIsNotWrittenAndTheOldFileStays)
+{
+    TemporaryHome home;
+    const auto file = home.folder().getChildFile ("many.xml");
+    ASSERT_TRUE (file.replaceWithText ("old"));
+
+    // Prepending takes constant time, appending walks the whole list.
+    auto emptyEntries = [] (int count)
+    {
+        auto document = std::make_unique<juce::XmlElement> ("Root");
+        for (int i = 0; i < count; ++i)
+            document->prependChildElement (new juce::XmlElement ("Entry"));
+        return document;
+    };
+
+    // The root counts as one element.
+    const auto atTheLimit = emptyEntries (XmlFileReader::maxElementCount - 1);
+    const auto overTheLimit = emptyEntries (XmlFileReader::maxElementCount);
+
+    EXPECT_FALSE (XmlFileWriter::write (*overTheLimit, file, {}));
+    EXPECT_EQ (file.loadFileAsString(), "old");
+
+    ASSERT_TRUE (XmlFileWriter::write (*atTheLimit, file, {}));
+    juce::String error;
+    const auto back = XmlFileReader::read (file, &error);
+    ASSERT_NE (back, nullptr) << error;
+    EXPECT_EQ (back->getNumChildElements(), XmlFileReader::maxElementCount - 1);
 }

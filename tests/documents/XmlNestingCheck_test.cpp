@@ -46,7 +46,7 @@ TEST (XmlNestingCheck, CountsDepthTheWayTheParserReadsIt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (XmlNestingCheck::check (c.text, 8), c.expected);
+        EXPECT_EQ (XmlNestingCheck::check (c.text, 8, 1000), c.expected);
     }
 }
 
@@ -64,7 +64,7 @@ TEST (XmlNestingCheck, DeeplyNestedFilesAreRefusedWithoutExhaustingTheStack)
         SCOPED_TRACE (c.name);
         juce::String error;
         EXPECT_EQ (XmlFileReader::parse (c.text, &error), nullptr);
-        EXPECT_EQ (error, "Elements are nested too deeply");
+        EXPECT_EQ (error, "Its elements are nested too deeply.");
     }
 
     EXPECT_NE (XmlFileReader::parse (nested (XmlFileReader::maxNestingDepth)), nullptr);
@@ -86,6 +86,23 @@ TEST (XmlNestingCheck, ProcessingInstructionsFollowedByTextNoLongerHangTheParser
         SCOPED_TRACE (text);
         juce::String error;
         EXPECT_EQ (XmlFileReader::parse (text, &error), nullptr);
-        EXPECT_EQ (error, "Not a well-formed XML document");
+        EXPECT_EQ (error, "It is not a well-formed XML document.");
+    }
+}
+
+TEST (XmlNestingCheck, CountsEveryElementUpToTheLimit)
+{
+    struct Case { const char* name; const char* text; XmlNestingCheck::Result expected; };
+    const Case cases[] = {
+        { "four elements",          "<r><a/><b></b><c x=\"1\"/></r>", XmlNestingCheck::Result::acceptable },
+        { "five elements",          "<r><a/><b></b><c/><d/></r>", XmlNestingCheck::Result::tooManyElements },
+        { "comments and text",      "<r><!-- <a/> --><![CDATA[<b/>]]>t<a/><b/><c/></r>", XmlNestingCheck::Result::acceptable },
+        { "an empty root",          "<r/>", XmlNestingCheck::Result::acceptable },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (XmlNestingCheck::check (c.text, 8, 4), c.expected);
     }
 }
