@@ -429,3 +429,25 @@ TEST (EntriesContainer, PaintsBothListsOnThePageGrey)
         EXPECT_EQ (image.getPixelAt (s.x, s.y).getARGB(), s.argb);
     }
 }
+
+TEST (EntriesContainer, WithoutASessionFileNothingIsLoadedAndTheUserIsTold)
+{
+    PublishedPage published;
+    ASSERT_TRUE (published.load());
+    published.user.standin.clearJournal();
+
+    // A home that is a plain file: no folder for the session file can be made.
+    const auto blocker = published.user.home.folder().getChildFile ("not-a-folder");
+    ASSERT_TRUE (blocker.replaceWithText ("x"));
+    const auto previousHome = juce::String (std::getenv ("HOME"));
+    ::setenv ("HOME", blocker.getFullPathName().toRawUTF8(), 1);
+
+    published.host.page.postCommandMessage (512);
+    const auto told = published.waitForMessages (1);
+    ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+
+    ASSERT_TRUE (told);
+    EXPECT_EQ (published.dialogs->messages()[0],
+               (Message { juce::MessageBoxIconType::WarningIcon, "An error occurred", "Could not create session file" }));
+    EXPECT_TRUE (published.user.standin.journal().empty());
+}
