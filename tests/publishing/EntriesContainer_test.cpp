@@ -338,7 +338,7 @@ TEST (EntriesContainer, FailedActionsWarnAndLeaveTheListsAsTheyWere)
         EXPECT_EQ (published.dialogs->messages().back(), c.message);
 
         // No reload follows.
-        PublishedPage::pumpUntil ([] { return false; }, 300);
+        pumpUntil ([] { return false; }, 300);
         EXPECT_EQ (published.host.refreshes, rebuilds);
         EXPECT_EQ (standin.journal().size(), 1u);
         EXPECT_EQ (published.recordings().getNumRows(), 1);
@@ -402,32 +402,15 @@ TEST (EntriesContainer, PaintsBothListsOnThePageGrey)
         entry ("9", "h9", "Ada Lane", "Morning", "2026-01-06", 0, 1, { album ("32", "r32", "Live at Home", "Ada Lane") }) }));
     ASSERT_TRUE (published.load());
 
-    const auto image = published.host.page.createComponentSnapshot (published.host.page.getLocalBounds(), true, 1.0f);
-
-    if (auto* folder = std::getenv ("VELLUM_SNAPSHOT_DIR"))
-    {
-        juce::FileOutputStream out (juce::File (folder).getChildFile ("published-page.png"));
-        out.setPosition (0);
-        out.truncate();
-        juce::PNGImageFormat().writeImageToStream (image, out);
-    }
-
-    struct Sample { const char* name; int x, y; juce::uint32 argb; };
-    const Sample samples[] = {
-        { "page grey left of the lists",       20, 400, 0xffe9e9e9 },
-        { "releases list white",               70, 90,  0xffffffff },
-        { "releases list outline",             50, 150, 0xff000000 },
-        { "first release row shaded",          700, 200, 0xffededed },
-        { "second release row white",          700, 250, 0xffffffff },
-        { "gap between the lists",             600, 350, 0xffe9e9e9 },
-        { "first recording row shaded",        700, 505, 0xffededed },
-    };
-
-    for (const auto& s : samples)
-    {
-        SCOPED_TRACE (s.name);
-        EXPECT_EQ (image.getPixelAt (s.x, s.y).getARGB(), s.argb);
-    }
+    expectPixels (published.host.page, {
+        { "page grey left of the lists", { 20, 400 },  juce::Colour (0xffe9e9e9) },
+        { "releases list white",         { 70, 90 },   juce::Colour (0xffffffff) },
+        { "releases list outline",       { 50, 150 },  juce::Colour (0xff000000) },
+        { "first release row shaded",    { 700, 200 }, juce::Colour (0xffededed) },
+        { "second release row white",    { 700, 250 }, juce::Colour (0xffffffff) },
+        { "gap between the lists",       { 600, 350 }, juce::Colour (0xffe9e9e9) },
+        { "first recording row shaded",  { 700, 505 }, juce::Colour (0xffededed) },
+    });
 }
 
 TEST (EntriesContainer, WithoutASessionFileNothingIsLoadedAndTheUserIsTold)

@@ -4,6 +4,8 @@
 #include "look/NavigationButtonsHost.h"
 #include "publishing/EntriesContainer.h"
 #include "support/ComponentSearch.h"
+#include "support/MessageLoop.h"
+#include "support/PixelSamples.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
 
@@ -20,8 +22,6 @@ struct PublishedPage
     {
         Host()
         {
-            // As in the application, whose default look is the light theme.
-            juce::LookAndFeel::setDefaultLookAndFeel (&theme);
             viewport.setViewedComponent (&page, false);
             addAndMakeVisible (viewport);
             setSize (1200, 800);
@@ -33,35 +33,14 @@ struct PublishedPage
             page.setSize (viewport.getWidth(), juce::jmax (page.getHeight(), viewport.getHeight()));
         }
 
-        ~Host() override
-        {
-            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-        }
-
         void refreshNavigationButtons() override { ++refreshes; }
 
-        LightTheme theme;
+        ScopedDefaultTheme<LightTheme> theme;
 
         EntriesContainer page;
         juce::Viewport viewport;
         int refreshes = 0;
     };
-
-    /** Runs the message loop until done() holds; false when it did not within the time. */
-    static bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 20000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
-    }
 
     /** Sends the page the command of the navigation button and waits for the rebuilt lists. */
     bool load()

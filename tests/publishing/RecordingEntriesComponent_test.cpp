@@ -79,10 +79,10 @@ TEST (RecordingEntriesComponent, CopyShareLinkPutsTheEncodedHashidLinkOnTheClipb
         SCOPED_TRACE (c.rowId);
         juce::SystemClipboard::copyTextToClipboard ("before");
         PublishedPage::choose (published.recordings(), c.rowId, 7);
-        ASSERT_TRUE (PublishedPage::pumpUntil ([] { return juce::SystemClipboard::getTextFromClipboard() != "before"; }));
+        ASSERT_TRUE (pumpUntil ([] { return juce::SystemClipboard::getTextFromClipboard() != "before"; }));
 
         EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), c.link);
-        PublishedPage::pumpUntil ([&] { return PublishedPage::row (published.recordings(), c.rowId)->getActionsBox().getSelectedId() == 0; });
+        pumpUntil ([&] { return PublishedPage::row (published.recordings(), c.rowId)->getActionsBox().getSelectedId() == 0; });
         EXPECT_EQ (PublishedPage::row (published.recordings(), c.rowId)->getActionsBox().getSelectedId(), 0);
     }
 
@@ -170,7 +170,7 @@ TEST (RecordingEntriesComponent, ASecondDownloadWhileOneRunsIsRefusedWithAMessag
 
     published.page.dialogs->answerDirectoryChooser (published.folder);
     PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
-    ASSERT_TRUE (PublishedPage::pumpUntil ([&] { return published.page.recordings().getDownloadThread().isDownloading(); }));
+    ASSERT_TRUE (pumpUntil ([&] { return published.page.recordings().getDownloadThread().isDownloading(); }));
 
     // No folder is asked for: the chooser would fail the test.
     PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
@@ -189,8 +189,8 @@ TEST (RecordingEntriesComponent, ACancelledFolderChoiceStartsNothing)
     published.page.dialogs->answerDirectoryChooser (juce::File());
 
     PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
-    PublishedPage::pumpUntil ([&] { return published.page.dialogs->unusedAnswers() == 0; });
-    PublishedPage::pumpUntil ([] { return false; }, 200);
+    pumpUntil ([&] { return published.page.dialogs->unusedAnswers() == 0; });
+    pumpUntil ([] { return false; }, 200);
 
     EXPECT_TRUE (published.page.dialogs->messages().empty());
     EXPECT_TRUE (published.page.user.standin.journal().empty());
