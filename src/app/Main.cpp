@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/BrowserChildProcess.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceAddress.h"
 
@@ -10,6 +11,9 @@ juce::JUCEApplicationBase* juce_CreateApplication() { return new Application(); 
 
 int main (int argc, char* argv[])
 {
+    if (int exitCode = 0; runAsBrowserChildIfAsked (argc, argv, exitCode))
+        return exitCode;
+
     serviceRootUrl();
     ApiWrapper::initialiseCurl();
 

@@ -11,6 +11,9 @@ OkCancelBoxWithEditor::OkCancelBoxWithEditor()
     for (auto* child : std::initializer_list<juce::Component*> { &headingLabel, &okButton, &cancelButton, &editor })
         addAndMakeVisible (child);
 
+    for (auto* button : { &okButton, &cancelButton })
+        button->onClickStarting = [this] { enteredText = editor.getText(); };
+
     okButton.addListener (this);
     cancelButton.addListener (this);
     editor.addListener (this);
@@ -38,11 +41,14 @@ void OkCancelBoxWithEditor::resized()
 void OkCancelBoxWithEditor::setText (const juce::String& newText) { editor.setText (newText, true); }
 juce::String OkCancelBoxWithEditor::getText() const               { return editor.getText(); }
 
-void OkCancelBoxWithEditor::buttonClicked (juce::Button* button)
+void OkCancelBoxWithEditor::BoxButton::clicked()
 {
-    if (button == &okButton)
-        confirmedText = editor.getText();
+    if (onClickStarting != nullptr)
+        onClickStarting();
+}
 
+void OkCancelBoxWithEditor::buttonClicked (juce::Button*)
+{
     setVisible (false);
     editor.setText ({}, true);
 }

@@ -19,15 +19,14 @@ public:
     juce::Button& getOkButton() noexcept     { return okButton; }
     juce::Button& getCancelButton() noexcept { return cancelButton; }
 
-    /** The editor's current text; the box empties it when OK or Cancel is clicked. */
     void setText (const juce::String& newText);
     juce::String getText() const;
 
-    /** The name the user left in the editor when OK was last clicked (or
-        Return pressed). The box empties its editor in its own click handler,
-        which the framework runs before the owner's click action, so the
-        owner reads the typed name here. */
-    const juce::String& getConfirmedText() const noexcept { return confirmedText; }
+    /** The text the editor held when OK or Cancel was last pressed. It is
+        taken before any listener or click action of the button runs, so the
+        owner reads what the user typed whichever order the framework calls
+        them in, although the box empties its editor as it closes. */
+    juce::String getEnteredText() const { return enteredText; }
 
 private:
     void buttonClicked (juce::Button*) override;
@@ -35,10 +34,18 @@ private:
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
 
     juce::Label headingLabel { {}, "Rename File" };
-    juce::TextButton okButton { "OK" };
-    juce::TextButton cancelButton { "Cancel" };
+    /** A text button that reports a click before its listeners hear of it. */
+    struct BoxButton : public juce::TextButton
+    {
+        using juce::TextButton::TextButton;
+        void clicked() override;
+        std::function<void()> onClickStarting;
+    };
+
+    BoxButton okButton { "OK" };
+    BoxButton cancelButton { "Cancel" };
     juce::TextEditor editor;
-    juce::String confirmedText;
+    juce::String enteredText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OkCancelBoxWithEditor)
 };

@@ -6,6 +6,8 @@ SettingsContainer::SettingsContainer()
 {
     setComponentID ("Settings");
     setLookAndFeel (&theme);
+    profilesBox.setComponentID ("Role Profiles");
+    defaultFolderBox.setComponentID ("Default Folder");
     addAndMakeVisible (profilesBox);
     addAndMakeVisible (defaultFolderBox);
 }

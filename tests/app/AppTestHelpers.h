@@ -1,24 +1,10 @@
 #pragma once
 
+#include "support/ComponentSearch.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
-
-/** The first component in the tree under root (root included) with that ID,
-    cast to the type asked for; null when there is none. */
-template <typename ComponentType = juce::Component>
-ComponentType* findById (juce::Component& root, const juce::String& id)
-{
-    if (root.getComponentID() == id)
-        if (auto* found = dynamic_cast<ComponentType*> (&root))
-            return found;
-
-    for (auto* child : root.getChildren())
-        if (auto* found = findById<ComponentType> (*child, id))
-            return found;
-
-    return nullptr;
-}
 
 /** Runs the message loop until the condition holds; false when it still did
     not after the time given. */
@@ -37,10 +23,9 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMs = 1
     return true;
 }
 
-/** Types text into an editor through its own input path. */
+/** Types text into an editor through its own input path, in place of its
+    selection or at its caret. */
 inline void typeInto (juce::TextEditor& editor, const juce::String& text)
 {
-    editor.grabKeyboardFocus();
-    editor.moveCaretToEnd();
     editor.insertTextAtCaret (text);
 }

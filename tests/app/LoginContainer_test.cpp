@@ -56,7 +56,7 @@ namespace
 
         LoginForm& form() { return *view->getForm(); }
 
-        juce::TextEditor& editor (const char* id) { return *findById<juce::TextEditor> (form(), id); }
+        juce::TextEditor& editor (const char* id) { return *findComponent<juce::TextEditor> (form(), id); }
 
         void fillIn (const juce::String& email, const juce::String& password)
         {
@@ -73,7 +73,7 @@ namespace
 
         void waitUntilIdle()
         {
-            pumpUntil ([&] { return findById (form(), "LOG IN") != nullptr
+            pumpUntil ([&] { return findComponent (form(), "LOG IN") != nullptr
                                     && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
         }
 
@@ -102,9 +102,9 @@ TEST (LoginContainer, ShowsAFreshFormOnEveryVisibilityChange)
     auto* first = f.view->getForm();
     ASSERT_NE (first, nullptr);
     EXPECT_EQ (first->getBounds(), juce::Rectangle<int> (275, 100, 450, 500));
-    EXPECT_TRUE (findById<juce::ToggleButton> (*first, "Keep me logged in")->getToggleState());
-    EXPECT_EQ (findById (*first, "LOG IN")->getBounds(), juce::Rectangle<int> (330, 325, 100, 50));
-    EXPECT_EQ (findById (*first, "EMAIL")->getBounds(), juce::Rectangle<int> (20, 215, 410, 30));
+    EXPECT_TRUE (findComponent<juce::ToggleButton> (*first, "Keep me logged in")->getToggleState());
+    EXPECT_EQ (findComponent (*first, "LOG IN")->getBounds(), juce::Rectangle<int> (330, 325, 100, 50));
+    EXPECT_EQ (findComponent (*first, "EMAIL")->getBounds(), juce::Rectangle<int> (20, 215, 410, 30));
 
     typeInto (f.editor ("EMAIL"), "someone");
     f.view->setVisible (false);
@@ -126,10 +126,10 @@ TEST (LoginContainer, SuccessfulLogInStoresTheSessionAndTellsTheOwner)
         f.fillIn ("ada@vellum.test", "correct horse");
 
         if (! c.keepLoggedIn)
-            findById<juce::Button> (f.form(), "Keep me logged in")->triggerClick();
+            findComponent<juce::Button> (f.form(), "Keep me logged in")->triggerClick();
 
-        ASSERT_TRUE (pumpUntil ([&] { return findById<juce::Button> (f.form(), "Keep me logged in")->getToggleState() == c.keepLoggedIn; }));
-        findById<juce::Button> (f.form(), "LOG IN")->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return findComponent<juce::Button> (f.form(), "Keep me logged in")->getToggleState() == c.keepLoggedIn; }));
+        findComponent<juce::Button> (f.form(), "LOG IN")->triggerClick();
 
         ASSERT_TRUE (f.waitForOutcome (1, 0));
         EXPECT_TRUE (f.dialogs->messages().empty());
@@ -178,7 +178,7 @@ TEST (LoginContainer, FailedLogInEmptiesTheSessionAndShowsTheReason)
         c.arrange (f.standin);
         f.showView();
         f.fillIn ("ada@vellum.test", "wrong horse");
-        findById<juce::Button> (f.form(), "LOG IN")->triggerClick();
+        findComponent<juce::Button> (f.form(), "LOG IN")->triggerClick();
 
         ASSERT_TRUE (f.waitForOutcome (0, 1));
         const auto messages = f.dialogs->messages();
@@ -280,9 +280,9 @@ TEST (LoginContainer, RejectedStoredSessionIsEmptiedAndTheNextLogInFollowsTheTog
 
     f.waitUntilIdle();
     f.fillIn ("ada@vellum.test", "correct horse");
-    findById<juce::Button> (f.form(), "Keep me logged in")->triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return ! findById<juce::Button> (f.form(), "Keep me logged in")->getToggleState(); }));
-    findById<juce::Button> (f.form(), "LOG IN")->triggerClick();
+    findComponent<juce::Button> (f.form(), "Keep me logged in")->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return ! findComponent<juce::Button> (f.form(), "Keep me logged in")->getToggleState(); }));
+    findComponent<juce::Button> (f.form(), "LOG IN")->triggerClick();
 
     ASSERT_TRUE (f.waitForOutcome (1, 1));
     EXPECT_EQ (readSession().id, f.userId);

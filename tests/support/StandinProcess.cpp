@@ -127,6 +127,14 @@ void StandinProcess::stop()
     if (childPid <= 0)
         return;
 
+    // Only the process that started the stand-in stops it: a forked copy of a
+    // test program (an embedded browser's child) runs these destructors too.
+    if (::waitpid (childPid, nullptr, WNOHANG) != 0)
+    {
+        childPid = -1;
+        return;
+    }
+
     // SIGTERM ends it gracefully; a stand-in that does not end in time is killed.
     ::kill (childPid, SIGTERM);
 

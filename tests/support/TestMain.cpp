@@ -1,13 +1,10 @@
+#include "app/BrowserChildProcess.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstring>
 #include <dlfcn.h>
-
-namespace juce
-{
-    extern int juce_gtkWebkitMain (int argc, const char* argv[]);
-}
 
 namespace
 {
@@ -38,8 +35,8 @@ namespace
 int main (int argc, char** argv)
 {
     // An embedded browser runs in a child made by starting this program again.
-    if (argc >= 2 && std::strcmp (argv[1], "--juce-gtkwebkitfork-child") == 0)
-        return juce::juce_gtkWebkitMain (argc, (const char**) argv);
+    if (int exitCode = 0; runAsBrowserChildIfAsked (argc, argv, exitCode))
+        return exitCode;
 
     ::testing::InitGoogleTest (&argc, argv);
 
@@ -48,6 +45,7 @@ int main (int argc, char** argv)
             return RUN_ALL_TESTS();
 
     installNonFatalXErrorHandler();
+    makeForkedBrowserChildrenEndNormally();
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,151 @@
+#include "app/Header.h"
+#include "app/OkCancelBoxWithEditor.h"
+
+#include "AppTestHelpers.h"
+#include "service/ServiceAddress.h"
+#include "support/ClientStandin.h"
+#include "support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+TEST (FilenameLabel, BaseNameIsTheNameUpToItsLastDotAfterTheFirstCharacter)
+{
+    struct Case { const char* path; const char* expected; };
+
+    const Case cases[] = {
+        { "/home/ada/Music/My Song.rin", "My Song" },
+        { "/home/ada/Music/.rin", ".rin" },
+        { "/home/ada/Music/a.b.rin", "a.b" },
+        { "/home/ada/Music/no extension", "no extension" },
+        { "My Song.rin", "My Song" },
+        { "", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        EXPECT_EQ (FilenameLabel::baseNameOf (c.path), juce::String (c.expected));
+    }
+}
+
+TEST (Header, LaysOutItsPartsAcrossTheBar)
+{
+    Header header;
+    header.setBounds (0, 0, 1000, 65);
+
+    EXPECT_EQ (header.getPageHeading(), "Entries");
+    EXPECT_EQ (requireComponent (header, "Account").getBounds(), juce::Rectangle<int> (910, 10, 90, 45));
+    EXPECT_EQ (requireComponent (header, "Logout").getBounds(), juce::Rectangle<int> (840, 32, 70, 23));
+    EXPECT_EQ (requireComponent (header, "User Name").getBounds(), juce::Rectangle<int> (0, 10, 910, 22));
+    EXPECT_EQ (requireComponent (header, "Page Heading").getBounds(), juce::Rectangle<int> (20, 0, 980, 65));
+
+    // A short name gets 50 pixels beside its text, a long one a third of the bar.
+    header.setFileName ("Mix");
+    const auto& label = requireComponent<juce::Label> (header, "File Name");
+    const auto textWidth = (int) std::ceil (label.getFont().getStringWidthFloat ("Mix"));
+    auto* area = requireComponent (header, "Rename").getParentComponent();
+    EXPECT_EQ (area->getWidth(), textWidth + 50);
+    EXPECT_EQ (area->getBounds().getCentreX(), 500);
+    EXPECT_EQ (area->getY(), 20);
+    EXPECT_EQ (requireComponent (header, "Rename").getBounds(), juce::Rectangle<int> (area->getWidth() - 20, 0, 20, 25));
+
+    header.setFileName (juce::String::repeatedString ("A very long file name ", 10));
+    EXPECT_EQ (area->getWidth(), 333);
+
+    header.setUserName ("Ada Lovelace");
+    EXPECT_EQ (header.getUserName(), "Ada Lovelace");
+}
+
+TEST (Header, AccountButtonOpensTheServicesAccountPage)
+{
+    ClientStandin::fresh();
+    ScriptedDialogs::Installation dialogs;
+    Header header;
+    header.setBounds (0, 0, 1000, 65);
+
+    requireComponent<juce::Button> (header, "Account").triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs->openedLinks().size() == 1; }));
+
+    EXPECT_EQ (dialogs->openedLinks()[0], serviceRootUrl() + "account");
+    EXPECT_TRUE (dialogs->messages().empty());
+}
+
+//==============================================================================
+namespace
+{
+    /** Reads the box's name in its own click handling, as the main component
+        does: as a listener (called before the box's own) and in the buttons'
+        click actions (called after every listener). */
+    struct RenameOwner final : public juce::Button::Listener
+    {
+        explicit RenameOwner (OkCancelBoxWithEditor& boxToWatch) : box (boxToWatch)
+        {
+            box.getOkButton().addListener (this);
+            box.getCancelButton().addListener (this);
+
+            for (auto* button : { &box.getOkButton(), &box.getCancelButton() })
+                button->onClick = [this] { nameReadInClickAction = box.getEnteredText(); };
+        }
+
+        ~RenameOwner() override
+        {
+            box.getOkButton().removeListener (this);
+            box.getCancelButton().removeListener (this);
+        }
+
+        void buttonClicked (juce::Button* button) override
+        {
+            clicked = button == &box.getOkButton() ? "OK" : "Cancel";
+            nameRead = box.getEnteredText();
+        }
+
+        OkCancelBoxWithEditor& box;
+        juce::String clicked, nameRead, nameReadInClickAction;
+    };
+}
+
+TEST (OkCancelBoxWithEditor, OwnerReadsTheTypedNameAfterOkOrReturn)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (OkCancelBoxWithEditor&, juce::TextEditor&)> act;
+        const char* expectedClick;
+    };
+
+    const Case cases[] = {
+        { "OK clicked", [] (OkCancelBoxWithEditor& box, juce::TextEditor&) { box.getOkButton().triggerClick(); }, "OK" },
+        { "Return typed", [] (OkCancelBoxWithEditor&, juce::TextEditor& e) { e.keyPressed (juce::KeyPress (juce::KeyPress::returnKey)); }, "OK" },
+        { "Cancel clicked", [] (OkCancelBoxWithEditor& box, juce::TextEditor&) { box.getCancelButton().triggerClick(); }, "Cancel" },
+        { "Escape typed", [] (OkCancelBoxWithEditor&, juce::TextEditor& e) { e.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); }, "Cancel" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        OkCancelBoxWithEditor box;
+        RenameOwner owner (box);
+        box.setBounds (0, 0, 400, 250);
+        box.setText ("My Song");
+        box.setVisible (true);
+
+        auto& editor = requireComponent<juce::TextEditor> (box, "Rename File");
+        EXPECT_EQ (editor.getBounds(), juce::Rectangle<int> (25, 125, 350, 25));
+        EXPECT_EQ (box.getOkButton().getBounds(), juce::Rectangle<int> (75, 187, 75, 50));
+        EXPECT_EQ (box.getCancelButton().getBounds(), juce::Rectangle<int> (250, 187, 75, 50));
+
+        // The user types once the box is on show and its opening text has settled.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        EXPECT_EQ (editor.getText(), "My Song");
+        editor.selectAll();
+        typeInto (editor, "Final Mix");
+        c.act (box, editor);
+
+        ASSERT_TRUE (pumpUntil ([&] { return owner.clicked.isNotEmpty(); }));
+        EXPECT_EQ (owner.clicked, c.expectedClick);
+        EXPECT_EQ (owner.nameRead, "Final Mix");
+        EXPECT_EQ (owner.nameReadInClickAction, "Final Mix");
+        EXPECT_FALSE (box.isVisible());
+        EXPECT_TRUE (box.getText().isEmpty());
+    }
+}

@@ -1,0 +1,230 @@
+#include "app/SettingsContainer.h"
+
+#include "AppTestHelpers.h"
+#include "documents/ProfileStore.h"
+#include "documents/SessionConfig.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** Stands for the main component: owns the viewport that shows the page
+        and notes the commands the page sends it. */
+    struct PageOwner final : public juce::Component
+    {
+        PageOwner()
+        {
+            addAndMakeVisible (viewport);
+            viewport.setViewedComponent (&page, false);
+            setBounds (0, 0, 1000, 600);
+            viewport.setBounds (getLocalBounds());
+            page.setBounds (0, 0, 1000, 600);
+        }
+
+        void handleCommandMessage (int commandId) override { commands.add (commandId); }
+
+        juce::Viewport viewport;
+        SettingsContainer page;
+        juce::Array<int> commands;
+    };
+
+    juce::String storedRinDirectory()
+    {
+        SessionConfig config;
+        return config.getRinDirectory();
+    }
+
+    Participant participantNamed (const juce::String& name)
+    {
+        Participant participant;
+        participant.name = name;
+        return participant;
+    }
+}
+
+TEST (SettingsContainer, LaysOutBothBoxesAndTheirControls)
+{
+    TemporaryHome home;
+    SettingsContainer page;
+    page.setBounds (0, 0, 1000, 600);
+
+    auto& profiles = requireComponent (page, "Role Profiles");
+    auto& folder = requireComponent (page, "Default Folder");
+    EXPECT_EQ (profiles.getBounds(), juce::Rectangle<int> (50, 50, 900, 125));
+    EXPECT_EQ (requireComponent (profiles, "EXPORT PROFILES").getBounds(), juce::Rectangle<int> (50, 60, 170, 40));
+    EXPECT_EQ (requireComponent (profiles, "IMPORT PROFILES").getBounds(), juce::Rectangle<int> (230, 60, 170, 40));
+    EXPECT_EQ (folder.getBounds(), juce::Rectangle<int> (50, 200, 900, 175));
+    EXPECT_EQ (requireComponent (folder, "Open File Selection Boxes at User's Home Folder").getBounds(), juce::Rectangle<int> (50, 65, 800, 25));
+    EXPECT_EQ (requireComponent (folder, "Open File Selection Boxes at this Folder:").getBounds(), juce::Rectangle<int> (50, 100, 300, 25));
+    EXPECT_EQ (requireComponent (folder, "Folder").getBounds(), juce::Rectangle<int> (350, 100, 450, 25));
+    EXPECT_EQ (requireComponent (folder, "...").getBounds(), juce::Rectangle<int> (800, 100, 50, 25));
+
+    page.setBounds (0, 0, 80, 90);
+    EXPECT_EQ (profiles.getWidth(), 0);
+    EXPECT_EQ (profiles.getHeight(), 0);
+    EXPECT_EQ (folder.getHeight(), 0);
+
+    EXPECT_TRUE (SettingsContainer::getVersionLine().startsWith ("Vellum Publisher - Version 2.0.0"));
+}
+
+TEST (SettingsContainer, FolderTogglesStoreTheChoiceAtOnce)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    SettingsContainer page;
+    page.setBounds (0, 0, 1000, 600);
+
+    auto& homeToggle = requireComponent<juce::Button> (page, "Open File Selection Boxes at User's Home Folder");
+    auto& folderToggle = requireComponent<juce::Button> (page, "Open File Selection Boxes at this Folder:");
+    auto& field = requireComponent<juce::TextEditor> (page, "Folder");
+    const auto chosen = home.folder().getChildFile ("Music");
+    const auto homePath = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName();
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        juce::String expected;
+    };
+
+    const Step steps[] = {
+        { "nothing chosen yet", [] {}, "" },
+        { "home folder", [&] { homeToggle.triggerClick(); }, homePath },
+        { "empty folder field", [&] { folderToggle.triggerClick(); }, "" },
+        { "a chosen folder is not stored before the toggle is clicked",
+          [&] { dialogs->answerDirectoryChooser (chosen); requireComponent<juce::Button> (page, "...").triggerClick(); }, "" },
+        { "the toggle clicked again stores the chosen folder", [&] { folderToggle.triggerClick(); }, chosen.getFullPathName() },
+        { "a typed folder", [&] { field.selectAll(); typeInto (field, "/srv/rin"); folderToggle.triggerClick(); }, "/srv/rin" },
+        { "a cancelled chooser changes nothing",
+          [&] { dialogs->answerDirectoryChooser ({}); requireComponent<juce::Button> (page, "...").triggerClick(); folderToggle.triggerClick(); }, "/srv/rin" },
+        { "back to the home folder", [&] { homeToggle.triggerClick(); }, homePath },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        step.act();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_EQ (storedRinDirectory(), step.expected);
+    }
+
+    EXPECT_EQ (field.getText(), "/srv/rin");
+    EXPECT_TRUE (homeToggle.getToggleState());
+    EXPECT_FALSE (folderToggle.getToggleState());
+    EXPECT_TRUE (dialogs->messages().empty());
+}
+
+TEST (SettingsContainer, ExportWritesTheWholeProfilesFile)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    {
+        ProfileStore store;
+        ASSERT_TRUE (store.addProfile (participantNamed ("Ann"), "Ann"));
+    }
+
+    PageOwner owner;
+    auto& exportButton = requireComponent<juce::Button> (owner.page, "EXPORT PROFILES");
+    const auto destination = home.folder().getChildFile ("mine.sdt");
+
+    dialogs->answerSaveChooser ({});
+    exportButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    EXPECT_FALSE (destination.exists());
+
+    dialogs->answerSaveChooser (destination);
+    exportButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return destination.existsAsFile(); }));
+
+    EXPECT_EQ (ProfileStore (destination).getProfileNames(), juce::StringArray ("Ann"));
+    EXPECT_TRUE (dialogs->messages().empty());
+    ASSERT_EQ (dialogs->saveChooserRequests().size(), 2);
+    EXPECT_TRUE (dialogs->saveChooserRequests()[1].contains ("Save profiles as..."));
+
+    // A folder in the way of the file: the write fails and says so.
+    const auto blocked = home.folder().getChildFile ("blocked.sdt");
+    ASSERT_TRUE (blocked.createDirectory());
+    dialogs->answerSaveChooser (blocked);
+    exportButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 1; }));
+    EXPECT_EQ (dialogs->messages()[0].title, "An error occurred");
+    EXPECT_EQ (dialogs->messages()[0].text, "An error occurred exporting your profiles. Please try again");
+}
+
+TEST (SettingsContainer, ImportAppendsTheProfilesAndHasTheEditorsReloaded)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    const auto source = home.folder().getChildFile ("shared.sdt");
+    {
+        ProfileStore other (source);
+        ASSERT_TRUE (other.addProfile (participantNamed ("Bob"), "Bob"));
+        ASSERT_TRUE (other.addProfile (participantNamed ("Cy"), "Cy"));
+    }
+
+    PageOwner owner;
+    auto& importButton = requireComponent<juce::Button> (owner.page, "IMPORT PROFILES");
+
+    for (int round = 1; round <= 2; ++round)
+    {
+        dialogs->answerOpenChooser ({ source });
+        importButton.triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return owner.commands.size() == round; }));
+    }
+
+    EXPECT_EQ (ProfileStore().getProfileNames(), juce::StringArray ("Bob", "Cy", "Bob", "Cy"));
+    EXPECT_EQ (owner.commands, juce::Array<int> (1792, 1792));
+    ASSERT_EQ (dialogs->messages().size(), 2u);
+    EXPECT_EQ (dialogs->messages()[0].title, "Success!");
+    EXPECT_EQ (dialogs->messages()[0].text, "The profiles were successfully imported");
+    EXPECT_EQ (dialogs->messages()[0].icon, juce::MessageBoxIconType::NoIcon);
+
+    // A file that is no profiles file: a warning, and no reload.
+    const auto broken = home.folder().getChildFile ("broken.sdt");
+    ASSERT_TRUE (broken.replaceWithText ("not xml"));
+    dialogs->answerOpenChooser ({ broken });
+    importButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 3; }));
+    EXPECT_EQ (dialogs->messages()[2].icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (dialogs->messages()[2].text, "An error occurred importing your profiles. Please try again");
+
+    // A cancelled chooser does nothing.
+    dialogs->answerOpenChooser ({});
+    importButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (owner.commands.size(), 2);
+    EXPECT_EQ (dialogs->messages().size(), 3u);
+}
+
+TEST (SettingsContainer, StoreThatCannotBeOpenedIsReportedOnce)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+
+    // A home that is a plain file leaves no place for the stores.
+    const auto notAFolder = home.folder().getChildFile ("home-file");
+    ASSERT_TRUE (notAFolder.replaceWithText ("x"));
+    ::setenv ("HOME", notAFolder.getFullPathName().toRawUTF8(), 1);
+
+    SettingsContainer page;
+    page.setBounds (0, 0, 1000, 600);
+    dialogs->answerSaveChooser (home.folder().getChildFile ("out.sdt"));
+    requireComponent<juce::Button> (page, "EXPORT PROFILES").triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 1; }));
+    requireComponent<juce::Button> (page, "Open File Selection Boxes at User's Home Folder").triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 2; }));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    const auto messages = dialogs->messages();
+    ASSERT_EQ (messages.size(), 2u);
+
+    for (const auto& message : messages)
+    {
+        EXPECT_EQ (message.icon, juce::MessageBoxIconType::WarningIcon);
+        EXPECT_EQ (message.title, "An error occurred");
+    }
+
+    EXPECT_EQ (messages[1].text, "Could not create session file");
+}
