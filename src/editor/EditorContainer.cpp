@@ -610,6 +610,7 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
             listedFiles.erase (known);
         }
 
+        recordingEditor.renameLoadedFile (oldFile, target);
         currentFile = target;
     }
     else if (target.isDirectory() || ! writeContentTo (target))
@@ -734,6 +735,7 @@ void EditorContainer::closeRow (juce::Component::SafePointer<RecentProjectButton
         return;
 
     ScopedRowEvent event (rowEventDepth);
+    recordingEditor.forgetLoadedFile (juce::File (row->getPath()));
     removeRow (row.getComponent());
 
     if (numRows() > 0)

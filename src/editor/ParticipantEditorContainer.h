@@ -1,16 +1,12 @@
 #pragma once
 
-#include "model/Participant.h"
+#include "editor/ParticipantEditor.h"
+#include "look/BrdlViewportChild.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
-/** The "Participants" tab of the editor page: the participants of the open
-    recording in display order, numbered from 1.
-
-    Each row shows the participant's name (editable) and main role; every
-    other field of a participant is kept as it came, so that a loaded file is
-    saved again without losing anything. */
-class ParticipantEditorContainer : public juce::Component,
+/** The "Participants" tab: one participant form per participant of the open
+    recording, stacked and numbered from 1. The list grows as forms gain role
+    rows and never shrinks itself, so the page does not jump while editing. */
+class ParticipantEditorContainer : public BrdlViewportChild,
                                    public juce::Button::Listener
 {
 public:
@@ -21,29 +17,35 @@ public:
         clearFirst is true; they are numbered on from the present count. */
     void setParticipants (const juce::Array<Participant>& participants, bool clearFirst);
 
-    /** Every participant in display order, incomplete ones included, with
-        index set to its 1-based position. */
+    /** Every participant in display order, incomplete ones included. */
     juce::Array<Participant> getParticipants() const;
 
-    /** Appends an empty participant. */
+    /** Appends an empty form. */
     void addParticipant();
 
-    /** Removes the participant at a 0-based position, when there is one. */
+    /** Removes the form at a 0-based position when there is one, then renumbers. */
     void removeParticipant (int position);
 
     void clearParticipants();
 
-    int getNumParticipants() const noexcept { return rows.size(); }
+    int getNumParticipants() const noexcept { return editors.size(); }
+    ParticipantEditor* getEditor (int position) const noexcept { return editors[position]; }
+
+    /** Refills the profile box of every form from the profiles file. */
+    void reloadProfiles();
+
+    /** The height the list needs for its forms. */
+    int getNeededHeight() const;
 
     void buttonClicked (juce::Button* button) override;
+    void parentHierarchyChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 
 private:
-    class Row;
-    void addRow (const Participant& participant);
+    void renumberAndLayOut();
 
-    juce::OwnedArray<Row> rows;
+    juce::OwnedArray<ParticipantEditor> editors;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParticipantEditorContainer)
 };

@@ -1,103 +1,569 @@
 #include "editor/RecordingEditor.h"
+#include "documents/Dialogs.h"
+#include "documents/RinReader.h"
+#include "documents/RinWriter.h"
+#include "editor/IdentifierCodesPage.h"
 #include "look/ThemePalette.h"
+#include "look/VellumArtwork.h"
+#include "model/RecordingFormats.h"
 
 namespace
 {
-    constexpr int labelWidth = 180;
-    constexpr int rowHeight = 40;
-    constexpr int rowGap = 15;
+    juce::String padded (const juce::String& text)
+    {
+        return text.paddedLeft ('0', 2);
+    }
 
-    // Disc and track numbers of a release never need more digits.
-    constexpr int numberDigits = 4;
+    // The yes/no flags as the writer takes them; the file's own words ("true",
+    // "Explicit") and the form's ("Yes") both count as yes, and an empty flag
+    // stays empty so that a save never invents a value the file did not have.
+    juce::String toYesNo (const juce::String& value, const juce::String& yesWord)
+    {
+        if (value.isEmpty())
+            return {};
+
+        return (value == yesWord || value == "Yes") ? "Yes" : "No";
+    }
+
+    std::unique_ptr<SvgButton> makeHelpIcon()
+    {
+        auto normal = VellumArtwork::helpIconSvg (1.0f, 1.0f);
+        return std::make_unique<SvgButton> (normal, VellumArtwork::helpIconSvg (0.75f, 0.6f), normal, false);
+    }
+
+    void copyFormatDetails (const RecordingDetails& from, RecordingDetails& to)
+    {
+        to.sourceFormat = from.sourceFormat;
+        to.sourceSampleRate = from.sourceSampleRate;
+        to.sourceBitDepth = from.sourceBitDepth;
+        to.mixFormat = from.mixFormat;
+        to.mixSampleRate = from.mixSampleRate;
+        to.mixBitDepth = from.mixBitDepth;
+    }
+
+    void copyReleaseDetails (const RecordingDetails& from, RecordingDetails& to)
+    {
+        to.releaseTitle = from.releaseTitle;
+        to.releaseGenre = from.releaseGenre;
+        to.releaseDate = from.releaseDate;
+        to.upc = from.upc;
+        to.catalogId = from.catalogId;
+        to.grid = from.grid;
+        to.recordLabel = from.recordLabel;
+    }
 }
 
+//==============================================================================
 RecordingEditor::RecordingEditor()
-    : artistName (addField (std::make_unique<RequiredField> ("Artist Name", 120))),
-      songName (addField (std::make_unique<RequiredField> ("Song Name", 120))),
-      releaseTitle (addField (std::make_unique<Field> ("Album / EP Name", labelWidth))),
-      discNumber (addField (std::make_unique<Field> ("Disc Number", labelWidth))),
-      trackNumber (addField (std::make_unique<Field> ("Track Number", labelWidth)))
+    : isrcHelpIcon (makeHelpIcon()),
+      iswcHelpIcon (makeHelpIcon())
 {
     setOpaque (true);
-    discNumber.getEditor()->setInputRestrictions (numberDigits, "0123456789");
-    trackNumber.getEditor()->setInputRestrictions (numberDigits, "0123456789");
+
+    for (auto* field : { &artistNameField, &songNameField })
+    {
+        field->getEditor()->setComponentID (field->getLabel().getText());
+        addAndMakeVisible (*field);
+    }
+
+    for (auto* field : { &songGenreField, &isrcField, &iswcField, &releaseTitleField, &releaseArtistField,
+                         &releaseGenreField, &upcField, &gridField, &recordLabelField, &catalogIdField,
+                         &keySignatureField, &timeSignatureField, &tempoField, &moodsField,
+                         &originalArtistField, &publicNotesField, &privateNotesField })
+    {
+        field->getEditor()->setComponentID (field->getLabel().getText());
+        field->getEditor()->setColour (juce::TextEditor::textColourId, ThemePalette::text());
+        addAndMakeVisible (*field);
+    }
+
+    releaseArtistField.getEditor()->setTextToShowWhenEmpty ("If different from Artist Name above", ThemePalette::frameGrey());
+    upcField.getEditor()->setTextToShowWhenEmpty ("Enter all numbers", ThemePalette::frameGrey());
+    catalogIdField.getEditor()->setTextToShowWhenEmpty ("Often found on the album spine", ThemePalette::frameGrey());
+    moodsField.getEditor()->setTextToShowWhenEmpty ("Happy, energetic, somber, etc.", ThemePalette::frameGrey());
+    originalArtistField.getEditor()->setTextToShowWhenEmpty ("If different from artist name", ThemePalette::frameGrey());
+    publicNotesField.getEditor()->setTextToShowWhenEmpty ("Optional song description for website", ThemePalette::frameGrey());
+
+    for (auto* notes : { &publicNotesField, &privateNotesField })
+    {
+        notes->getEditor()->setMultiLine (true, true);
+        notes->getEditor()->setReturnKeyStartsNewLine (true);
+    }
+
+    // Track and disc numbers are small; four digits keep every later
+    // conversion to a number far from overflowing.
+    for (auto* field : { &discNumberField, &trackNumberField })
+    {
+        field->getEditor()->setComponentID (field->getLabel().getText());
+        field->getEditor()->setInputRestrictions (4, "0123456789");
+        addAndMakeVisible (*field);
+    }
+
+    auto addRow = [this] (ComboBoxesWithLabel<BrdlComboBox>& row, std::initializer_list<std::pair<BrdlComboBox*, const char*>> boxes)
+    {
+        for (auto& [box, id] : boxes)
+        {
+            box->setComponentID (id);
+            row.addComboBox (box);
+        }
+
+        addAndMakeVisible (row);
+    };
+
+    addRow (sourceFormatRow, { { &sourceFormatBox, "Source Format" }, { &sourceRateBox, "Source Sample Rate" }, { &sourceDepthBox, "Source Bit Depth" } });
+    addRow (mixFormatRow, { { &mixFormatBox, "Mix Format" }, { &mixRateBox, "Mix Sample Rate" }, { &mixDepthBox, "Mix Bit Depth" } });
+    addRow (containsSamplesRow, { { &containsSamplesBox, "Contains Samples" } });
+    addRow (explicitContentRow, { { &explicitContentBox, "Explicit Content" } });
+    addRow (dateMasteredRow, { { &masteredYearBox, "Date Mastered Year" }, { &masteredMonthBox, "Date Mastered Month" }, { &masteredDayBox, "Date Mastered Day" } });
+    addRow (releaseDateRow, { { &releaseYearBox, "Release Date Year" }, { &releaseMonthBox, "Release Date Month" }, { &releaseDayBox, "Release Date Day" } });
+    addRow (durationRow, { { &hourBox, "Duration Hours" }, { &minuteBox, "Duration Minutes" }, { &secondBox, "Duration Seconds" } });
+
+    // The release date's day list stays at 31 days: only the mastering date follows its month.
+    for (auto* box : std::initializer_list<juce::ComboBox*> { &sourceFormatBox, &mixFormatBox, &masteredYearBox, &masteredMonthBox })
+        box->addListener (this);
+
+    for (auto* button : { &releaseButton, &formatButton })
+    {
+        button->setComponentID (button == &releaseButton ? releaseButtonText : formatButtonText);
+        button->setClickingTogglesState (false);
+        button->addListener (this);
+        addAndMakeVisible (*button);
+    }
+
+    for (auto* icon : { isrcHelpIcon.get(), iswcHelpIcon.get() })
+    {
+        icon->onClick = [] { openIdentifierCodesPage(); };
+        addAndMakeVisible (*icon);
+    }
+
+    isrcHelpIcon->setComponentID ("ISRC Help");
+    iswcHelpIcon->setComponentID ("ISWC Help");
 }
 
-RecordingEditor::~RecordingEditor() = default;
-
-template <typename FieldType>
-FieldType& RecordingEditor::addField (std::unique_ptr<FieldType> field)
+RecordingEditor::~RecordingEditor()
 {
-    field->getEditor()->setComponentID (field->getLabel().getText());
-    editors.add (field->getEditor());
-    addAndMakeVisible (*field);
-    return *static_cast<FieldType*> (fields.add (std::move (field)));
+    cancelPendingUpdate();
 }
 
-void RecordingEditor::setRecordingDetails (const RecordingDetails& details)
+//==============================================================================
+void RecordingEditor::setRecordingDetails (const RecordingDetails& d)
 {
-    shown = details;
-    artistName.setText (details.artistName, false);
-    songName.setText (details.title, false);
-    releaseTitle.setText (details.releaseTitle, false);
-    discNumber.setText (details.discNumber, false);
-    trackNumber.setText (details.trackNumber, false);
+    artistNameField.getEditor()->setText (d.artistName, false);
+    songNameField.getEditor()->setText (d.title, false);
+    isrcField.getEditor()->setText (d.isrc, false);
+    iswcField.getEditor()->setText (d.iswc, false);
+    releaseTitleField.getEditor()->setText (d.releaseTitle, false);
+    releaseArtistField.getEditor()->setText (d.releaseArtist, false);
+    releaseGenreField.getEditor()->setText (d.releaseGenre, false);
+    setReleaseDate (d.releaseDate);
+    discNumberField.getEditor()->setText (d.discNumber, false);
+    trackNumberField.getEditor()->setText (d.trackNumber, false);
+    songGenreField.getEditor()->setText (d.genre, false);
+    upcField.getEditor()->setText (d.upc, false);
+    catalogIdField.getEditor()->setText (d.catalogId, false);
+    gridField.getEditor()->setText (d.grid, false);
+    recordLabelField.getEditor()->setText (d.recordLabel, false);
+    keySignatureField.getEditor()->setText (d.keySignature, false);
+    timeSignatureField.getEditor()->setText (d.timeSignature, false);
+    originalArtistField.getEditor()->setText (d.originalArtist, false);
+    publicNotesField.getEditor()->setText (d.publicNotes, false);
+    privateNotesField.getEditor()->setText (d.privateNotes, false);
+    tempoField.getEditor()->setText (d.tempo, false);
+    moodsField.getEditor()->setText (d.moods, false);
+    setDuration (d.duration);
+
+    setYesNo (containsSamplesBox, d.containsSamples, "true");
+    setYesNo (explicitContentBox, d.isExplicit, "Explicit");
+
+    masteredDate.setDate (d.dateMastered);
+
+    auto setFormat = [] (FileFormatBox& formatBox, BrdlComboBox& rateBox, BrdlComboBox& depthBox,
+                         const juce::String& format, const juce::String& rate, const juce::String& depth)
+    {
+        // A synchronous change refills the rate and depth lists before they are set.
+        formatBox.setText (format, juce::sendNotificationSync);
+        auto rateLabel = normalisedSampleRateLabel (rate);
+        rateBox.setText (rateLabel.isNotEmpty() && format == "PCM(WAV)" ? rateLabel + "k" : rateLabel, juce::dontSendNotification);
+        depthBox.setText (depth.isNotEmpty() ? depth + "-bit" : depth, juce::dontSendNotification);
+    };
+
+    setFormat (sourceFormatBox, sourceRateBox, sourceDepthBox, d.sourceFormat, d.sourceSampleRate, d.sourceBitDepth);
+    setFormat (mixFormatBox, mixRateBox, mixDepthBox, d.mixFormat, d.mixSampleRate, d.mixBitDepth);
+}
+
+void RecordingEditor::setYesNo (YesNoBox& box, const juce::String& value, const juce::String& yesWord)
+{
+    auto word = toYesNo (value, yesWord);
+
+    if (word.isEmpty())
+        box.setSelectedId (0, juce::sendNotificationAsync);
+    else
+        box.setText (word, juce::sendNotificationAsync);
 }
 
 RecordingDetails RecordingEditor::getRecordingDetails() const
 {
-    auto details = shown;
-    details.artistName = artistName.getText();
-    details.title = songName.getText();
-    details.setReleaseTitle (releaseTitle.getText());
-    details.discNumber = discNumber.getText();
-    details.trackNumber = trackNumber.getText();
-    return details;
+    RecordingDetails d ("", "");
+    d.artistName = artistNameField.getText();
+    d.title = songNameField.getText();
+    d.isrc = isrcField.getText();
+    d.iswc = iswcField.getText();
+    d.setReleaseTitle (releaseTitleField.getText());
+
+    auto releaseArtist = releaseArtistField.getText();
+    d.setReleaseArtist (releaseArtist.isNotEmpty() ? releaseArtist : d.artistName);
+
+    d.setReleaseGenre (releaseGenreField.getText());
+    d.releaseDate = getReleaseDate();
+    d.trackNumber = trackNumberField.getText();
+    d.discNumber = discNumberField.getText();
+    d.setGenre (songGenreField.getText());
+    d.setUpc (upcField.getText());
+    d.setCatalogId (catalogIdField.getText());
+    d.setGrid (gridField.getText());
+    d.setRecordLabel (recordLabelField.getText());
+    d.setKeySignature (keySignatureField.getText());
+    d.setTimeSignature (timeSignatureField.getText());
+    d.setOriginalArtist (originalArtistField.getText());
+    d.setTempo (tempoField.getText());
+    d.isExplicit = explicitContentBox.getText();
+    d.containsSamples = containsSamplesBox.getText();
+    d.publicNotes = publicNotesField.getText();
+    d.privateNotes = privateNotesField.getText();
+    d.duration = getDuration();
+    d.moods = moodsField.getText();
+    d.dateMastered = masteredDate.getDate();
+    d.sourceFormat = sourceFormatBox.getText();
+    d.mixFormat = mixFormatBox.getText();
+    d.sourceSampleRate = sourceRateBox.getText().removeCharacters ("k");
+    d.mixSampleRate = mixRateBox.getText().removeCharacters ("k");
+    d.sourceBitDepth = sourceDepthBox.getText().removeCharacters ("-bit");
+    d.mixBitDepth = mixDepthBox.getText().removeCharacters ("-bit");
+    return d;
 }
 
 Album RecordingEditor::getAlbum() const
 {
-    const auto details = getRecordingDetails();
-
     Album album;
-    album.albumTitle = details.releaseTitle;
-    album.artistName = details.artistName;
-    album.trackNumber = details.trackNumber;
-    album.upcEan = details.upc;
-    album.catalogId = details.catalogId;
+    album.albumTitle = releaseTitleField.getText();
+    album.artistName = artistNameField.getText();
+    album.trackNumber = trackNumberField.getText();
+    album.upcEan = upcField.getText();
+    album.catalogId = catalogIdField.getText();
     return album;
 }
 
 void RecordingEditor::clearFields()
 {
-    shown = {};
-
-    for (auto* editor : editors)
-        editor->setText ({}, false);
+    for (auto* child : getChildren())
+    {
+        if (auto* field = dynamic_cast<EditorWithLabel<VellumTextEditor>*> (child))
+            field->getEditor()->setText ({}, false);
+        else if (auto* required = dynamic_cast<EditorWithLabel<VellumRequiredEditor>*> (child))
+            required->getEditor()->setText ({}, false);
+        else if (auto* number = dynamic_cast<EditorWithLabel<UnsignedIntegerEditor>*> (child))
+            number->getEditor()->setText ({}, false);
+        else if (auto* row = dynamic_cast<ComboBoxesWithLabel<BrdlComboBox>*> (child))
+            for (auto* box : row->getBoxes())
+                box->setSelectedId (0, juce::sendNotificationSync);
+    }
 }
 
-void RecordingEditor::setLoadedFiles (const juce::Array<juce::File>& files)
+//==============================================================================
+void RecordingEditor::setReleaseDate (const juce::String& date)
 {
-    loadedFiles = files;
+    juce::StringArray tokens;
+    tokens.addTokens (date, "-", {});
+
+    juce::ComboBox* boxes[] = { &releaseYearBox, &releaseMonthBox, &releaseDayBox };
+
+    if (tokens.size() != 3)
+        for (auto* box : boxes)
+            box->setText ({}, juce::sendNotificationAsync);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        auto token = tokens[i];
+
+        if (token.getIntValue() != 0)
+            boxes[i]->setText (token, juce::sendNotificationAsync);
+        else
+            boxes[i]->setSelectedId (0, juce::sendNotificationAsync);
+    }
 }
 
-void RecordingEditor::clearLoadedFiles()
+juce::String RecordingEditor::getReleaseDate() const
 {
-    loadedFiles.clear();
+    if (releaseYearBox.getText().isEmpty())
+        return {};
+
+    return releaseYearBox.getText() + "-" + releaseMonthBox.getText() + "-" + releaseDayBox.getText();
 }
 
+void RecordingEditor::setDuration (const juce::String& duration)
+{
+    if (duration.isEmpty())
+    {
+        for (auto* box : std::initializer_list<juce::ComboBox*> { &hourBox, &minuteBox, &secondBox })
+            box->setSelectedId (0, juce::sendNotificationAsync);
+        return;
+    }
+
+    juce::StringArray tokens;
+    tokens.addTokens (duration, ":", {});
+    hourBox.setText (tokens[0] + " hrs", juce::sendNotificationAsync);
+    minuteBox.setText (tokens[1] + " min", juce::sendNotificationAsync);
+    secondBox.setText (tokens[2] + " sec", juce::sendNotificationAsync);
+}
+
+juce::String RecordingEditor::getDuration() const
+{
+    auto hours = hourBox.getHours();
+    auto minutes = minuteBox.getMinutes();
+    auto seconds = secondBox.getSeconds();
+
+    if (hours.isEmpty() && minutes.isEmpty() && seconds.isEmpty())
+        return {};
+
+    auto part = [] (const juce::String& text) { return padded (juce::String (text.getIntValue())); };
+    return part (hours) + ":" + part (minutes) + ":" + part (seconds);
+}
+
+//==============================================================================
+void RecordingEditor::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box == &sourceFormatBox)
+        refillFormatChoices (sourceFormatBox, sourceRateBox, sourceDepthBox);
+    else if (box == &mixFormatBox)
+        refillFormatChoices (mixFormatBox, mixRateBox, mixDepthBox);
+    else if (masteredDate.decidesDays (box))
+        masteredDate.refillDays();
+}
+
+void RecordingEditor::refillFormatChoices (FileFormatBox& formatBox, BrdlComboBox& rateBox, BrdlComboBox& depthBox)
+{
+    rateBox.addNoneItem (juce::sendNotificationAsync);
+    depthBox.addNoneItem (juce::sendNotificationAsync);
+
+    auto format = formatBox.getText();
+
+    if (format == "PCM(WAV)")
+    {
+        rateBox.addItemList (pcmSampleRates(), 1);
+        depthBox.addItemList (pcmBitDepths(), 1);
+    }
+    else if (format == "DSD")
+    {
+        rateBox.addItemList (dsdSampleRates(), 1);
+        depthBox.addItemList (dsdBitDepths(), 1);
+    }
+}
+
+//==============================================================================
+void RecordingEditor::setLoadedFiles (const juce::Array<juce::File>& files) { loadedFiles = files; }
+void RecordingEditor::clearLoadedFiles()                                    { loadedFiles.clear(); }
+void RecordingEditor::forgetLoadedFile (const juce::File& file)             { loadedFiles.removeAllInstancesOf (file); }
+
+void RecordingEditor::renameLoadedFile (const juce::File& oldFile, const juce::File& newFile)
+{
+    for (auto& file : loadedFiles)
+        if (file == oldFile)
+            file = newFile;
+}
+
+RecordingEditor::BatchWriteResult RecordingEditor::writeReleaseDetailsToLoadedFiles()
+{
+    return writeToLoadedFiles (BatchAction::releaseDetails);
+}
+
+RecordingEditor::BatchWriteResult RecordingEditor::writeFormatDetailsToLoadedFiles()
+{
+    return writeToLoadedFiles (BatchAction::formatDetails);
+}
+
+RecordingEditor::BatchWriteResult RecordingEditor::writeToLoadedFiles (BatchAction action)
+{
+    auto values = getRecordingDetails();
+    BatchWriteResult result;
+
+    for (auto& file : loadedFiles)
+    {
+        // A read that fails gives a record without its release; writing that
+        // back would wipe the file, so such a file is only counted.
+        auto recording = file.existsAsFile() ? readRinFile (file) : Recording();
+
+        if (recording.albums.isEmpty())
+        {
+            result.failedFiles.add (file);
+            continue;
+        }
+
+        auto details = recording.details;
+        details.containsSamples = toYesNo (details.containsSamples, "true");
+        details.isExplicit = toYesNo (details.isExplicit, "Explicit");
+
+        if (action == BatchAction::releaseDetails)
+            copyReleaseDetails (values, details);
+
+        copyFormatDetails (values, details);
+        recording.details = details;
+
+        if (RinWriter (recording).writeToFile (file))
+            ++result.filesWritten;
+        else
+            result.failedFiles.add (file);
+    }
+
+    return result;
+}
+
+void RecordingEditor::showBatchWriteResult (const BatchWriteResult& result)
+{
+    if (result.allWritten())
+    {
+        showMessage ("Success!", "Your details were successfully written to all loaded files");
+        return;
+    }
+
+    juce::StringArray names;
+
+    for (auto& file : result.failedFiles)
+        names.add (file.getFullPathName());
+
+    showWarningMessage ("An error occurred",
+                        "An error occurred while writing your details to the loaded files. Please make sure none "
+                        "of the files are open in another program, and try again.\n\nNot written:\n"
+                            + names.joinIntoString ("\n"));
+}
+
+void RecordingEditor::buttonClicked (juce::Button* button)
+{
+    if (button == &formatButton)
+        pendingAction = BatchAction::formatDetails;
+    else if (button == &releaseButton)
+        pendingAction = BatchAction::releaseDetails;
+    else
+        return;
+
+    triggerAsyncUpdate();
+}
+
+void RecordingEditor::handleAsyncUpdate()
+{
+    auto action = std::exchange (pendingAction, BatchAction::none);
+
+    if (action != BatchAction::none)
+        runBatchWrite (action);
+}
+
+void RecordingEditor::runBatchWrite (BatchAction action)
+{
+    if (! loadedFiles.isEmpty())
+    {
+        auto what = action == BatchAction::releaseDetails ? juce::String ("release and format details")
+                                                          : juce::String ("format details");
+        auto count = loadedFiles.size();
+
+        if (! Dialogs::get().askQuestion (juce::MessageBoxIconType::QuestionIcon,
+                                          "Write to Loaded RINs",
+                                          "The " + what + " of this form will be written into "
+                                              + juce::String (count) + (count == 1 ? " loaded file." : " loaded files.")
+                                              + " Continue?",
+                                          "OK", "Cancel"))
+            return;
+    }
+
+    showBatchWriteResult (writeToLoadedFiles (action));
+}
+
+//==============================================================================
 void RecordingEditor::paint (juce::Graphics& g)
 {
     g.fillAll (ThemePalette::pageGrey());
+
+    struct Panel { int top, height; };
+    static constexpr Panel panels[] = { { 50, 130 }, { 205, 380 }, { 605, 280 }, { 905, 250 }, { 1175, 100 }, { 1295, 165 } };
+
+    // The panels keep a 50-pixel margin below as above, so the last panel
+    // still frames the "Explicit Content" row at the form's full height.
+    auto width = juce::jmax (0, getWidth() - 100);
+    auto bottom = juce::jmax (0, getHeight() - 50);
+
+    for (auto& panel : panels)
+    {
+        auto top = juce::jmin (panel.top, bottom);
+        auto height = juce::jmin (panel.height, bottom - top);
+        juce::Rectangle<int> area (50, top, width, height);
+
+        g.setColour (ThemePalette::white());
+        g.fillRect (area);
+        g.setColour (ThemePalette::frameGrey());
+        g.drawRect (area, 1);
+    }
 }
 
 void RecordingEditor::resized()
 {
-    auto y = 30;
+    auto c = getWidth() - 170;
+    auto x = 85;
 
-    for (auto* field : fields)
+    // Each row takes what is left of the height, so a short form squeezes its last rows to nothing.
+    auto place = [this, x] (juce::Component& component, int y, int width, int height = 25)
     {
-        field->setBounds (50, y, juce::jmax (0, getWidth() - 100), rowHeight);
-        y += rowHeight + rowGap;
+        auto top = juce::jmin (y, getHeight());
+        component.setBounds (x, top, juce::jmax (0, width), juce::jmin (height, getHeight() - top));
+    };
+
+    auto placeRightAligned = [this, x, c] (juce::Component& component, int y, int width)
+    {
+        auto top = juce::jmin (y, getHeight());
+        width = juce::jmax (0, width);
+        component.setBounds (x + c - width, top, width, juce::jmin (25, getHeight() - top));
+    };
+
+    auto wide = juce::jmin (c, 500);
+    auto medium = juce::jmin (c, 400);
+    auto narrow = juce::jmin (c, 320);
+
+    place (artistNameField, 70, c);
+    place (songNameField, 105, c);
+    place (songGenreField, 140, c);
+
+    place (releaseTitleField, 225, wide);
+    placeRightAligned (releaseButton, 225, juce::jmin (c - wide, 400));
+    place (releaseArtistField, 260, wide);
+    place (trackNumberField, 295, narrow);
+    place (discNumberField, 330, narrow);
+    place (releaseGenreField, 365, wide);
+    place (releaseDateRow, 400, medium);
+    place (upcField, 435, narrow);
+    place (gridField, 470, medium);
+    place (recordLabelField, 505, wide);
+    place (catalogIdField, 540, medium);
+
+    place (keySignatureField, 625, narrow);
+    place (timeSignatureField, 660, narrow);
+    place (tempoField, 695, narrow);
+    place (moodsField, 730, wide);
+    place (originalArtistField, 765, wide);
+    place (durationRow, 800, wide);
+    place (dateMasteredRow, 835, wide);
+
+    place (publicNotesField, 920, c, 100);
+    place (privateNotesField, 1030, c, 100);
+
+    place (isrcField, 1190, c);
+    place (iswcField, 1225, c);
+
+    auto iconX = x + juce::jmin (c, 100) - juce::jmin (c, 50);
+    for (auto [icon, y] : { std::pair<SvgButton*, int> { isrcHelpIcon.get(), 1190 }, { iswcHelpIcon.get(), 1225 } })
+    {
+        auto top = juce::jmin (y, getHeight());
+        icon->setBounds (iconX, top, juce::jmax (0, juce::jmin (c, 50)), juce::jmin (25, getHeight() - top));
     }
+
+    place (sourceFormatRow, 1310, wide);
+    placeRightAligned (formatButton, 1310, juce::jmin (c - wide, 350));
+    place (mixFormatRow, 1345, wide);
+    place (containsSamplesRow, 1380, narrow);
+    place (explicitContentRow, 1415, narrow);
 }

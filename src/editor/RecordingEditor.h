@@ -1,61 +1,149 @@
 #pragma once
 
+#include "editor/DateRow.h"
+#include "editor/RecordingEditorWidgets.h"
 #include "look/BrdlViewportChild.h"
+#include "look/ComboBoxesWithLabel.h"
 #include "look/EditorWithLabel.h"
+#include "look/LightGreyTextButton.h"
 #include "look/VellumRequiredEditor.h"
-#include "look/VellumTextEditor.h"
 #include "model/Recording.h"
 
-/** The "Recording Details" tab of the editor page: the form that shows and
-    edits the details of the open recording.
+/** The "Recording Details" tab of the "Prepare Credits" page: one tall form
+    for the details of the open recording and the release fields from which
+    its release entry is built, with the two buttons that write release or
+    format details into every file of the latest "Load RIN(s)".
 
-    This form carries the artist, song and release names and the disc and
-    track numbers; every other detail of a shown record is kept as it came,
-    so that a loaded file is saved again without losing anything. */
-class RecordingEditor : public BrdlViewportChild
+    The form holds no copy of the record: the page reads it afresh with
+    getRecordingDetails and getAlbum whenever it needs the current values.
+    Message thread only. */
+class RecordingEditor : public BrdlViewportChild,
+                        private juce::ComboBox::Listener,
+                        private juce::Button::Listener,
+                        private juce::AsyncUpdater
 {
 public:
     RecordingEditor();
     ~RecordingEditor() override;
 
-    /** Shows a record's details; the fields send no change messages. */
+    //==============================================================================
+    /** Shows a record in the form, without text-change messages. */
     void setRecordingDetails (const RecordingDetails& details);
 
-    /** The details as the form holds them now. */
+    /** A new record built from the form; fields the form does not show stay empty. */
     RecordingDetails getRecordingDetails() const;
 
-    /** The release entry built from the form. */
+    /** The release entry built from the form: its artist is the recording's. */
     Album getAlbum() const;
 
-    /** Empties the form. */
+    /** Empties every field and box. */
     void clearFields();
 
-    /** The files chosen in the page's latest "Load RIN(s)", in chooser order. */
+    //==============================================================================
+    /** The files that the batch writes rewrite, in the order they were chosen. */
     void setLoadedFiles (const juce::Array<juce::File>& files);
     void clearLoadedFiles();
     const juce::Array<juce::File>& getLoadedFiles() const noexcept { return loadedFiles; }
 
+    /** Keeps the batch set in step with the list: a closed or deleted file
+        leaves it, a renamed one is followed to its new name. */
+    void forgetLoadedFile (const juce::File& file);
+    void renameLoadedFile (const juce::File& oldFile, const juce::File& newFile);
+
+    /** The outcome of one batch write: the files it could not rewrite. */
+    struct BatchWriteResult
+    {
+        int filesWritten = 0;
+        juce::Array<juce::File> failedFiles;
+        bool allWritten() const noexcept { return failedFiles.isEmpty(); }
+    };
+
+    /** Copies the release fields (and the formats) of the form into every
+        loaded file; the form format fields only for the second. A file that
+        cannot be read is left untouched and counted as a failure. */
+    BatchWriteResult writeReleaseDetailsToLoadedFiles();
+    BatchWriteResult writeFormatDetailsToLoadedFiles();
+
+    /** The closing message of a batch write. */
+    static void showBatchWriteResult (const BatchWriteResult& result);
+
+    //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    /** The height the page gives the form. */
+    static constexpr int preferredHeight = 1515;
+
+    static constexpr const char* releaseButtonText = "WRITE RELEASE DETAILS TO ALL LOADED RINS";
+    static constexpr const char* formatButtonText  = "WRITE FORMAT DETAILS TO ALL LOADED RINS";
+
 private:
-    using RequiredField = EditorWithLabel<VellumRequiredEditor>;
-    using Field = EditorWithLabel<VellumTextEditor>;
+    enum class BatchAction { none, formatDetails, releaseDetails };
 
-    /** The fields in form order, each with its editor named after its label. */
-    template <typename FieldType>
-    FieldType& addField (std::unique_ptr<FieldType> field);
+    void comboBoxChanged (juce::ComboBox* box) override;
+    void buttonClicked (juce::Button* button) override;
+    void handleAsyncUpdate() override;
 
-    juce::OwnedArray<juce::Component> fields;
-    juce::Array<juce::TextEditor*> editors;
-    RequiredField& artistName;
-    RequiredField& songName;
-    Field& releaseTitle;
-    Field& discNumber;
-    Field& trackNumber;
+    BatchWriteResult writeToLoadedFiles (BatchAction action);
+    void runBatchWrite (BatchAction action);
 
-    RecordingDetails shown;
+    void refillFormatChoices (FileFormatBox& formatBox, BrdlComboBox& rateBox, BrdlComboBox& depthBox);
+
+    void setReleaseDate (const juce::String& date);
+    juce::String getReleaseDate() const;
+    void setDuration (const juce::String& duration);
+    juce::String getDuration() const;
+    static void setYesNo (YesNoBox& box, const juce::String& value, const juce::String& yesWord);
+
+    //==============================================================================
+    std::unique_ptr<SvgButton> isrcHelpIcon, iswcHelpIcon;
+
+    EditorWithLabel<VellumRequiredEditor> artistNameField { "Artist Name", 120 };
+    EditorWithLabel<VellumRequiredEditor> songNameField { "Song Name", 120 };
+    EditorWithLabel<VellumTextEditor> songGenreField { "Song Genre", 120 };
+    EditorWithLabel<VellumTextEditor> isrcField { "ISRC", 120 };
+    EditorWithLabel<VellumTextEditor> iswcField { "ISWC", 120 };
+    EditorWithLabel<VellumTextEditor> releaseTitleField { "Album / EP Name", 180 };
+    EditorWithLabel<VellumTextEditor> releaseArtistField { "Album / EP Artist Name", 180 };
+    EditorWithLabel<VellumTextEditor> releaseGenreField { "Album / EP Genre", 180 };
+    EditorWithLabel<VellumTextEditor> upcField { "UPC/EAN", 180 };
+    EditorWithLabel<VellumTextEditor> gridField { "GRid", 180 };
+    EditorWithLabel<VellumTextEditor> recordLabelField { "Record Label", 180 };
+    EditorWithLabel<VellumTextEditor> catalogIdField { "Catalog ID", 180 };
+    EditorWithLabel<VellumTextEditor> keySignatureField { "Key Signature", 180 };
+    EditorWithLabel<VellumTextEditor> timeSignatureField { "Time Signature", 180 };
+    EditorWithLabel<VellumTextEditor> tempoField { "Tempo", 180 };
+    EditorWithLabel<VellumTextEditor> moodsField { "Moods", 180 };
+    EditorWithLabel<VellumTextEditor> originalArtistField { "Original Artist", 180 };
+    EditorWithLabel<VellumTextEditor> publicNotesField { "Vellum Description", 180 };
+    EditorWithLabel<VellumTextEditor> privateNotesField { "Private Notes", 180 };
+    EditorWithLabel<UnsignedIntegerEditor> discNumberField { "Disc Number", 180 };
+    EditorWithLabel<UnsignedIntegerEditor> trackNumberField { "Track Number", 180 };
+
+    ComboBoxesWithLabel<BrdlComboBox> sourceFormatRow { "Source Format", 180 };
+    ComboBoxesWithLabel<BrdlComboBox> mixFormatRow { "Mix Format", 180 };
+    ComboBoxesWithLabel<BrdlComboBox> containsSamplesRow { "Contains Samples", 180 };
+    ComboBoxesWithLabel<BrdlComboBox> explicitContentRow { "Explicit Content", 180 };
+    ComboBoxesWithLabel<BrdlComboBox> dateMasteredRow { "Date Mastered", 180 };
+    ComboBoxesWithLabel<BrdlComboBox> releaseDateRow { "Release Date", 180 };
+    ComboBoxesWithLabel<BrdlComboBox> durationRow { "Duration", 180 };
+
+    LightGreyTextButton releaseButton { releaseButtonText };
+    LightGreyTextButton formatButton { formatButtonText };
+
+    FileFormatBox sourceFormatBox, mixFormatBox;
+    BrdlComboBox sourceRateBox, sourceDepthBox, mixRateBox, mixDepthBox;
+    YesNoBox containsSamplesBox, explicitContentBox;
+    YearBox masteredYearBox { 0 }, releaseYearBox { 1 };
+    MonthBox masteredMonthBox, releaseMonthBox;
+    DayBox masteredDayBox, releaseDayBox;
+    DateRow masteredDate { masteredYearBox, masteredMonthBox, masteredDayBox };
+    HourBox hourBox;
+    MinuteBox minuteBox;
+    SecondBox secondBox;
+
     juce::Array<juce::File> loadedFiles;
+    BatchAction pendingAction = BatchAction::none;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecordingEditor)
 };

@@ -1,0 +1,51 @@
+#include "editor/GetParticipantThread.h"
+#include "service/ApiWrapper.h"
+#include "service/JsonReply.h"
+
+GetParticipantThread::GetParticipantThread (juce::AsyncUpdater* ownerToNotify)
+    : juce::Thread ("Get Participant Thread"),
+      owner (ownerToNotify)
+{
+}
+
+GetParticipantThread::~GetParticipantThread()
+{
+    // The exit signal cancels the request, so the wait is short.
+    signalThreadShouldExit();
+    waitForThreadToExit (-1);
+}
+
+juce::String GetParticipantThread::idFromLink (const juce::String& link)
+{
+    auto id = link.removeCharacters (" \t\r\n").fromLastOccurrenceOf ("/", false, false);
+
+    if (id.isEmpty() || ! id.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_"))
+        return {};
+
+    return id;
+}
+
+void GetParticipantThread::run()
+{
+    result = {};
+    lookupSucceeded = false;
+
+    try
+    {
+        int status = 0;
+        auto reply = JsonReply::parse (ApiWrapper::getFromModel ("professionals/public", participantId, false, {}, &status));
+
+        result.name = reply.getProperty ("name", {}).toString().trim();
+        result.isni = reply.getProperty ("isni", {}).toString().trim();
+        result.ipiCae = reply.getProperty ("ipi_cae", {}).toString().trim();
+        result.hashid = reply.getProperty ("hashid", {}).toString();
+        lookupSucceeded = status == 200 && result.hashid.isNotEmpty();
+    }
+    catch (const std::exception&)
+    {
+        lookupSucceeded = false;
+    }
+
+    if (owner != nullptr && ! threadShouldExit())
+        owner->triggerAsyncUpdate();
+}

@@ -1,0 +1,384 @@
+#include "editor/ParticipantEditorContainer.h"
+#include "service/ApiWrapper.h"
+#include "support/ComponentSearch.h"
+#include "support/ScriptedDialogs.h"
+#include "support/SignedInStandin.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    void settle (int milliseconds = 20)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    // Runs the message loop until the condition holds or five seconds pass.
+    template <typename Condition>
+    bool settleUntil (Condition condition)
+    {
+        for (int i = 0; i < 250 && ! condition(); ++i)
+            settle();
+
+        return condition();
+    }
+
+    struct Form
+    {
+        Form() { editor.setSize (750, 508); }
+
+        juce::TextEditor& field (const juce::String& id) { return requireComponent<juce::TextEditor> (editor, id); }
+        juce::ComboBox& box (const juce::String& id)     { return requireComponent<juce::ComboBox> (editor, id); }
+
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        ParticipantEditor editor { nullptr, 1 };
+    };
+
+    Participant typicalParticipant()
+    {
+        Participant p;
+        p.name = "Ada Example";
+        p.isni = "0000 0001 2345 6789";
+        p.address1 = "1 Road";
+        p.city = "Town";
+        p.country = "Canada";
+        p.email = "ada@example.test";
+        p.notes = "  spaced notes  ";
+        p.birthDate = "1984-07-03";
+        p.participationDate = "2019-02-28";
+        p.role = { "Production", "Producer" };
+        p.additionalRoles = { RoleEntry ("Guitar / Fretted", "Electric Guitar"), RoleEntry ("Voice", "Background Vocals") };
+        p.hashid = "pro-1";
+        return p;
+    }
+}
+
+//==============================================================================
+TEST (ParticipantEditor, RecordRoundTripsThroughTheForm)
+{
+    Form form;
+    auto original = typicalParticipant();
+    form.editor.setParticipant (original);
+    settle();
+
+    auto back = form.editor.getParticipant();
+    EXPECT_EQ (back.name, original.name);
+    EXPECT_EQ (back.isni, original.isni);
+    EXPECT_EQ (back.country, "Canada");
+    EXPECT_EQ (back.notes, "  spaced notes  ");
+    EXPECT_EQ (back.birthDate, "1984-07-03");
+    EXPECT_EQ (back.participationDate, "2019-02-28");
+    EXPECT_EQ (back.role, original.role);
+    EXPECT_EQ (back.additionalRoles, original.additionalRoles);
+    EXPECT_EQ (back.hashid, "pro-1");
+    EXPECT_EQ (back.index, 1);
+
+    form.field ("Name").setText ("  Ada  ", false);
+    EXPECT_EQ (form.editor.getParticipant().name, "Ada");
+}
+
+TEST (ParticipantEditor, UntouchedFormGivesAnEmptyRecordWithItsIndex)
+{
+    Form form;
+    form.editor.setIndex (4);
+    auto p = form.editor.getParticipant();
+    EXPECT_TRUE (p.name.isEmpty() && p.role.category.isEmpty() && p.birthDate.isEmpty() && p.hashid.isEmpty());
+    EXPECT_EQ (p.index, 4);
+}
+
+TEST (ParticipantEditor, DateRowsJoinPaddedAndFollowTheMonth)
+{
+    struct Case { const char* date; const char* back; };
+    const Case cases[] = { { "1984-7-3", "1984-07-03" }, { "", "" }, { "2001-12-31", "2001-12-31" } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.date);
+        Form form;
+        form.editor.setBirthDate (c.date);
+        settle();
+        EXPECT_EQ (form.editor.getBirthDate(), c.back);
+    }
+
+    Form form;
+    form.editor.setBirthDate ("1999-01-31");
+    form.editor.setBirthDate ("-05-06");
+    settle();
+    EXPECT_EQ (form.editor.getBirthDate(), "1999-01-31");
+
+    form.box ("Birth Month").setText ("2", juce::sendNotificationSync);
+    settle();
+    EXPECT_EQ (form.box ("Birth Day").getNumItems(), 29);
+    EXPECT_EQ (form.editor.getBirthDate(), "1999-02-28");
+}
+
+TEST (ParticipantEditor, TodaysDateFillsTheStartedRole)
+{
+    Form form;
+    requireComponent<juce::Button> (form.editor, "USE TODAY'S DATE").triggerClick();
+    settle();
+
+    auto now = juce::Time::getCurrentTime();
+    EXPECT_EQ (form.editor.getParticipationDate(),
+               juce::String (now.getYear()) + "-" + juce::String (now.getMonth() + 1).paddedLeft ('0', 2) + "-"
+                   + juce::String (now.getDayOfMonth()).paddedLeft ('0', 2));
+}
+
+TEST (ParticipantEditor, StudioAndOrganizationSwitchFieldsOff)
+{
+    struct Case { const char* category; bool birthDateEnabled; bool rightsEnabled; bool rightsEmptied; };
+    const Case cases[] = {
+        { "Studio", false, false, true },
+        { "Organization", false, true, false },
+        { "Engineer", true, true, false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.category);
+        Form form;
+        form.editor.setBirthDate ("1980-01-02");
+        form.field ("Rights Organization").setText ("ASCAP-like", false);
+        form.field ("Publisher").setText ("Pub", false);
+        settle();
+
+        form.box ("Role Category").setText (c.category, juce::sendNotificationSync);
+        settle();
+
+        EXPECT_EQ (form.box ("Birth Year").isEnabled(), c.birthDateEnabled);
+        EXPECT_EQ (form.field ("Rights Organization").isEnabled(), c.rightsEnabled);
+        EXPECT_EQ (form.field ("Publisher").isEnabled(), c.rightsEnabled);
+        EXPECT_EQ (form.field ("Rights Organization").isEmpty(), c.rightsEmptied);
+        EXPECT_EQ (form.editor.getBirthDate().isEmpty(), ! c.birthDateEnabled);
+    }
+}
+
+TEST (ParticipantEditor, StudioRecordKeepsItsSessionDateButNoArtistCodes)
+{
+    Form form;
+    Participant studio;
+    studio.name = "Big Room";
+    studio.role = { "Studio", "Mixing Studio" };
+    studio.ipiCae = "should go";
+    studio.participationDate = "2020-03-04";
+    form.editor.setParticipant (studio);
+    settle();
+
+    auto back = form.editor.getParticipant();
+    EXPECT_EQ (back.ipiCae, "");
+    EXPECT_EQ (back.participationDate, "2020-03-04");
+    EXPECT_FALSE (form.field ("IPI / CAE").isEnabled());
+}
+
+TEST (RoleBoxes, CategoryThenValueAndExtraRowsFollowTheStudioMainRow)
+{
+    Form form;
+    auto& category = form.box ("Role Category");
+    auto& role = form.box ("Role");
+
+    category.setText ("Engineer", juce::sendNotificationSync);
+    settle();
+    EXPECT_GT (role.getNumItems(), 1);
+    role.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (form.editor.getParticipant().role.role, role.getItemText (role.indexOfItemId (2)));
+
+    category.setText ("None", juce::sendNotificationSync);
+    settle();
+    EXPECT_EQ (role.getNumItems(), 1);
+
+    category.setText ("Studio", juce::sendNotificationSync);
+    form.editor.addRoleRow();
+    form.editor.addRoleRow();
+    ASSERT_EQ (form.editor.getNumExtraRoleRows(), 2);
+
+    auto extraCategoryBox = [&] (int row) -> juce::ComboBox&
+    {
+        juce::Array<juce::ComboBox*> boxes;
+        for (auto* child : form.editor.getChildren())
+            if (auto* rowBoxes = dynamic_cast<RoleBoxes*> (child))
+                boxes.add (&rowBoxes->getCategoryBox());
+        return *boxes[row + 1];
+    };
+
+    auto isItemEnabled = [] (juce::ComboBox& box, const juce::String& text)
+    {
+        for (int i = 0; i < box.getNumItems(); ++i)
+            if (box.getItemText (i) == text)
+                return box.isItemEnabled (box.getItemId (i));
+        return false;
+    };
+
+    EXPECT_TRUE (isItemEnabled (extraCategoryBox (0), "Studio"));
+    EXPECT_FALSE (isItemEnabled (extraCategoryBox (0), "Engineer"));
+
+    extraCategoryBox (1).setText ("Guitar / Fretted", juce::sendNotificationSync);
+    category.setText ("Engineer", juce::sendNotificationSync);
+    EXPECT_FALSE (isItemEnabled (extraCategoryBox (0), "Studio"));
+    EXPECT_TRUE (isItemEnabled (extraCategoryBox (0), "Engineer"));
+    EXPECT_EQ (extraCategoryBox (1).getText(), "Guitar / Fretted");
+}
+
+TEST (RoleBoxes, TrashRemovesExactlyItsRowAndLoadedRowsAreFree)
+{
+    Form form;
+    Participant p;
+    p.role = { "Studio", "Mixing Studio" };
+    p.additionalRoles = { RoleEntry ("Voice", "Lead Vocals"), RoleEntry ("Drums", "Snare"), RoleEntry ("Brass", "Trumpet") };
+    form.editor.setParticipant (p);
+    settle();
+
+    juce::Array<RoleBoxes*> rows;
+    for (auto* child : form.editor.getChildren())
+        if (auto* row = dynamic_cast<RoleBoxes*> (child))
+            rows.add (row);
+
+    ASSERT_EQ (rows.size(), 4);
+    rows[2]->getRemoveButton().triggerClick();
+    settle();
+
+    auto back = form.editor.getParticipant();
+    EXPECT_EQ (back.additionalRoles, juce::Array<RoleEntry> ({ RoleEntry ("Voice", "Lead Vocals"), RoleEntry ("Brass", "Trumpet") }));
+}
+
+//==============================================================================
+TEST (ParticipantEditorContainer, RemovalRenumbersAndTheListGrowsWithRoleRows)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    ParticipantEditorContainer list;
+    list.setSize (900, 100);
+
+    Participant a, b, c;
+    a.name = "A"; b.name = "B"; c.name = "C";
+    list.setParticipants ({ a, b, c }, true);
+    EXPECT_EQ (list.getHeight(), 150 + 3 * (508 + 20));
+
+    list.getEditor (1)->getRemoveParticipantButton().triggerClick();
+    settle();
+
+    auto participants = list.getParticipants();
+    ASSERT_EQ (participants.size(), 2);
+    EXPECT_EQ (participants[0].name, "A");
+    EXPECT_EQ (participants[1].name, "C");
+    EXPECT_EQ (participants[1].index, 2);
+
+    list.setParticipants ({ b }, false);
+    EXPECT_EQ (list.getParticipants()[2].index, 3);
+
+    auto before = list.getHeight();
+    list.getEditor (0)->addRoleRow();
+    EXPECT_EQ (list.getHeight(), before + 39);
+    EXPECT_EQ (list.getEditor (0)->getHeight(), 508 + 39);
+
+    list.removeParticipant (7);
+    EXPECT_EQ (list.getNumParticipants(), 3);
+}
+
+//==============================================================================
+TEST (ParticipantLookUp, LinkFillsNameCodesAndServiceId)
+{
+    SignedInStandin service;
+
+    auto body = juce::JSON::toString (juce::JSON::parse (R"({"user_id":")" + juce::String (service.session.userId)
+        + R"(","title":"Song","artist_name":"Artist","professionals":[{"name":"Ada Example","isni":"0000 0001","ipi_cae":"123456789","role":"Producer"}]})"));
+    int status = 0;
+    ApiWrapper::sendJson ("surge/recordings", body, false, &status);
+    ASSERT_EQ (status, 200);
+
+    auto parties = service.standin.store()["parties"];
+    juce::String hashid;
+    if (auto* list = parties.getArray())
+        for (auto& party : *list)
+            if (party["name"].toString() == "Ada Example" || party["fields"]["name"].toString() == "Ada Example")
+                hashid = party["hashid"].toString();
+
+    if (hashid.isEmpty())
+        hashid = "1";
+
+    Form form;
+
+    ASSERT_TRUE (form.editor.lookUpParticipant ("https://credits.example/professionals/" + hashid));
+    ASSERT_TRUE (settleUntil ([&] { return form.field ("Name").getText().isNotEmpty(); }));
+
+    auto p = form.editor.getParticipant();
+    EXPECT_EQ (p.name, "Ada Example");
+    EXPECT_EQ (p.isni, "0000 0001");
+    EXPECT_EQ (p.ipiCae, "123456789");
+    EXPECT_TRUE (p.hashid.isNotEmpty());
+
+    auto requests = service.standin.journalFor ("professionals/public");
+    ASSERT_EQ (requests.size(), 1u);
+}
+
+TEST (ParticipantLookUp, HostileOrFailedLookUpsLeaveTheFormAndSay)
+{
+    SignedInStandin service;
+
+    struct Case { const char* link; int status; bool sent; };
+    const Case cases[] = {
+        { "not a url", 0, false },
+        { "https://example.test/professionals/abc?x=1", 0, false },
+        { "https://example.test/professionals/..", 0, false },
+        { "https://example.test/professionals/", 0, false },
+        { "https://example.test/professionals/missing", 404, true },
+        { "https://example.test/professionals/broken", 500, true },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.link);
+        service.standin.clearJournal();
+        Form form;
+        form.field ("Name").setText ("Kept", false);
+
+        if (c.status != 0)
+            service.standin.failNext ("professionals/public", 1, c.status, R"({"message":"nope"})");
+
+        auto started = form.editor.lookUpParticipant (c.link);
+        EXPECT_EQ (started, c.sent);
+
+        ASSERT_TRUE (settleUntil ([&] { return ! form.dialogs->messages().empty() && ! form.editor.isLookUpRunning(); }));
+        settle();
+
+        EXPECT_EQ (form.field ("Name").getText(), "Kept");
+        EXPECT_EQ (form.dialogs->messages().back().title, c.sent ? "An error occurred" : "Invalid URL");
+        EXPECT_EQ (service.standin.journalFor ("professionals/public").size(), c.sent ? 1u : 0u);
+    }
+}
+
+TEST (ParticipantLookUp, ReplacingAFilledFormAsksFirst)
+{
+    SignedInStandin service;
+    Form form;
+    form.field ("Name").setText ("Someone Else", false);
+    service.standin.setAnswer ("professionals/public", 200, R"({"id":1,"hashid":"h1","name":"Ada","isni":"","ipi_cae":""})");
+
+    form.dialogs->answerQuestion (false);
+    form.editor.lookUpParticipant ("https://example.test/professionals/h1");
+    ASSERT_TRUE (settleUntil ([&] { return form.dialogs->questions().size() == 1; }));
+    EXPECT_EQ (form.field ("Name").getText(), "Someone Else");
+
+    form.dialogs->answerQuestion (true);
+    settleUntil ([&] { return ! form.editor.isLookUpRunning(); });
+    form.editor.lookUpParticipant ("https://example.test/professionals/h1");
+    ASSERT_TRUE (settleUntil ([&] { return form.field ("Name").getText() == "Ada"; }));
+    EXPECT_EQ (form.editor.getParticipant().hashid, "h1");
+}
+
+TEST (ParticipantLookUp, IdsComeFromTheLastSegmentAndMustBePlain)
+{
+    struct Case { const char* link; const char* id; };
+    const Case cases[] = {
+        { "https://x.test/professionals/ab-c_9", "ab-c_9" },
+        { "https://x.test/professionals/ab c", "abc" },
+        { "x.com/p/abc", "abc" },
+        { "https://x.test/professionals/a%2Fb", "" },
+        { "https://x.test/professionals/", "" },
+        { "https://x.test/professionals/a.b", "" },
+    };
+
+    for (auto& c : cases)
+        EXPECT_EQ (GetParticipantThread::idFromLink (c.link), c.id) << c.link;
+}
