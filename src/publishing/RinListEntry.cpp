@@ -111,7 +111,7 @@ void RinListEntry::addImage (const juce::String& path)
     auto* thumbnail = thumbnails.add (std::make_unique<juce::ImageComponent>());
     thumbnail->setImage (picture.isValid() ? picture : placeholderImage, juce::RectanglePlacement::centred);
     addAndMakeVisible (thumbnail);
-    resized();
+    layOutAfterImageChange();
 }
 
 void RinListEntry::removeLastImage()
@@ -121,7 +121,16 @@ void RinListEntry::removeLastImage()
 
     thumbnails.removeLast();
     images.removeLast();
+    layOutAfterImageChange();
+}
+
+void RinListEntry::layOutAfterImageChange()
+{
     resized();
+
+    // The section draws "Cover Image" under release rows with several images.
+    if (auto* parent = getParentComponent())
+        parent->repaint();
 }
 
 UploadRow RinListEntry::toUploadRow() const

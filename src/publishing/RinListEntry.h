@@ -53,6 +53,8 @@ public:
     juce::Button& getAddDescriptionButton() noexcept           { return addDescriptionButton.getButton(); }
 
 private:
+    void layOutAfterImageChange();
+
     juce::OwnedArray<juce::ImageComponent> thumbnails;
     StringPairList images;
     juce::Array<juce::File> waitingImages;
