@@ -7,10 +7,12 @@ namespace
     constexpr int verificationChosenCommand = 1025;
     constexpr int verificationRadioGroup = 3295631;
 
+    // Each piece of a statement has a fixed place beside the others; a face
+    // wider than planned is squeezed a little rather than cut.
     void drawLine (juce::Graphics& g, const juce::Font& font, const juce::String& text, int x, int y, int width)
     {
         g.setFont (font);
-        g.drawText (text, x, y, width, 10, juce::Justification::centredLeft, false);
+        g.drawFittedText (text, x, y, width, 10, juce::Justification::centredLeft, 1, 0.7f);
     }
 }
 

@@ -91,3 +91,27 @@ TEST (UploadPageLook, SectionsRowsAndButtonsSitWhereTheyBelong)
         juce::PNGImageFormat().writeImageToStream (image, out);
     }
 }
+
+TEST (UploadPageLook, VerificationOverlayDimsThePageAroundItsBoxInTheVisibleCentre)
+{
+    FilledPage page;
+    page.ui.giveConsents();
+    ASSERT_TRUE (page.ui.click ("UPLOAD"));
+    ASSERT_TRUE (page.ui.isShown ("Verification"));
+
+    // Scrolled down by 300: the box follows the visible centre (590, 300 + 450).
+    page.ui.viewport.setViewPosition (0, 300);
+    UploadPageHarness::pump();
+    const auto image = page.snapshot();
+
+    const auto dimmed = juce::Colour (0xffe9e9e9).overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 127));
+    EXPECT_NEAR (at (image, { 20, 320 }).getRed(), dimmed.getRed(), 2); // rounding of the blend
+    EXPECT_EQ (at (image, { 590 - 200, 750 - 240 }).toString(), juce::Colours::white.toString());
+    EXPECT_EQ (page.ui.find ("Verification", "OK")->getBounds(), juce::Rectangle<int> (590 - 125, 750 + 140, 250, 30));
+
+    if (auto* folder = std::getenv ("VELLUM_SNAPSHOT_DIR"))
+    {
+        juce::FileOutputStream out (juce::File (folder).getChildFile ("verification.png"));
+        juce::PNGImageFormat().writeImageToStream (image.getClippedImage ({ 0, 300, 1180, 900 }), out);
+    }
+}
