@@ -582,12 +582,24 @@ TEST (EditorPage, LayoutPlacesTheColumnRulesAndCaption)
 
     const auto image = h.page.createComponentSnapshot (h.page.getLocalBounds(), true, 1.0f);
 
+    // Pictures for a person to look at, when asked for.
     if (const auto folder = juce::SystemStats::getEnvironmentVariable ("VELLUM_SNAPSHOT_DIR", {}); folder.isNotEmpty())
     {
-        juce::FileOutputStream out (juce::File (folder).getChildFile ("editor-page.png"));
-        out.setPosition (0);
-        out.truncate();
-        juce::PNGImageFormat().writeImageToStream (image, out);
+        auto save = [&] (const juce::String& name)
+        {
+            juce::FileOutputStream out (juce::File (folder).getChildFile (name));
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (h.page.createComponentSnapshot (h.page.getLocalBounds()), out);
+        };
+
+        save ("editor-page.png");
+        h.click ("Participants");
+        save ("editor-participants.png");
+        h.click ("Equipment");
+        h.click ("Add Equipment");
+        save ("editor-equipment.png");
+        h.click ("Recording Details");
     }
 
     // White column, the light rule under the tabs, and the selected row's tint.

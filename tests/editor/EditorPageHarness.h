@@ -6,6 +6,7 @@
 #include "look/BrdlViewport.h"
 #include "look/LightTheme.h"
 #include "support/ComponentSearch.h"
+#include "support/PixelSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,6 @@ class EditorPageHarness : public juce::Component
 public:
     EditorPageHarness()
     {
-        // The main component gives every page this look.
-        setLookAndFeel (&theme);
         addAndMakeVisible (viewport);
         viewport.setViewedComponent (&page, false);
         setSize (1280, 1000);
@@ -29,7 +28,6 @@ public:
     ~EditorPageHarness() override
     {
         viewport.setViewedComponent (nullptr, false);
-        setLookAndFeel (nullptr);
     }
 
     void handleCommandMessage (int commandId) override
@@ -177,7 +175,7 @@ public:
     }
 
     //==============================================================================
-    LightTheme theme;
+    ScopedDefaultTheme<LightTheme> theme;
     RinDocumentState state;
     BrdlViewport viewport;
     EditorContainer page { this, &state };
