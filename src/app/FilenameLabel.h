@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "look/BrdlLabel.h"
 
 /** The middle of the header: the current file's base name with the pencil
     button that opens the rename box. */
@@ -23,7 +23,7 @@ public:
 
 private:
     juce::ImageButton renameButton;
-    juce::Label fileNameLabel;
+    BrdlLabel fileNameLabel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FilenameLabel)
 };

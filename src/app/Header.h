@@ -45,7 +45,7 @@ public:
 private:
     juce::TextButton logoutButton { "Logout" };
     FilenameLabel fileNameArea;
-    juce::Label pageHeading;
+    BrdlLabel pageHeading;
     juce::ImageButton accountButton;
     HeaderTheme theme;
     NameLabel userNameLabel;

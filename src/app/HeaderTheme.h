@@ -1,15 +1,17 @@
 #pragma once
 
-#include "app/AppTheme.h"
+#include <juce_gui_basics/juce_gui_basics.h>
 
 /** The header's look: transparent text buttons drawn with the program's
     button background, and labels in Montserrat SemiBold 20. */
-class HeaderTheme : public AppTheme
+class HeaderTheme : public juce::LookAndFeel_V4
 {
 public:
     HeaderTheme();
 
     juce::Font getLabelFont (juce::Label&) override;
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                               bool isMouseOver, bool isButtonDown) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HeaderTheme)
 };

@@ -175,15 +175,12 @@ LoginContainer::LoginTheme::LoginTheme()
     setColour (juce::TextButton::textColourOffId, ThemePalette::white());
     setColour (juce::TextEditor::backgroundColourId, lightGrey);
     setColour (juce::TextEditor::outlineColourId, lightGrey);
-    setColour (juce::TextEditor::textColourId, ThemePalette::text());
-    setColour (juce::ToggleButton::textColourId, ThemePalette::text());
-    setColour (juce::ToggleButton::tickColourId, ThemePalette::accent());
 }
 
 juce::Font LoginContainer::LoginTheme::getTextButtonFont (juce::TextButton& button, int)
 {
-    if (dynamic_cast<BrdlColourButton*> (&button) != nullptr)
-        return getAlteDinFont().withHeight (20.0f);
+    if (isColourButton (button))
+        return getColourButtonFont();
 
     return getMontserratSemiBoldFont().withHeight (20.0f);
 }
@@ -196,7 +193,20 @@ juce::Font LoginContainer::LoginTheme::getLabelFont (juce::Label&)
 void LoginContainer::LoginTheme::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
                                                    bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
-    const auto height = juce::jmin ((float) button.getHeight() * 0.75f, 20.0f);
-    drawToggleWithCaption (g, button, getMontserratRegularFont().withHeight (height),
-                           shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+    // As the light theme draws it, with a caption that grows with the button.
+    const auto fontSize = juce::jmin ((float) button.getHeight() * 0.75f, 20.0f);
+    const auto tickWidth = fontSize * 1.1f;
+
+    drawTickBox (g, button, 4.0f, ((float) button.getHeight() - tickWidth) * 0.5f, tickWidth, tickWidth,
+                 button.getToggleState(), button.isEnabled(), shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+
+    g.setColour (button.findColour (juce::ToggleButton::textColourId));
+    g.setFont (getMontserratRegularFont().withHeight (fontSize));
+
+    if (! button.isEnabled())
+        g.setOpacity (0.5f);
+
+    g.drawFittedText (button.getButtonText(),
+                      button.getLocalBounds().withTrimmedLeft (juce::roundToInt (tickWidth) + 10).withTrimmedRight (2),
+                      juce::Justification::centredLeft, 10);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/AppTheme.h"
 #include "app/LoginForm.h"
+#include "look/LightTheme.h"
 #include "service/AccountActionThread.h"
 #include "service/UserAccount.h"
 
@@ -42,7 +42,7 @@ public:
     //==============================================================================
     /** The login view's look: light grey fields, blue DIN buttons and
         Montserrat texts on the white card. */
-    class LoginTheme : public AppTheme
+    class LoginTheme : public LightTheme
     {
     public:
         LoginTheme();

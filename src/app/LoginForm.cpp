@@ -11,6 +11,7 @@ LoginForm::LoginForm (juce::Button::Listener* buttonListener, juce::TextEditor::
         editor->addListener (editorListener);
     }
 
+    passwordEditor.setPasswordCharacter ((juce::juce_wchar) 0x2022);
     emailEditor.setComponentID ("EMAIL");
     passwordEditor.setComponentID ("PASSWORD");
 

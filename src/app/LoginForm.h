@@ -2,6 +2,8 @@
 
 #include "app/LoginFormBase.h"
 #include "look/BrdlColourButton.h"
+#include "look/BrdlLabel.h"
+#include "look/VellumTextEditor.h"
 
 /** The login card's fields: e-mail, password, "Keep me logged in" and
     "LOG IN". The login view listens to the button and both editors. */
@@ -23,10 +25,10 @@ public:
     juce::Button& getLoginButton() noexcept    { return loginButton; }
 
 private:
-    juce::Label emailLabel { "EMAIL", "EMAIL" };
-    juce::Label passwordLabel { "PASSWORD", "PASSWORD" };
-    juce::TextEditor emailEditor;
-    juce::TextEditor passwordEditor { {}, (juce::juce_wchar) 0x2022 };
+    BrdlLabel emailLabel { "EMAIL", false };
+    BrdlLabel passwordLabel { "PASSWORD", false };
+    VellumTextEditor emailEditor { false };
+    VellumTextEditor passwordEditor { false };
     juce::ToggleButton keepLoggedInToggle { "Keep me logged in" };
     BrdlColourButton loginButton;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/BrdlComponent.h"
+#include "look/BrdlTextEditor.h"
 
 /** The "Rename File" box: a heading, one line for the new name (without its
     extension), OK and Cancel. Its owner shows it over a disabled window and
@@ -44,7 +45,7 @@ private:
 
     BoxButton okButton { "OK" };
     BoxButton cancelButton { "Cancel" };
-    juce::TextEditor editor;
+    BrdlTextEditor editor { false };
     juce::String enteredText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OkCancelBoxWithEditor)

@@ -54,26 +54,10 @@ void SettingsContainer::handleCommandMessage (int commandId)
 }
 
 //==============================================================================
-SettingsContainer::SettingsTheme::SettingsTheme()
+juce::Font SettingsContainer::SettingsTheme::getTextButtonFont (juce::TextButton& button, int)
 {
-    setColour (juce::TextButton::buttonColourId, ThemePalette::accent());
-    setColour (juce::TextButton::textColourOffId, ThemePalette::white());
-    setColour (juce::ToggleButton::textColourId, ThemePalette::text());
-    setColour (juce::ToggleButton::tickColourId, ThemePalette::accent());
-    setColour (juce::TextEditor::backgroundColourId, ThemePalette::white());
-    setColour (juce::TextEditor::outlineColourId, ThemePalette::frameGrey());
-    setColour (juce::TextEditor::textColourId, ThemePalette::text());
-}
+    if (isColourButton (button))
+        return getColourButtonFont();
 
-juce::Font SettingsContainer::SettingsTheme::getTextButtonFont (juce::TextButton&, int)
-{
-    return getAlteDinFont().withHeight (20.0f);
-}
-
-void SettingsContainer::SettingsTheme::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
-                                                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
-{
-    const auto height = juce::jmin (18.0f, (float) button.getHeight() * 0.75f);
-    drawToggleWithCaption (g, button, getMontserratBoldFont().withHeight (height),
-                           shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+    return getMontserratSemiBoldFont().withHeight (18.0f);
 }

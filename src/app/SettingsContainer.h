@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/AppTheme.h"
 #include "app/DefaultFolderComponent.h"
 #include "app/ProfilesComponent.h"
 #include "look/BrdlViewportChild.h"
+#include "look/LightTheme.h"
 
 /** The "Settings" page: the "Role Profiles" and "Default Folder" boxes and a
     line naming the program and its version. */
@@ -23,15 +23,12 @@ public:
     static juce::String getVersionLine();
 
     //==============================================================================
-    /** The page's look: blue buttons in the DIN face, bold toggle captions. */
-    class SettingsTheme : public AppTheme
+    /** The page's look: blue buttons in the DIN face, other text buttons in
+        Montserrat SemiBold 18. */
+    class SettingsTheme : public LightTheme
     {
     public:
-        SettingsTheme();
-
         juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
-        void drawToggleButton (juce::Graphics&, juce::ToggleButton&,
-                               bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     };
 
 private:
