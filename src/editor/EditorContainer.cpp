@@ -195,6 +195,22 @@ Recording EditorContainer::readRecording (const juce::File& file)
     return readRinFile (file);
 }
 
+std::optional<Recording> EditorContainer::readRecordingToOpen (const juce::File& file)
+{
+    juce::String reason;
+    auto recording = readRinFile (file, &reason);
+
+    // A refused file gives a record without its release: it is not opened,
+    // and the user learns why.
+    if (recording.albums.isEmpty())
+    {
+        showWarningMessage (cannotLoadTitle, file.getFileName() + "\nThe file could not be read. " + reason);
+        return std::nullopt;
+    }
+
+    return recording;
+}
+
 void EditorContainer::tellFileCannotBeLoaded()
 {
     showWarningMessage (cannotLoadTitle, cannotLoadText);
@@ -222,16 +238,13 @@ bool EditorContainer::loadRinFile (const juce::File& file, bool addToList)
         return false;
     }
 
-    const auto recording = readRecording (file);
+    // A refused file leaves the content and the file it belongs to as they were.
+    const auto read = readRecordingToOpen (file);
 
-    // A refused file gives a record without its release: it is not opened,
-    // so the content and the file it belongs to stay as they were.
-    if (recording.albums.isEmpty())
-    {
-        tellFileCannotBeLoaded();
+    if (! read.has_value())
         return false;
-    }
 
+    const auto& recording = *read;
     openRecording (recording, file);
 
     if (addToList)
@@ -295,28 +308,19 @@ bool EditorContainer::loadRinFiles()
 
     std::vector<RinFileEntry> entries;
     juce::Array<juce::File> readable;
-    bool anyRefused = false;
 
     for (const auto& file : chosen)
     {
         if (readable.contains (file))
             continue;
 
-        auto recording = readRecording (file);
-
-        if (recording.albums.isEmpty())
+        if (auto recording = readRecordingToOpen (file))
         {
-            anyRefused = true;
-            continue;
+            remember (file, *recording);
+            readable.add (file);
+            entries.push_back ({ std::move (*recording), file.getFullPathName() });
         }
-
-        remember (file, recording);
-        readable.add (file);
-        entries.push_back ({ std::move (recording), file.getFullPathName() });
     }
-
-    if (anyRefused)
-        tellFileCannotBeLoaded();
 
     if (entries.empty())
         return false;
@@ -477,15 +481,12 @@ void EditorContainer::importParticipantsFromRin()
     if (chosen.isEmpty())
         return;
 
-    const auto recording = readRecording (chosen.getFirst());
+    const auto recording = readRecordingToOpen (chosen.getFirst());
 
-    if (recording.albums.isEmpty())
-    {
-        tellFileCannotBeLoaded();
+    if (! recording.has_value())
         return;
-    }
 
-    participantContainer.setParticipants (recording.participants, false);
+    participantContainer.setParticipants (recording->participants, false);
     resized();
 }
 

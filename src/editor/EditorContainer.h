@@ -18,6 +18,7 @@
 #include "model/Recording.h"
 
 #include <map>
+#include <optional>
 
 /** The "Prepare Credits" page: edits one credit record at a time under three
     tabs, lists the loaded RIN files at the left and carries the file
@@ -93,6 +94,7 @@ private:
     void clearEditors();
     void openRecording (const Recording& recording, const juce::File& file);
     static Recording readRecording (const juce::File& file);
+    static std::optional<Recording> readRecordingToOpen (const juce::File& file);
     static void tellFileCannotBeLoaded();
     static void tellRenameFailed();
 

@@ -343,10 +343,14 @@ TEST (EditorPage, AFileThatCannotBeReadIsNotOpened)
     EXPECT_EQ (h.page.getCurrentFile(), files.a1);
     EXPECT_EQ (h.text ("Song Name"), "Alpha One");
     EXPECT_EQ (h.rowNames(), juce::StringArray ("a1.rin"));
-    EXPECT_EQ (dialogs->messages(), std::vector<Message> { cannotLoad });
+    ASSERT_EQ (dialogs->messages().size(), 1u);
+    EXPECT_EQ (dialogs->messages()[0].title, "Error loading file");
+    EXPECT_TRUE (dialogs->messages()[0].text.startsWith ("broken.rin\nThe file could not be read. "));
+    EXPECT_GT (dialogs->messages()[0].text.length(), 40);
 
     EXPECT_FALSE (h.page.loadRinFile (home.folder().getChildFile ("gone.rin"), true));
     EXPECT_EQ (h.page.getCurrentFile(), files.a1);
+    EXPECT_EQ (dialogs->messages().back(), cannotLoad);
 }
 
 TEST (EditorPage, OriginAlertIsShownOncePerLoadNotAtEveryRebuild)
