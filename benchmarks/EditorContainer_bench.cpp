@@ -1,5 +1,6 @@
 #include "documents/Dialogs.h"
 #include "editor/EditorContainer.h"
+#include "look/LightTheme.h"
 #include "documents/RinWriter.h"
 
 #include "TypicalRecording.h"
@@ -84,6 +85,8 @@ namespace
     {
         Fixture()
         {
+            // The program's default look, as the main component installs it.
+            juce::LookAndFeel::setDefaultLookAndFeel (&theme);
             folder.createDirectory();
             files = typicalFiles (folder);
             previous = Dialogs::install (std::make_unique<FixedChooserDialogs> (files));
@@ -91,12 +94,14 @@ namespace
 
         ~Fixture()
         {
+            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
             Dialogs::install (std::move (previous));
             folder.deleteRecursively();
         }
 
         const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                       .getNonexistentChildFile ("editor-benchmarks", {});
+        LightTheme theme;
         juce::Array<juce::File> files;
         std::unique_ptr<Dialogs> previous;
     };
