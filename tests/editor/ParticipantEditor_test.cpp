@@ -24,6 +24,16 @@ namespace
         return condition();
     }
 
+    juce::StringArray itemTextsOf (const juce::ComboBox& box)
+    {
+        juce::StringArray texts;
+
+        for (int i = 0; i < box.getNumItems(); ++i)
+            texts.add (box.getItemText (i));
+
+        return texts;
+    }
+
     struct Form
     {
         Form() { editor.setSize (750, 508); }
@@ -381,4 +391,103 @@ TEST (ParticipantLookUp, IdsComeFromTheLastSegmentAndMustBePlain)
 
     for (auto& c : cases)
         EXPECT_EQ (GetParticipantThread::idFromLink (c.link), c.id) << c.link;
+}
+
+//==============================================================================
+struct Profiles : public ::testing::Test
+{
+    Profiles()
+    {
+        list.setSize (900, 100);
+        list.setParticipants ({ Participant(), Participant() }, true);
+    }
+
+    ParticipantEditor& form (int i) { return *list.getEditor (i); }
+    juce::ComboBox& profileBox (int i) { return requireComponent<juce::ComboBox> (form (i), "Select Profile"); }
+
+    void fillFirstForm (const juce::String& name)
+    {
+        Participant p;
+        p.name = name;
+        p.role = { "Production", "Producer" };
+        p.city = "Town";
+        form (0).setParticipant (p);
+        settle();
+    }
+
+    void saveThroughThePopover (const juce::String& name)
+    {
+        requireComponent<juce::Button> (form (0), "Add Profile").triggerClick();
+        settle();
+        auto& field = requireComponent<juce::TextEditor> (form (0), "Enter Profile Name");
+        field.setText (name, false);
+        requireComponent<juce::Button> (form (0), "Profile OK").triggerClick();
+        settle();
+    }
+
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    ParticipantEditorContainer list;
+};
+
+TEST_F (Profiles, SavedProfileIsListedInEveryFormAndFillsAForm)
+{
+    fillFirstForm ("Ada");
+    saveThroughThePopover ("ada producer");
+    saveThroughThePopover ("Beth");
+
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (itemTextsOf (profileBox (i)), juce::StringArray ({ "None", "ada producer", "Beth" }));
+    }
+
+    EXPECT_EQ (dialogs->messages().back().title, "Success!");
+
+    profileBox (1).setText ("ada producer", juce::sendNotificationSync);
+    settle();
+    auto filled = form (1).getParticipant();
+    EXPECT_EQ (filled.name, "Ada");
+    EXPECT_EQ (filled.city, "Town");
+    EXPECT_EQ (filled.role, RoleEntry ("Production", "Producer"));
+    EXPECT_EQ (filled.index, 2);
+}
+
+TEST_F (Profiles, OverwriteAsksAndRemoveIsOnlyForAChosenProfile)
+{
+    fillFirstForm ("Ada");
+    saveThroughThePopover ("Ada");
+
+    fillFirstForm ("Ada Changed");
+    dialogs->answerQuestion (true);
+    saveThroughThePopover ("Ada");
+    ASSERT_EQ (dialogs->questions().size(), 1u);
+    EXPECT_EQ (dialogs->questions()[0].title, "Profile exists!");
+    EXPECT_EQ (itemTextsOf (profileBox (1)), juce::StringArray ({ "None", "Ada" }));
+
+    auto& remove = requireComponent<juce::Button> (form (1), "Remove Profile");
+    EXPECT_FALSE (remove.isEnabled());
+
+    profileBox (1).setText ("Ada", juce::sendNotificationSync);
+    settle();
+    EXPECT_EQ (form (1).getParticipant().name, "Ada Changed");
+    EXPECT_TRUE (remove.isEnabled());
+
+    dialogs->answerQuestion (true);
+    remove.triggerClick();
+    settle();
+    EXPECT_EQ (dialogs->questions().back().title, "Delete profile \"Ada\"?");
+    EXPECT_EQ (itemTextsOf (profileBox (0)), juce::StringArray ({ "None" }));
+}
+
+TEST_F (Profiles, EmptyFormsAndBlankNamesAreRefused)
+{
+    requireComponent<juce::Button> (form (0), "Add Profile").triggerClick();
+    settle();
+    EXPECT_EQ (dialogs->messages().back().title, "Participant has no information");
+
+    fillFirstForm ("Ada");
+    saveThroughThePopover ("   ");
+    EXPECT_EQ (itemTextsOf (profileBox (0)), juce::StringArray ({ "None" }));
+    EXPECT_NE (dialogs->messages().back().title, "Success!");
 }
