@@ -1,4 +1,7 @@
 #include "editor/EditorContainer.h"
+#include "editor/AlbumFiles.h"
+#include "service/DownloadFiles.h"
+#include "service/ServiceAddress.h"
 
 #include "documents/Dialogs.h"
 #include "documents/RinReader.h"
@@ -62,7 +65,7 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
 
     recordingTab.setToggleState (true, juce::dontSendNotification);
 
-    for (auto* button : { &newButton, &loadButton, &saveButton, &saveAsButton })
+    for (auto* button : { &newButton, &loadButton, &saveButton, &saveAsButton, &albumButton })
     {
         button->setComponentID (button->getCaption().getText());
         addAndMakeVisible (*button);
@@ -90,6 +93,8 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
 
     saveButton.onClick = [this] { saveRin(); };
     saveAsButton.onClick = [this] { saveRinAs(); };
+    albumButton.onClick = [this] { createAlbumFromRin(); };
+    albumPopover.setComponentID ("Create Album");
 
     addAndMakeVisible (editorViewport);
     editorViewport.setViewedComponent (&recordingEditor, false);
@@ -1037,10 +1042,10 @@ void EditorContainer::resized()
     for (int i = 0; i < 3; ++i)
         tabs[i]->setBounds (0, tabY[i], column, cut (tabY[i], 50));
 
-    const int buttonY[] = { 225, 255, 285, 315 };
-    juce::Button* buttons[] = { &newButton, &loadButton, &saveButton, &saveAsButton };
+    const int buttonY[] = { 225, 255, 285, 315, 345 };
+    juce::Button* buttons[] = { &newButton, &loadButton, &saveButton, &saveAsButton, &albumButton };
 
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         buttons[i]->setBounds (0, buttonY[i], column, cut (buttonY[i], 30));
 
     const auto closeWidth = juce::jmin (column, 80);
@@ -1066,7 +1071,112 @@ void EditorContainer::resized()
 
     recordingEditor.setSize (editorWidth, 1515);
 
+    if (auto* covered = albumPopover.getParentComponent(); covered != nullptr && albumPopover.isVisible())
+    {
+        albumPopover.setBounds (covered->getLocalBounds());
+
+        if (auto* child = dynamic_cast<BrdlViewportChild*> (covered))
+            albumPopover.setPopoverCentre (child->getVisibleCentre());
+
+        albumPopover.resized();
+    }
+
     // The containers start at the viewport's height and grow to their rows.
     participantContainer.setSize (editorWidth, editorViewport.getHeight());
     equipmentContainer.setSize (editorWidth, editorViewport.getHeight());
+}
+
+//==============================================================================
+void EditorContainer::createAlbumFromRin()
+{
+    recordingTab.setToggleState (true, juce::dontSendNotification);
+    showTab();
+
+    if (isArtistOrTitleMissing())
+    {
+        showMessage ("Not Enough Information Entered",
+                     "You must enter the following fields before continuing:\nArtist Name,\nSong Title");
+        return;
+    }
+
+    auto* covered = editorViewport.getViewedComponent();
+
+    if (covered == nullptr)
+        return;
+
+    covered->addAndMakeVisible (albumPopover);
+    const auto details = getCurrentRecording().details;
+    albumPopover.prepareFor (details.title, details.artistName, details.releaseTitle);
+    resized();
+}
+
+void EditorContainer::albumCreationRequested (juce::String artistName, juce::String albumTitle, juce::StringArray trackNames)
+{
+    const auto folder = Dialogs::get().chooseDirectory ("Select a destination folder", {});
+
+    if (folder == juce::File() || trackNames.isEmpty())
+        return;
+
+    // Every target is known before anything is written, so the user is asked
+    // once about all the files that would be replaced.
+    const auto targets = AlbumFiles::targetsIn (folder, trackNames);
+
+    if (const auto existing = AlbumFiles::existing (targets); ! existing.isEmpty())
+    {
+        juce::StringArray names;
+
+        for (auto& file : existing)
+            names.add (file.getFileName());
+
+        if (! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "Files already exist",
+                                          "These files exist already and will be replaced:\n" + names.joinIntoString ("\n")
+                                              + "\nDo you want to replace them?",
+                                          "OK", "Cancel"))
+            return;
+    }
+
+    if (! AlbumFiles::write (getCurrentRecording(), artistName, albumTitle, trackNames, targets).isEmpty())
+    {
+        showMessage ("An Error Occurred", "An error occurred while creating the album. Please try again, or let us know "
+                                          "that you are experiencing this issue at " + serviceRootUrl() + "contact");
+        return;
+    }
+
+    for (int i = 0; i < targets.size(); ++i)
+    {
+        const auto path = targets[i].getFullPathName();
+        listedFiles.erase (path);
+
+        if (findRowByPath (path) == nullptr)
+            addFileButton (DownloadFiles::cleanName (trackNames[i]) + ".rin", path, i + 1);
+    }
+
+    showMessage ("Success!", "Your album was created successfully");
+    albumPopover.setVisible (false);
+    albumPopover.clear();
+
+    // The source may be one of the new files; a new file is never offered for deletion.
+    const auto source = currentFile;
+
+    if (source.existsAsFile() && ! targets.contains (source)
+        && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "Album Created Succesfully",
+                                         "Your original copy still exists at:\n" + source.getFullPathName()
+                                             + "\nWould you like to keep it?",
+                                         "OK", "Cancel"))
+    {
+        removeRow (findRowByPath (source.getFullPathName()));
+        recordingEditor.forgetLoadedFile (source);
+        listedFiles.erase (source.getFullPathName());
+
+        if (! source.deleteFile())
+            showMessage ("File could not be deleted", "Your copy " + source.getFullPathName() + " could not be deleted");
+    }
+
+    if (auto* first = findRowByPath (targets.getFirst().getFullPathName()))
+    {
+        first->setToggleState (true, juce::dontSendNotification);
+        buttonClicked (first);
+    }
+
+    repaintOwner();
 }

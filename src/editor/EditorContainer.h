@@ -5,6 +5,7 @@
 #include "look/ButtonList.h"
 #include "look/LightButton.h"
 #include "look/LightMenuToggleButton.h"
+#include "editor/AlbumCreationPopover.h"
 #include "look/LightTextButton.h"
 
 #include "documents/RinDocumentState.h"
@@ -30,6 +31,7 @@
     that holds the page's viewport. Message thread only. */
 class EditorContainer : public BrdlViewportChild,
                         public juce::Button::Listener,
+                        public AlbumCreationPopover::Listener,
                         private juce::AsyncUpdater
 {
 public:
@@ -64,6 +66,12 @@ public:
     /** Appends the participant to every listed file except the one open in
         the editor; true when every such file was written. */
     bool addParticipantToAllFiles (const Participant& participant);
+
+    /** "Create Album from RIN...": opens the album box over the recording details. */
+    void createAlbumFromRin();
+
+    /** Writes one file per track into a chosen folder, lists them and opens the first. */
+    void albumCreationRequested (juce::String artistName, juce::String albumTitle, juce::StringArray trackNames) override;
 
     /** The file the content belongs to; may not exist yet. */
     const juce::File& getCurrentFile() const noexcept { return currentFile; }
@@ -141,9 +149,10 @@ private:
     EquipmentEditorContainer equipmentContainer;
     ParticipantEditorContainer participantContainer;
     BrdlViewport editorViewport;
+    AlbumCreationPopover albumPopover { this };
 
     LightTextButton newButton { "New RIN" }, loadButton { "Load RIN(s)" }, saveButton { "Save RIN" },
-                    saveAsButton { "Save RIN As..." };
+                    saveAsButton { "Save RIN As..." }, albumButton { "Create Album from RIN..." };
     LightMenuToggleButton recordingTab { "Recording Details" }, participantsTab { "Participants" },
                           equipmentTab { "Equipment" };
 

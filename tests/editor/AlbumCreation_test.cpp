@@ -1,0 +1,193 @@
+#include "EditorPageHarness.h"
+
+#include "documents/RinReader.h"
+#include "editor/AlbumFiles.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TemporaryHome.h"
+
+namespace
+{
+    /** The page with one saved recording open, and a folder for the album. */
+    struct AlbumPage
+    {
+        AlbumPage()
+        {
+            dialogs->answerOpenChooser ({ source });
+            h.click ("Load RIN(s)");
+        }
+
+        AlbumCreationPopover& popover() { return *h.findFirst<AlbumCreationPopover>(); }
+
+        void open()
+        {
+            h.click ("Create Album from RIN...");
+            ASSERT_TRUE (popover().isVisible());
+        }
+
+        void setTitles (const juce::StringArray& titles)
+        {
+            auto& list = popover().getTrackList();
+            while (list.getNumTracks() < titles.size())
+                list.addTrack ({});
+
+            for (int i = 0; i < titles.size(); ++i)
+                list.getRow (i)->nameField.setText (titles[i], false);
+        }
+
+        /** "Create" with the folder to choose, then the answers to the questions that follow. */
+        void create (const juce::File& folder, std::initializer_list<bool> answers = {})
+        {
+            dialogs->answerDirectoryChooser (folder);
+            for (auto answer : answers)
+                dialogs->answerQuestion (answer);
+
+            requireComponent<juce::Button> (popover(), "Create").triggerClick();
+            EditorPageHarness::pump();
+        }
+
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        EditorPageHarness h;
+        juce::File source { writeTrack (home.folder(), "source.rin", makeTrack ("Artist", "Intro", "Old Album", "7")) };
+        juce::File albumFolder { home.folder().getChildFile ("album") };
+    };
+}
+
+//==============================================================================
+TEST (AlbumCreation, TracksReorderedWriteNumberedFilesListThemAndOpenTheFirst)
+{
+    AlbumPage a;
+    ASSERT_TRUE (a.albumFolder.createDirectory());
+    a.open();
+
+    EXPECT_EQ (a.popover().getTrackList().getTrackNames(), juce::StringArray ({ "Intro" }));
+    requireComponent<juce::TextEditor> (a.popover(), "Album Title").setText ("New Album", false);
+    a.setTitles ({ "Intro", "Song", "Outro" });
+
+    // The second row moves up: "Song" becomes track 1.
+    a.popover().getTrackList().getRow (1)->upButton->triggerClick();
+    EditorPageHarness::pump();
+    EXPECT_EQ (a.popover().getTrackList().getTrackNames(), juce::StringArray ({ "Song", "Intro", "Outro" }));
+
+    a.create (a.albumFolder, { true });   // keep the source file
+
+    const juce::StringArray expected { "01 - Song.rin", "02 - Intro.rin", "03 - Outro.rin" };
+    for (int i = 0; i < expected.size(); ++i)
+    {
+        SCOPED_TRACE (expected[i]);
+        auto record = readRinFile (a.albumFolder.getChildFile (expected[i]));
+        EXPECT_EQ (record.details.trackNumber, juce::String (i + 1));
+        EXPECT_EQ (record.details.artistName, "Artist");
+        EXPECT_EQ (record.details.releaseTitle, "New Album");
+        ASSERT_EQ (record.participants.size(), 1);
+        EXPECT_EQ (record.participants[0].name, "Ann Singer");
+        EXPECT_EQ (record.equipment, juce::StringArray ({ "Tape Machine" }));
+    }
+
+    EXPECT_EQ (readRinFile (a.albumFolder.getChildFile ("01 - Song.rin")).details.title, "Song");
+    EXPECT_TRUE (a.h.rowNames().contains ("Song.rin"));
+    EXPECT_TRUE (a.h.rowNames().contains ("source.rin"));
+    EXPECT_EQ (a.h.page.getCurrentFile(), a.albumFolder.getChildFile ("01 - Song.rin"));
+    EXPECT_TRUE (a.source.existsAsFile());
+    EXPECT_FALSE (a.popover().isVisible());
+    EXPECT_EQ (a.dialogs->questions().back().title, "Album Created Succesfully");
+}
+
+TEST (AlbumCreation, DroppingTheSourceDeletesItButNeverANewFile)
+{
+    AlbumPage a;
+    a.open();
+    requireComponent<juce::TextEditor> (a.popover(), "Album Title").setText ("B", false);
+    a.setTitles ({ "Intro" });
+    a.create (a.home.folder(), { false });
+
+    EXPECT_FALSE (a.source.exists());
+    EXPECT_FALSE (a.h.rowNames().contains ("source.rin"));
+    EXPECT_TRUE (a.home.folder().getChildFile ("01 - Intro.rin").existsAsFile());
+
+    // Made again from the new file itself into the same folder: that file is
+    // a target, so nothing is offered for deletion; the user is asked once
+    // before the existing file is replaced.
+    a.open();
+    a.popover().getTrackList().clear();
+    requireComponent<juce::TextEditor> (a.popover(), "Album Title").setText ("B", false);
+    a.setTitles ({ "Intro" });
+    a.create (a.home.folder(), { true });
+
+    EXPECT_TRUE (a.home.folder().getChildFile ("01 - Intro.rin").existsAsFile());
+    EXPECT_EQ (a.dialogs->questions().back().title, "Files already exist");
+    EXPECT_EQ (a.h.rowNames().size(), 1);
+}
+
+TEST (AlbumCreation, ExistingTargetsAreListedOnceAndCancelWritesNothing)
+{
+    AlbumPage a;
+    ASSERT_TRUE (a.albumFolder.createDirectory());
+    auto taken = a.albumFolder.getChildFile ("02 - Two.rin");
+    ASSERT_TRUE (taken.replaceWithText ("keep me"));
+
+    a.open();
+    requireComponent<juce::TextEditor> (a.popover(), "Album Title").setText ("B", false);
+    a.setTitles ({ "One", "Two" });
+    a.create (a.albumFolder, { false });
+
+    ASSERT_EQ (a.dialogs->questions().size(), 1u);
+    EXPECT_TRUE (a.dialogs->questions()[0].text.contains ("02 - Two.rin"));
+    EXPECT_FALSE (a.albumFolder.getChildFile ("01 - One.rin").exists());
+    EXPECT_EQ (taken.loadFileAsString(), "keep me");
+    EXPECT_TRUE (a.popover().isVisible());
+}
+
+TEST (AlbumCreation, IncompleteFormsAreRefused)
+{
+    struct Case { const char* album; const char* title; };
+    const Case cases[] = { { "", "Intro" }, { "B", "   " }, { "   ", "Intro" } };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("album '") + c.album + "' title '" + c.title + "'");
+        AlbumPage a;
+        a.open();
+        requireComponent<juce::TextEditor> (a.popover(), "Album Title").setText (c.album, false);
+        a.setTitles ({ c.title });
+        requireComponent<juce::Button> (a.popover(), "Create").triggerClick();
+        EditorPageHarness::pump();
+
+        EXPECT_EQ (a.dialogs->messages().back().title, AlbumCreationPopover::missingFieldsTitle);
+        EXPECT_EQ (a.home.folder().getNumberOfChildFiles (juce::File::findFiles), 1);   // only the source
+    }
+}
+
+TEST (AlbumCreation, HostileTitlesStayInTheChosenFolder)
+{
+    struct Case { const char* title; const char* fileName; };
+    const Case cases[] = {
+        { "../../escape", "01 - .._.._escape.rin" },
+        { "a/b\\c", "01 - a_b_c.rin" },
+        { "tab\there", "01 - tab_here.rin" },
+    };
+
+    juce::File folder ("/tmp/album");
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        auto target = AlbumFiles::targetsIn (folder, { c.title })[0];
+        EXPECT_EQ (target.getFileName(), c.fileName);
+        EXPECT_EQ (target.getParentDirectory(), folder);
+    }
+
+    EXPECT_EQ (AlbumFiles::fileNameFor (99, "Hundred"), "100 - Hundred.rin");
+}
+
+TEST (AlbumCreation, RecordWithoutArtistOrTitleOpensNoPopover)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+    h.click ("Create Album from RIN...");
+
+    EXPECT_EQ (dialogs->messages().back().title, "Not Enough Information Entered");
+    auto* popover = h.findFirst<AlbumCreationPopover>();
+    EXPECT_TRUE (popover == nullptr || ! popover->isVisible());
+}
