@@ -68,6 +68,18 @@ TEST (Header, AccountButtonOpensTheServicesAccountPage)
 
     EXPECT_EQ (dialogs->openedLinks()[0], serviceRootUrl() + "account");
     EXPECT_TRUE (dialogs->messages().empty());
+
+    // No browser could be started: the user is told where to go.
+    dialogs->refuseLinks();
+    requireComponent<juce::Button> (header, "Account").triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 1; }));
+
+    const auto message = dialogs->messages()[0];
+    EXPECT_EQ (message.icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (message.title, "Could not launch Browser");
+    EXPECT_TRUE (message.text.startsWith ("A web browser window could not be opened. Please visit"));
+    EXPECT_TRUE (message.text.contains (serviceRootUrl() + "account"));
+    EXPECT_TRUE (message.text.endsWith ("in your web browser."));
 }
 
 //==============================================================================

@@ -97,7 +97,7 @@ std::optional<juce::String> ScriptedDialogs::promptForText (const juce::String& 
 
 bool ScriptedDialogs::openLink (const juce::URL& link)
 {
-    if (! isOpenableLink (link))
+    if (! isOpenableLink (link) || linksRefused)
         return false;
 
     std::lock_guard l (lock);

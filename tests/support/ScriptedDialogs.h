@@ -2,6 +2,7 @@
 
 #include "documents/Dialogs.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -57,6 +58,10 @@ public:
     /** The links that were handed to the browser. */
     juce::StringArray openedLinks() const;
 
+    /** From now on no browser can be started: openLink records nothing and
+        returns false. */
+    void refuseLinks() { linksRefused = true; }
+
     /** Number of queued answers that no dialog has taken yet. */
     int unusedAnswers() const;
 
@@ -111,4 +116,5 @@ private:
     std::vector<Question> askedQuestions;
     juce::StringArray saveRequests;
     juce::StringArray links;
+    std::atomic<bool> linksRefused { false };
 };
