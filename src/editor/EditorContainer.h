@@ -67,6 +67,10 @@ public:
         the editor; true when every such file was written. */
     bool addParticipantToAllFiles (const Participant& participant);
 
+    /** Refills the profile box of every participant form from the profiles
+        file (after a profile import on the settings page). */
+    void reloadProfiles() { participantContainer.reloadProfiles(); }
+
     /** "Create Album from RIN...": opens the album box over the recording details. */
     void createAlbumFromRin();
 
