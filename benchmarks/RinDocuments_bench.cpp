@@ -62,7 +62,10 @@ BENCHMARK (RinReadTypicalFile)->Unit (benchmark::kMicrosecond);
 
 static void RinReadFolderOfThousandFiles (benchmark::State& state)
 {
-    const auto folder = benchmarkFolder().getChildFile ("thousand");
+    // benchmarks/compare-with-xmllint names a folder that outlives this
+    // program, to parse the same files with xmllint.
+    const auto sharedFolder = juce::SystemStats::getEnvironmentVariable ("VELLUM_BENCH_THOUSAND_FOLDER", {});
+    const auto folder = sharedFolder.isNotEmpty() ? juce::File (sharedFolder) : benchmarkFolder().getChildFile ("thousand");
     folder.createDirectory();
 
     auto record = typicalRecording();
@@ -83,3 +86,97 @@ static void RinReadFolderOfThousandFiles (benchmark::State& state)
     }
 }
 BENCHMARK (RinReadFolderOfThousandFiles)->Unit (benchmark::kMillisecond);
+
+//==============================================================================
+// Cost against the size of the record: each figure must grow linearly.
+namespace
+{
+    /** The typical record with its participants replaced by count people
+        (name and one role) or count studio sessions, each at its own venue. */
+    Recording recordOfSize (int count, bool sessions)
+    {
+        auto record = typicalRecording();
+        record.participants.clearQuick();
+        record.participants.ensureStorageAllocated (count);
+
+        for (int i = 0; i < count; ++i)
+        {
+            Participant p;
+            p.name = (sessions ? "Studio " : "Person ") + juce::String (i + 1);
+            p.role = sessions ? RoleEntry { "Studio", "Tracking" } : RoleEntry { "Production", "Producer" };
+            p.participationDate = sessions ? "2024-01-15" : "";
+            p.index = i;
+            record.participants.add (p);
+        }
+
+        return record;
+    }
+
+    void writeRecordOfSize (benchmark::State& state, bool sessions)
+    {
+        const auto record = recordOfSize ((int) state.range (0), sessions);
+        juce::int64 bytes = 0;
+
+        for (auto _ : state)
+            bytes = RinWriter (record).toText().getNumBytesAsUTF8();
+
+        state.counters["bytes"] = (double) bytes;
+    }
+
+    /** A file of the typical record with count bare parties (reference and
+        name) or bare sessions (type and venue): a fully filled participant
+        takes a kilobyte, so only bare ones fit 100,000 within the reader's
+        size limit. */
+    juce::File bareFileOfSize (int count, bool sessions)
+    {
+        const auto file = benchmarkFolder().getChildFile ((sessions ? "sessions-" : "parties-") + juce::String (count) + ".rin");
+        auto frame = typicalRecording();
+        frame.participants.clearQuick();
+        auto text = RinWriter (frame).toText();
+
+        juce::MemoryOutputStream list;
+        for (int i = 0; i < count; ++i)
+        {
+            if (sessions)
+                list << "<Session><SessionType>Tracking</SessionType><VenueName>V" << i << "</VenueName></Session>\n";
+            else
+                list << "<Party><PartyReference>P" << i << "</PartyReference><PartyName><FullName>N" << i
+                     << "</FullName></PartyName></Party>\n";
+        }
+
+        if (sessions)
+            text = text.replace ("</rin:RecordingInformationNotification>",
+                                 "<SessionList>\n" + list.toString() + "</SessionList>\n</rin:RecordingInformationNotification>");
+        else
+            text = text.replace ("</PartyList>", list.toString() + "</PartyList>");
+
+        file.replaceWithText (text, false, false, "\n");
+        return file;
+    }
+
+    void readRecordOfSize (benchmark::State& state, bool sessions)
+    {
+        const auto count = (int) state.range (0);
+        const auto file = bareFileOfSize (count, sessions);
+        state.counters["bytes"] = (double) file.getSize();
+
+        for (auto _ : state)
+        {
+            juce::String reason;
+            const auto record = readRinFile (file, &reason);
+
+            if (record.participants.size() != count)
+                state.SkipWithError (("read failed: " + reason).toRawUTF8());
+        }
+    }
+}
+
+static void RinWriteParticipants (benchmark::State& state) { writeRecordOfSize (state, false); }
+static void RinWriteSessions (benchmark::State& state)     { writeRecordOfSize (state, true); }
+static void RinReadParticipants (benchmark::State& state)  { readRecordOfSize (state, false); }
+static void RinReadSessions (benchmark::State& state)      { readRecordOfSize (state, true); }
+
+BENCHMARK (RinWriteParticipants)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
+BENCHMARK (RinWriteSessions)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
+BENCHMARK (RinReadParticipants)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);
+BENCHMARK (RinReadSessions)->Arg (1000)->Arg (10000)->Arg (100000)->Unit (benchmark::kMillisecond);

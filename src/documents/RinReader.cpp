@@ -515,21 +515,22 @@ juce::Array<Participant> RinReader::readParticipants() const
 juce::Array<Participant> RinReader::readSessions() const
 {
     juce::Array<Participant> studios;
-    juce::StringArray venues;
 
-    // Sessions at one venue come back as one studio with several session types.
+    // Sessions at one venue come back as one studio with several session
+    // types; the look-up by venue keeps a long list linear.
+    juce::HashMap<juce::String, int> studioOfVenue;
+
     for (auto* element : childElementsOf (findChild (root.get(), "SessionList")))
     {
         auto session = readSession (*element);
-        const auto known = venues.indexOf (session.name);
 
-        if (known >= 0)
+        if (studioOfVenue.contains (session.name))
         {
-            studios.getReference (known).additionalRoles.add (session.role);
+            studios.getReference (studioOfVenue[session.name]).additionalRoles.add (session.role);
             continue;
         }
 
-        venues.add (session.name);
+        studioOfVenue.set (session.name, studios.size());
         studios.add (std::move (session));
     }
 

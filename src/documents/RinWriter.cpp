@@ -7,6 +7,49 @@
 
 namespace
 {
+    /** Gathers new children for the end of a parent and attaches them in one
+        go. JUCE walks the whole child list on every append, which made long
+        lists quadratic; prepending takes constant time, so the parent's list
+        is rebuilt from the front instead. */
+    class ChildAppender
+    {
+    public:
+        explicit ChildAppender (juce::XmlElement& parentToFill) : parent (parentToFill) {}
+        ~ChildAppender() { attach(); }
+
+        juce::XmlElement& add (const juce::String& tag)
+        {
+            return add (std::make_unique<juce::XmlElement> (tag));
+        }
+
+        juce::XmlElement& add (std::unique_ptr<juce::XmlElement> child)
+        {
+            children.push_back (std::move (child));
+            return *children.back();
+        }
+
+    private:
+        void attach()
+        {
+            std::vector<juce::XmlElement*> existing;
+
+            while (auto* first = parent.getFirstChildElement())
+            {
+                parent.removeChildElement (first, false);
+                existing.push_back (first);
+            }
+
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                parent.prependChildElement (child->release());
+
+            for (auto child = existing.rbegin(); child != existing.rend(); ++child)
+                parent.prependChildElement (*child);
+        }
+
+        juce::XmlElement& parent;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+    };
+
     /** Appends a child that holds one text node, also when the text is empty. */
     juce::XmlElement& addText (juce::XmlElement& parent, const juce::String& tag, const juce::String& text)
     {
@@ -239,7 +282,7 @@ void RinWriter::writeRecordLabelParty()
 
 void RinWriter::writeParticipantParties()
 {
-    auto& list = partyList();
+    ChildAppender list (partyList());
 
     for (int k = 0; k < participants.size(); ++k)
     {
@@ -247,7 +290,7 @@ void RinWriter::writeParticipantParties()
         if (isStudio (p))
             continue;
 
-        auto& party = *list.createNewChildElement ("Party");
+        auto& party = list.add ("Party");
 
         auto& partyId = *party.createNewChildElement ("PartyId");
         addText (partyId, "ISNI", p.isni);
@@ -340,11 +383,11 @@ void RinWriter::writeResourceList()
 
 void RinWriter::writeContributors()
 {
-    auto& recording = soundRecording();
+    ChildAppender recording (soundRecording());
 
     auto addReference = [&recording] (const juce::String& reference, const RoleEntry& entry)
     {
-        auto& contributor = *recording.createNewChildElement ("ContributorReference");
+        auto& contributor = recording.add ("ContributorReference");
         addText (contributor, "SoundRecordingContributorReference", reference);
 
         if (entry.role.isEmpty())
@@ -403,11 +446,11 @@ void RinWriter::writeSoundRecordingDetails()
 
     if (! equipment.isEmpty())
     {
-        auto& list = *root->createNewChildElement ("EquipmentList");
+        ChildAppender list (*root->createNewChildElement ("EquipmentList"));
 
         for (int i = 0; i < equipment.size(); ++i)
         {
-            auto& item = *list.createNewChildElement ("Equipment");
+            auto& item = list.add ("Equipment");
             addText (item, "EquipmentReference", "I" + juce::String (i + 1));
             addText (item, "EquipmentType", "Software");
             addText (item, "EquipmentName", equipment[i]);
@@ -450,26 +493,30 @@ void RinWriter::writeFile (juce::XmlElement& fileList, bool isSource) const
 std::unique_ptr<juce::XmlElement> RinWriter::writeSessionList() const
 {
     auto list = std::make_unique<juce::XmlElement> ("SessionList");
-    int sessionNumber = 1;
 
-    for (const auto& p : participants)
     {
-        if (! isStudio (p))
-            continue;
+        ChildAppender sessions (*list);
+        int sessionNumber = 1;
 
-        list->addChildElement (writeSession (p, sessionNumber).release());
-
-        for (const auto& entry : p.additionalRoles)
+        for (const auto& p : participants)
         {
-            if (entry.category != RoleCategories::studio)
+            if (! isStudio (p))
                 continue;
 
-            auto session = p;
-            session.role = entry;
-            list->addChildElement (writeSession (session, ++sessionNumber).release());
-        }
+            sessions.add (writeSession (p, sessionNumber));
 
-        ++sessionNumber;
+            for (const auto& entry : p.additionalRoles)
+            {
+                if (entry.category != RoleCategories::studio)
+                    continue;
+
+                auto session = p;
+                session.role = entry;
+                sessions.add (writeSession (session, ++sessionNumber));
+            }
+
+            ++sessionNumber;
+        }
     }
 
     return list;

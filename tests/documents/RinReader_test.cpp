@@ -822,3 +822,27 @@ TEST (RinReader, ARefusedFileTellsItsCallerWhy)
     EXPECT_EQ (readRinFile (good, &reason).albums.size(), 1);
     EXPECT_EQ (reason, "");
 }
+
+TEST (RinReader, TenThousandsOfSessionsMergeByVenueInOnePass)
+{
+    // Every third session is at a venue met before: those become session
+    // types of that venue's studio.
+    constexpr int sessionCount = 100000;
+    juce::MemoryOutputStream sessions;
+
+    for (int i = 0; i < sessionCount; ++i)
+        sessions << "<Session><SessionType>" << (i % 3 == 2 ? "Mixing" : "Tracking") << "</SessionType><VenueName>Venue "
+                 << (i % 3 == 2 ? i - 2 : i) << "</VenueName></Session>";
+
+    const auto result = readText (document ({}, "<SessionList>" + sessions.toString() + "</SessionList>"));
+
+    ASSERT_EQ (result.recording.albums.size(), 1);
+    const auto& studios = result.recording.participants;
+    ASSERT_EQ (studios.size(), sessionCount - sessionCount / 3);
+
+    EXPECT_EQ (studios[0].name, "Venue 0");
+    EXPECT_EQ (roleTexts (studios[0]), juce::StringArray ({ "Studio|Tracking", "Studio|Mixing" }));
+    EXPECT_EQ (studios[1].name, "Venue 1");
+    EXPECT_EQ (roleTexts (studios[1]), juce::StringArray ({ "Studio|Tracking" }));
+    EXPECT_EQ (studios.getLast().name, "Venue " + juce::String (sessionCount - 1));
+}
