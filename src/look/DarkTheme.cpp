@@ -19,10 +19,7 @@ DarkTheme::DarkTheme()
 
 juce::Typeface::Ptr DarkTheme::getTypefaceForFont (const juce::Font& font)
 {
-    if (auto embedded = findEmbeddedTypeface (font))
-        return embedded;
-
-    return juce::LookAndFeel_V4::getTypefaceForFont (font);
+    return LightTheme::findTypefaceFor (*this, font);
 }
 
 void DarkTheme::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,

@@ -138,12 +138,17 @@ bool LightTheme::isColourButton (const juce::Button& button)
     return dynamic_cast<const BrdlColourButton*> (&button) != nullptr;
 }
 
-juce::Typeface::Ptr LightTheme::getTypefaceForFont (const juce::Font& font)
+juce::Typeface::Ptr LightTheme::findTypefaceFor (juce::LookAndFeel& look, const juce::Font& font)
 {
     if (auto embedded = findEmbeddedTypeface (font))
         return embedded;
 
-    return juce::LookAndFeel_V4::getTypefaceForFont (font);
+    return look.juce::LookAndFeel::getTypefaceForFont (font);
+}
+
+juce::Typeface::Ptr LightTheme::getTypefaceForFont (const juce::Font& font)
+{
+    return findTypefaceFor (*this, font);
 }
 
 //==============================================================================

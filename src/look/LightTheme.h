@@ -22,6 +22,10 @@ public:
     /** True for the buttons that draw their caption in getColourButtonFont. */
     static bool isColourButton (const juce::Button& button);
 
+    /** The embedded face that a font names, else what the framework's look
+        and feel finds; DarkTheme resolves its fonts through this too. */
+    static juce::Typeface::Ptr findTypefaceFor (juce::LookAndFeel& look, const juce::Font& font);
+
     //==============================================================================
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font& font) override;
 

@@ -8,15 +8,12 @@
 #include "look/SvgWithLabel.h"
 #include "look/VellumArtwork.h"
 
+#include "look/LookTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-    void pump()
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-
     struct ClickCounter : public juce::Button::Listener
     {
         void buttonClicked (juce::Button*) override { ++clicks; }
@@ -128,12 +125,12 @@ TEST (ButtonList, FindsRowsByNameAndSelectsTheClickedRow)
 
     EXPECT_EQ (list.getSelectedIndex(), 0);
     list.getButtons()[2]->triggerClick();
-    pump();
+    pumpMessages();
     EXPECT_EQ (list.getSelectedIndex(), 2);
     EXPECT_EQ (owner.clicks, 1);
 
     list.getCloseButtons()[1]->triggerClick();
-    pump();
+    pumpMessages();
     EXPECT_EQ (owner.clicks, 2) << "the close icon tells its listener";
     EXPECT_EQ (list.getSelectedIndex(), 2) << "a close icon is not a row";
 }
@@ -274,7 +271,7 @@ TEST (LightButtons, ClicksToggleExceptOnTextButtonsAndOnlyTheMenuButtonShowsTheB
         SCOPED_TRACE (c.name);
         EXPECT_TRUE (c.button.getName().isEmpty());
         c.button.triggerClick();
-        pump();
+        pumpMessages();
         EXPECT_EQ (c.button.getToggleState(), c.toggles);
     }
 

@@ -6,15 +6,12 @@
 #include "model/Countries.h"
 #include "model/RoleVocabulary.h"
 
+#include "look/LookTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
-    void pump()
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-
     struct Recorder : public juce::ComboBox::Listener
     {
         void comboBoxChanged (juce::ComboBox*) override { ++changes; }
@@ -51,7 +48,7 @@ TEST (BrdlComboBox, OffersNoneAndChoosingItClearsTheSelection)
     EXPECT_EQ (owner.changes, 1);
 
     box.setSelectedId (999, juce::sendNotificationSync);
-    pump();
+    pumpMessages();
     EXPECT_EQ (box.getSelectedId(), 0);
     EXPECT_TRUE (box.getText().isEmpty());
     EXPECT_EQ (owner.changes, 2) << "the owner hears of None, but not of the clearing";
@@ -70,7 +67,7 @@ TEST (RequiredComboBox, OutlineIsRedWhileEmptyOnlyAfterTheBoxHadFocus)
     RoleCategoryBox neverFocused;
     neverFocused.setSelectedId (3, juce::sendNotificationSync);
     neverFocused.setSelectedId (999, juce::sendNotificationSync);
-    pump();
+    pumpMessages();
     EXPECT_FALSE (neverFocused.isColourSpecified (juce::ComboBox::outlineColourId));
     EXPECT_EQ (neverFocused.getText(), "");
 
@@ -79,20 +76,20 @@ TEST (RequiredComboBox, OutlineIsRedWhileEmptyOnlyAfterTheBoxHadFocus)
     EXPECT_TRUE (box.hasBeenFocused());
 
     box.setSelectedId (1, juce::sendNotificationSync);
-    pump();
+    pumpMessages();
     const auto normal = box.findColour (juce::ComboBox::outlineColourId);
     EXPECT_NE (normal, juce::Colours::red);
     EXPECT_EQ (normal, RequiredComboBox::getSavedOutlineColour());
 
     box.setSelectedId (999, juce::sendNotificationSync);
-    pump();
+    pumpMessages();
     EXPECT_EQ (box.getSelectedId(), 0);
     EXPECT_EQ (box.getTextWhenNothingSelected(), "Category");
     EXPECT_EQ (box.findColour (juce::ComboBox::outlineColourId), juce::Colours::red);
 
     // A change made without notification is caught too.
     box.setSelectedId (4, juce::dontSendNotification);
-    pump();
+    pumpMessages();
     EXPECT_EQ (box.findColour (juce::ComboBox::outlineColourId), normal);
 
     box.setSelectedId (0, juce::dontSendNotification);

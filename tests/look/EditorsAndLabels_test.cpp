@@ -8,18 +8,11 @@
 #include "look/VellumRequiredEditor.h"
 #include "look/VellumTextEditor.h"
 
+#include "look/LookTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-namespace
-{
-    // Text-change callbacks arrive through the message loop.
-    void pump()
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-}
 
 TEST (BrdlTextEditor, DefaultsFollowTheMultiLineFlag)
 {
@@ -82,16 +75,16 @@ TEST (VellumRequiredEditor, OutlineTurnsRedWhenClearedAndBackWhenTyped)
     {
         SCOPED_TRACE (step.name);
         editor.setText (step.text, true);
-        pump();
+        pumpMessages();
         EXPECT_EQ (editor.findColour (juce::TextEditor::outlineColourId), step.outline);
     }
 
     // Typing through the editor's own path also updates the outline.
     editor.setText ({}, true);
-    pump();
+    pumpMessages();
     EXPECT_EQ (editor.findColour (juce::TextEditor::outlineColourId), juce::Colours::red);
     editor.insertTextAtCaret ("x");
-    pump();
+    pumpMessages();
     EXPECT_EQ (editor.findColour (juce::TextEditor::outlineColourId), saved);
 
     EXPECT_FALSE (editor.isMultiLine());
