@@ -7,7 +7,7 @@
     box then shows its nothing-selected text. Every other item has the id of
     its position in its source list + 1; id 0 means nothing is chosen. */
 class BrdlComboBox : public juce::ComboBox,
-                     private juce::ComboBox::Listener
+                     public juce::ComboBox::Listener
 {
 public:
     static constexpr int noneItemId = 999;
@@ -19,8 +19,9 @@ public:
         adds "None" again. */
     void addNoneItem (juce::NotificationType notification);
 
-private:
+    /** Clears a choice of "None"; subclasses that override this call it first. */
     void comboBoxChanged (juce::ComboBox* box) override;
 
+private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrdlComboBox)
 };
