@@ -1,5 +1,6 @@
 #include "look/BrdlComboBox.h"
 #include "look/CountryBox.h"
+#include "look/LightTheme.h"
 #include "look/RequiredComboBox.h"
 #include "look/RoleCategoryBox.h"
 
@@ -142,4 +143,30 @@ TEST (CountryBox, HasOneSeparatorDirectlyAfterSpainAndIdsFollowTheCountryList)
         box.setSelectedId (position + 1, juce::dontSendNotification);
         EXPECT_EQ (box.getText(), name);
     }
+}
+
+TEST (RequiredComboBox, AnEmptyBoxThatHadFocusIsDrawnWithARedFrame)
+{
+    LightTheme theme;
+    RoleCategoryBox box;
+    box.setLookAndFeel (&theme);
+    box.setBounds (0, 0, 240, 30);
+
+    auto framePixel = [&box]
+    {
+        juce::Image image (juce::Image::ARGB, 240, 30, true);
+        juce::Graphics g (image);
+        box.paintEntireComponent (g, false);
+        return image.getPixelAt (120, 0);
+    };
+
+    EXPECT_NE (framePixel(), juce::Colours::red);
+    box.focusGained (juce::Component::focusChangedDirectly);
+    box.focusLost (juce::Component::focusChangedDirectly);
+    EXPECT_EQ (framePixel(), juce::Colours::red);
+
+    box.setSelectedId (2, juce::sendNotificationSync);
+    pumpMessages();
+    EXPECT_NE (framePixel(), juce::Colours::red);
+    box.setLookAndFeel (nullptr);
 }

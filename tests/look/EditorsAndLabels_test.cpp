@@ -202,3 +202,31 @@ TEST (ComboBoxesWithLabel, BoxesShareTheRestOfTheRowWithGapsOf15)
         }
     }
 }
+
+TEST (VellumRequiredEditor, AnEmptiedFieldIsDrawnWithARedFrame)
+{
+    LightTheme theme;
+    EditorWithLabel<VellumRequiredEditor> field ("Artist Name", 120);
+    field.setLookAndFeel (&theme);
+    field.setBounds (0, 0, 400, 30);
+
+    auto framePixel = [&field]
+    {
+        juce::Image image (juce::Image::ARGB, 400, 30, true);
+        juce::Graphics g (image);
+        field.paintEntireComponent (g, false);
+        return image.getPixelAt (250, 0);
+    };
+
+    EXPECT_NE (framePixel(), juce::Colours::red);
+
+    field.setText ("Someone", true);
+    field.setText ({}, true);
+    pumpMessages();
+    EXPECT_EQ (framePixel(), juce::Colours::red);
+
+    field.setText ("Someone", true);
+    pumpMessages();
+    EXPECT_NE (framePixel(), juce::Colours::red);
+    field.setLookAndFeel (nullptr);
+}
