@@ -1,30 +1,19 @@
 #include "app/Application.h"
+
+#include "app/MainComponent.h"
+#include "app/MainWindow.h"
+#include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
 #include "documents/Dialogs.h"
+#include "documents/FileLocations.h"
 #include "documents/SessionConfig.h"
 #include "model/TestRunnerThread.h"
 
-//==============================================================================
-/** A plain document window until the full frame exists. */
-class Application::MainWindow final : public juce::DocumentWindow
+namespace
 {
-public:
-    explicit MainWindow (const juce::String& name)
-        : DocumentWindow (name, juce::Colours::white, DocumentWindow::allButtons)
-    {
-        setUsingNativeTitleBar (false);
-        setResizable (true, true);
-        centreWithSize (1024, 720);
-        setVisible (true);
-    }
-
-    void closeButtonPressed() override
-    {
-        juce::JUCEApplication::getInstance()->systemRequestedQuit();
-    }
-
-private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
-};
+    // Set before the self-test thread starts; a process runs the tests once.
+    bool selfTestsStarted = false;
+}
 
 //==============================================================================
 Application::Application() = default;
@@ -32,31 +21,59 @@ Application::~Application() = default;
 
 const juce::String Application::getApplicationName()    { return "Vellum Publisher"; }
 const juce::String Application::getApplicationVersion() { return VELLUM_APP_VERSION; }
-bool Application::moreThanOneInstanceAllowed()          { return false; }
+
+bool Application::moreThanOneInstanceAllowed()
+{
+    // The election happens in main (SingleInstance), before any window exists.
+    // JUCE's own would only end a second launch without handing anything over.
+    return true;
+}
 
 bool Application::selfTestsSuppressed (const juce::StringArray& arguments)
 {
     return arguments.contains ("--enable-tests");
 }
 
+bool Application::shouldStartSelfTests (const juce::StringArray& arguments, bool alreadyStarted)
+{
+    return ! alreadyStarted && ! selfTestsSuppressed (arguments);
+}
+
+//==============================================================================
 void Application::initialise (const juce::String&)
 {
     clearUnpersistedSession();
 
-    // The vocabulary self-tests run quietly in the background at every start.
-    if (! selfTestsSuppressed (getCommandLineParameterArray()))
+    const auto arguments = getCommandLineParameterArray();
+
+    // The vocabulary self-tests run quietly in the background.
+    if (shouldStartSelfTests (arguments, selfTestsStarted))
     {
+        selfTestsStarted = true;
         selfTestThread = std::make_unique<ApplicationTests::TestRunnerThread> ("All Tests");
         selfTestThread->startThread();
     }
 
+    mainWindow = nullptr;
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
+
+    terminationSignals = std::make_unique<TerminationSignals> ([this] { requestQuit(); });
+
+    if (auto* guard = SingleInstance::getPrimary())
+        guard->startListening ([this] (const juce::StringArray& handedOver) { anotherInstanceStartedWith (handedOver); });
+
+    openRinFromArguments (arguments);
 }
 
 void Application::clearUnpersistedSession()
 {
     // A session that was not meant to persist is normally emptied at shutdown;
     // doing it again here means a crash can never leave its token behind.
+    // Without a session file there is nothing to empty, and creating one here
+    // would only delay the first window.
+    if (! sessionConfigFile().existsAsFile())
+        return;
+
     try
     {
         SessionConfig::clearUnpersistedSession();
@@ -69,15 +86,144 @@ void Application::clearUnpersistedSession()
 
 void Application::shutdown()
 {
+    if (auto* guard = SingleInstance::getPrimary())
+        guard->stopListening();
+
+    terminationSignals = nullptr;
     mainWindow = nullptr;
-    selfTestThread = nullptr;
+
+    if (selfTestThread != nullptr)
+    {
+        // The runner stops between tests when asked, so waiting for it is
+        // short and it is never killed.
+        selfTestThread->signalThreadShouldExit();
+        selfTestThread->waitForThreadToExit (-1);
+        selfTestThread = nullptr;
+    }
 }
 
+//==============================================================================
 void Application::systemRequestedQuit()
 {
+    auto& modalManager = *juce::ModalComponentManager::getInstance();
+
+    for (auto i = modalManager.getNumModalComponents(); --i >= 0;)
+        if (auto* modal = modalManager.getModalComponent (i))
+            modal->exitModalState (0);
+
     quit();
 }
 
-void Application::anotherInstanceStarted (const juce::String&)
+void Application::requestQuit()
 {
+    if (mainWindow != nullptr)
+        mainWindow->requestQuit();
+    else
+        systemRequestedQuit();
+}
+
+//==============================================================================
+void Application::anotherInstanceStarted (const juce::String& commandLine)
+{
+    if (commandLine.isEmpty())
+        return;
+
+    juce::StringArray arguments;
+    arguments.addTokens (commandLine, true);
+    arguments.trim();
+    arguments.removeEmptyStrings();
+
+    for (auto& argument : arguments)
+        argument = argument.unquoted();
+
+    anotherInstanceStartedWith (arguments);
+}
+
+void Application::anotherInstanceStartedWith (const juce::StringArray& arguments)
+{
+    openRinFromArguments (arguments);
+}
+
+void Application::openRinFromArguments (const juce::StringArray& arguments)
+{
+    const auto file = findRinFile (arguments, juce::File::getCurrentWorkingDirectory());
+
+    if (file == juce::File() || mainWindow == nullptr)
+        return;
+
+    if (auto* content = mainWindow->getMainComponent())
+    {
+        if (auto* prepare = content->getNavigationButton ("Prepare Credits"))
+            prepare->triggerClick();
+
+        content->getEditorPage().loadRinFile (file, true);
+        mainWindow->toFront (true);
+    }
+}
+
+juce::String Application::localPathOfFileUri (const juce::String& text)
+{
+    if (! text.startsWithIgnoreCase ("file://"))
+        return {};
+
+    // Only this machine's files: no host, or "localhost".
+    auto rest = text.substring (7);
+    const auto slash = rest.indexOfChar ('/');
+
+    if (slash < 0)
+        return {};
+
+    const auto host = rest.substring (0, slash);
+
+    if (host.isNotEmpty() && ! host.equalsIgnoreCase ("localhost"))
+        return {};
+
+    // Percent-decoding only: a "+" in a file address is a plus sign.
+    juce::MemoryOutputStream bytes;
+    const auto* text8 = rest.substring (slash).toRawUTF8();
+
+    for (auto* c = text8; *c != 0; ++c)
+    {
+        const auto high = *c == '%' ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (juce::uint8) c[1]) : -1;
+        const auto low  = high >= 0 ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (juce::uint8) c[2]) : -1;
+
+        if (low >= 0)
+        {
+            bytes.writeByte ((char) ((high << 4) | low));
+            c += 2;
+        }
+        else
+        {
+            bytes.writeByte (*c);
+        }
+    }
+
+    return bytes.toUTF8();
+}
+
+juce::File Application::findRinFile (const juce::StringArray& arguments, const juce::File& workingDirectory)
+{
+    for (const auto& argument : arguments)
+    {
+        if (argument.isEmpty() || argument.startsWith ("-"))
+            continue;
+
+        auto path = argument;
+
+        if (argument.containsIgnoreCase ("://"))
+        {
+            path = localPathOfFileUri (argument);
+
+            if (path.isEmpty())
+                continue;
+        }
+
+        const auto file = juce::File::isAbsolutePath (path) ? juce::File (path)
+                                                            : workingDirectory.getChildFile (path);
+
+        if (file.existsAsFile() && file.getFileName().endsWith (".rin"))
+            return file;
+    }
+
+    return {};
 }

@@ -4,8 +4,13 @@
 
 #include <memory>
 
+class MainWindow;
+class TerminationSignals;
+
 /** The application object: starts the background self-tests, opens the main
-    window and quits cleanly when the window closes. */
+    window, opens the RIN file named on the command line or handed over by a
+    second launch, and quits cleanly when the window closes or the session
+    asks it to end. */
 class Application final : public juce::JUCEApplication
 {
 public:
@@ -18,19 +23,50 @@ public:
 
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
+
+    /** Dismisses every modal component, most recent first, then quits. The
+        window's close paths end here once the save question is answered. */
     void systemRequestedQuit() override;
+
+    /** The command line of a second launch, as one text. */
     void anotherInstanceStarted (const juce::String& commandLine) override;
 
+    /** The arguments of a second launch, its relative paths already resolved. */
+    void anotherInstanceStartedWith (const juce::StringArray& arguments);
+
+    /** A request to end from outside the window (SIGTERM, SIGINT): the window's
+        own close path, with its save question. */
+    void requestQuit();
+
+    /** Opens the RIN file that the arguments name on the "Prepare Credits" page. */
+    void openRinFromArguments (const juce::StringArray& arguments);
+
+    MainWindow* getMainWindow() const noexcept { return mainWindow.get(); }
+
+    //==============================================================================
     /** True when the arguments hold "--enable-tests" as a whole argument. */
     static bool selfTestsSuppressed (const juce::StringArray& arguments);
+
+    /** Whether this start runs the self-tests: not when suppressed, and at
+        most once per process. */
+    static bool shouldStartSelfTests (const juce::StringArray& arguments, bool alreadyStarted);
+
+    /** The first argument that names an existing regular file whose name ends
+        in ".rin": a path (relative ones against workingDirectory) or a
+        file:// address. A default File when there is none. */
+    static juce::File findRinFile (const juce::StringArray& arguments, const juce::File& workingDirectory);
+
+    /** A file:// address as a local path; an empty text for anything else. */
+    static juce::String localPathOfFileUri (const juce::String& text);
 
     /** The first step of initialise: empties a stored session that was not
         marked to persist. A failure is shown once as a warning. */
     static void clearUnpersistedSession();
 
 private:
-    class MainWindow;
-
     std::unique_ptr<juce::Thread> selfTestThread;
     std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<TerminationSignals> terminationSignals;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Application)
 };

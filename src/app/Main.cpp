@@ -1,22 +1,45 @@
 #include "app/Application.h"
 #include "app/BrowserChildProcess.h"
+#include "app/SingleInstance.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceAddress.h"
 
 // START_JUCE_APPLICATION spelled out, so that the service address is read
 // from the environment and libcurl is set up while the process still runs on
-// one thread and before the application object exists.
+// one thread and before the application object exists, and so that a second
+// launch hands its arguments to the running instance before it opens any
+// window.
 juce::JUCEApplicationBase* juce_CreateApplication();
 juce::JUCEApplicationBase* juce_CreateApplication() { return new Application(); }
 
 int main (int argc, char* argv[])
 {
+    // The help page's browser child is this program started again: it must
+    // neither take part in the election nor open a window.
     if (int exitCode = 0; runAsBrowserChildIfAsked (argc, argv, exitCode))
         return exitCode;
+
+    SingleInstance instance;
+
+    if (! instance.becomePrimary())
+    {
+        juce::StringArray arguments;
+
+        for (int i = 1; i < argc; ++i)
+            arguments.add (juce::String::fromUTF8 (argv[i]));
+
+        instance.handOver (SingleInstance::resolveArguments (arguments, juce::File::getCurrentWorkingDirectory()));
+        return 0;
+    }
+
+    SingleInstance::setPrimary (&instance);
 
     serviceRootUrl();
     ApiWrapper::initialiseCurl();
 
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
-    return juce::JUCEApplicationBase::main (argc, (const char**) argv);
+    const auto result = juce::JUCEApplicationBase::main (argc, (const char**) argv);
+
+    SingleInstance::setPrimary (nullptr);
+    return result;
 }

@@ -20,6 +20,14 @@ namespace
     std::atomic<int> stallSecondsLimit { ApiWrapper::RequestLimits().stallSeconds };
     std::atomic<int> jsonSecondsLimit { ApiWrapper::RequestLimits().jsonSeconds };
 
+    // 0: the process-wide limit holds on this thread.
+    thread_local int jsonSecondsOnThisThread = 0;
+
+    int currentJsonSeconds()
+    {
+        return jsonSecondsOnThisThread > 0 ? jsonSecondsOnThisThread : jsonSecondsLimit.load();
+    }
+
     void logApiMessage (const juce::String& message)
     {
         AppLog::getInstance().append ("Vellum API\n" + message);
@@ -115,7 +123,7 @@ namespace
         JsonExchange exchange;
         juce::WebInputStream stream (url, postLike);
         stream.withExtraHeaders (headers)
-              .withConnectionTimeout (jsonSecondsLimit.load() * 1000)
+              .withConnectionTimeout (currentJsonSeconds() * 1000)
               .withNumRedirectsToFollow (0)
               .withCustomRequestCommand (command);
 
@@ -326,6 +334,17 @@ void ApiWrapper::initialiseCurl()
     };
 
     static const CurlGlobal curlGlobal;
+}
+
+ApiWrapper::ScopedJsonTimeLimit::ScopedJsonTimeLimit (int seconds)
+    : previous (jsonSecondsOnThisThread)
+{
+    jsonSecondsOnThisThread = juce::jmax (1, seconds);
+}
+
+ApiWrapper::ScopedJsonTimeLimit::~ScopedJsonTimeLimit()
+{
+    jsonSecondsOnThisThread = previous;
 }
 
 ApiWrapper::RequestLimits ApiWrapper::getRequestLimits()

@@ -118,6 +118,21 @@ public:
 
     static RequestLimits getRequestLimits();
 
+    /** For its lifetime, the JSON requests of the calling thread wait at most
+        the given number of seconds, whatever the process-wide limits say. For
+        a request that must not hold the message thread for long. */
+    class ScopedJsonTimeLimit
+    {
+    public:
+        explicit ScopedJsonTimeLimit (int seconds);
+        ~ScopedJsonTimeLimit();
+
+    private:
+        int previous;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedJsonTimeLimit)
+    };
+
     /** Changes the limits of every later request of the process. */
     static void setRequestLimits (RequestLimits newLimits);
 

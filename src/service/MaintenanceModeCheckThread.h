@@ -24,9 +24,17 @@ public:
     /** The address asked: the root followed by "api/maintenance". */
     static juce::URL getMaintenanceAddress();
 
+    //==============================================================================
+    /** When its owner last took a result of this check, in milliseconds of
+        juce::Time::getMillisecondCounter; 0 until then. Only the owner reads
+        and writes it, on the message thread. */
+    juce::uint32 getLastCheckTime() const noexcept         { return lastCheckTime; }
+    void setLastCheckTime (juce::uint32 newTime) noexcept  { lastCheckTime = newTime; }
+
 private:
     juce::AsyncUpdater* owner;
     bool maintenanceActive = false;
+    juce::uint32 lastCheckTime = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MaintenanceModeCheckThread)
 };

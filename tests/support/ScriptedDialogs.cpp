@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <utility>
 
 void ScriptedDialogs::answerQuestion (bool chooseFirstButton)               { std::lock_guard l (lock); answers.push_back (chooseFirstButton); }
 void ScriptedDialogs::answerSaveChooser (const juce::File& file)             { std::lock_guard l (lock); answers.push_back (SaveAnswer { file }); }
@@ -61,6 +62,12 @@ bool ScriptedDialogs::askQuestion (Icon, const juce::String& title, const juce::
         std::lock_guard l (lock);
         askedQuestions.push_back ({ title, text, firstButtonText, secondButtonText });
     }
+
+    // Runs while the question counts as open, as a real modal loop would let
+    // other messages in.
+    if (auto whileOpen = std::exchange (questionOpenHook, nullptr))
+        whileOpen();
+
     return takeAnswer<bool> ("question \"" + title + "\": " + text).value_or (false);
 }
 

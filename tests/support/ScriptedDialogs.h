@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <variant>
 
@@ -45,6 +46,10 @@ public:
 
     /** Queues the text that the next prompt returns (nothing dismisses it). */
     void answerTextPrompt (std::optional<juce::String> text);
+
+    /** Runs once while the next question is open, before it is answered
+        (message thread). */
+    void beforeNextQuestion (std::function<void()> whileOpen) { questionOpenHook = std::move (whileOpen); }
 
     /** Every message shown so far, in order; safe while workers still post. */
     std::vector<Message> messages() const;
@@ -117,4 +122,5 @@ private:
     juce::StringArray saveRequests;
     juce::StringArray links;
     std::atomic<bool> linksRefused { false };
+    std::function<void()> questionOpenHook;
 };

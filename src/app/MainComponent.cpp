@@ -1,0 +1,519 @@
+#include "app/MainComponent.h"
+
+#include "app/FrameArtwork.h"
+#include "app/MainWindow.h"
+#include "documents/Dialogs.h"
+#include "documents/SessionConfig.h"
+#include "look/ThemePalette.h"
+#include "service/ApiWrapper.h"
+#include "service/ServiceAddress.h"
+
+#include <atomic>
+
+namespace
+{
+    // Shown once per run, however many later checks still find maintenance.
+    std::atomic<bool> maintenanceMessageShown { false };
+
+    // How long the request after a log-in may hold the message thread.
+    constexpr int firstTimeRequestSeconds = 3;
+
+    constexpr juce::uint32 maintenanceRecheckInterval = 300000;
+}
+
+//==============================================================================
+bool MainComponent::ModDetectionViewport::setViewedComponent (juce::Component* newComponent, bool deleteWhenDone)
+{
+    if (dynamic_cast<EditorContainer*> (getViewedComponent()) != nullptr)
+        if (auto* main = dynamic_cast<MainComponent*> (getParentComponent()))
+            if (auto* window = main->getOwnerWindow())
+                if (RinDocumentState::mustStop (window->askToSaveChanges()))
+                    return false;
+
+    juce::Viewport::setViewedComponent (newComponent, deleteWhenDone);
+    return true;
+}
+
+//==============================================================================
+MainComponent::MainComponent (MainWindow* owner)
+    : ownerWindow (owner),
+      editorPage (this, owner != nullptr ? &owner->getDocumentState() : nullptr),
+      loginView (this)
+{
+    setOpaque (true);
+    juce::LookAndFeel::setDefaultLookAndFeel (&theme);
+
+    maintenanceBanner.setColour (juce::Label::backgroundColourId, juce::Colour (0x00ffffff));
+    maintenanceBanner.setColour (juce::Label::textColourId, ThemePalette::accent());
+    maintenanceBanner.setJustificationType (juce::Justification::centred);
+    maintenanceBanner.setComponentID ("Maintenance Banner");
+    addAndMakeVisible (maintenanceBanner);
+
+    addAndMakeVisible (header);
+
+    for (auto* button : navigationButtonsInMemberOrder())
+    {
+        addAndMakeVisible (button);
+        button->addListener (this);
+
+        if (button == &publishedButton)
+            publishedButton.triggerClick();
+    }
+
+    addAndMakeVisible (pageViewport);
+
+    addChildComponent (renameBox);
+    renameBox.getOkButton().addListener (this);
+    renameBox.getCancelButton().addListener (this);
+
+    logo = FrameArtwork::createLogo();
+    footerLogo = FrameArtwork::createFooterLogo();
+
+    headerShadow.setImages (false, true, false,
+                            FrameArtwork::getHeaderShadow(), 1.0f, {},
+                            {}, 1.0f, {}, {}, 1.0f, {});
+    navigationShadow.setImages (false, true, false,
+                                FrameArtwork::getNavigationShadow(), 1.0f, {},
+                                {}, 1.0f, {}, {}, 1.0f, {});
+
+    for (auto* shadow : { &headerShadow, &navigationShadow })
+    {
+        shadow->setInterceptsMouseClicks (false, false);
+        addAndMakeVisible (shadow);
+    }
+
+    installClickActions();
+
+    loginView.setComponentID ("Login");
+    addAndMakeVisible (loginView);
+    addChildComponent (updateNotice);
+
+    const auto size = initialSizeFor (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr
+                                          ? juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea
+                                          : juce::Rectangle<int> (1280, 800));
+    setSize (size.x, size.y);
+
+    startTimer (20);
+}
+
+MainComponent::~MainComponent()
+{
+    logo = nullptr;
+
+    // Emptied through the base, so that no save question is asked now.
+    pageViewport.juce::Viewport::setViewedComponent (nullptr, false);
+
+    // Every request ends early when its thread is asked to exit, so asking all
+    // three first lets them finish side by side, and no thread is ever killed.
+    logoutWorker.signalThreadShouldExit();
+    versionWorker.signalThreadShouldExit();
+    maintenanceWorker.signalThreadShouldExit();
+
+    for (juce::Thread* worker : { (juce::Thread*) &logoutWorker, (juce::Thread*) &versionWorker, (juce::Thread*) &maintenanceWorker })
+        worker->waitForThreadToExit (-1);
+
+    clearUnpersistedSession();
+
+    logoutResult.cancelPendingUpdate();
+    versionResult.cancelPendingUpdate();
+    maintenanceResult.cancelPendingUpdate();
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+std::array<DarkNavigationButton*, 8> MainComponent::navigationButtonsInMemberOrder()
+{
+    return { &publishedButton, &uploadButton, &prepareButton, &exportButton,
+             &recompilationsButton, &settingsButton, &searchButton, &helpButton };
+}
+
+DarkNavigationButton* MainComponent::getNavigationButton (const juce::String& text)
+{
+    for (auto* button : navigationButtonsInMemberOrder())
+        if (button->getLabelText() == text)
+            return button;
+
+    return nullptr;
+}
+
+//==============================================================================
+void MainComponent::installClickActions()
+{
+    publishedButton.onClick = [this]
+    {
+        showPage (publishedButton, entriesPage, [this]
+        {
+            entriesPage.resized();
+            resized();
+
+            if (! loginView.isVisible() && publishedButton.getToggleState())
+                entriesPage.postCommandMessage (reloadEntriesCommand);
+        });
+    };
+
+    uploadButton.onClick = [this]
+    {
+        showPage (uploadButton, uploadPage, [this]
+        {
+            uploadPage.resized();
+            resized();
+        });
+    };
+
+    prepareButton.onClick = [this]
+    {
+        if (! prepareButton.getToggleState())
+            return;
+
+        editorPageShown = true;
+        showPage (prepareButton, editorPage);
+        editorPage.resized();
+    };
+
+    exportButton.onClick         = [this] { showPage (exportButton, reportsPage); };
+    recompilationsButton.onClick = [this] { showPage (recompilationsButton, recompilationsPage); };
+    settingsButton.onClick       = [this] { showPage (settingsButton, settingsPage); };
+    helpButton.onClick           = [this] { showPage (helpButton, helpPage); };
+    searchButton.onClick         = [this] { openServiceHomePage(); };
+
+    header.getLogoutButton().onClick = [this] { startLogOut(); };
+    header.getRenameButton().onClick = [this] { openRenameBox(); };
+}
+
+void MainComponent::showPage (DarkNavigationButton& button, juce::Component& page, std::function<void()> beforeHeading)
+{
+    if (! button.getToggleState())
+        return;
+
+    checkMaintenanceAgain();
+
+    if (! pageViewport.setViewedComponent (&page, false))
+    {
+        // The editor keeps unsaved changes: it stays selected.
+        prepareButton.setToggleState (true, juce::dontSendNotification);
+        header.setFileNameAreaVisible (true);
+        return;
+    }
+
+    if (beforeHeading != nullptr)
+        beforeHeading();
+
+    header.setPageHeading (button.getLabelText());
+}
+
+void MainComponent::openServiceHomePage()
+{
+    if (Dialogs::get().openLink (juce::URL (serviceRootUrl())))
+        return;
+
+    showWarningMessage ("Could not launch Browser",
+                        "A web browser window could not be opened. Please visit "
+                            + juce::URL (serviceRootUrl()).getDomain() + " in your web browser.");
+}
+
+void MainComponent::buttonClicked (juce::Button* button)
+{
+    header.setFileNameAreaVisible (button == &prepareButton && prepareButton.getToggleState());
+
+    if (button == &renameBox.getOkButton())
+        closeRenameBox (true);
+    else if (button == &renameBox.getCancelButton())
+        closeRenameBox (false);
+}
+
+//==============================================================================
+void MainComponent::openRenameBox()
+{
+    renameBox.setText (headerNameFor (editorPage.getCurrentFile()));
+    renameBox.setVisible (true);
+    renameBox.toFront (true);
+    setOtherChildrenEnabled (false);
+}
+
+void MainComponent::closeRenameBox (bool rename)
+{
+    if (rename)
+    {
+        const auto newName = renameBox.getConfirmedText() + ".rin";
+
+        if (! RinDocumentState::mustStop (ownerWindow != nullptr ? ownerWindow->askToSaveChanges()
+                                                                 : RinDocumentState::SaveResult::nothingToSave))
+            editorPage.renameCurrentFile (newName);
+    }
+
+    setOtherChildrenEnabled (true);
+}
+
+void MainComponent::setOtherChildrenEnabled (bool shouldBeEnabled)
+{
+    for (auto* child : getChildren())
+        if (child != &renameBox)
+            child->setEnabled (shouldBeEnabled);
+}
+
+juce::String MainComponent::headerNameFor (const juce::File& file)
+{
+    if (file == juce::File())
+        return {};
+
+    return file.getFileNameWithoutExtension();
+}
+
+//==============================================================================
+void MainComponent::handleCommandMessage (int commandId)
+{
+    if (commandId == reloadProfilesCommand)
+        return; // the editor's participant profiles are reloaded once its editors exist
+
+    if (ownerWindow != nullptr)
+        ownerWindow->handleCommandMessage (commandId);
+}
+
+void MainComponent::refreshNavigationButtons()
+{
+    for (auto* button : navigationButtonsInMemberOrder())
+        if (! button->isMouseOver (true))
+            button->setState (juce::Button::buttonNormal);
+}
+
+//==============================================================================
+juce::Point<int> MainComponent::initialSizeFor (juce::Rectangle<int> userArea)
+{
+    const auto w0 = userArea.getWidth();
+    const auto h0 = userArea.getHeight();
+    const auto width = juce::jmax (0, w0 <= 1440 ? w0 - 100 : w0 - 200);
+    const auto height = juce::jmax (0, h0 - 100);
+    return { juce::jmin (1500, width), juce::jmin (1000, height) };
+}
+
+int MainComponent::navigationWidthFor (int width)
+{
+    return juce::jlimit (180, 240, (width / 100) * 15);
+}
+
+void MainComponent::resized()
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto n = navigationWidthFor (w);
+    const auto columnWidth = juce::jmin (w, n);
+
+    maintenanceBanner.setBounds (0, h - juce::jmin (h, n), columnWidth, juce::jmin (h, n));
+
+    const DarkNavigationButton* visualOrder[] = { &publishedButton, &prepareButton, &uploadButton, &recompilationsButton,
+                                                  &exportButton, &settingsButton, &searchButton, &helpButton };
+    auto y = 165;
+
+    for (auto* button : visualOrder)
+    {
+        const_cast<DarkNavigationButton*> (button)->setBounds (0, y, columnWidth, juce::jlimit (0, 50, h - y));
+        y += 60;
+    }
+
+    header.setBounds (n, 0, w - n, juce::jmin (h, headerHeight));
+    pageViewport.setBounds (n, headerHeight, w - n, h - headerHeight);
+
+    auto scrollBar = 0;
+
+    if (auto* page = pageViewport.getViewedComponent())
+    {
+        const auto top = pageViewport.getLocalPoint (page, juce::Point<int>()).y;
+
+        if (pageViewport.isShowing() && (top < 0 || top + page->getHeight() > pageViewport.getHeight()))
+            scrollBar = pageViewport.getScrollBarThickness();
+    }
+
+    const auto pageWidth = juce::jmax (850, (w - n) - scrollBar);
+    const auto pageHeight = juce::jmax (500, h - headerHeight);
+
+    for (juce::Component* page : { (juce::Component*) &entriesPage, (juce::Component*) &uploadPage, (juce::Component*) &editorPage,
+                                   (juce::Component*) &reportsPage, (juce::Component*) &recompilationsPage,
+                                   (juce::Component*) &settingsPage, (juce::Component*) &helpPage })
+        page->setSize (pageWidth, pageHeight);
+
+    headerShadow.setBounds (n, headerHeight, w - n, 20);
+    navigationShadow.setBounds (n - 30, 0, 30, h);
+
+    renameBox.setBounds (w / 2 - 200, h / 2 - 125, 400, 250);
+    loginView.setBounds (0, 0, w, h);
+    updateNotice.setBounds (0, 0, w, h);
+}
+
+void MainComponent::paint (juce::Graphics& g)
+{
+    const auto w = getWidth();
+    const auto h = getHeight();
+    const auto n = navigationWidthFor (w);
+
+    g.fillAll (ThemePalette::dark());
+
+    if (logo != nullptr)
+    {
+        const auto e = juce::jmin (w, n - 20);
+        const auto x = juce::jmin (e, 20);
+        logo->drawWithin (g, juce::Rectangle<int> (x, 0, e - x, juce::jmin (h, 160)).toFloat(),
+                          juce::RectanglePlacement::centred, 1.0f);
+    }
+
+    if (footerLogo != nullptr)
+        footerLogo->drawWithin (g, juce::Rectangle<int> (10, h - juce::jmin (h, 50) + 3,
+                                                         juce::jmax (0, juce::jmin (w, n) - 20),
+                                                         juce::jmax (0, juce::jmin (h, 40) - 6)).toFloat(),
+                                juce::RectanglePlacement::centred, 1.0f);
+
+    const auto baseName = headerNameFor (editorPage.getCurrentFile());
+    header.setFileName (baseName);
+    header.setRenameButtonVisible (pageViewport.getViewedComponent() == &editorPage && baseName.isNotEmpty());
+}
+
+//==============================================================================
+void MainComponent::timerCallback()
+{
+    stopTimer();
+
+    if (! versionWorker.isThreadRunning())
+        versionWorker.startThread();
+}
+
+void MainComponent::versionCheckEnded()
+{
+    // The worker triggers as its last step; its fields are read once it is done.
+    versionWorker.waitForThreadToExit (1000);
+
+    if (versionWorker.isUpdateAvailable())
+    {
+        updateNotice.setLink (versionWorker.getLink());
+        updateNotice.setMessage (versionWorker.getResponseText());
+        updateNotice.repaint();
+        updateNotice.setVisible (true);
+        updateNotice.toFront (false);
+    }
+
+    startMaintenanceCheck();
+}
+
+bool MainComponent::isMaintenanceCheckDue (juce::uint32 now, juce::uint32 lastCheck)
+{
+    return (juce::uint32) (now - lastCheck) > maintenanceRecheckInterval;
+}
+
+void MainComponent::checkMaintenanceAgain()
+{
+    const auto now = millisecondCounter();
+
+    if (isMaintenanceCheckDue (now, maintenanceWorker.getLastCheckTime()) && ! maintenanceWorker.isThreadRunning())
+    {
+        maintenanceWorker.setLastCheckTime (now);
+        maintenanceWorker.startThread();
+    }
+}
+
+void MainComponent::startMaintenanceCheck()
+{
+    if (! maintenanceWorker.isThreadRunning())
+        maintenanceWorker.startThread();
+}
+
+void MainComponent::maintenanceCheckEnded()
+{
+    maintenanceWorker.waitForThreadToExit (1000);
+
+    if (maintenanceWorker.isMaintenanceActive())
+    {
+        maintenanceBanner.setText ("Maintenance Mode is Active", juce::dontSendNotification);
+
+        if (! maintenanceMessageShown.exchange (true))
+            showMessage ("Maintenance mode is active",
+                         "Our server is temporarily undergoing maintenance. \n\n"
+                         "While maintenance is ongoing, you will not be able to update or upload any credits, "
+                         "and your Published Entries will appear to be empty. \n\n"
+                         "We apologize for any inconvenience this causes, and will have everything back to normal ASAP.\n");
+    }
+    else
+    {
+        maintenanceBanner.setText ({}, juce::dontSendNotification);
+    }
+
+    maintenanceWorker.setLastCheckTime (millisecondCounter());
+}
+
+void MainComponent::resetMaintenanceMessageForTesting()
+{
+    maintenanceMessageShown = false;
+}
+
+//==============================================================================
+void MainComponent::startLogOut()
+{
+    if (! logoutWorker.isThreadRunning())
+        logoutWorker.launchThread();
+}
+
+void MainComponent::logOutEnded()
+{
+    logoutWorker.waitForThreadToExit (1000);
+
+    if (logoutWorker.getStatus() != 200 || logoutWorker.getResponseCode() != 200)
+        return;
+
+    try
+    {
+        SessionConfig config;
+        config.setSessionId ({});
+        config.setSessionToken ({});
+        config.setShouldPersist (false);
+
+        if (! config.save())
+            showWarningMessage ("An error occurred", "Could not write session file");
+    }
+    catch (const std::exception& error)
+    {
+        showWarningMessage ("An error occurred", error.what());
+    }
+
+    publishedButton.triggerClick();
+    loginView.setVisible (true);
+}
+
+void MainComponent::loginSucceeded()
+{
+    try
+    {
+        // Its reply is not used; a short limit keeps a dead network from
+        // freezing the window.
+        const ApiWrapper::ScopedJsonTimeLimit limit (firstTimeRequestSeconds);
+        ApiWrapper::getFromModel ("users", "first-time");
+    }
+    catch (const std::exception& error)
+    {
+        showWarningMessage ("An error occurred", error.what());
+    }
+
+    loginView.setVisible (false);
+
+    const auto& user = loginView.getUser();
+    header.setUserName (user.firstName + " " + user.lastName);
+
+    publishedButton.triggerClick();
+}
+
+void MainComponent::clearUnpersistedSession()
+{
+    try
+    {
+        SessionConfig config;
+
+        if (! config.getShouldPersist())
+        {
+            config.setSessionId ({});
+            config.setSessionToken ({});
+            config.save();
+        }
+    }
+    catch (const std::exception& error)
+    {
+        // The window is going away: the warning is shown if a message loop is
+        // still running to show it.
+        showWarningMessage ("An error occurred", error.what());
+    }
+}

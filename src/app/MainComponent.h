@@ -1,0 +1,193 @@
+#pragma once
+
+#include "app/DarkNavigationButton.h"
+#include "app/Header.h"
+#include "app/HelpContainer.h"
+#include "app/LoginContainer.h"
+#include "app/OkCancelBoxWithEditor.h"
+#include "app/SettingsContainer.h"
+#include "app/UpdateNotifier.h"
+#include "editor/EditorContainer.h"
+#include "look/BrdlViewport.h"
+#include "publishing/EntriesContainer.h"
+#include "publishing/RecompilationsContainer.h"
+#include "publishing/UploadContainer.h"
+#include "reports/ReportsContainer.h"
+#include "service/AccountActionThread.h"
+#include "service/GetVersionThread.h"
+#include "service/MaintenanceModeCheckThread.h"
+
+#include <functional>
+
+class MainWindow;
+
+/** The content of the main window: the dark navigation column with its logos
+    and page buttons, the header, the viewport that shows the selected page,
+    the login view laid over everything until the user is logged in, the
+    rename box, and the start-up checks (version, maintenance) with their
+    notice and banner.
+
+    Pages reach it only through BrdlViewportChild::getViewportParent and
+    handleCommandMessage; every command but 1792 goes on to the owner window. */
+class MainComponent final : public juce::Component,
+                            public LoginContainer::Listener,
+                            private juce::Button::Listener,
+                            private juce::Timer
+{
+public:
+    /** owner may be null (the component then asks no unsaved-changes question). */
+    explicit MainComponent (MainWindow* owner);
+    ~MainComponent() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** 1792 reloads the participant profiles; any other id goes to the owner window. */
+    void handleCommandMessage (int commandId) override;
+
+    /** Redraws every navigation button that the mouse is not over in its
+        resting state; the published-credits page calls it after rebuilding
+        its lists, which can leave a button drawn as hovered. */
+    void refreshNavigationButtons();
+
+    /** Runs the maintenance check again when the last one is more than five
+        minutes old and none is running. */
+    void checkMaintenanceAgain();
+
+    void loginSucceeded() override;
+
+    //==============================================================================
+    /** The viewport of the pages. Replacing the editor page, by another page
+        or by itself, first asks whether its changes should be saved; when the
+        answer leaves changes unsaved, the editor page stays. */
+    class ModDetectionViewport final : public BrdlViewport
+    {
+    public:
+        ModDetectionViewport() = default;
+
+        /** False when the change was refused to keep unsaved changes. */
+        bool setViewedComponent (juce::Component* newComponent, bool deleteWhenDone = true);
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModDetectionViewport)
+    };
+
+    //==============================================================================
+    /** The size the component takes at start-up for a display's user area:
+        100 pixels less in both directions (200 in width on displays wider
+        than 1440), at most 1500 by 1000. */
+    static juce::Point<int> initialSizeFor (juce::Rectangle<int> userArea);
+
+    /** The width of the navigation column for a component of the given width:
+        15 pixels per full 100, between 180 and 240. */
+    static int navigationWidthFor (int width);
+
+    /** True when the last maintenance check, at lastCheck, is more than five
+        minutes before now (both from the wrapping millisecond counter). */
+    static bool isMaintenanceCheckDue (juce::uint32 now, juce::uint32 lastCheck);
+
+    /** The base name that the header shows for a file: the name without its
+        last extension, unless the only dot is its first character. */
+    static juce::String headerNameFor (const juce::File& file);
+
+    //==============================================================================
+    bool isEditorPageShown() const noexcept          { return editorPageShown; }
+    EditorContainer& getEditorPage() noexcept        { return editorPage; }
+    EntriesContainer& getEntriesPage() noexcept      { return entriesPage; }
+    Header& getHeader() noexcept                     { return header; }
+    LoginContainer& getLoginView() noexcept          { return loginView; }
+    UpdateNotifier& getUpdateNotice() noexcept       { return updateNotice; }
+    OkCancelBoxWithEditor& getRenameBox() noexcept   { return renameBox; }
+    juce::Label& getMaintenanceBanner() noexcept     { return maintenanceBanner; }
+    ModDetectionViewport& getPageViewport() noexcept { return pageViewport; }
+    MainWindow* getOwnerWindow() const noexcept      { return ownerWindow; }
+
+    /** The navigation button that shows this text, or null. */
+    DarkNavigationButton* getNavigationButton (const juce::String& text);
+
+    /** The clock of the maintenance re-check; tests set their own. */
+    void setMillisecondCounter (std::function<juce::uint32()> counter) { millisecondCounter = std::move (counter); }
+
+    /** Forgets that the maintenance message was shown in this process; for tests. */
+    static void resetMaintenanceMessageForTesting();
+
+    static constexpr int reloadEntriesCommand = 512;
+    static constexpr int reloadProfilesCommand = 1792;
+    static constexpr int headerHeight = 65;
+
+private:
+    /** One asynchronous updater per worker, so that results of workers that
+        end close together are each handled. */
+    class ResultUpdater final : public juce::AsyncUpdater
+    {
+    public:
+        explicit ResultUpdater (std::function<void()> handlerToCall) : handler (std::move (handlerToCall)) {}
+        void handleAsyncUpdate() override { handler(); }
+
+    private:
+        std::function<void()> handler;
+    };
+
+    void buttonClicked (juce::Button* button) override;
+    void timerCallback() override;
+
+    void installClickActions();
+    void showPage (DarkNavigationButton& button, juce::Component& page, std::function<void()> beforeHeading = {});
+    void openServiceHomePage();
+    void openRenameBox();
+    void closeRenameBox (bool rename);
+    void setOtherChildrenEnabled (bool shouldBeEnabled);
+    void startMaintenanceCheck();
+    void startLogOut();
+
+    void versionCheckEnded();
+    void maintenanceCheckEnded();
+    void logOutEnded();
+
+    static void clearUnpersistedSession();
+    std::array<DarkNavigationButton*, 8> navigationButtonsInMemberOrder();
+
+    //==============================================================================
+    bool editorPageShown = false;
+    MainWindow* ownerWindow;
+    std::unique_ptr<juce::Drawable> logo;
+    std::unique_ptr<juce::Drawable> footerLogo;
+    Header header;
+
+    DarkNavigationButton publishedButton { "Published Credits", true };
+    DarkNavigationButton uploadButton { "Upload Credits", true };
+    DarkNavigationButton prepareButton { "Prepare Credits", true };
+    DarkNavigationButton exportButton { "Export PDF", true };
+    DarkNavigationButton recompilationsButton { "Recompilations", true };
+    DarkNavigationButton settingsButton { "Settings", true };
+    DarkNavigationButton searchButton { "Search", false };
+    DarkNavigationButton helpButton { "Help", true };
+
+    EntriesContainer entriesPage;
+    UploadContainer uploadPage;
+    EditorContainer editorPage;
+    ReportsContainer reportsPage;
+    RecompilationsContainer recompilationsPage;
+    SettingsContainer settingsPage;
+    HelpContainer helpPage;
+
+    LoginContainer loginView;
+    OkCancelBoxWithEditor renameBox;
+    juce::ImageButton headerShadow, navigationShadow;
+
+    ResultUpdater logoutResult { [this] { logOutEnded(); } };
+    ResultUpdater versionResult { [this] { versionCheckEnded(); } };
+    ResultUpdater maintenanceResult { [this] { maintenanceCheckEnded(); } };
+
+    AccountActionThread logoutWorker { &logoutResult, AccountActionThread::logOutAction };
+    juce::LookAndFeel_V4 theme { juce::LookAndFeel_V4::getLightColourScheme() };
+    GetVersionThread versionWorker { &versionResult, "publisher" };
+    UpdateNotifier updateNotice;
+    MaintenanceModeCheckThread maintenanceWorker { &maintenanceResult };
+    juce::Label maintenanceBanner;
+    ModDetectionViewport pageViewport;
+
+    std::function<juce::uint32()> millisecondCounter { [] { return juce::Time::getMillisecondCounter(); } };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
+};

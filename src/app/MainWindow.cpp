@@ -1,0 +1,129 @@
+#include "app/MainWindow.h"
+
+#include "app/FrameArtwork.h"
+#include "app/MainComponent.h"
+
+MainWindow::MainWindow (const juce::String& title)
+    : juce::DocumentWindow (title, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true)
+{
+    onQuit = []
+    {
+        if (auto* app = juce::JUCEApplicationBase::getInstance())
+            app->systemRequestedQuit();
+    };
+
+    setUsingNativeTitleBar (false);
+    setTitleBarHeight (titleBarHeight);
+    setContentOwned (new MainComponent (this), true);
+    setResizable (true, false);
+    setIcon (FrameArtwork::getWindowIcon());
+    centreWithSize (getWidth(), getHeight());
+    setResizeLimits (getWidth() / 2, getHeight() / 2, 10000, 10000);
+    setVisible (true);
+}
+
+MainWindow::~MainWindow()
+{
+    // The content's pages point at the document state, so they go first.
+    clearContentComponent();
+}
+
+//==============================================================================
+void MainWindow::userTriedToCloseWindow()
+{
+    // The system's close request takes the close button's path; the question
+    // is asked once, and a save that did not happen keeps the window open.
+    closeButtonPressed();
+}
+
+void MainWindow::closeButtonPressed()
+{
+    if (RinDocumentState::mustStop (askToSaveChanges()))
+        return;
+
+    if (onQuit != nullptr)
+        onQuit();
+}
+
+void MainWindow::requestQuit()
+{
+    if (askingToSave)
+    {
+        quitWaitingForAnswer = true;
+
+        if (auto* question = juce::Component::getCurrentlyModalComponent())
+            question->toFront (true);
+
+        return;
+    }
+
+    closeButtonPressed();
+}
+
+//==============================================================================
+void MainWindow::handleCommandMessage (int commandId)
+{
+    if (commandId == storeDigestCommand)
+        documentState.storeDigest (getCurrentRecording());
+    else if (commandId == saveIfModifiedCommand)
+        askToSaveChanges();
+}
+
+RinDocumentState::SaveResult MainWindow::askToSaveChanges()
+{
+    auto* content = getMainComponent();
+
+    if (content != nullptr && ! content->isEditorPageShown())
+        return RinDocumentState::SaveResult::nothingToSave;
+
+    if (askingToSave)
+        return RinDocumentState::SaveResult::saveAsDismissed;
+
+    const juce::ScopedValueSetter<bool> asking (askingToSave, true);
+    const auto result = documentState.saveIfModified (getCurrentRecording(), juce::File (getCurrentFilePath()));
+
+    if (result == RinDocumentState::SaveResult::saved && content != nullptr)
+        content->getEditorPage().refreshFileList();
+
+    if (quitWaitingForAnswer)
+    {
+        // A quit arrived while the question was open: it goes on now that the
+        // user has answered, and asks again only if the record still differs.
+        quitWaitingForAnswer = false;
+        juce::Component::SafePointer<MainWindow> window (this);
+        juce::MessageManager::callAsync ([window]
+        {
+            if (window != nullptr)
+                window->closeButtonPressed();
+        });
+    }
+
+    return result;
+}
+
+//==============================================================================
+juce::BorderSize<int> MainWindow::getBorderThickness()
+{
+    return juce::BorderSize<int> (2);
+}
+
+Recording MainWindow::getCurrentRecording()
+{
+    if (auto* content = getMainComponent())
+        return content->getEditorPage().getCurrentRecording();
+
+    return {};
+}
+
+juce::String MainWindow::getCurrentFilePath()
+{
+    if (auto* content = getMainComponent())
+        return content->getEditorPage().getCurrentFile().getFullPathName();
+
+    return {};
+}
+
+MainComponent* MainWindow::getMainComponent() const
+{
+    return dynamic_cast<MainComponent*> (getContentComponent());
+}

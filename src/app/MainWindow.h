@@ -1,0 +1,65 @@
+#pragma once
+
+#include "documents/RinDocumentState.h"
+#include "model/Recording.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+class MainComponent;
+
+/** The application's only top-level window. Its content is the MainComponent;
+    it owns the state of the RIN file being edited and answers the commands
+    768 (offer to save the record shown, if it changed) and 769 (the record
+    shown now counts as saved). Both close paths offer to save first, and a
+    close whose save did not happen leaves the window open. */
+class MainWindow final : public juce::DocumentWindow
+{
+public:
+    explicit MainWindow (const juce::String& title);
+    ~MainWindow() override;
+
+    void userTriedToCloseWindow() override;
+    void handleCommandMessage (int commandId) override;
+    juce::BorderSize<int> getBorderThickness() override;
+    void closeButtonPressed() override;
+
+    //==============================================================================
+    /** Command 768 with its outcome: asks to save the record shown when it
+        changed (never before the editor page was first shown). The caller
+        must not go on when RinDocumentState::mustStop says so. */
+    RinDocumentState::SaveResult askToSaveChanges();
+
+    /** A quit asked for from outside the window (the session ending, a
+        signal): like the close button, but while the save question is open
+        it brings the question to the front and waits for its answer. */
+    void requestQuit();
+
+    /** True while the save question (or its chooser) is open. */
+    bool isAskingToSave() const noexcept { return askingToSave; }
+
+    /** The record shown on the editor page; empty without a MainComponent. */
+    Recording getCurrentRecording();
+
+    /** The full path of the editor page's current file; empty without one. */
+    juce::String getCurrentFilePath();
+
+    MainComponent* getMainComponent() const;
+    RinDocumentState& getDocumentState() noexcept { return documentState; }
+
+    /** What a close that may go on does: the application's quit request.
+        Tests put their own here. */
+    std::function<void()> onQuit;
+
+    static constexpr int saveIfModifiedCommand = 768;
+    static constexpr int storeDigestCommand = 769;
+    static constexpr int titleBarHeight = 33;
+
+private:
+    RinDocumentState documentState;
+    bool askingToSave = false;
+    bool quitWaitingForAnswer = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+};

@@ -1,0 +1,345 @@
+#include "app/SingleInstance.h"
+
+#include "documents/FileLocations.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace
+{
+    SingleInstance* primaryInstance = nullptr;
+
+    bool fillAddress (const juce::File& file, sockaddr_un& address)
+    {
+        const auto path = file.getFullPathName().toStdString();
+        address = {};
+        address.sun_family = AF_UNIX;
+
+        if (path.size() >= sizeof (address.sun_path))
+            return false;
+
+        std::copy (path.begin(), path.end(), address.sun_path);
+        return true;
+    }
+
+    juce::MemoryBlock encode (const juce::StringArray& arguments)
+    {
+        juce::MemoryOutputStream out;
+
+        for (const auto& argument : arguments)
+        {
+            out.write (argument.toRawUTF8(), argument.getNumBytesAsUTF8());
+            out.writeByte (0);
+        }
+
+        return out.getMemoryBlock();
+    }
+
+    juce::StringArray decode (const juce::MemoryBlock& block)
+    {
+        juce::StringArray arguments;
+        const auto* bytes = static_cast<const char*> (block.getData());
+        size_t start = 0;
+
+        for (size_t i = 0; i < block.getSize(); ++i)
+        {
+            if (bytes[i] == 0)
+            {
+                arguments.add (juce::String::fromUTF8 (bytes + start, (int) (i - start)));
+                start = i + 1;
+            }
+        }
+
+        return arguments;
+    }
+
+    bool isPrivateFolderOfThisUser (const juce::File& folder)
+    {
+        struct stat info {};
+
+        if (::lstat (folder.getFullPathName().toRawUTF8(), &info) != 0)
+            return false;
+
+        return S_ISDIR (info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+    }
+}
+
+//==============================================================================
+/** Accepts one connection at a time and reads one argument list from it, with
+    a time limit, so a client that connects and sends nothing blocks nothing. */
+class SingleInstance::Listener final : public juce::Thread
+{
+public:
+    Listener (int socketFd, std::function<void (const juce::StringArray&)> callback)
+        : juce::Thread ("Instance Hand-over"), fd (socketFd), onArguments (std::move (callback))
+    {
+    }
+
+    ~Listener() override
+    {
+        signalThreadShouldExit();
+        waitForThreadToExit (-1);
+    }
+
+    void run() override
+    {
+        while (! threadShouldExit())
+        {
+            pollfd waiting { fd, POLLIN, 0 };
+
+            if (::poll (&waiting, 1, 100) <= 0)
+                continue;
+
+            const auto client = ::accept4 (fd, nullptr, nullptr, SOCK_CLOEXEC);
+
+            if (client < 0)
+                continue;
+
+            if (isSameUser (client))
+            {
+                juce::MemoryBlock message;
+
+                if (readMessage (client, message))
+                    deliver (decode (message));
+            }
+
+            ::close (client);
+        }
+    }
+
+private:
+    static bool isSameUser (int client)
+    {
+        ucred credentials {};
+        socklen_t length = sizeof (credentials);
+        return ::getsockopt (client, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0
+               && credentials.uid == ::getuid();
+    }
+
+    bool readMessage (int client, juce::MemoryBlock& message)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 2000;
+        char buffer[4096];
+
+        while (! threadShouldExit() && juce::Time::getMillisecondCounter() < end)
+        {
+            pollfd waiting { client, POLLIN, 0 };
+
+            if (::poll (&waiting, 1, 100) <= 0)
+                continue;
+
+            const auto got = ::read (client, buffer, sizeof (buffer));
+
+            if (got == 0)
+                return true;
+
+            if (got < 0 || message.getSize() + (size_t) got > (size_t) maximumMessageBytes)
+                return false;
+
+            message.append (buffer, (size_t) got);
+        }
+
+        return false;
+    }
+
+    void deliver (const juce::StringArray& arguments)
+    {
+        juce::MessageManager::callAsync ([weak = std::weak_ptr<Callback> (callbackHolder), arguments]
+        {
+            if (auto callback = weak.lock())
+                (*callback) (arguments);
+        });
+    }
+
+    using Callback = std::function<void (const juce::StringArray&)>;
+
+    int fd;
+    Callback onArguments;
+    std::shared_ptr<Callback> callbackHolder { std::make_shared<Callback> (onArguments) };
+
+    JUCE_DECLARE_NON_COPYABLE (Listener)
+};
+
+//==============================================================================
+SingleInstance::SingleInstance() : SingleInstance (defaultFolder()) {}
+
+SingleInstance::SingleInstance (const juce::File& folderToUse)
+    : folder (folderToUse)
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    stopListening();
+
+    if (listenFd >= 0)
+    {
+        ::close (listenFd);
+        socketFile().deleteFile();
+    }
+
+    if (lockFd >= 0)
+        ::close (lockFd);
+
+    if (primaryInstance == this)
+        primaryInstance = nullptr;
+}
+
+juce::File SingleInstance::defaultFolder()
+{
+    const auto configFolder = applicationDataFolder();
+    const auto name = "vellum-publisher-" + juce::String::toHexString (configFolder.getFullPathName().hashCode64());
+
+    if (const auto* runtime = std::getenv ("XDG_RUNTIME_DIR"))
+        if (juce::File::isAbsolutePath (runtime) && isPrivateFolderOfThisUser (juce::File (runtime)))
+            return juce::File (runtime).getChildFile (name);
+
+    // A socket path is limited to about 100 bytes; a deep HOME falls back to
+    // the system's temporary folder, still private and named per user.
+    const auto inConfig = configFolder.getChildFile ("vellum-publisher-instance");
+
+    if (configFolder != juce::File() && inConfig.getFullPathName().getNumBytesAsUTF8() <= 90)
+        return inConfig;
+
+    return juce::File ("/tmp").getChildFile (name + "-" + juce::String ((int) ::getuid()));
+}
+
+bool SingleInstance::prepareFolder() const
+{
+    // At most the folder and its parent are made, both private.
+    const auto parent = folder.getParentDirectory();
+
+    if (! parent.isDirectory() && ::mkdir (parent.getFullPathName().toRawUTF8(), 0700) != 0)
+        return false;
+
+    if (::mkdir (folder.getFullPathName().toRawUTF8(), 0700) != 0 && errno != EEXIST)
+        return false;
+
+    return isPrivateFolderOfThisUser (folder);
+}
+
+bool SingleInstance::becomePrimary()
+{
+    if (! prepareFolder())
+        return true;
+
+    lockFd = ::open (folder.getChildFile ("lock").getFullPathName().toRawUTF8(),
+                     O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+
+    if (lockFd < 0)
+        return true;
+
+    if (::flock (lockFd, LOCK_EX | LOCK_NB) != 0)
+    {
+        ::close (lockFd);
+        lockFd = -1;
+        return false;
+    }
+
+    // The lock is ours, so a socket left here belongs to a process that died.
+    sockaddr_un address;
+
+    if (! fillAddress (socketFile(), address))
+        return true;
+
+    ::unlink (address.sun_path);
+    listenFd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+
+    if (listenFd >= 0
+        && (::bind (listenFd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0
+            || ::listen (listenFd, 8) != 0))
+    {
+        ::close (listenFd);
+        listenFd = -1;
+    }
+
+    return true;
+}
+
+bool SingleInstance::handOver (const juce::StringArray& arguments, int timeoutMs)
+{
+    sockaddr_un address;
+
+    if (! fillAddress (socketFile(), address))
+        return false;
+
+    const auto message = encode (arguments);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    for (;;)
+    {
+        const auto fd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+
+        if (fd < 0)
+            return false;
+
+        if (::connect (fd, reinterpret_cast<sockaddr*> (&address), sizeof (address)) == 0)
+        {
+            auto* bytes = static_cast<const char*> (message.getData());
+            auto left = message.getSize();
+
+            while (left > 0)
+            {
+                const auto sent = ::send (fd, bytes, left, MSG_NOSIGNAL);
+
+                if (sent <= 0)
+                    break;
+
+                bytes += sent;
+                left -= (size_t) sent;
+            }
+
+            ::close (fd);
+            return left == 0;
+        }
+
+        ::close (fd);
+
+        // The primary may still be starting: its socket appears shortly.
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        juce::Thread::sleep (25);
+    }
+}
+
+void SingleInstance::startListening (std::function<void (const juce::StringArray&)> onArguments)
+{
+    if (listenFd < 0 || listener != nullptr)
+        return;
+
+    listener = std::make_unique<Listener> (listenFd, std::move (onArguments));
+    listener->startThread();
+}
+
+void SingleInstance::stopListening()
+{
+    listener = nullptr;
+}
+
+juce::StringArray SingleInstance::resolveArguments (const juce::StringArray& arguments, const juce::File& workingDirectory)
+{
+    juce::StringArray resolved;
+
+    for (const auto& argument : arguments)
+    {
+        if (argument.isEmpty() || argument.startsWith ("-") || argument.contains ("://")
+            || juce::File::isAbsolutePath (argument))
+            resolved.add (argument);
+        else
+            resolved.add (workingDirectory.getChildFile (argument).getFullPathName());
+    }
+
+    return resolved;
+}
+
+SingleInstance* SingleInstance::getPrimary()            { return primaryInstance; }
+void SingleInstance::setPrimary (SingleInstance* primary) { primaryInstance = primary; }

@@ -1,0 +1,352 @@
+#include "app/MainComponent.h"
+
+#include "documents/SessionConfig.h"
+#include "service/ServiceAddress.h"
+#include "support/ClientStandin.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    void pumpFor (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    template <typename Condition>
+    bool pumpUntil (Condition condition, int timeoutMs = 5000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            pumpFor (10);
+        }
+
+        return true;
+    }
+
+    /** A main component talking to a fresh stand-in in a fresh home. */
+    struct MainComponentFixture : public ::testing::Test
+    {
+        MainComponentFixture()
+        {
+            MainComponent::resetMaintenanceMessageForTesting();
+        }
+
+        StandinClient& standin = ClientStandin::fresh();
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+    };
+}
+
+//==============================================================================
+TEST (MainComponentSizing, WindowSizeFollowsTheDisplaysUserArea)
+{
+    struct Case { int width, height, expectedWidth, expectedHeight; };
+    const Case cases[] = {
+        { 1440,  900, 1340,  800 },
+        { 1441,  900, 1241,  800 },
+        { 1920,  900, 1500,  800 },
+        { 1440, 1100, 1340, 1000 },
+        { 1441, 1100, 1241, 1000 },
+        { 1920, 1100, 1500, 1000 },
+        {   50,   50,    0,    0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " by " + juce::String (c.height));
+        const auto size = MainComponent::initialSizeFor ({ 0, 0, c.width, c.height });
+        EXPECT_EQ (size.x, c.expectedWidth);
+        EXPECT_EQ (size.y, c.expectedHeight);
+    }
+}
+
+TEST (MainComponentSizing, NavigationColumnGrowsFifteenPixelsPerHundred)
+{
+    struct Case { int width, column; };
+    const Case cases[] = { { 0, 180 }, { 1250, 180 }, { 1299, 180 }, { 1300, 195 }, { 1500, 225 },
+                           { 1599, 225 }, { 1600, 240 }, { 2000, 240 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.width);
+        EXPECT_EQ (MainComponent::navigationWidthFor (c.width), c.column);
+    }
+}
+
+TEST (MainComponentMaintenance, RecheckIsDueOnlyAfterFiveMinutesAcrossTheCounterWrap)
+{
+    struct Case { const char* name; juce::uint32 now, last; bool due; };
+    const Case cases[] = {
+        { "never checked, counter low",   1000,        0,           false },
+        { "never checked, counter high",  300001,      0,           true  },
+        { "exactly five minutes",         400000,      100000,      false },
+        { "one millisecond more",         400001,      100000,      true  },
+        { "wrapped, shortly after",       100,         0xffffff00u, false },
+        { "wrapped, long after",          300000,      0xffffff00u, true  },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (MainComponent::isMaintenanceCheckDue (c.now, c.last), c.due);
+    }
+}
+
+TEST (MainComponentHeader, BaseNameDropsOnlyTheLastExtension)
+{
+    struct Case { juce::String path, name; };
+    const Case cases[] = {
+        { "/music/My Song.rin",      "My Song" },
+        { "/music/take.2.rin",       "take.2" },
+        { "/music/.rin",             ".rin" },
+        { "/music/plain",            "plain" },
+        { {},                        {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.path);
+        EXPECT_EQ (MainComponent::headerNameFor (c.path.isEmpty() ? juce::File() : juce::File (c.path)), c.name);
+    }
+}
+
+//==============================================================================
+TEST_F (MainComponentFixture, NavigationShowsItsButtonsInDisplayOrderWithTheSelectionBar)
+{
+    MainComponent main (nullptr);
+    main.setSize (1500, 1000);
+    pumpFor (50);
+
+    const juce::StringArray order { "Published Credits", "Prepare Credits", "Upload Credits", "Recompilations",
+                                    "Export PDF", "Settings", "Search", "Help" };
+    int y = 165;
+
+    for (const auto& text : order)
+    {
+        SCOPED_TRACE (text);
+        auto* button = main.getNavigationButton (text);
+        ASSERT_NE (button, nullptr);
+        EXPECT_EQ (button->getBounds(), juce::Rectangle<int> (0, y, 225, 50));
+        y += 60;
+    }
+
+    EXPECT_EQ (main.getHeader().getBounds(), juce::Rectangle<int> (225, 0, 1275, 65));
+    EXPECT_EQ (main.getPageViewport().getBounds(), juce::Rectangle<int> (225, 65, 1275, 935));
+    EXPECT_EQ (main.getMaintenanceBanner().getBounds(), juce::Rectangle<int> (0, 775, 225, 225));
+    EXPECT_EQ (main.getLoginView().getBounds(), main.getLocalBounds());
+    EXPECT_TRUE (main.getLoginView().isVisible());
+
+    // The triggered click selects the first page behind the login view.
+    EXPECT_EQ (main.getPageViewport().getViewedComponent(), &main.getEntriesPage());
+    EXPECT_TRUE (main.getNavigationButton ("Published Credits")->isSelectionBarVisible());
+
+    struct Case { const char* button; const char* pageId; };
+    const Case pages[] = { { "Upload Credits", "Upload Credits" }, { "Export PDF", "Export PDF" },
+                           { "Recompilations", "Recompilations" }, { "Settings", "Settings" }, { "Help", "Help" },
+                           { "Published Credits", "Published Credits" } };
+
+    for (const auto& c : pages)
+    {
+        SCOPED_TRACE (c.button);
+        main.getNavigationButton (c.button)->triggerClick();
+        pumpFor (30);
+
+        auto* shown = main.getPageViewport().getViewedComponent();
+        ASSERT_NE (shown, nullptr);
+        EXPECT_EQ (shown->getWidth(), 1275);
+        EXPECT_EQ (main.getHeader().getPageHeading(), c.button);
+
+        for (const auto& text : order)
+            EXPECT_EQ (main.getNavigationButton (text)->isSelectionBarVisible(), text == c.button) << text;
+    }
+
+    EXPECT_FALSE (main.isEditorPageShown());
+}
+
+TEST_F (MainComponentFixture, SearchOpensTheServicesHomePageAndKeepsThePage)
+{
+    MainComponent main (nullptr);
+    main.setSize (1400, 900);
+    pumpFor (50);
+
+    main.getNavigationButton ("Search")->triggerClick();
+    pumpFor (30);
+
+    EXPECT_EQ (dialogs->openedLinks(), juce::StringArray (serviceRootUrl()));
+    EXPECT_EQ (main.getPageViewport().getViewedComponent(), &main.getEntriesPage());
+    EXPECT_FALSE (main.getHeader().isFileNameAreaVisible());
+}
+
+TEST_F (MainComponentFixture, VersionReply426ShowsTheNoticeThenTheMaintenanceCheckRuns)
+{
+    standin.setVersionReply (200, R"({"response":426,"response_text":"Version 2.1 is out.","link":"https://downloads.example/vellum"})");
+
+    MainComponent main (nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return main.getUpdateNotice().isVisible(); }));
+    EXPECT_EQ (main.getUpdateNotice().getMessage(), "Version 2.1 is out.");
+    EXPECT_EQ (main.getUpdateNotice().getLink().toString (true), "https://downloads.example/vellum");
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! standin.journalFor ("maintenance").empty(); }));
+    EXPECT_EQ (main.getMaintenanceBanner().getText(), "");
+    EXPECT_TRUE (dialogs->messages().empty());
+}
+
+TEST_F (MainComponentFixture, MaintenanceShowsTheBannerAndOneMessagePerRun)
+{
+    standin.setMaintenanceStatus (500);
+
+    {
+        MainComponent main (nullptr);
+        ASSERT_TRUE (pumpUntil ([&] { return main.getMaintenanceBanner().getText().isNotEmpty(); }));
+        EXPECT_EQ (main.getMaintenanceBanner().getText(), "Maintenance Mode is Active");
+        EXPECT_FALSE (main.getUpdateNotice().isVisible());
+
+        // A later check that finds maintenance again shows no second message;
+        // one that finds it over empties the banner.
+        main.setMillisecondCounter ([] { return (juce::uint32) 2000000000; });
+        main.getNavigationButton ("Help")->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() >= 2; }));
+        pumpFor (100);
+
+        standin.setMaintenanceStatus (200, R"({"response":200,"maintenance":false})");
+        main.setMillisecondCounter ([] { return (juce::uint32) 2400000000u; });
+        main.getNavigationButton ("Settings")->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return main.getMaintenanceBanner().getText().isEmpty(); }));
+    }
+
+    const auto messages = dialogs->messages();
+    ASSERT_EQ (messages.size(), 1u);
+    EXPECT_EQ (messages[0].title, "Maintenance mode is active");
+    EXPECT_TRUE (messages[0].text.startsWith ("Our server is temporarily undergoing maintenance. \n\n"));
+    EXPECT_TRUE (messages[0].text.endsWith ("back to normal ASAP.\n"));
+}
+
+TEST_F (MainComponentFixture, MaintenanceRecheckFollowsTheInjectedClock)
+{
+    MainComponent main (nullptr);
+    juce::uint32 now = 10;
+    main.setMillisecondCounter ([&] { return now; });
+
+    // The start-up checks: the version check, then one maintenance check.
+    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() == 1; }));
+    pumpFor (100);
+
+    struct Step { const char* page; juce::uint32 now; size_t checks; };
+    const Step steps[] = {
+        { "Help",            200000,      1 },   // less than five minutes after the check at 10
+        { "Settings",        300010,      1 },   // exactly five minutes
+        { "Export PDF",      300011,      2 },   // a check is due
+        { "Help",            500000,      2 },
+        { "Upload Credits",  0xfffffff0u, 3 },   // far later
+        { "Settings",        200,         3 },   // the counter wrapped: only 216 ms later
+        { "Help",            300300,      4 },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (juce::String (step.page) + " at " + juce::String (step.now));
+        now = step.now;
+        main.getNavigationButton (step.page)->triggerClick();
+        pumpFor (30);
+        ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() == step.checks; }));
+        pumpFor (100);
+    }
+}
+
+TEST_F (MainComponentFixture, LogOutAndMaintenanceResultsThatOverlapAreBothHandled)
+{
+    standin.addAccount ("demo@vellum.test", "secret", "Dee", "Mo");
+    const auto session = standin.openSession ("demo@vellum.test");
+
+    {
+        SessionConfig config;
+        config.setSessionId (session.userId);
+        config.setSessionToken (session.token);
+        config.setShouldPersist (true);
+        ASSERT_TRUE (config.save());
+    }
+
+    MainComponent main (nullptr);
+    juce::uint32 now = 10;
+    main.setMillisecondCounter ([&] { return now; });
+    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() == 1; }));
+    pumpFor (100);
+
+    main.loginSucceeded();
+    EXPECT_FALSE (main.getLoginView().isVisible());
+
+    // The maintenance reply is held back so that both workers end together.
+    standin.setMaintenanceStatus (500);
+    standin.delayNext ("maintenance", 1, 300);
+    standin.delayNext ("account/logout", 1, 300);
+    now = 3000000000u;
+
+    main.getNavigationButton ("Help")->triggerClick();
+    pumpFor (20);
+    main.getHeader().getLogoutButton().triggerClick();
+
+    const auto bothHandled = pumpUntil ([&] { return main.getLoginView().isVisible()
+                                                 && main.getMaintenanceBanner().getText().isNotEmpty(); });
+    EXPECT_EQ (standin.journalFor ("account/logout").size(), 1u);
+    EXPECT_EQ (standin.journalFor ("maintenance").size(), 2u);
+    EXPECT_TRUE (main.getLoginView().isVisible());
+    EXPECT_EQ (main.getMaintenanceBanner().getText(), "Maintenance Mode is Active");
+    ASSERT_TRUE (bothHandled);
+
+    SessionConfig config;
+    EXPECT_EQ (config.getSessionId(), "");
+    EXPECT_EQ (config.getSessionToken(), "");
+    EXPECT_FALSE (config.getShouldPersist());
+    ASSERT_TRUE (dialogs->waitForMessages (1));
+}
+
+TEST_F (MainComponentFixture, LoginSucceededAsksFirstTimeAndReloadsPublishedCredits)
+{
+    MainComponent main (nullptr);
+    pumpFor (50);
+
+    main.loginSucceeded();
+    EXPECT_FALSE (main.getLoginView().isVisible());
+
+    const auto firstTime = standin.journalFor ("users");
+    ASSERT_EQ (firstTime.size(), 1u);
+    EXPECT_EQ (firstTime[0].target, "/api/users/first-time");
+
+    pumpFor (50);
+    EXPECT_EQ (main.getPageViewport().getViewedComponent(), &main.getEntriesPage());
+}
+
+TEST_F (MainComponentFixture, FailedLogOutChangesNothing)
+{
+    standin.addAccount ("demo@vellum.test", "secret", "Dee", "Mo");
+    const auto session = standin.openSession ("demo@vellum.test");
+
+    {
+        SessionConfig config;
+        config.setSessionId (session.userId);
+        config.setSessionToken (session.token);
+        config.setShouldPersist (true);
+        ASSERT_TRUE (config.save());
+    }
+
+    MainComponent main (nullptr);
+    pumpFor (50);
+    main.loginSucceeded();
+
+    standin.failNext ("account/logout", 1, 500, R"({"response_code":500})");
+    main.getHeader().getLogoutButton().triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("account/logout").size() == 1; }));
+    pumpFor (300);
+
+    EXPECT_FALSE (main.getLoginView().isVisible());
+    SessionConfig config;
+    EXPECT_EQ (juce::String (config.getSessionToken()), juce::String (session.token));
+}

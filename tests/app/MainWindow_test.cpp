@@ -1,0 +1,256 @@
+#include "app/MainWindow.h"
+
+#include "app/MainComponent.h"
+#include "support/ClientStandin.h"
+#include "support/ScopedFileSizeLimit.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TemporaryFolder.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace
+{
+    void pumpFor (int milliseconds)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    }
+
+    /** A main window whose quit is only counted. */
+    struct WindowFixture : public ::testing::Test
+    {
+        WindowFixture()
+        {
+            window.onQuit = [this] { ++quits; };
+            pumpFor (50);
+        }
+
+        void showEditorPage()
+        {
+            window.getMainComponent()->getNavigationButton ("Prepare Credits")->triggerClick();
+            pumpFor (30);
+            ASSERT_TRUE (window.getMainComponent()->isEditorPageShown());
+        }
+
+        StandinClient& standin = ClientStandin::fresh();
+        TemporaryHome home;
+        TemporaryFolder folder;
+        ScriptedDialogs::Installation dialogs;
+        MainWindow window { "Vellum Publisher" };
+        int quits = 0;
+    };
+
+    const juce::String question = "Save changes to current file?";
+}
+
+//==============================================================================
+TEST_F (WindowFixture, TakesItsContentsSizeWithTitleBarBorderAndLimits)
+{
+    auto* content = window.getMainComponent();
+    ASSERT_NE (content, nullptr);
+    EXPECT_EQ (window.getName(), "Vellum Publisher");
+    EXPECT_EQ (window.getTitleBarHeight(), 33);
+    EXPECT_EQ (window.getBorderThickness(), juce::BorderSize<int> (2));
+    EXPECT_FALSE (window.isUsingNativeTitleBar());
+    EXPECT_EQ (window.getWidth(), content->getWidth() + 4);
+    EXPECT_EQ (window.getHeight(), content->getHeight() + 4 + 33);
+
+    auto* limits = window.getConstrainer();
+    ASSERT_NE (limits, nullptr);
+    EXPECT_EQ (limits->getMinimumWidth(), window.getWidth() / 2);
+    EXPECT_EQ (limits->getMinimumHeight(), window.getHeight() / 2);
+    EXPECT_EQ (limits->getMaximumWidth(), 10000);
+}
+
+TEST_F (WindowFixture, NoQuestionBeforeTheEditorPageWasShown)
+{
+    window.closeButtonPressed();
+    EXPECT_TRUE (dialogs->questions().empty());
+    EXPECT_EQ (quits, 1);
+}
+
+TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHappen)
+{
+    struct Case
+    {
+        const char* name;
+        bool storeDigestFirst;     // 769 before closing: nothing changed
+        bool systemClose;          // the system's close request instead of the close button
+        std::optional<bool> answer;
+        int chooser;               // 0 none, 1 a file, 2 a file that cannot be written, 3 dismissed
+        int expectedQuits;
+        juce::String expectedMessage;
+    };
+
+    const Case cases[] = {
+        { "unchanged record",        true,  false, {},    0, 1, {} },
+        { "Cancel discards",         false, false, false, 0, 1, {} },
+        { "OK saves",                false, false, true,  1, 1, "Your file was saved." },
+        { "failed save keeps it",    false, false, true,  2, 0, "Make sure the file isn't open in another program, and try again" },
+        { "dismissed chooser",       false, false, true,  3, 0, {} },
+        { "system close, Cancel",    false, true,  false, 0, 1, {} },
+        { "system close, dismissed", false, true,  true,  3, 0, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        MainWindow caseWindow ("Vellum Publisher");
+        int caseQuits = 0;
+        caseWindow.onQuit = [&] { ++caseQuits; };
+        pumpFor (30);
+        caseWindow.getMainComponent()->getNavigationButton ("Prepare Credits")->triggerClick();
+        pumpFor (30);
+
+        if (c.storeDigestFirst)
+            caseWindow.getMainComponent()->handleCommandMessage (MainWindow::storeDigestCommand);
+
+        const auto questionsBefore = dialogs->questions().size();
+        const auto messagesBefore = dialogs->messages().size();
+
+        if (c.answer.has_value())
+            dialogs->answerQuestion (*c.answer);
+
+        const auto target = folder.getFolder().getChildFile (juce::String (c.name) + ".rin");
+
+        if (c.chooser == 1) dialogs->answerSaveChooser (target);
+        if (c.chooser == 2) dialogs->answerSaveChooser (target);
+        if (c.chooser == 3) dialogs->answerSaveChooser (juce::File());
+
+        {
+            std::optional<ScopedFileSizeLimit> writesFail;
+
+            if (c.chooser == 2)
+                writesFail.emplace (10);
+
+            if (c.systemClose)
+                caseWindow.userTriedToCloseWindow();
+            else
+                caseWindow.closeButtonPressed();
+        }
+
+        EXPECT_EQ (dialogs->questions().size() - questionsBefore, c.answer.has_value() ? 1u : 0u);
+        EXPECT_EQ (caseQuits, c.expectedQuits);
+
+        if (c.answer.has_value())
+        {
+            EXPECT_EQ (dialogs->questions().back().text, question);
+        }
+
+        const auto messages = dialogs->messages();
+
+        if (c.expectedMessage.isNotEmpty())
+        {
+            ASSERT_EQ (messages.size(), messagesBefore + 1);
+            EXPECT_EQ (messages.back().text, c.expectedMessage);
+        }
+        else
+        {
+            EXPECT_EQ (messages.size(), messagesBefore);
+        }
+
+        if (c.chooser == 1)
+        {
+            EXPECT_TRUE (target.existsAsFile());
+        }
+    }
+}
+
+TEST_F (WindowFixture, CommandsReachTheWindowThroughTheMainComponent)
+{
+    showEditorPage();
+    auto* content = window.getMainComponent();
+
+    // 769 makes the record the saved one, so 768 then asks nothing.
+    content->handleCommandMessage (MainWindow::storeDigestCommand);
+    content->handleCommandMessage (MainWindow::saveIfModifiedCommand);
+    EXPECT_TRUE (dialogs->questions().empty());
+
+    // Leaving the editor page for another page asks nothing either.
+    content->getNavigationButton ("Help")->triggerClick();
+    pumpFor (30);
+    EXPECT_TRUE (dialogs->questions().empty());
+    EXPECT_EQ (content->getPageViewport().getViewedComponent()->getComponentID(), "Help");
+}
+
+TEST_F (WindowFixture, LeavingTheEditorWithUnsavedChangesThatWereNotSavedKeepsTheEditor)
+{
+    showEditorPage();
+    auto* content = window.getMainComponent();
+
+    dialogs->answerQuestion (true);
+    dialogs->answerSaveChooser (juce::File());
+    content->getNavigationButton ("Settings")->triggerClick();
+    pumpFor (30);
+
+    EXPECT_EQ (dialogs->questions().size(), 1u);
+    EXPECT_EQ (content->getPageViewport().getViewedComponent(), &content->getEditorPage());
+    EXPECT_TRUE (content->getNavigationButton ("Prepare Credits")->getToggleState());
+    EXPECT_FALSE (content->getNavigationButton ("Settings")->getToggleState());
+
+    // Selecting the editor again while it is shown asks again; Cancel lets go.
+    dialogs->answerQuestion (false);
+    content->getNavigationButton ("Prepare Credits")->triggerClick();
+    pumpFor (30);
+    EXPECT_EQ (dialogs->questions().size(), 2u);
+
+    content->getNavigationButton ("Settings")->triggerClick();
+    pumpFor (30);
+    EXPECT_EQ (dialogs->questions().size(), 2u);
+    EXPECT_EQ (content->getPageViewport().getViewedComponent()->getComponentID(), "Settings");
+}
+
+TEST_F (WindowFixture, RenameBoxDisablesTheWindowUntilOkOrCancel)
+{
+    showEditorPage();
+    auto* content = window.getMainComponent();
+    content->handleCommandMessage (MainWindow::storeDigestCommand);
+
+    auto& box = content->getRenameBox();
+
+    for (bool ok : { true, false })
+    {
+        SCOPED_TRACE (ok ? "OK" : "Cancel");
+        content->getHeader().getRenameButton().triggerClick();
+        pumpFor (30);
+        ASSERT_TRUE (box.isVisible());
+        EXPECT_FALSE (content->getPageViewport().isEnabled());
+        EXPECT_FALSE (content->getNavigationButton ("Help")->isEnabled());
+
+        (ok ? box.getOkButton() : box.getCancelButton()).triggerClick();
+        pumpFor (30);
+        EXPECT_FALSE (box.isVisible());
+        EXPECT_TRUE (content->getPageViewport().isEnabled());
+        EXPECT_TRUE (content->getNavigationButton ("Help")->isEnabled());
+        EXPECT_FALSE (content->getHeader().isFileNameAreaVisible());
+    }
+
+    EXPECT_TRUE (dialogs->questions().empty());
+}
+
+TEST_F (WindowFixture, QuitArrivingWhileTheQuestionIsOpenWaitsForItsAnswer)
+{
+    showEditorPage();
+
+    // The quit comes in while the question is open: the scripted question
+    // hands the request in before it answers.
+    dialogs->answerQuestion (false);
+    bool quitRequestedInside = false;
+    dialogs->beforeNextQuestion ([&]
+    {
+        EXPECT_TRUE (window.isAskingToSave());
+        window.requestQuit();
+        quitRequestedInside = true;
+    });
+
+    window.handleCommandMessage (MainWindow::saveIfModifiedCommand);
+    EXPECT_TRUE (quitRequestedInside);
+    EXPECT_EQ (quits, 0);
+
+    // After the answer the quit goes on, without a second question.
+    pumpFor (50);
+    EXPECT_EQ (quits, 1);
+    EXPECT_EQ (dialogs->questions().size(), 1u);
+}

@@ -1,0 +1,144 @@
+#include "app/SingleInstance.h"
+
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_events/juce_events.h>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+    template <typename Condition>
+    bool pumpUntil (Condition condition, int timeoutMs = 3000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+
+        return true;
+    }
+}
+
+TEST (SingleInstance, SecondLaunchHandsItsArgumentsToTheFirst)
+{
+    TemporaryFolder parent;
+    const auto folder = parent.getFolder().getChildFile ("instance");
+
+    SingleInstance first (folder);
+    ASSERT_TRUE (first.becomePrimary());
+
+    struct stat info {};
+    ASSERT_EQ (::stat (folder.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0700u);
+
+    std::vector<juce::StringArray> received;
+    first.startListening ([&] (const juce::StringArray& arguments) { received.push_back (arguments); });
+
+    const juce::StringArray sent { "/music/My Song.rin", "--enable-tests", "", "Ünïcode ♫.rin" };
+    SingleInstance second (folder);
+    ASSERT_FALSE (second.becomePrimary());
+    ASSERT_TRUE (second.handOver (sent));
+
+    ASSERT_TRUE (pumpUntil ([&] { return received.size() == 1; }));
+    EXPECT_EQ (received[0], sent);
+
+    // An empty launch hands over an empty list.
+    SingleInstance third (folder);
+    ASSERT_FALSE (third.becomePrimary());
+    ASSERT_TRUE (third.handOver ({}));
+    ASSERT_TRUE (pumpUntil ([&] { return received.size() == 2; }));
+    EXPECT_TRUE (received[1].isEmpty());
+}
+
+TEST (SingleInstance, SecondLaunchResolvesRelativePathsAgainstItsOwnFolder)
+{
+    const juce::File cwd ("/home/someone/music");
+
+    struct Case { juce::String given, sent; };
+    const Case cases[] = {
+        { "song.rin",               "/home/someone/music/song.rin" },
+        { "../other/My Song.rin",   "/home/someone/other/My Song.rin" },
+        { "/abs/song.rin",          "/abs/song.rin" },
+        { "file:///abs/song.rin",   "file:///abs/song.rin" },
+        { "--enable-tests",         "--enable-tests" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.given);
+        EXPECT_EQ (SingleInstance::resolveArguments ({ c.given }, cwd), juce::StringArray (c.sent));
+    }
+}
+
+TEST (SingleInstance, ALockLeftByAKilledInstanceDoesNotStopTheNextStart)
+{
+    TemporaryFolder parent;
+    const auto folder = parent.getFolder().getChildFile ("instance");
+
+    int ready[2];
+    ASSERT_EQ (::pipe (ready), 0);
+    const auto child = ::fork();
+    ASSERT_GE (child, 0);
+
+    if (child == 0)
+    {
+        SingleInstance crashed (folder);
+        const char result = crashed.becomePrimary() ? 'p' : 's';
+        [[maybe_unused]] auto written = ::write (ready[1], &result, 1);
+        ::pause();
+        ::_exit (0);
+    }
+
+    char result = 0;
+    ASSERT_EQ (::read (ready[0], &result, 1), 1);
+    EXPECT_EQ (result, 'p');
+
+    {
+        SingleInstance whileRunning (folder);
+        EXPECT_FALSE (whileRunning.becomePrimary());
+    }
+
+    ::kill (child, SIGKILL);
+    ::waitpid (child, nullptr, 0);
+    ::close (ready[0]);
+    ::close (ready[1]);
+
+    // The killed process left its socket file behind.
+    EXPECT_TRUE (folder.getChildFile ("socket").exists());
+
+    SingleInstance next (folder);
+    ASSERT_TRUE (next.becomePrimary());
+
+    juce::StringArray received;
+    next.startListening ([&] (const juce::StringArray& arguments) { received = arguments; });
+
+    SingleInstance launch (folder);
+    ASSERT_FALSE (launch.becomePrimary());
+    ASSERT_TRUE (launch.handOver ({ "/a.rin" }));
+    ASSERT_TRUE (pumpUntil ([&] { return received.size() == 1; }));
+}
+
+TEST (SingleInstance, FoldersForDifferentHomesDiffer)
+{
+    TemporaryFolder one, two;
+    const auto previous = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+
+    ::setenv ("HOME", one.getFolder().getFullPathName().toRawUTF8(), 1);
+    const auto first = SingleInstance::defaultFolder();
+    ::setenv ("HOME", two.getFolder().getFullPathName().toRawUTF8(), 1);
+    const auto second = SingleInstance::defaultFolder();
+    ::setenv ("HOME", previous.toRawUTF8(), 1);
+
+    EXPECT_NE (first, second);
+}
