@@ -6,16 +6,29 @@ HelpContainer::HelpContainer()
 {
     setComponentID ("Help");
     setOpaque (true);
-    browser.setComponentID ("Help Browser");
-    addAndMakeVisible (browser);
-    browser.goToURL (getHelpPageUrl());
 }
 
 HelpContainer::~HelpContainer() = default;
 
+void HelpContainer::visibilityChanged()      { createBrowserWhenShown(); }
+void HelpContainer::parentHierarchyChanged() { createBrowserWhenShown(); }
+
+void HelpContainer::createBrowserWhenShown()
+{
+    if (browser != nullptr || ! isShowing())
+        return;
+
+    browser = std::make_unique<HelpBrowser>();
+    browser->setComponentID ("Help Browser");
+    addAndMakeVisible (*browser);
+    resized();
+    browser->goToURL (getHelpPageUrl());
+}
+
 void HelpContainer::resized()
 {
-    browser.setBounds (getLocalBounds());
+    if (browser != nullptr)
+        browser->setBounds (getLocalBounds());
 }
 
 juce::String HelpContainer::getHelpPageUrl()

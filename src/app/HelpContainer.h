@@ -5,7 +5,9 @@
 #include <juce_gui_extra/juce_gui_extra.h>
 
 /** The "Help" page: an embedded browser showing the service's "help" page,
-    loaded once when the page is made and kept while other pages are shown.
+    loaded once when the page is first shown and kept while other pages are
+    shown. The browser runs in a process of its own, so it is made only when
+    the user asks for help, not at every start.
     The browser stays on the service's own site; any other link opens in the
     default browser. */
 class HelpContainer : public BrdlViewportChild
@@ -15,6 +17,8 @@ public:
     ~HelpContainer() override;
 
     void resized() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
 
     /** The address the page shows: the service's root followed by "help". */
     static juce::String getHelpPageUrl();
@@ -33,10 +37,13 @@ public:
         void newWindowAttemptingToLoad (const juce::String& newURL) override;
     };
 
-    HelpBrowser& getBrowser() noexcept { return browser; }
+    /** The browser; null until the page was first shown. */
+    HelpBrowser* getBrowser() noexcept { return browser.get(); }
 
 private:
-    HelpBrowser browser;
+    void createBrowserWhenShown();
+
+    std::unique_ptr<HelpBrowser> browser;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HelpContainer)
 };

@@ -11,8 +11,7 @@ TEST (HelpContainer, BrowserStaysOnTheServicesSiteAndHandsOtherLinksToTheDefault
 {
     auto& standin = ClientStandin::fresh();
     ScriptedDialogs::Installation dialogs;
-    HelpContainer page;
-    auto& browser = page.getBrowser();
+    HelpContainer::HelpBrowser browser;
     const auto root = serviceRootUrl();
     const auto otherPort = "http://127.0.0.1:" + juce::String (standin.port() + 1) + "/help";
 
@@ -41,7 +40,15 @@ TEST (HelpContainer, BrowserStaysOnTheServicesSiteAndHandsOtherLinksToTheDefault
     EXPECT_EQ (dialogs->openedLinks().strings.getLast(), "https://elsewhere.example/new");
 }
 
-TEST (HelpContainer, ShowsTheServicesHelpPageOnceWhenMade)
+TEST (HelpContainer, MakesNoBrowserUntilShown)
+{
+    ClientStandin::fresh();
+    HelpContainer page;
+    page.setSize (800, 600);
+    EXPECT_EQ (page.getBrowser(), nullptr);
+}
+
+TEST (HelpContainer, ShowsTheServicesHelpPageOnceWhenShown)
 {
     auto& standin = ClientStandin::fresh();
     ScriptedDialogs::Installation dialogs;
@@ -53,7 +60,8 @@ TEST (HelpContainer, ShowsTheServicesHelpPageOnceWhenMade)
     window.setVisible (true);
 
     EXPECT_EQ (HelpContainer::getHelpPageUrl(), serviceRootUrl() + "help");
-    EXPECT_EQ (page->getBrowser().getBounds(), page->getLocalBounds());
+    ASSERT_NE (page->getBrowser(), nullptr);
+    EXPECT_EQ (page->getBrowser()->getBounds(), page->getLocalBounds());
 
     ASSERT_TRUE (pumpUntil ([&] { return ! standin.journalFor ("help").empty(); }, 20000));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);

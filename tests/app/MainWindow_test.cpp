@@ -169,10 +169,10 @@ TEST_F (WindowFixture, CommandsReachTheWindowThroughTheMainComponent)
     EXPECT_TRUE (dialogs->questions().empty());
 
     // Leaving the editor page for another page asks nothing either.
-    content->getNavigationButton ("Help")->triggerClick();
+    content->getNavigationButton ("Export PDF")->triggerClick();
     pumpFor (30);
     EXPECT_TRUE (dialogs->questions().empty());
-    EXPECT_EQ (content->getPageViewport().getViewedComponent()->getComponentID(), "Help");
+    EXPECT_EQ (content->getPageViewport().getViewedComponent()->getComponentID(), "Export PDF");
 }
 
 TEST_F (WindowFixture, LeavingTheEditorWithUnsavedChangesThatWereNotSavedKeepsTheEditor)
@@ -217,13 +217,13 @@ TEST_F (WindowFixture, RenameBoxDisablesTheWindowUntilOkOrCancel)
         pumpFor (30);
         ASSERT_TRUE (box.isVisible());
         EXPECT_FALSE (content->getPageViewport().isEnabled());
-        EXPECT_FALSE (content->getNavigationButton ("Help")->isEnabled());
+        EXPECT_FALSE (content->getNavigationButton ("Settings")->isEnabled());
 
         (ok ? box.getOkButton() : box.getCancelButton()).triggerClick();
         pumpFor (30);
         EXPECT_FALSE (box.isVisible());
         EXPECT_TRUE (content->getPageViewport().isEnabled());
-        EXPECT_TRUE (content->getNavigationButton ("Help")->isEnabled());
+        EXPECT_TRUE (content->getNavigationButton ("Settings")->isEnabled());
         EXPECT_FALSE (content->getHeader().isFileNameAreaVisible());
     }
 
