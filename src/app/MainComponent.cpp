@@ -178,6 +178,11 @@ void MainComponent::installClickActions()
 
     header.getLogoutButton().onClick = [this] { startLogOut(); };
     header.getRenameButton().onClick = [this] { openRenameBox(); };
+
+    // Click actions run after every listener, so the box has taken the typed
+    // name and closed itself by then.
+    renameBox.getOkButton().onClick     = [this] { closeRenameBox (true); };
+    renameBox.getCancelButton().onClick = [this] { closeRenameBox (false); };
 }
 
 void MainComponent::showPage (DarkNavigationButton& button, juce::Component& page, std::function<void()> beforeHeading)
@@ -214,11 +219,6 @@ void MainComponent::openServiceHomePage()
 void MainComponent::buttonClicked (juce::Button* button)
 {
     header.setFileNameAreaVisible (button == &prepareButton && prepareButton.getToggleState());
-
-    if (button == &renameBox.getOkButton())
-        closeRenameBox (true);
-    else if (button == &renameBox.getCancelButton())
-        closeRenameBox (false);
 }
 
 //==============================================================================

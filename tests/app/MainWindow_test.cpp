@@ -1,7 +1,10 @@
 #include "app/MainWindow.h"
 
 #include "app/MainComponent.h"
+#include "documents/RinWriter.h"
 #include "support/ClientStandin.h"
+#include "support/ComponentSearch.h"
+#include "support/RinFixtures.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryFolder.h"
@@ -18,6 +21,20 @@ namespace
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
+    /** Shows the editor page and types into its artist field, as a user would. */
+    void showEditorAndEdit (MainWindow& window)
+    {
+        auto* content = window.getMainComponent();
+        content->getNavigationButton ("Prepare Credits")->triggerClick();
+        pumpFor (30);
+        ASSERT_TRUE (content->isEditorPageShown());
+
+        auto* artist = findComponent<juce::TextEditor> (content->getEditorPage(), "Artist Name");
+        ASSERT_NE (artist, nullptr);
+        artist->selectAll();
+        artist->insertTextAtCaret ("Edited Artist");
+    }
+
     /** A main window whose quit is only counted. */
     struct WindowFixture : public ::testing::Test
     {
@@ -29,9 +46,7 @@ namespace
 
         void showEditorPage()
         {
-            window.getMainComponent()->getNavigationButton ("Prepare Credits")->triggerClick();
-            pumpFor (30);
-            ASSERT_TRUE (window.getMainComponent()->isEditorPageShown());
+            showEditorAndEdit (window);
         }
 
         StandinClient& standin = ClientStandin::fresh();
@@ -43,6 +58,7 @@ namespace
     };
 
     const juce::String question = "Save changes to current file?";
+
 }
 
 //==============================================================================
@@ -101,8 +117,7 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
         int caseQuits = 0;
         caseWindow.onQuit = [&] { ++caseQuits; };
         pumpFor (30);
-        caseWindow.getMainComponent()->getNavigationButton ("Prepare Credits")->triggerClick();
-        pumpFor (30);
+        showEditorAndEdit (caseWindow);
 
         if (c.storeDigestFirst)
             caseWindow.getMainComponent()->handleCommandMessage (MainWindow::storeDigestCommand);
@@ -202,29 +217,44 @@ TEST_F (WindowFixture, LeavingTheEditorWithUnsavedChangesThatWereNotSavedKeepsTh
     EXPECT_EQ (content->getPageViewport().getViewedComponent()->getComponentID(), "Settings");
 }
 
-TEST_F (WindowFixture, RenameBoxDisablesTheWindowUntilOkOrCancel)
+TEST_F (WindowFixture, RenameBoxDisablesTheWindowAndRenamesTheCurrentFileOnOk)
 {
-    showEditorPage();
+    const auto song = folder.getFolder().getChildFile ("My Song.rin");
+    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
+
     auto* content = window.getMainComponent();
-    content->handleCommandMessage (MainWindow::storeDigestCommand);
+    content->getNavigationButton ("Prepare Credits")->triggerClick();
+    pumpFor (30);
+    ASSERT_TRUE (content->getEditorPage().loadRinFile (song, true));
+    content->repaint();
+    pumpFor (50);
+    EXPECT_TRUE (content->getHeader().getRenameButton().isVisible());
 
     auto& box = content->getRenameBox();
+    auto& nameEditor = requireComponent<juce::TextEditor> (box, "Rename File");
 
-    for (bool ok : { true, false })
+    for (bool ok : { false, true })
     {
         SCOPED_TRACE (ok ? "OK" : "Cancel");
         content->getHeader().getRenameButton().triggerClick();
         pumpFor (30);
         ASSERT_TRUE (box.isVisible());
+        EXPECT_EQ (nameEditor.getText(), "My Song");
         EXPECT_FALSE (content->getPageViewport().isEnabled());
         EXPECT_FALSE (content->getNavigationButton ("Settings")->isEnabled());
+        EXPECT_FALSE (content->getHeader().isEnabled());
 
+        nameEditor.selectAll();
+        nameEditor.insertTextAtCaret ("Final Mix");
         (ok ? box.getOkButton() : box.getCancelButton()).triggerClick();
         pumpFor (30);
+
         EXPECT_FALSE (box.isVisible());
         EXPECT_TRUE (content->getPageViewport().isEnabled());
         EXPECT_TRUE (content->getNavigationButton ("Settings")->isEnabled());
         EXPECT_FALSE (content->getHeader().isFileNameAreaVisible());
+        EXPECT_EQ (song.existsAsFile(), ! ok);
+        EXPECT_EQ (folder.getFolder().getChildFile ("Final Mix.rin").existsAsFile(), ok);
     }
 
     EXPECT_TRUE (dialogs->questions().empty());
