@@ -234,7 +234,7 @@ void MainComponent::closeRenameBox (bool rename)
 {
     if (rename)
     {
-        const auto newName = renameBox.getConfirmedText() + ".rin";
+        const auto newName = renameBox.getEnteredText() + ".rin";
 
         if (! RinDocumentState::mustStop (ownerWindow != nullptr ? ownerWindow->askToSaveChanges()
                                                                  : RinDocumentState::SaveResult::nothingToSave))
