@@ -263,7 +263,10 @@ juce::String MainComponent::headerNameFor (const juce::File& file)
 void MainComponent::handleCommandMessage (int commandId)
 {
     if (commandId == reloadProfilesCommand)
-        return; // the editor's participant profiles are reloaded once its editors exist
+    {
+        editorPage.reloadProfiles();
+        return;
+    }
 
     if (ownerWindow != nullptr)
         ownerWindow->handleCommandMessage (commandId);
