@@ -300,3 +300,29 @@ TEST (LoginContainer, SessionCheckIsNotStartedWithoutKeepMeLoggedIn)
     EXPECT_TRUE (f.standin.journal().empty());
     EXPECT_EQ (f.listener.successes, 0);
 }
+
+TEST (LoginContainer, SessionFileThatCannotBeMadeIsReportedOnceEachTime)
+{
+    LoginFixture f;
+
+    // A home that is a plain file leaves no place for the session file.
+    const auto notAFolder = f.home.folder().getChildFile ("home-file");
+    ASSERT_TRUE (notAFolder.replaceWithText ("x"));
+    ::setenv ("HOME", notAFolder.getFullPathName().toRawUTF8(), 1);
+
+    f.showView();
+    ASSERT_EQ (f.dialogs->messages().size(), 1u);
+    EXPECT_EQ (f.dialogs->messages()[0].title, "An error occurred");
+    EXPECT_EQ (f.dialogs->messages()[0].text, "Could not create session file");
+
+    f.fillIn ("ada@vellum.test", "correct horse");
+    findComponent<juce::Button> (f.form(), "LOG IN")->triggerClick();
+    ASSERT_TRUE (f.waitForOutcome (0, 2));
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+
+    const auto messages = f.dialogs->messages();
+    ASSERT_EQ (messages.size(), 2u);
+    EXPECT_EQ (messages[1].title, "An error occurred during login");
+    EXPECT_EQ (messages[1].text, "Could not create session file");
+    EXPECT_TRUE (f.standin.journal().empty());
+}
