@@ -19,3 +19,8 @@ void HeaderTheme::drawButtonBackground (juce::Graphics& g, juce::Button& button,
     const auto base = LightTheme::getLightButtonColour (button, backgroundColour, isMouseOver, isButtonDown);
     LightTheme::fillSquareButton (g, LightTheme::getButtonBounds (button), base, base);
 }
+
+juce::Typeface::Ptr HeaderTheme::getTypefaceForFont (const juce::Font& font)
+{
+    return LightTheme::findTypefaceFor (*this, font);
+}

@@ -10,6 +10,7 @@ public:
     HeaderTheme();
 
     juce::Font getLabelFont (juce::Label&) override;
+    juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
                                bool isMouseOver, bool isButtonDown) override;
 
