@@ -1,6 +1,7 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "look/ButtonSelectionOverlay.h"
+#include "look/DarkTheme.h"
 
 /** One button of the dark navigation column: its text is drawn by a child
     label left-aligned after a 25-pixel gap, and a narrow bar on its left edge
@@ -24,8 +25,9 @@ public:
     static constexpr int radioGroup = 2080;
 
 private:
+    DarkTheme theme;
     juce::Label label;
-    juce::Label selectionBar;
+    ButtonSelectionOverlay selectionBar;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DarkNavigationButton)
 };

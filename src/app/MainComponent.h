@@ -8,7 +8,9 @@
 #include "app/SettingsContainer.h"
 #include "app/UpdateNotifier.h"
 #include "editor/EditorContainer.h"
+#include "look/BrdlLabel.h"
 #include "look/BrdlViewport.h"
+#include "look/LightTheme.h"
 #include "publishing/EntriesContainer.h"
 #include "publishing/RecompilationsContainer.h"
 #include "publishing/UploadContainer.h"
@@ -180,11 +182,11 @@ private:
     ResultUpdater maintenanceResult { [this] { maintenanceCheckEnded(); } };
 
     AccountActionThread logoutWorker { &logoutResult, AccountActionThread::logOutAction };
-    juce::LookAndFeel_V4 theme { juce::LookAndFeel_V4::getLightColourScheme() };
+    LightTheme theme;
     GetVersionThread versionWorker { &versionResult, "publisher" };
     UpdateNotifier updateNotice;
     MaintenanceModeCheckThread maintenanceWorker { &maintenanceResult };
-    juce::Label maintenanceBanner;
+    BrdlLabel maintenanceBanner;
     ModDetectionViewport pageViewport;
 
     std::function<juce::uint32()> millisecondCounter { [] { return juce::Time::getMillisecondCounter(); } };
