@@ -42,9 +42,12 @@ bool Application::shouldStartSelfTests (const juce::StringArray& arguments, bool
 //==============================================================================
 void Application::initialise (const juce::String&)
 {
-    clearUnpersistedSession();
+    start (getCommandLineParameterArray());
+}
 
-    const auto arguments = getCommandLineParameterArray();
+void Application::start (const juce::StringArray& arguments)
+{
+    clearUnpersistedSession();
 
     // The vocabulary self-tests run quietly in the background.
     if (shouldStartSelfTests (arguments, selfTestsStarted))

@@ -24,6 +24,11 @@ public:
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
 
+    /** What initialise does with the process's arguments: the session clean-up,
+        the self-tests, the main window, the quit signals, the hand-over
+        listener and the file named on the command line. */
+    void start (const juce::StringArray& arguments);
+
     /** Dismisses every modal component, most recent first, then quits. The
         window's close paths end here once the save question is answered. */
     void systemRequestedQuit() override;
