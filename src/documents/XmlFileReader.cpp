@@ -1,4 +1,5 @@
 #include "documents/XmlFileReader.h"
+#include "documents/FileDescriptor.h"
 #include "documents/XmlNestingCheck.h"
 
 #include <cstring>
@@ -129,12 +130,6 @@ namespace
         return true;
     }
 
-    struct FileDescriptor
-    {
-        explicit FileDescriptor (int fdToUse) : fd (fdToUse) {}
-        ~FileDescriptor() { if (fd >= 0) ::close (fd); }
-        int fd;
-    };
 }
 
 bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& bytes, juce::String* errorMessage)
@@ -144,14 +139,14 @@ bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& 
     // Non-blocking, so that opening a FIFO never waits for a writer; the type
     // is checked on the open descriptor, so the file cannot change in between.
     const FileDescriptor descriptor (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (descriptor.fd < 0)
+    if (descriptor.get() < 0)
     {
         setError (errorMessage, "The file could not be opened.");
         return false;
     }
 
     struct stat info {};
-    if (::fstat (descriptor.fd, &info) != 0 || ! S_ISREG (info.st_mode))
+    if (::fstat (descriptor.get(), &info) != 0 || ! S_ISREG (info.st_mode))
     {
         setError (errorMessage, "It is not a regular file.");
         return false;
@@ -167,7 +162,7 @@ bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& 
     char buffer[65536];
     for (;;)
     {
-        const auto count = ::read (descriptor.fd, buffer, sizeof (buffer));
+        const auto count = ::read (descriptor.get(), buffer, sizeof (buffer));
         if (count < 0)
         {
             if (errno == EINTR)

@@ -1,4 +1,5 @@
 #include "documents/XmlFileWriter.h"
+#include "documents/FileDescriptor.h"
 #include "documents/XmlFileReader.h"
 
 #include <cerrno>
@@ -37,29 +38,6 @@ namespace
 
         return count;
     }
-
-    bool writeAll (int descriptor, const char* data, size_t size)
-    {
-        while (size > 0)
-        {
-            const auto written = ::write (descriptor, data, size);
-            if (written < 0)
-            {
-                if (errno == EINTR)
-                    continue;
-
-                return false;
-            }
-
-            if (written == 0)
-                return false;
-
-            data += written;
-            size -= (size_t) written;
-        }
-
-        return true;
-    }
 }
 
 bool XmlFileWriter::write (const juce::XmlElement& document,
@@ -90,17 +68,17 @@ bool XmlFileWriter::write (const juce::XmlElement& document,
     // is never readable by others, not even for an instant.
     const juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
     const auto temporaryPath = temporary.getFile().getFullPathName();
-    const auto descriptor = ::open (temporaryPath.toRawUTF8(),
-                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                    isPrivate ? 0600 : 0666);
-    if (descriptor < 0)
+    FileDescriptor descriptor (::open (temporaryPath.toRawUTF8(),
+                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                       isPrivate ? 0600 : 0666));
+    if (! descriptor.isOpen())
         return false;
 
-    auto ok = (! isPrivate || ::fchmod (descriptor, 0600) == 0)
-           && writeAll (descriptor, static_cast<const char*> (text.getData()), text.getDataSize())
-           && ::fsync (descriptor) == 0;
+    auto ok = (! isPrivate || ::fchmod (descriptor.get(), 0600) == 0)
+           && descriptor.writeAll (text.getData(), text.getDataSize())
+           && ::fsync (descriptor.get()) == 0;
 
-    ok = (::close (descriptor) == 0) && ok;
+    ok = (::close (descriptor.release()) == 0) && ok;
 
     // rename() replaces the target in one step; the TemporaryFile removes
     // the temporary file whenever this does not happen.

@@ -132,9 +132,9 @@ namespace
         if (! stream.connect (nullptr) || stream.isError())
             return exchange;
 
-        auto reply = stream.readEntireStreamAsString();
+        juce::String reply;
 
-        if (stream.isError())
+        if (! ApiWrapper::readReplyText (stream, reply))
             return exchange;
 
         exchange.replied = true;
@@ -288,7 +288,13 @@ private:
 
     static size_t writeCallback (char* data, size_t size, size_t count, void* buffer)
     {
-        static_cast<std::string*> (buffer)->append (data, size * count);
+        auto& response = *static_cast<std::string*> (buffer);
+
+        // Taking less than offered makes libcurl end the transfer as failed.
+        if ((juce::int64) (response.size() + size * count) > ApiWrapper::maxReplyBytes)
+            return 0;
+
+        response.append (data, size * count);
         return size * count;
     }
 
@@ -608,4 +614,30 @@ juce::String ApiWrapper::urlEncode (const juce::String& text)
     }
 
     return out.toUTF8();
+}
+
+//==============================================================================
+bool ApiWrapper::readReplyText (juce::WebInputStream& stream, juce::String& text)
+{
+    juce::MemoryOutputStream bytes;
+    char buffer[65536];
+
+    for (;;)
+    {
+        const auto count = stream.read (buffer, (int) sizeof (buffer));
+
+        if (count <= 0)
+            break;
+
+        if ((juce::int64) bytes.getDataSize() + count > maxReplyBytes)
+            return false;
+
+        bytes.write (buffer, (size_t) count);
+    }
+
+    if (stream.isError())
+        return false;
+
+    text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getDataSize());
+    return true;
 }

@@ -140,6 +140,14 @@ public:
         request; its clean-up runs once when the process ends. */
     static void initialiseCurl();
 
+    /** A reply larger than this is a failed request: no answer of the
+        service comes near it, and a hostile server must not fill memory. */
+    static constexpr juce::int64 maxReplyBytes = 64 * 1024 * 1024;
+
+    /** Reads a whole reply of at most maxReplyBytes; false for a larger one
+        or one cut short. */
+    static bool readReplyText (juce::WebInputStream& stream, juce::String& text);
+
 private:
     class CurlSession;
     std::unique_ptr<CurlSession> curl;

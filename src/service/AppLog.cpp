@@ -12,14 +12,38 @@ void AppLog::append (const juce::String& message)
 {
     const auto entry = formatEntry (juce::Time::getCurrentTime(), message);
 
+    std::string bytes (entry.toRawUTF8(), entry.getNumBytesAsUTF8());
+
+    if (bytes.size() > maxLogBytes)
+    {
+        // Cut at a character boundary, so the copy stays valid UTF-8.
+        auto end = maxLogBytes;
+        while (end > 0 && (static_cast<unsigned char> (bytes[end]) & 0xc0) == 0x80)
+            --end;
+
+        bytes.resize (end);
+    }
+
     const juce::ScopedLock sl (lock);
-    logText.write (entry.toRawUTF8(), entry.getNumBytesAsUTF8());
+    totalBytes += bytes.size();
+    entries.push_back (std::move (bytes));
+
+    while (totalBytes > maxLogBytes)
+    {
+        totalBytes -= entries.front().size();
+        entries.pop_front();
+    }
 }
 
 juce::String AppLog::getText() const
 {
     const juce::ScopedLock sl (lock);
-    return logText.toUTF8();
+    juce::MemoryOutputStream text (totalBytes);
+
+    for (const auto& entry : entries)
+        text.write (entry.data(), entry.size());
+
+    return text.toUTF8();
 }
 
 juce::String AppLog::formatEntry (juce::Time time, const juce::String& message)

@@ -2,9 +2,14 @@
 
 #include <juce_core/juce_core.h>
 
+#include <deque>
+#include <string>
+
 /** The process-wide request log: an in-memory text that the request layer
-    appends an entry to for every request and reply. It is never cleared or
-    saved; only the log sender copies it to a file to upload it.
+    appends an entry to for every request and reply. It is never saved; only
+    the log sender copies it to a file to upload it. It keeps the newest
+    entries up to maxLogBytes, dropping whole entries from the front, so a
+    long session or a run of large replies cannot hold memory for good.
 
     Safe to use from any thread: appends and copies are serialised, so every
     entry is added whole and a copy never holds half an entry. */
@@ -21,6 +26,10 @@ public:
     /** A copy of the whole log. */
     juce::String getText() const;
 
+    /** The most the log holds, in UTF-8 bytes. An entry larger than this on
+        its own keeps its first maxLogBytes, where the request and status are. */
+    static constexpr size_t maxLogBytes = 8 * 1024 * 1024;
+
     /** One entry as append() writes it, for the given moment: the time reads
         like "9 Dec 2026 14:05:09" (day without a leading zero, English month,
         24-hour clock). */
@@ -31,9 +40,9 @@ private:
 
     mutable juce::CriticalSection lock;
 
-    // UTF-8 bytes in a stream that grows geometrically, so that appending to
-    // a long log does not copy the whole text every time.
-    juce::MemoryOutputStream logText;
+    // Each entry's UTF-8 bytes, oldest first, and their total size.
+    std::deque<std::string> entries;
+    size_t totalBytes = 0;
 
     JUCE_DECLARE_NON_COPYABLE (AppLog)
 };

@@ -7,18 +7,14 @@
 namespace
 {
     /** Creates the file only when nothing, not even a dangling link, has its
-        name. 0 when it was made, else the errno. */
-    int createExclusively (const juce::File& file, int mode)
+        name, and keeps its descriptor. 0 when it was made, else the errno. */
+    int createExclusively (const juce::File& file, int mode, FileDescriptor& written)
     {
-        const auto descriptor = ::open (file.getFullPathName().toRawUTF8(),
-                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                        mode);
+        written = FileDescriptor (::open (file.getFullPathName().toRawUTF8(),
+                                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                          mode));
 
-        if (descriptor < 0)
-            return errno;
-
-        ::close (descriptor);
-        return 0;
+        return written.isOpen() ? 0 : errno;
     }
 }
 
@@ -38,7 +34,8 @@ juce::String DownloadFiles::cleanName (const juce::String& text)
 
 juce::File DownloadFiles::createFreeFile (const juce::File& folder,
                                           const juce::String& baseName,
-                                          const juce::String& extension)
+                                          const juce::String& extension,
+                                          FileDescriptor& written)
 {
     if (! folder.isDirectory())
         return {};
@@ -58,7 +55,7 @@ juce::File DownloadFiles::createFreeFile (const juce::File& folder,
         if (candidate.getParentDirectory() != folder || candidate.getFileName() != name)
             return {};
 
-        const auto result = createExclusively (candidate, 0644);
+        const auto result = createExclusively (candidate, 0644, written);
 
         if (result == 0)
             return candidate;
@@ -70,7 +67,7 @@ juce::File DownloadFiles::createFreeFile (const juce::File& folder,
     return {};
 }
 
-juce::File DownloadFiles::createPrivateTemporaryFile (const juce::String& suffix)
+juce::File DownloadFiles::createPrivateTemporaryFile (const juce::String& suffix, FileDescriptor& written)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
 
@@ -78,7 +75,7 @@ juce::File DownloadFiles::createPrivateTemporaryFile (const juce::String& suffix
     {
         const auto candidate = folder.getChildFile ("temp_" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64())
                                                     + suffix);
-        const auto result = createExclusively (candidate, 0600);
+        const auto result = createExclusively (candidate, 0600, written);
 
         if (result == 0)
             return candidate;
@@ -90,19 +87,26 @@ juce::File DownloadFiles::createPrivateTemporaryFile (const juce::String& suffix
     return {};
 }
 
-bool DownloadFiles::copyContent (const juce::File& source, const juce::File& target)
+bool DownloadFiles::copyContent (const juce::File& source, const FileDescriptor& target)
 {
     juce::FileInputStream in (source);
-    juce::FileOutputStream out (target);
 
-    if (in.failedToOpen() || out.failedToOpen() || ! out.setPosition (0) || out.truncate().failed())
+    if (in.failedToOpen() || ! target.truncate())
         return false;
 
-    const auto length = in.getTotalLength();
+    juce::HeapBlock<char> buffer (0x8000);
 
-    if (out.writeFromInputStream (in, -1) != length)
-        return false;
+    for (;;)
+    {
+        const auto count = in.read (buffer.get(), 0x8000);
 
-    out.flush();
-    return out.getStatus().wasOk();
+        if (count < 0 || in.getStatus().failed())
+            return false;
+
+        if (count == 0)
+            return in.isExhausted();
+
+        if (! target.writeAll (buffer.get(), (size_t) count))
+            return false;
+    }
 }

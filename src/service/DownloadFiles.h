@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/FileDescriptor.h"
+
 #include <juce_core/juce_core.h>
 
 /** The files of a download: the private temporary file it is written to, and
@@ -16,17 +18,20 @@ struct DownloadFiles
         before the extension. The name is taken by creating the file, so an
         existing file, or one that appears meanwhile, is never replaced. The
         base name is cleaned first. Returns the file, or a default File when
-        none could be made. */
+        none could be made; the descriptor that created it is left in
+        written, open for writing. */
     static juce::File createFreeFile (const juce::File& folder,
                                       const juce::String& baseName,
-                                      const juce::String& extension);
+                                      const juce::String& extension,
+                                      FileDescriptor& written);
 
     /** Makes a new, empty file in the system's temporary folder that only its
         owner can read, ending with suffix; a default File when none could be
-        made. No other file or link can stand in its place. */
-    static juce::File createPrivateTemporaryFile (const juce::String& suffix);
+        made. No other file or link can stand in its place; the descriptor
+        that created it is left in written, open for writing. */
+    static juce::File createPrivateTemporaryFile (const juce::String& suffix, FileDescriptor& written);
 
-    /** Copies the whole of source into target, which must exist; false when
-        that failed. */
-    static bool copyContent (const juce::File& source, const juce::File& target);
+    /** Copies the whole of source into the file open for writing in target;
+        false when that failed. */
+    static bool copyContent (const juce::File& source, const FileDescriptor& target);
 };

@@ -1,12 +1,15 @@
 #include "service/DownloadThread.h"
 
 #include "documents/RinReader.h"
+#include "documents/XmlFileReader.h"
 #include "service/ApiWrapper.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
 
 DownloadThread::DownloadThread (juce::AsyncUpdater* ownerToNotify)
-    : DownloadWorkerThread (ownerToNotify, { ".rin", successText, saveFailedText })
+    : DownloadWorkerThread (ownerToNotify, { ".rin", successText, saveFailedText,
+                                             // A larger RIN file could not be opened anyway.
+                                             XmlFileReader::maxXmlFileSize })
 {
 }
 

@@ -112,7 +112,7 @@ void DownloadWorkerThread::run()
         return;
     }
 
-    tempFile = DownloadFiles::createPrivateTemporaryFile ("tmpRinFile");
+    tempFile = DownloadFiles::createPrivateTemporaryFile ("tmpRinFile", tempDescriptor);
 
     if (tempFile == juce::File())
     {
@@ -121,7 +121,8 @@ void DownloadWorkerThread::run()
     }
 
     const juce::ScopedLock lock (taskLock);
-    task = std::make_unique<LimitedDownloadTask> (url, tempFile, juce::URL::DownloadTaskOptions().withListener (this));
+    task = std::make_unique<LimitedDownloadTask> (url, tempFile, juce::URL::DownloadTaskOptions().withListener (this),
+                                                  kind.maxBytes, &tempDescriptor);
 }
 
 void DownloadWorkerThread::finished (juce::URL::DownloadTask* finishedTask, bool success)
@@ -139,9 +140,10 @@ void DownloadWorkerThread::finished (juce::URL::DownloadTask* finishedTask, bool
 
     if (downloadSucceeded)
     {
-        targetFile = DownloadFiles::createFreeFile (folder, *name, kind.extension);
+        FileDescriptor saved;
+        targetFile = DownloadFiles::createFreeFile (folder, *name, kind.extension, saved);
 
-        if (targetFile != juce::File() && DownloadFiles::copyContent (tempFile, targetFile))
+        if (targetFile != juce::File() && DownloadFiles::copyContent (tempFile, saved))
         {
             showMessage (successTitle, kind.successText);
         }
@@ -162,6 +164,7 @@ void DownloadWorkerThread::finished (juce::URL::DownloadTask* finishedTask, bool
 void DownloadWorkerThread::report (bool downloadSucceeded)
 {
     succeeded = downloadSucceeded;
+    tempDescriptor.close();
     tempFile.deleteFile();
     downloading = false;
 

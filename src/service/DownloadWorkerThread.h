@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/FileDescriptor.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
@@ -67,6 +69,7 @@ protected:
         const char* extension;       // ".rin"
         const char* successText;     // shown when the file was saved
         const char* saveFailedText;  // shown when it could not be saved
+        juce::int64 maxBytes;        // a larger download fails and nothing is kept
     };
 
     DownloadWorkerThread (juce::AsyncUpdater* owner, Kind kind);
@@ -99,6 +102,7 @@ private:
     juce::File folder;
     juce::File targetFile;
     juce::File tempFile;
+    FileDescriptor tempDescriptor;
     juce::String hashid;
     juce::CriticalSection taskLock;
     std::unique_ptr<juce::URL::DownloadTask> task;

@@ -4,6 +4,9 @@
 #include "service/CancelOnThreadExit.h"
 #include "service/ServiceLinks.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace
 {
     bool isRedirect (int status)
@@ -16,10 +19,16 @@ namespace
 
 LimitedDownloadTask::LimitedDownloadTask (const juce::URL& linkToDownload,
                                           const juce::File& targetFile,
-                                          const juce::URL::DownloadTaskOptions& optionsToUse)
+                                          const juce::URL::DownloadTaskOptions& optionsToUse,
+                                          juce::int64 maxBytes,
+                                          const FileDescriptor* openTarget)
     : juce::Thread ("Download task"),
       link (linkToDownload),
-      options (optionsToUse)
+      options (optionsToUse),
+      maxBodyBytes (maxBytes),
+      target (openTarget != nullptr && openTarget->isOpen()
+                  ? ::dup (openTarget->get())
+                  : ::open (targetFile.getFullPathName().toRawUTF8(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC))
 {
     targetLocation = targetFile;
     startThread();
@@ -120,9 +129,8 @@ bool LimitedDownloadTask::download()
 
 bool LimitedDownloadTask::writeBody (juce::WebInputStream& stream)
 {
-    juce::FileOutputStream out (targetLocation, bufferSize);
-
-    if (out.failedToOpen() || ! out.setPosition (0) || out.truncate().failed())
+    // A body larger than what the caller can use fails before it fills the disk.
+    if (! target.truncate() || contentLength > maxBodyBytes)
         return false;
 
     juce::HeapBlock<char> buffer (bufferSize);
@@ -140,17 +148,14 @@ bool LimitedDownloadTask::writeBody (juce::WebInputStream& stream)
         if (count == 0)
             break;
 
-        if (! out.write (buffer.get(), (size_t) count))
+        if (downloaded + count > maxBodyBytes || ! target.writeAll (buffer.get(), (size_t) count))
             return false;
 
         downloaded += count;
     }
 
-    out.flush();
-
     // A body cut short is no download, whatever arrived of it.
     return ! threadShouldExit()
            && ! stream.isError()
-           && (contentLength < 0 || downloaded == contentLength)
-           && out.getStatus().wasOk();
+           && (contentLength < 0 || downloaded == contentLength);
 }

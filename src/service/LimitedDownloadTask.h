@@ -1,6 +1,10 @@
 #pragma once
 
+#include "documents/FileDescriptor.h"
+
 #include <juce_core/juce_core.h>
+
+#include <limits>
 
 /** A download of one link into one file on a thread of its own, told to a
     juce::URL::DownloadTaskListener as JUCE's own download tasks are, with the
@@ -18,11 +22,16 @@ class LimitedDownloadTask final : public juce::URL::DownloadTask,
 public:
     /** Starts the download at once. targetFile is written from its start and
         cut to the length of the body; it may exist already (a private
-        temporary file made by the caller). options.extraHeaders,
-        options.usePost and options.listener are used. */
+        temporary file made by the caller), and when the caller holds it open
+        the body goes through that descriptor (duplicated; the caller keeps
+        its own) rather than through the path. A body of more than
+        maxBodyBytes fails the download. options.extraHeaders, options.usePost
+        and options.listener are used. */
     LimitedDownloadTask (const juce::URL& link,
                          const juce::File& targetFile,
-                         const juce::URL::DownloadTaskOptions& options);
+                         const juce::URL::DownloadTaskOptions& options,
+                         juce::int64 maxBodyBytes = std::numeric_limits<juce::int64>::max(),
+                         const FileDescriptor* openTarget = nullptr);
 
     /** Cancels a download that is still under way and waits for its thread,
         which the cancellation ends at once. */
@@ -41,6 +50,8 @@ private:
 
     const juce::URL link;
     const juce::URL::DownloadTaskOptions options;
+    const juce::int64 maxBodyBytes;
+    FileDescriptor target;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LimitedDownloadTask)
 };

@@ -22,10 +22,10 @@ ServiceCheckRequest ServiceCheckRequest::get (const juce::URL& address, bool rea
 
     if (readBody)
     {
-        const auto text = stream.readEntireStreamAsString();
+        // A reply cut short, or too large, is no reply to read.
+        juce::String text;
 
-        // A reply cut short is no reply to read.
-        if (! stream.isError())
+        if (ApiWrapper::readReplyText (stream, text))
             request.body = text;
     }
 

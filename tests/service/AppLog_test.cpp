@@ -69,3 +69,29 @@ TEST (AppLog, EntriesAppendedByManyThreadsAtOnceStayWhole)
 
     EXPECT_EQ (whole, threads * entriesPerThread);
 }
+
+TEST (AppLog, KeepsItsNewestWholeEntriesWithinTheLimit)
+{
+    auto& log = AppLog::getInstance();
+    const auto mebibyte = juce::String::repeatedString ("y", 1024 * 1024);
+
+    for (int i = 0; i < 20; ++i)
+        log.append ("<" + juce::String (i) + ">" + mebibyte);
+
+    // Each entry is a little over 1 MiB, so the newest seven fit in 8 MiB.
+    auto text = log.getText();
+    EXPECT_LE ((size_t) text.getNumBytesAsUTF8(), AppLog::maxLogBytes);
+    EXPECT_TRUE (text.startsWith ("\n\n<") == false && text.startsWith ("\n\n"));
+    EXPECT_FALSE (text.contains ("<12>"));
+
+    for (int i = 13; i < 20; ++i)
+        EXPECT_TRUE (text.contains ("<" + juce::String (i) + ">")) << i;
+
+    // One entry larger than the whole log keeps its head, where the request is.
+    log.append ("<huge>" + juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), (int) AppLog::maxLogBytes));
+    text = log.getText();
+    EXPECT_LE ((size_t) text.getNumBytesAsUTF8(), AppLog::maxLogBytes);
+    EXPECT_GT ((size_t) text.getNumBytesAsUTF8(), AppLog::maxLogBytes - 2);
+    EXPECT_TRUE (text.contains ("<huge>"));
+    EXPECT_FALSE (text.contains ("<19>"));
+}

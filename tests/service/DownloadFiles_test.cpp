@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sys/stat.h>
 
 TEST (DownloadFiles, CleanNameLeavesOneNameWithoutSeparatorsOrControlCharacters)
@@ -47,22 +50,27 @@ TEST (DownloadFiles, FreeFileTakesTheFirstNameNotInUse)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto file = DownloadFiles::createFreeFile (folder, c.base, c.extension);
+        FileDescriptor written;
+        const auto file = DownloadFiles::createFreeFile (folder, c.base, c.extension, written);
 
         EXPECT_EQ (file.getParentDirectory(), folder);
         EXPECT_EQ (file.getFileName(), c.expected);
         EXPECT_TRUE (file.existsAsFile());
         EXPECT_EQ (file.getSize(), 0);
+        EXPECT_TRUE (written.isOpen());
     }
 
     EXPECT_EQ (folder.getChildFile ("3-Song.rin").loadFileAsString(), "mine");
-    EXPECT_EQ (DownloadFiles::createFreeFile (folder.getChildFile ("missing"), "a", ".rin"), juce::File());
+    FileDescriptor none;
+    EXPECT_EQ (DownloadFiles::createFreeFile (folder.getChildFile ("missing"), "a", ".rin", none), juce::File());
+    EXPECT_FALSE (none.isOpen());
 }
 
 TEST (DownloadFiles, PrivateTemporaryFileIsNewAndOnlyItsOwnersToRead)
 {
-    const auto first = DownloadFiles::createPrivateTemporaryFile ("tmpRinFile");
-    const auto second = DownloadFiles::createPrivateTemporaryFile ("tmpRinFile");
+    FileDescriptor firstWritten, secondWritten;
+    const auto first = DownloadFiles::createPrivateTemporaryFile ("tmpRinFile", firstWritten);
+    const auto second = DownloadFiles::createPrivateTemporaryFile ("tmpRinFile", secondWritten);
 
     ASSERT_TRUE (first.existsAsFile());
     EXPECT_NE (first, second);
@@ -87,11 +95,36 @@ TEST (DownloadFiles, CopyContentReplacesTheWholeOfAnEmptyTarget)
         bytes.append ("\0\x01\xff", 3);
     ASSERT_TRUE (source.replaceWithData (bytes.getData(), bytes.getSize()));
     ASSERT_TRUE (target.replaceWithText ("longer text than nothing"));
+    const FileDescriptor open (::open (target.getFullPathName().toRawUTF8(), O_WRONLY));
 
-    EXPECT_TRUE (DownloadFiles::copyContent (source, target));
+    EXPECT_TRUE (DownloadFiles::copyContent (source, open));
 
     juce::MemoryBlock copied;
     ASSERT_TRUE (target.loadFileAsData (copied));
     EXPECT_EQ (copied, bytes);
-    EXPECT_FALSE (DownloadFiles::copyContent (home.folder().getChildFile ("missing"), target));
+    EXPECT_FALSE (DownloadFiles::copyContent (home.folder().getChildFile ("missing"), open));
+}
+
+TEST (DownloadFiles, ALinkSwappedInAfterCreationIsNeverWrittenThrough)
+{
+    TemporaryHome home;
+    const auto folder = home.folder().getChildFile ("downloads");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto victim = home.folder().getChildFile ("victim.txt");
+    ASSERT_TRUE (victim.replaceWithText ("keep me"));
+    const auto source = home.folder().getChildFile ("source");
+    ASSERT_TRUE (source.replaceWithText ("downloaded"));
+
+    FileDescriptor written;
+    const auto saved = DownloadFiles::createFreeFile (folder, "3-Song", ".rin", written);
+    ASSERT_TRUE (written.isOpen());
+
+    // Someone replaces the new name with a link to another file.
+    const auto moved = folder.getChildFile ("moved.rin");
+    ASSERT_TRUE (saved.moveFileTo (moved));
+    ASSERT_EQ (::symlink (victim.getFullPathName().toRawUTF8(), saved.getFullPathName().toRawUTF8()), 0);
+
+    EXPECT_TRUE (DownloadFiles::copyContent (source, written));
+    EXPECT_EQ (victim.loadFileAsString(), "keep me");
+    EXPECT_EQ (moved.loadFileAsString(), "downloaded");
 }

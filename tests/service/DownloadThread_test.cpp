@@ -1,5 +1,7 @@
 #include "service/DownloadThread.h"
 
+#include "documents/XmlFileReader.h"
+
 #include "documents/RinWriter.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceReplies.h"
@@ -142,6 +144,9 @@ TEST (DownloadThread, FailedDownloadsSaveNothingAndLeaveNoTemporaryFile)
         { "text page with 200",      [&] { standin.failNext ("files", 1, 200, "Service unavailable"); },                  true },
         { "500 with a RIN body",     [&] { standin.failNext ("files", 1, 500, download.rinFile.loadFileAsString().toStdString()); }, true },
         { "truncated body",          [&] { standin.truncateNext ("files", 1, 100); },                                     true },
+        { "larger than a RIN file can be",
+                                     [&] { standin.failNext ("files", 1, 200, download.rinFile.loadFileAsString().toStdString()
+                                                                              + std::string ((size_t) XmlFileReader::maxXmlFileSize, ' ')); }, true },
         { "connection closed",       [&] { standin.closeConnectionOn ("files", 1); },                                     true },
         { "stalled body",            [&] { standin.delayNext ("files", 1, 30000); },                                      true },
         { "plain http elsewhere",    [&] { linkReply ("http://example.com/files/a.rin"); },                               false },

@@ -107,3 +107,36 @@ TEST (LimitedDownloadTask, DeletingTheTaskCancelsItWithoutTellingTheListener)
     EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u);
     EXPECT_EQ (listener.finishedCalls, 0);
 }
+
+TEST (LimitedDownloadTask, ABodyOverItsLimitFailsTheDownload)
+{
+    TemporaryHome home;
+    auto& standin = ClientStandin::fresh();
+    const juce::URL link (standin.baseUrl() + "api/version/a/b/c");
+    const std::string body (1000, 'x');
+
+    struct Case { const char* name; juce::int64 limit; bool success; };
+    const Case cases[] = {
+        { "at the limit",   1000, true },
+        { "one byte over",  999,  false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        standin.setVersionReply (200, body);
+
+        const auto target = home.folder().getChildFile ("download");
+        ASSERT_TRUE (target.replaceWithText ("old"));
+
+        Listener listener;
+        LimitedDownloadTask task (link, target, juce::URL::DownloadTaskOptions().withListener (&listener), c.limit);
+
+        ASSERT_TRUE (listener.done.wait (20000));
+        EXPECT_EQ (listener.succeeded, c.success);
+
+        if (c.success)
+            EXPECT_EQ (target.loadFileAsString().toStdString(), body);
+    }
+}
