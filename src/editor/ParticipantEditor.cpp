@@ -395,6 +395,7 @@ bool ParticipantEditor::hasAnyContent()
 void ParticipantEditor::loadProfileNames()
 {
     profileBox.addNoneItem (juce::dontSendNotification);
+    removeProfileButton.setEnabled (false);
 
     if (profileStore == nullptr)
         return;
@@ -403,7 +404,6 @@ void ParticipantEditor::loadProfileNames()
     auto names = profileStore->getProfileNames();
     names.sort (true);
     profileBox.addItemList (names, 1);
-    removeProfileButton.setEnabled (false);
 }
 
 void ParticipantEditor::profileChosen()

@@ -491,3 +491,36 @@ TEST_F (Profiles, EmptyFormsAndBlankNamesAreRefused)
     EXPECT_EQ (itemTextsOf (profileBox (0)), juce::StringArray ({ "None" }));
     EXPECT_NE (dialogs->messages().back().title, "Success!");
 }
+
+TEST (ParticipantLookUp, ClosingTheFormEndsARunningLookUp)
+{
+    SignedInStandin service;
+    service.standin.delayNext ("professionals/public", 1, 60000);
+
+    {
+        Form form;
+        ASSERT_TRUE (form.editor.lookUpParticipant ("https://example.test/professionals/slow"));
+        ASSERT_TRUE (settleUntil ([&] { return service.standin.journalFor ("professionals/public").size() == 1; }));
+    }
+
+    // Reaching this line at all is the test: the form's destruction did not
+    // wait for the delayed reply.
+    SUCCEED();
+}
+
+TEST (ParticipantEditor, AProfilesFileThatCannotBeMadeLeavesAUsableFormWithNoProfiles)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+
+    // A plain file where the settings folder belongs: no store can be made.
+    ASSERT_TRUE (home.folder().getChildFile (".config").replaceWithText ("not a folder"));
+
+    std::unique_ptr<ParticipantEditor> editor;
+    ASSERT_NO_THROW (editor = std::make_unique<ParticipantEditor> (nullptr, 1));
+    settle();
+
+    EXPECT_EQ (dialogs->messages().size(), 1u);
+    EXPECT_EQ (requireComponent<juce::ComboBox> (*editor, "Select Profile").getNumItems(), 1);
+    EXPECT_FALSE (requireComponent<juce::Button> (*editor, "Remove Profile").isEnabled());
+}
