@@ -8,3 +8,14 @@ if (benchmark_sources)
     target_link_libraries (vellum-benchmarks PRIVATE vellum_all benchmark::benchmark)
     target_compile_definitions (vellum-benchmarks PRIVATE VELLUM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()
+
+# The start-up benchmark (benchmarks/startup/run): an empty JUCE window built
+# like the program, and a probe that times a program's first window.
+add_executable (vellum-empty-window "${PROJECT_SOURCE_DIR}/benchmarks/startup/EmptyWindow.cpp")
+target_link_libraries (vellum-empty-window PRIVATE vellum_juce)
+
+pkg_check_modules (XDAMAGE IMPORTED_TARGET x11 xdamage)
+if (XDAMAGE_FOUND)
+    add_executable (vellum-startup-probe "${PROJECT_SOURCE_DIR}/benchmarks/startup/StartupProbe.cpp")
+    target_link_libraries (vellum-startup-probe PRIVATE PkgConfig::XDAMAGE)
+endif()

@@ -35,9 +35,28 @@ bool MainComponent::ModDetectionViewport::setViewedComponent (juce::Component* n
 }
 
 //==============================================================================
+MainComponent::Pages::Pages (MainComponent& owner)
+    : editor (&owner, owner.ownerWindow != nullptr ? &owner.ownerWindow->getDocumentState() : nullptr)
+{
+}
+
+MainComponent::Pages& MainComponent::getPages()
+{
+    if (pages == nullptr)
+    {
+        pages = std::make_unique<Pages> (*this);
+        resized();
+
+        // The first page is selected behind the login view as soon as the
+        // message loop runs.
+        publishedButton.triggerClick();
+    }
+
+    return *pages;
+}
+
 MainComponent::MainComponent (MainWindow* owner)
     : ownerWindow (owner),
-      editorPage (this, owner != nullptr ? &owner->getDocumentState() : nullptr),
       loginView (this)
 {
     setOpaque (true);
@@ -55,9 +74,6 @@ MainComponent::MainComponent (MainWindow* owner)
     {
         addAndMakeVisible (button);
         button->addListener (this);
-
-        if (button == &publishedButton)
-            publishedButton.triggerClick();
     }
 
     addAndMakeVisible (pageViewport);
@@ -141,21 +157,21 @@ void MainComponent::installClickActions()
 {
     publishedButton.onClick = [this]
     {
-        showPage (publishedButton, entriesPage, [this]
+        showPage (publishedButton, getPages().entries, [this]
         {
-            entriesPage.resized();
+            pages->entries.resized();
             resized();
 
             if (! loginView.isVisible() && publishedButton.getToggleState())
-                entriesPage.postCommandMessage (reloadEntriesCommand);
+                pages->entries.postCommandMessage (reloadEntriesCommand);
         });
     };
 
     uploadButton.onClick = [this]
     {
-        showPage (uploadButton, uploadPage, [this]
+        showPage (uploadButton, getPages().upload, [this]
         {
-            uploadPage.resized();
+            pages->upload.resized();
             resized();
         });
     };
@@ -166,14 +182,14 @@ void MainComponent::installClickActions()
             return;
 
         editorPageShown = true;
-        showPage (prepareButton, editorPage);
-        editorPage.resized();
+        showPage (prepareButton, getPages().editor);
+        pages->editor.resized();
     };
 
-    exportButton.onClick         = [this] { showPage (exportButton, reportsPage); };
-    recompilationsButton.onClick = [this] { showPage (recompilationsButton, recompilationsPage); };
-    settingsButton.onClick       = [this] { showPage (settingsButton, settingsPage); };
-    helpButton.onClick           = [this] { showPage (helpButton, helpPage); };
+    exportButton.onClick         = [this] { showPage (exportButton, getPages().reports); };
+    recompilationsButton.onClick = [this] { showPage (recompilationsButton, getPages().recompilations); };
+    settingsButton.onClick       = [this] { showPage (settingsButton, getPages().settings); };
+    helpButton.onClick           = [this] { showPage (helpButton, getPages().help); };
     searchButton.onClick         = [this] { openServiceHomePage(); };
 
     header.getLogoutButton().onClick = [this] { startLogOut(); };
@@ -224,7 +240,7 @@ void MainComponent::buttonClicked (juce::Button* button)
 //==============================================================================
 void MainComponent::openRenameBox()
 {
-    renameBox.setText (headerNameFor (editorPage.getCurrentFile()));
+    renameBox.setText (headerNameFor (getEditorPage().getCurrentFile()));
     renameBox.setVisible (true);
     renameBox.toFront (true);
     setOtherChildrenEnabled (false);
@@ -238,7 +254,7 @@ void MainComponent::closeRenameBox (bool rename)
 
         if (! RinDocumentState::mustStop (ownerWindow != nullptr ? ownerWindow->askToSaveChanges()
                                                                  : RinDocumentState::SaveResult::nothingToSave))
-            editorPage.renameCurrentFile (newName);
+            getEditorPage().renameCurrentFile (newName);
     }
 
     setOtherChildrenEnabled (true);
@@ -264,7 +280,7 @@ void MainComponent::handleCommandMessage (int commandId)
 {
     if (commandId == reloadProfilesCommand)
     {
-        editorPage.reloadProfiles();
+        getEditorPage().reloadProfiles();
         return;
     }
 
@@ -329,10 +345,12 @@ void MainComponent::resized()
     const auto pageWidth = juce::jmax (850, (w - n) - scrollBar);
     const auto pageHeight = juce::jmax (500, h - headerHeight);
 
-    for (juce::Component* page : { (juce::Component*) &entriesPage, (juce::Component*) &uploadPage, (juce::Component*) &editorPage,
-                                   (juce::Component*) &reportsPage, (juce::Component*) &recompilationsPage,
-                                   (juce::Component*) &settingsPage, (juce::Component*) &helpPage })
-        page->setSize (pageWidth, pageHeight);
+    if (pages != nullptr)
+        for (juce::Component* page : { (juce::Component*) &pages->entries, (juce::Component*) &pages->upload,
+                                       (juce::Component*) &pages->editor, (juce::Component*) &pages->reports,
+                                       (juce::Component*) &pages->recompilations, (juce::Component*) &pages->settings,
+                                       (juce::Component*) &pages->help })
+            page->setSize (pageWidth, pageHeight);
 
     headerShadow.setBounds (n, headerHeight, w - n, 20);
     navigationShadow.setBounds (n - 30, 0, 30, h);
@@ -364,15 +382,24 @@ void MainComponent::paint (juce::Graphics& g)
                                                          juce::jmax (0, juce::jmin (h, 40) - 6)).toFloat(),
                                 juce::RectanglePlacement::centred, 1.0f);
 
-    const auto baseName = headerNameFor (editorPage.getCurrentFile());
+    if (pages == nullptr)
+    {
+        // Everything the first paint needs is there; the pages follow at once.
+        juce::Component::SafePointer<MainComponent> self (this);
+        juce::MessageManager::callAsync ([self] { if (self != nullptr) self->getPages(); });
+        return;
+    }
+
+    const auto baseName = headerNameFor (pages->editor.getCurrentFile());
     header.setFileName (baseName);
-    header.setRenameButtonVisible (pageViewport.getViewedComponent() == &editorPage && baseName.isNotEmpty());
+    header.setRenameButtonVisible (pageViewport.getViewedComponent() == &pages->editor && baseName.isNotEmpty());
 }
 
 //==============================================================================
 void MainComponent::timerCallback()
 {
     stopTimer();
+    getPages();
 
     if (! versionWorker.isThreadRunning())
         versionWorker.startThread();
@@ -474,6 +501,7 @@ void MainComponent::logOutEnded()
         showWarningMessage ("An error occurred", error.what());
     }
 
+    getPages();
     publishedButton.triggerClick();
     loginView.setVisible (true);
 }
@@ -497,6 +525,7 @@ void MainComponent::loginSucceeded()
     const auto& user = loginView.getUser();
     header.setUserName (user.firstName + " " + user.lastName);
 
+    getPages();
     publishedButton.triggerClick();
 }
 

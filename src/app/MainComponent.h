@@ -94,8 +94,13 @@ public:
 
     //==============================================================================
     bool isEditorPageShown() const noexcept          { return editorPageShown; }
-    EditorContainer& getEditorPage() noexcept        { return editorPage; }
-    EntriesContainer& getEntriesPage() noexcept      { return entriesPage; }
+    EditorContainer& getEditorPage()                 { return getPages().editor; }
+    EntriesContainer& getEntriesPage()               { return getPages().entries; }
+
+    /** True once the seven pages exist: they are built just after the first
+        paint (or when first needed), so the window appears without waiting
+        for them. */
+    bool arePagesBuilt() const noexcept              { return pages != nullptr; }
     Header& getHeader() noexcept                     { return header; }
     LoginContainer& getLoginView() noexcept          { return loginView; }
     UpdateNotifier& getUpdateNotice() noexcept       { return updateNotice; }
@@ -165,13 +170,22 @@ private:
     DarkNavigationButton searchButton { "Search", false };
     DarkNavigationButton helpButton { "Help", true };
 
-    EntriesContainer entriesPage;
-    UploadContainer uploadPage;
-    EditorContainer editorPage;
-    ReportsContainer reportsPage;
-    RecompilationsContainer recompilationsPage;
-    SettingsContainer settingsPage;
-    HelpContainer helpPage;
+    /** The seven pages, in the order they are made. */
+    struct Pages
+    {
+        explicit Pages (MainComponent& owner);
+
+        EntriesContainer entries;
+        UploadContainer upload;
+        EditorContainer editor;
+        ReportsContainer reports;
+        RecompilationsContainer recompilations;
+        SettingsContainer settings;
+        HelpContainer help;
+    };
+
+    Pages& getPages();
+    std::unique_ptr<Pages> pages;
 
     LoginContainer loginView;
     OkCancelBoxWithEditor renameBox;
