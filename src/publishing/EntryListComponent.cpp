@@ -8,8 +8,8 @@
 namespace
 {
     /** The folder the download chooser opens in: the user's RIN folder when
-        it is known. */
-    juce::File rinDirectory()
+        it is known, else the downloads folder. */
+    juce::File chooserStartFolder()
     {
         try
         {
@@ -20,10 +20,10 @@ namespace
         }
         catch (const std::exception&)
         {
-            // Without the session file the chooser opens where it likes.
+            // Without the session file the chooser opens in the downloads folder.
         }
 
-        return {};
+        return defaultDownloadFolder();
     }
 }
 
@@ -84,7 +84,7 @@ void EntryListComponent::downloadIntoChosenFolder (DownloadWorkerThread& worker,
     if (worker.isDownloading())
         return refuse();
 
-    const auto folder = Dialogs::get().chooseDirectory ("Select Folder to Download File", rinDirectory());
+    const auto folder = Dialogs::get().chooseDirectory ("Select Folder to Download File", chooserStartFolder());
 
     if (folder == juce::File())
         return;
