@@ -11,6 +11,7 @@
 #include "look/BrdlLabel.h"
 #include "look/BrdlViewport.h"
 #include "look/LightTheme.h"
+#include "look/NavigationButtonsHost.h"
 #include "publishing/EntriesContainer.h"
 #include "publishing/RecompilationsContainer.h"
 #include "publishing/UploadContainer.h"
@@ -33,6 +34,7 @@ class MainWindow;
     handleCommandMessage; every command but 1792 goes on to the owner window. */
 class MainComponent final : public juce::Component,
                             public LoginContainer::Listener,
+                            public NavigationButtonsHost,
                             private juce::Button::Listener,
                             private juce::Timer
 {
@@ -50,7 +52,7 @@ public:
     /** Redraws every navigation button that the mouse is not over in its
         resting state; the published-credits page calls it after rebuilding
         its lists, which can leave a button drawn as hovered. */
-    void refreshNavigationButtons();
+    void refreshNavigationButtons() override;
 
     /** Runs the maintenance check again when the last one is more than five
         minutes old and none is running. */
