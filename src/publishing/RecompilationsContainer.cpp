@@ -6,6 +6,7 @@ RecompilationsContainer::RecompilationsContainer()
 {
     setComponentID ("Recompilations");
     setOpaque (true);
+    setLookAndFeel (&theme);
 
     addAndMakeVisible (content);
     addChildComponent (helpOverlay);
@@ -17,7 +18,10 @@ RecompilationsContainer::RecompilationsContainer()
     };
 }
 
-RecompilationsContainer::~RecompilationsContainer() = default;
+RecompilationsContainer::~RecompilationsContainer()
+{
+    setLookAndFeel (nullptr);
+}
 
 void RecompilationsContainer::paint (juce::Graphics& g)
 {

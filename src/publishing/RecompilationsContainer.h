@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/BrdlViewportChild.h"
+#include "look/LightTheme.h"
 #include "publishing/HelpOverlay.h"
 #include "publishing/RecompilationsContent.h"
 
@@ -19,6 +20,8 @@ public:
     void resized() override;
 
 private:
+    // The page draws in the light look whatever its parent uses.
+    LightTheme theme;
     RecompilationsContent content;
     HelpOverlay helpOverlay;
 
