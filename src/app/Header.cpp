@@ -29,7 +29,7 @@ Header::Header()
                              AppArtwork::createAccountImage (State::normal), 1.0f, juce::Colours::transparentBlack,
                              AppArtwork::createAccountImage (State::over), 0.5f, juce::Colours::transparentBlack,
                              AppArtwork::createAccountImage (State::pressed), 1.0f, juce::Colours::transparentBlack);
-    accountButton.onClick = [] { openAccountPage(); };
+    accountButton.onClick = [] { openServicePage ("account"); };
     addAndMakeVisible (accountButton);
 }
 
@@ -86,11 +86,11 @@ void Header::setRenameButtonVisible (bool shouldBeVisible) { fileNameArea.getRen
 void Header::setUserName (const juce::String& name) { userNameLabel.setText (name, juce::dontSendNotification); }
 juce::String Header::getUserName() const            { return userNameLabel.getText(); }
 
-void Header::openAccountPage()
+void Header::openServicePage (const juce::String& path)
 {
-    const auto accountPage = serviceRootUrl() + "account";
+    const auto page = serviceRootUrl() + path;
 
-    if (! Dialogs::get().openLink (juce::URL (accountPage)))
+    if (! Dialogs::get().openLink (juce::URL (page)))
         showWarningMessage ("Could not launch Browser",
-                            "A web browser window could not be opened. Please visit " + accountPage + " in your web browser.");
+                            "A web browser window could not be opened. Please visit " + page + " in your web browser.");
 }

@@ -33,9 +33,10 @@ public:
     juce::Button& getLogoutButton() noexcept { return logoutButton; }
     juce::Button& getRenameButton() noexcept { return fileNameArea.getRenameButton(); }
 
-    /** Opens the service's "account" page in the default browser, or says
-        where to find it when no browser could be started. */
-    static void openAccountPage();
+    /** Opens a page of the service's site (its root address followed by the
+        path) in the default browser, or says where to find it when no browser
+        could be started. */
+    static void openServicePage (const juce::String& path);
 
     /** The label of the logged-in user's name. */
     class NameLabel : public juce::Label

@@ -224,12 +224,7 @@ void MainComponent::showPage (DarkNavigationButton& button, juce::Component& pag
 
 void MainComponent::openServiceHomePage()
 {
-    if (Dialogs::get().openLink (juce::URL (serviceRootUrl())))
-        return;
-
-    showWarningMessage ("Could not launch Browser",
-                        "A web browser window could not be opened. Please visit "
-                            + juce::URL (serviceRootUrl()).getDomain() + " in your web browser.");
+    Header::openServicePage ({});
 }
 
 void MainComponent::buttonClicked (juce::Button* button)
@@ -269,10 +264,7 @@ void MainComponent::setOtherChildrenEnabled (bool shouldBeEnabled)
 
 juce::String MainComponent::headerNameFor (const juce::File& file)
 {
-    if (file == juce::File())
-        return {};
-
-    return file.getFileNameWithoutExtension();
+    return FilenameLabel::baseNameOf (file.getFullPathName());
 }
 
 //==============================================================================
