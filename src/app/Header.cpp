@@ -8,6 +8,11 @@ Header::Header()
 {
     setLookAndFeel (&theme);
 
+    // The heading and the name lie across the bar; clicks go through them to
+    // the rename and log-out buttons beneath.
+    pageHeading.setInterceptsMouseClicks (false, false);
+    userNameLabel.setInterceptsMouseClicks (false, false);
+
     pageHeading.setComponentID ("Page Heading");
     pageHeading.setText ("Entries", juce::dontSendNotification);
     addAndMakeVisible (pageHeading);

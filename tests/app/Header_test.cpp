@@ -54,6 +54,20 @@ TEST (Header, LaysOutItsPartsAcrossTheBar)
 
     header.setUserName ("Ada Lovelace");
     EXPECT_EQ (header.getUserName(), "Ada Lovelace");
+
+    // A click on each button reaches it, although the heading and the name
+    // lie across the bar.
+    header.setVisible (true);
+
+    for (auto* id : { "Rename", "Logout", "Account" })
+    {
+        SCOPED_TRACE (id);
+        auto& button = requireComponent (header, id);
+        const auto area = header.getLocalArea (&button, button.getLocalBounds());
+
+        for (auto point : { area.getCentre(), area.getCentre().withY (area.getY() + 2), area.getCentre().withY (area.getBottom() - 2) })
+            EXPECT_EQ (header.getComponentAt (point), &button) << point.toString();
+    }
 }
 
 TEST (Header, AccountButtonOpensTheServicesAccountPage)
