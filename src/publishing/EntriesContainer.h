@@ -42,6 +42,9 @@ public:
 
     int getPendingOperation() const noexcept { return pendingOperation; }
 
+    /** True while one of the page's requests runs. */
+    bool isBusy() const;
+
     RecordingEntriesComponent& getRecordingsList() noexcept { return recordingsList; }
     RecordingReleasesComponent& getReleasesList() noexcept  { return releasesList; }
 
@@ -66,7 +69,6 @@ private:
     void launchDelete (const juce::String& model, const juce::String& entryId);
     void reportResult (bool succeeded, const juce::String& successText, const juce::String& failureText);
     void rebuildLists();
-    bool isBusy() const;
     bool refuseWhileBusy();
 
     RecordingEntriesComponent recordingsList;

@@ -434,3 +434,27 @@ TEST (EntriesContainer, WithoutASessionFileNothingIsLoadedAndTheUserIsTold)
                (Message { juce::MessageBoxIconType::WarningIcon, "An error occurred", "Could not create session file" }));
     EXPECT_TRUE (published.user.standin.journal().empty());
 }
+
+TEST (EntriesContainer, AnActionWhileTheListLoadsIsRefusedAndTheLoadStillReports)
+{
+    PublishedPage published;
+    const auto recording = published.user.publish ("Night Drive", "Ada Lane");
+    ASSERT_TRUE (published.load());
+    published.user.standin.delayNext ("GET recordings", 1, 1500);
+
+    const auto before = published.host.refreshes;
+    published.host.page.postCommandMessage (512);
+    ASSERT_TRUE (pumpUntil ([&] { return published.host.page.isBusy(); }));
+    PublishedPage::choose (published.recordings(), recording.id, 1);
+
+    ASSERT_TRUE (published.waitForMessages (1));
+    EXPECT_EQ (published.dialogs->messages()[0],
+               (Message { juce::MessageBoxIconType::WarningIcon, "Please wait",
+                          "Another request is still under way. Please try again when it has finished." }));
+
+    // The load's own outcome is still the one reported: the lists are rebuilt.
+    ASSERT_TRUE (pumpUntil ([&] { return published.host.refreshes > before; }));
+    EXPECT_EQ (published.host.page.getPendingOperation(), EntriesContainer::loadOperation);
+    EXPECT_EQ (published.recordings().getNumRows(), 1);
+    EXPECT_TRUE (published.user.standin.journalFor ("PUT recordings").empty());
+}
