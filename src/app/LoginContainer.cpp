@@ -1,4 +1,5 @@
 #include "app/LoginContainer.h"
+#include "documents/FileLocations.h"
 #include "documents/Dialogs.h"
 #include "documents/SessionConfig.h"
 #include "look/EmbeddedFonts.h"
@@ -55,6 +56,11 @@ void LoginContainer::layOutForm()
 //==============================================================================
 void LoginContainer::checkStoredSession()
 {
+    // Without a session file nothing is stored to check; opening one here
+    // would create and sync it to disk before the window first appears.
+    if (! sessionConfigFile().existsAsFile())
+        return;
+
     try
     {
         SessionConfig session;
