@@ -301,7 +301,7 @@ TEST (LoginContainer, SessionCheckIsNotStartedWithoutKeepMeLoggedIn)
     EXPECT_EQ (f.listener.successes, 0);
 }
 
-TEST (LoginContainer, SessionFileThatCannotBeMadeIsReportedOnceEachTime)
+TEST (LoginContainer, SessionFileThatCannotBeMadeIsReportedAtLogIn)
 {
     LoginFixture f;
 
@@ -310,19 +310,19 @@ TEST (LoginContainer, SessionFileThatCannotBeMadeIsReportedOnceEachTime)
     ASSERT_TRUE (notAFolder.replaceWithText ("x"));
     ::setenv ("HOME", notAFolder.getFullPathName().toRawUTF8(), 1);
 
+    // With no session file there is nothing stored to check, so showing the
+    // view tries to make none and says nothing yet.
     f.showView();
-    ASSERT_EQ (f.dialogs->messages().size(), 1u);
-    EXPECT_EQ (f.dialogs->messages()[0].title, "An error occurred");
-    EXPECT_EQ (f.dialogs->messages()[0].text, "Could not create session file");
+    EXPECT_TRUE (f.dialogs->messages().empty());
 
     f.fillIn ("ada@vellum.test", "correct horse");
     findComponent<juce::Button> (f.form(), "LOG IN")->triggerClick();
-    ASSERT_TRUE (f.waitForOutcome (0, 2));
+    ASSERT_TRUE (f.waitForOutcome (0, 1));
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
 
     const auto messages = f.dialogs->messages();
-    ASSERT_EQ (messages.size(), 2u);
-    EXPECT_EQ (messages[1].title, "An error occurred during login");
-    EXPECT_EQ (messages[1].text, "Could not create session file");
+    ASSERT_EQ (messages.size(), 1u);
+    EXPECT_EQ (messages[0].title, "An error occurred during login");
+    EXPECT_EQ (messages[0].text, "Could not create session file");
     EXPECT_TRUE (f.standin.journal().empty());
 }
