@@ -390,3 +390,31 @@ TEST (UploadContainer, LeavingThePageEmptiesItButAttributionsStayForLaterUploads
     ASSERT_EQ (stored.size(), 1u);
     EXPECT_EQ (stored[0].attribution, "Photo: Lee Park");
 }
+
+TEST (UploadContainer, UnexplainedFailuresOfferTheLogInsteadOfTheMessage)
+{
+    struct Case { const char* name; int status; const char* body; };
+    const std::vector<Case> cases {
+        { "400 with a message", 400, R"({"response":400,"message":"Bad request."})" },
+        { "500 with a message", 500, R"({"response":500,"message":"Server Error"})" },
+        { "another status without a message", 422, R"({"response":422})" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInPage t;
+        t.select ({ writeRin (t.folder(), "one.rin", roadsOne) });
+        t.user.standin.failNext ("POST surge/recordings", 1, c.status, c.body);
+
+        t.dialogs->answerQuestion (false);
+        t.ui.uploadVerifiedAs ("Authorizing Agent");
+        ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->questions().size() == 1; }));
+        UploadPageHarness::pump (100);
+
+        EXPECT_EQ (t.dialogs->questions()[0].title, "An unidentified error has occured");
+        EXPECT_TRUE (t.dialogs->messages().empty());
+        EXPECT_TRUE (t.user.standin.journalFor ("POST log").empty());
+        EXPECT_FALSE (t.ui.uploadEnabled());
+    }
+}
