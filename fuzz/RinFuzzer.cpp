@@ -57,8 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     XmlFileReader::read (inputFile);
 
-    const auto record = readRinFile (inputFile);
+    juce::String reason;
+    const auto record = readRinFile (inputFile, &reason);
     check (record.albums.size() <= 1, "at most one album");
+    check (reason.isEmpty() == (record.albums.size() == 1), "a refused file tells why, a read one does not");
 
     if (record.albums.isEmpty())
     {
