@@ -10,8 +10,9 @@
 #    "SharedStandin" (for example TEST_F (ApiWrapperSharedStandinTest, ...))
 #    requires the fixture and holds the resource lock "vellum_standin", so two
 #    such tests never run at once. It reaches the stand-in through
-#    StandinClient::forFixture() (the port is in VELLUM_STANDIN_FIXTURE_PORT_FILE)
-#    and calls reset() first.
+#    StandinClient::forFixture() (the port is in VELLUM_STANDIN_FIXTURE_PORT_FILE,
+#    the control secret, made by the stand-in in a private file, in
+#    VELLUM_STANDIN_FIXTURE_SECRET_FILE) and calls reset() first.
 
 if (NOT TARGET vellum-standin)
     return()
@@ -20,12 +21,14 @@ endif()
 set (standin_fixture_dir "${PROJECT_BINARY_DIR}/standin-fixture")
 set (standin_fixture_port_file "${standin_fixture_dir}/port")
 set (standin_fixture_pid_file "${standin_fixture_dir}/pid")
+set (standin_fixture_secret_file "${standin_fixture_dir}/control-secret")
 file (MAKE_DIRECTORY "${standin_fixture_dir}")
 
 target_link_libraries (vellum_test_support PUBLIC PkgConfig::CPP_HTTPLIB)
 target_compile_definitions (vellum_test_support PUBLIC
     VELLUM_STANDIN_BINARY="$<TARGET_FILE:vellum-standin>"
-    VELLUM_STANDIN_FIXTURE_PORT_FILE="${standin_fixture_port_file}")
+    VELLUM_STANDIN_FIXTURE_PORT_FILE="${standin_fixture_port_file}"
+    VELLUM_STANDIN_FIXTURE_SECRET_FILE="${standin_fixture_secret_file}")
 add_dependencies (vellum_test_support vellum-standin)
 
 # The stand-in detaches (its output goes to a log file, so ctest does not wait
@@ -35,6 +38,7 @@ add_test (NAME standin_fixture_start
     COMMAND vellum-standin --background --port 0
             --port-file "${standin_fixture_port_file}"
             --pid-file "${standin_fixture_pid_file}"
+            --control-secret-file "${standin_fixture_secret_file}"
             --log-file "${standin_fixture_dir}/log"
             --idle-exit 1800)
 set_tests_properties (standin_fixture_start PROPERTIES
@@ -43,7 +47,8 @@ set_tests_properties (standin_fixture_start PROPERTIES
 add_test (NAME standin_fixture_stop
     COMMAND vellum-standin --stop
             --port-file "${standin_fixture_port_file}"
-            --pid-file "${standin_fixture_pid_file}")
+            --pid-file "${standin_fixture_pid_file}"
+            --control-secret-file "${standin_fixture_secret_file}")
 set_tests_properties (standin_fixture_stop PROPERTIES
     FIXTURES_CLEANUP vellum_standin RESOURCE_LOCK vellum_standin LABELS standin)
 

@@ -87,8 +87,11 @@ struct StandinCalls
 
 //==============================================================================
 /** Sends raw bytes to 127.0.0.1 (or another loopback address) and returns every
-    byte that comes back until the server closes the connection. */
-inline std::string exchangeRawBytes (int port, const std::string& request, const char* loopbackAddress = "127.0.0.1", int* connectError = nullptr)
+    byte that comes back until the server closes the connection. With
+    endSending, the client's side is shut after the request, as a client does
+    that has nothing more to send. */
+inline std::string exchangeRawBytes (int port, const std::string& request, const char* loopbackAddress = "127.0.0.1",
+                                     int* connectError = nullptr, bool endSending = false)
 {
     auto sock = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address {};
@@ -112,6 +115,9 @@ inline std::string exchangeRawBytes (int port, const std::string& request, const
             break;
         sent += (size_t) n;
     }
+
+    if (endSending)
+        ::shutdown (sock, SHUT_WR);
 
     std::string reply;
 

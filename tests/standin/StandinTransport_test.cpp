@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
     // The listening sockets of a port in /proc/net/tcp or tcp6: local address texts.
@@ -61,8 +64,9 @@ TEST (StandinTransport, ListensOnTheLoopbackAddressOnly)
     exchangeRawBytes (standin.port(), "GET /__/health HTTP/1.1\r\n\r\n", "127.0.0.2", &error);
     EXPECT_EQ (error, ECONNREFUSED);
 
+    // Reached, and refused without the run's control secret.
     auto reply = exchangeRawBytes (standin.port(), "GET /__/health HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-    EXPECT_EQ (reply.rfind ("HTTP/1.1 200", 0), 0u) << reply;
+    EXPECT_EQ (reply.rfind ("HTTP/1.1 403", 0), 0u) << reply;
 }
 
 TEST (StandinTransport, StopsWhenAskedAndReleasesThePort)
@@ -346,4 +350,70 @@ TEST (StandinJournal, KeepsRequestsThatCannotBeRead)
     EXPECT_EQ (journal[0].body, "not a form!");
     EXPECT_TRUE (journal[0].finished);
     EXPECT_EQ (journal[0].status, 400);
+}
+
+TEST (StandinControl, AnswersOnlyRequestsThatCarryTheRunsSecret)
+{
+    StandinProcess standin;
+
+    struct Case { const char* name; std::string header; const char* status; };
+    const Case cases[] = {
+        { "no secret",        "",                                      "HTTP/1.1 403" },
+        { "a wrong secret",   "Standin-Control-Secret: guessed\r\n",   "HTTP/1.1 403" },
+        { "an empty secret",  "Standin-Control-Secret: \r\n",          "HTTP/1.1 403" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto reply = exchangeRawBytes (standin.port(), "POST /__/sessions HTTP/1.1\r\nHost: x\r\nConnection: close\r\n"
+                                                             + c.header + "Content-Length: 2\r\n\r\n{}");
+        EXPECT_EQ (reply.rfind (c.status, 0), 0u) << reply;
+    }
+
+    // The helpers hold the secret and are answered.
+    EXPECT_NO_THROW (standin.client().journal());
+}
+
+TEST (StandinControl, RefusesASecretFileThatOthersCouldRead)
+{
+    char path[] = "/tmp/vellum-standin-test-XXXXXX";
+    const auto descriptor = ::mkstemp (path);
+    ASSERT_GE (descriptor, 0);
+    ASSERT_EQ (::write (descriptor, "shared\n", 7), 7);
+    ::close (descriptor);
+    ASSERT_EQ (::chmod (path, 0644), 0);
+
+    // The last --control-secret-file counts.
+    EXPECT_THROW (StandinProcess ({ "--control-secret-file", path }), std::runtime_error);
+    ::unlink (path);
+}
+
+TEST (StandinService, RequestsWithoutABodyGetTheirEndpointsAnswer)
+{
+    StandinProcess standin ({ "--account", "a@vellum.test:pw" });
+    const auto session = standin.client().openSession ("a@vellum.test");
+    const auto user = "Publisher-User-Id: " + session.userId + "\r\nPublisher-User-Token: " + session.token + "\r\n";
+
+    struct Case { const char* name; std::string head; const char* status; const char* body; };
+    const Case cases[] = {
+        { "log-in form without a body",  "POST /api/account/login",       "HTTP/1.1 422",
+          R"({"response_code":422,"response_message":"The email and password fields are required."})" },
+        { "upload without a body",       "POST /api/surge/recordings",    "HTTP/1.1 400",
+          R"({"response":400,"message":"The request body is not a JSON object."})" },
+        { "PATCH of a recording",        "PATCH /api/recordings/abc",     "HTTP/1.1 405",
+          R"({"response":405,"message":"Method not allowed."})" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // No length and no body: the request ends where the client stops sending.
+        const auto reply = exchangeRawBytes (standin.port(), c.head + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n" + user + "\r\n",
+                                             "127.0.0.1", nullptr, true);
+        EXPECT_EQ (reply.rfind (c.status, 0), 0u) << reply;
+        EXPECT_NE (reply.find (c.body), std::string::npos) << reply;
+    }
+
+    EXPECT_EQ (standin.client().journalFor ("surge/recordings").size(), 1u);
 }

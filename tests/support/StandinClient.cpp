@@ -109,7 +109,8 @@ const StandinClient::Part* StandinClient::Request::part (const std::string& name
 }
 
 //==============================================================================
-StandinClient::StandinClient (int port) : portNumber (port)
+StandinClient::StandinClient (int port, std::string controlSecret)
+    : portNumber (port), secret (std::move (controlSecret))
 {
 }
 
@@ -133,6 +134,24 @@ bool StandinClient::fixtureIsRunning()
     return in && port > 0;
 }
 
+static std::string fixtureSecret()
+{
+    std::string path;
+
+    if (auto* variable = std::getenv ("VELLUM_STANDIN_FIXTURE_SECRET_FILE"))
+        path = variable;
+
+   #ifdef VELLUM_STANDIN_FIXTURE_SECRET_FILE
+    if (path.empty())
+        path = VELLUM_STANDIN_FIXTURE_SECRET_FILE;
+   #endif
+
+    std::ifstream in (path);
+    std::string secret;
+    std::getline (in, secret);
+    return secret;
+}
+
 StandinClient StandinClient::forFixture()
 {
     std::ifstream in (fixturePortFile());
@@ -143,7 +162,7 @@ StandinClient StandinClient::forFixture()
         throw std::runtime_error ("the stand-in fixture is not running (no port in " + fixturePortFile()
                                   + "); run this test through ctest, whose fixture starts it");
 
-    return StandinClient (port);
+    return StandinClient (port, fixtureSecret());
 }
 
 std::string StandinClient::baseUrl() const
@@ -171,6 +190,7 @@ juce::var StandinClient::call (const std::string& method, const std::string& pat
     httplib::Client client ("127.0.0.1", portNumber);
     client.set_connection_timeout (5, 0);
     client.set_read_timeout (30, 0);
+    client.set_default_headers ({ { "Standin-Control-Secret", secret } });
 
     httplib::Result result { nullptr, httplib::Error::Unknown };
 

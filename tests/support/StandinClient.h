@@ -95,7 +95,8 @@ public:
         std::string attributionLink;
     };
 
-    explicit StandinClient (int port);
+    /** The stand-in on that port, steered with the control secret it was started with. */
+    StandinClient (int port, std::string controlSecret);
 
     /** The stand-in that the CTest fixture started; throws when it is not running. */
     static StandinClient forFixture();
@@ -157,4 +158,5 @@ private:
     juce::var call (const std::string& method, const std::string& path, const std::string& body = {}) const;
 
     int portNumber;
+    std::string secret;
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <random>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -46,6 +47,18 @@ namespace
     }
 }
 
+static std::string randomSecret()
+{
+    static const char* hex = "0123456789abcdef";
+    std::random_device source;
+    std::string secret;
+
+    for (int i = 0; i < 40; ++i)
+        secret.push_back (hex[source() & 15]);
+
+    return secret;
+}
+
 std::string StandinProcess::binaryPath()
 {
     if (auto* path = std::getenv ("VELLUM_STANDIN_BINARY"))
@@ -64,7 +77,20 @@ StandinProcess::StandinProcess (const std::vector<std::string>& extraArguments)
     if (::pipe2 (output, O_CLOEXEC) != 0)
         throw std::runtime_error ("cannot make a pipe for the stand-in");
 
-    std::vector<std::string> arguments { binaryPath(), "--port", "0", "--exit-with-parent" };
+    // The control secret goes over in a private file that lives only until
+    // the stand-in has read it.
+    const auto secret = randomSecret();
+    char secretPath[] = "/tmp/vellum-standin-secret-XXXXXX";
+    const auto secretFile = ::mkstemp (secretPath);
+
+    if (secretFile < 0 || ::write (secretFile, secret.data(), secret.size()) != (ssize_t) secret.size())
+        throw std::runtime_error ("cannot write the stand-in's control secret");
+
+    ::close (secretFile);
+    struct RemoveFile { const char* path; ~RemoveFile() { ::unlink (path); } } removeSecretFile { secretPath };
+
+    std::vector<std::string> arguments { binaryPath(), "--port", "0", "--exit-with-parent",
+                                         "--control-secret-file", secretPath };
     arguments.insert (arguments.end(), extraArguments.begin(), extraArguments.end());
 
     std::vector<char*> argv;
@@ -99,7 +125,7 @@ StandinProcess::StandinProcess (const std::vector<std::string>& extraArguments)
         throw std::runtime_error ("the stand-in did not come up; it said: " + line);
     }
 
-    control = StandinClient (portNumber);
+    control = StandinClient (portNumber, secret);
 }
 
 StandinProcess::~StandinProcess()

@@ -40,7 +40,7 @@ public:
 private:
     pid_t childPid = -1;
     int portNumber = 0;
-    StandinClient control { 0 };
+    StandinClient control { 0, {} };
 
     StandinProcess (const StandinProcess&) = delete;
     StandinProcess& operator= (const StandinProcess&) = delete;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 #include <thread>
 
@@ -23,6 +24,7 @@ namespace
         std::string portFile;
         std::string pidFile;
         std::string logFile;
+        std::string controlSecretFile;
         std::vector<CreditsService::AccountDetails> accounts;
         bool background = false;
         bool stop = false;
@@ -32,8 +34,9 @@ namespace
     const char* const usage =
         "usage: vellum-standin [--port N] [--port-file PATH] [--pid-file PATH]\n"
         "                      [--account EMAIL:PASSWORD]... [--accounts-file PATH]\n"
+        "                      [--control-secret-file PATH]\n"
         "                      [--background [--log-file PATH]] [--idle-exit SECONDS] [--exit-with-parent]\n"
-        "       vellum-standin --stop (--port N | --port-file PATH) [--pid-file PATH]\n"
+        "       vellum-standin --stop (--port N | --port-file PATH) [--pid-file PATH] [--control-secret-file PATH]\n"
         "Serves on 127.0.0.1 only; --port 0 (the default) picks a free port.\n";
 
     Standin* runningStandin = nullptr;
@@ -114,6 +117,7 @@ namespace
             else if (argument == "--port-file" && hasValue)          options.portFile = argv[++i];
             else if (argument == "--pid-file" && hasValue)           options.pidFile = argv[++i];
             else if (argument == "--log-file" && hasValue)           options.logFile = argv[++i];
+            else if (argument == "--control-secret-file" && hasValue) options.controlSecretFile = argv[++i];
             else if (argument == "--accounts-file" && hasValue)
             {
                 if (! readAccountsFile (argv[++i], options.accounts))
@@ -139,6 +143,57 @@ namespace
         }
 
         return true;
+    }
+
+    std::string randomSecret()
+    {
+        static const char* hex = "0123456789abcdef";
+        std::random_device source;
+        std::string secret;
+
+        for (int i = 0; i < 40; ++i)
+            secret.push_back (hex[source() & 15]);
+
+        return secret;
+    }
+
+    /** The control secret in the file: its first line. A missing file is made
+        (mode 0600) with a new secret; an existing one must be a regular file
+        of this user that nobody else can read. Empty when none can be had. */
+    std::string controlSecretFrom (const std::string& path)
+    {
+        auto descriptor = ::open (path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+
+        if (descriptor < 0 && errno == ENOENT)
+        {
+            const auto secret = randomSecret() + "\n";
+            descriptor = ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+
+            if (descriptor < 0)
+                return {};
+
+            const auto written = ::write (descriptor, secret.data(), secret.size());
+            ::close (descriptor);
+            return written == (ssize_t) secret.size() ? secret.substr (0, secret.size() - 1) : std::string();
+        }
+
+        if (descriptor < 0)
+            return {};
+
+        struct stat info {};
+        std::string text;
+
+        if (::fstat (descriptor, &info) == 0 && S_ISREG (info.st_mode) && info.st_uid == ::getuid()
+            && (info.st_mode & 077) == 0 && info.st_size < 4096)
+        {
+            char buffer[4096];
+            const auto count = ::read (descriptor, buffer, sizeof (buffer));
+            if (count > 0)
+                text.assign (buffer, (size_t) count);
+        }
+
+        ::close (descriptor);
+        return text.substr (0, text.find_first_of ("\r\n"));
     }
 
     // Written whole under a temporary name and renamed, so that a reader never
@@ -211,7 +266,11 @@ namespace
             httplib::Client client ("127.0.0.1", port);
             client.set_connection_timeout (2, 0);
             client.set_read_timeout (5, 0);
-            auto result = client.Post ("/__/stop", "", "application/json");
+            httplib::Headers headers;
+            if (! options.controlSecretFile.empty())
+                headers.emplace (Standin::controlSecretHeader, controlSecretFrom (options.controlSecretFile));
+
+            auto result = client.Post ("/__/stop", headers, "", "application/json");
             asked = result && result->status == 200;
         }
 
@@ -285,6 +344,19 @@ int main (int argc, char** argv)
     }
 
     Standin standin;
+
+    // Without a secret file, nobody knows the secret: the control endpoints
+    // answer no one, and --stop falls back to the pid file.
+    const auto secret = options.controlSecretFile.empty() ? randomSecret() : controlSecretFrom (options.controlSecretFile);
+
+    if (secret.empty())
+    {
+        std::cerr << "vellum-standin: no control secret in " << options.controlSecretFile
+                  << " (it must be this user's private file)\n";
+        return 2;
+    }
+
+    standin.setControlSecret (secret);
 
     try
     {

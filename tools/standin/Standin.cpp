@@ -56,8 +56,11 @@ Standin::Standin()
     server.Delete (everything, handler);
     server.Options (everything, handler);
 
-    server.set_error_handler (httplib::Server::HandlerWithResponse ([this] (const httplib::Request&, httplib::Response& response)
+    server.set_error_handler (httplib::Server::HandlerWithResponse ([this] (const httplib::Request& request, httplib::Response& response)
     {
+        if (answerRequestWithoutBody (request, response))
+            return httplib::Server::HandlerResponse::Handled;
+
         journalRefusedRequest (response);
         return httplib::Server::HandlerResponse::Unhandled;
     }));
@@ -81,6 +84,26 @@ void Standin::requestStop()
         char byte = 1;
         [[maybe_unused]] auto written = ::write (wakePipe[1], &byte, 1);
     }
+}
+
+void Standin::setControlSecret (const std::string& secret)
+{
+    controlSecret = secret;
+}
+
+bool Standin::carriesControlSecret (const RawRequest& request) const
+{
+    const auto given = request.header (controlSecretHeader);
+
+    if (controlSecret.empty() || given.size() != controlSecret.size())
+        return false;
+
+    // Compared in full whatever differs, so the time taken tells nothing.
+    unsigned char difference = 0;
+    for (size_t i = 0; i < given.size(); ++i)
+        difference |= (unsigned char) (given[i] ^ controlSecret[i]);
+
+    return difference == 0;
 }
 
 void Standin::addAccount (const CreditsService::AccountDetails& details)
@@ -167,6 +190,11 @@ void Standin::handle (const httplib::Request&, httplib::Response& response)
 
     if (request.path == "/__" || request.path.rfind ("/__/", 0) == 0)
     {
+        // Any local user can reach this port: only the one who started the
+        // stand-in, and holds its secret, may steer it or read what it holds.
+        if (! carriesControlSecret (request))
+            return send (Reply::json (403, { { "ok", false }, { "error", "the control secret is missing or wrong" } }), response);
+
         handleControl (request, response);
         return;
     }
@@ -223,6 +251,28 @@ void Standin::answer (const RawRequest& request, const CreditsService::Route& ro
     }
 
     send (service.handle (route, request), response);
+}
+
+bool Standin::answerRequestWithoutBody (const httplib::Request& request, httplib::Response& response)
+{
+    if (StandinHttpServer::handlerRanForCurrentExchange())
+        return false;
+
+    auto* stream = StandinHttpServer::currentStream();
+    if (stream == nullptr)
+        return false;
+
+    // cpp-httplib refuses a POST, PUT or PATCH that names no length; such a
+    // request simply has no body, and gets the answer that its endpoint
+    // gives to an empty body.
+    const auto head = RawRequest::parse (stream->consumed());
+    const auto expectsBody = head.method == "POST" || head.method == "PUT" || head.method == "PATCH";
+
+    if (! expectsBody || ! head.header ("Content-Length").empty() || ! head.header ("Transfer-Encoding").empty())
+        return false;
+
+    handle (request, response);
+    return true;
 }
 
 void Standin::journalRefusedRequest (const httplib::Response& response)

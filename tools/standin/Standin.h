@@ -30,6 +30,13 @@ public:
     /** Adds an account that a reset keeps; throws std::invalid_argument. */
     void addAccount (const CreditsService::AccountDetails& details);
 
+    /** The secret that every control request ("/__/...") must carry in its
+        "Standin-Control-Secret" header. Until one is set, no control request
+        is answered. */
+    void setControlSecret (const std::string& secret);
+
+    static constexpr const char* controlSecretHeader = "Standin-Control-Secret";
+
     /** Listens on 127.0.0.1 at the given port, 0 for a free one; returns the
         port, or -1 when it cannot listen there. */
     int bind (int port);
@@ -41,8 +48,10 @@ public:
     void requestStop();
 
 private:
+    bool carriesControlSecret (const RawRequest&) const;
     void handle (const httplib::Request&, httplib::Response&);
     void answer (const RawRequest&, const CreditsService::Route&, RecordingStream&, httplib::Response&);
+    bool answerRequestWithoutBody (const httplib::Request&, httplib::Response&);
     void journalRefusedRequest (const httplib::Response&);
     void handleControl (const RawRequest&, httplib::Response&);
     void finishExchange (RecordingStream&, bool handlerRan);
@@ -54,6 +63,7 @@ private:
     FailurePlan plan;
     Journal journal;
     int port = 0;
+    std::string controlSecret;
 
     std::atomic<bool> stopRequested { false };
     int wakePipe[2] = { -1, -1 };
