@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <random>
+#include <fstream>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -47,18 +47,6 @@ namespace
     }
 }
 
-static std::string randomSecret()
-{
-    static const char* hex = "0123456789abcdef";
-    std::random_device source;
-    std::string secret;
-
-    for (int i = 0; i < 40; ++i)
-        secret.push_back (hex[source() & 15]);
-
-    return secret;
-}
-
 std::string StandinProcess::binaryPath()
 {
     if (auto* path = std::getenv ("VELLUM_STANDIN_BINARY"))
@@ -77,17 +65,18 @@ StandinProcess::StandinProcess (const std::vector<std::string>& extraArguments)
     if (::pipe2 (output, O_CLOEXEC) != 0)
         throw std::runtime_error ("cannot make a pipe for the stand-in");
 
-    // The control secret goes over in a private file that lives only until
-    // the stand-in has read it.
-    const auto secret = randomSecret();
-    char secretPath[] = "/tmp/vellum-standin-secret-XXXXXX";
-    const auto secretFile = ::mkstemp (secretPath);
+    // The stand-in makes its control secret in a private folder of ours,
+    // where it lives only until it has been read.
+    char secretFolder[] = "/tmp/vellum-standin-XXXXXX";
+    if (::mkdtemp (secretFolder) == nullptr)
+        throw std::runtime_error ("cannot make a folder for the stand-in's control secret");
 
-    if (secretFile < 0 || ::write (secretFile, secret.data(), secret.size()) != (ssize_t) secret.size())
-        throw std::runtime_error ("cannot write the stand-in's control secret");
-
-    ::close (secretFile);
-    struct RemoveFile { const char* path; ~RemoveFile() { ::unlink (path); } } removeSecretFile { secretPath };
+    const auto secretPath = std::string (secretFolder) + "/control-secret";
+    struct RemoveSecret
+    {
+        std::string file, folder;
+        ~RemoveSecret() { ::unlink (file.c_str()); ::rmdir (folder.c_str()); }
+    } removeSecret { secretPath, secretFolder };
 
     std::vector<std::string> arguments { binaryPath(), "--port", "0", "--exit-with-parent",
                                          "--control-secret-file", secretPath };
@@ -125,6 +114,9 @@ StandinProcess::StandinProcess (const std::vector<std::string>& extraArguments)
         throw std::runtime_error ("the stand-in did not come up; it said: " + line);
     }
 
+    std::string secret;
+    std::ifstream secretFile (secretPath);
+    std::getline (secretFile, secret);
     control = StandinClient (portNumber, secret);
 }
 

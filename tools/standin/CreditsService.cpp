@@ -973,17 +973,11 @@ Json CreditsService::uploadReplyJson (const Recording& recording) const
 
 Json CreditsService::recordingJson (const Recording& recording) const
 {
-    Json item;
-    item["id"] = recording.id;
-    item["hashid"] = recording.hashid;
+    // The store shows the entry and everything that only the store keeps.
+    auto item = entryJson (recording);
+    item.update (recording.fields);
     item["user_id"] = recording.ownerId;
     item["batch_id"] = recording.batchId > 0 ? Json (recording.batchId) : Json (nullptr);
-    item.update (recording.fields);
-    item["is_searchable"] = recording.isSearchable;
-    item["is_public"] = recording.isPublic;
-    item["is_locked"] = recording.isLocked;
-    item["is_viewable"] = recording.isViewable;
-    item["created_at"] = recording.createdAt;
     item["updated_at"] = recording.updatedAt;
 
     auto professionals = Json::array();
@@ -994,10 +988,6 @@ Json CreditsService::recordingJson (const Recording& recording) const
     for (auto& credit : recording.organizations)
         organizations.push_back (creditJson (credit));
 
-    auto equipment = Json::array();
-    for (auto& name : recording.equipment)
-        equipment.push_back ({ { "name", name } });
-
     auto albums = Json::array();
     for (auto& [id, release] : releases)
         for (auto& track : release.tracks)
@@ -1006,7 +996,6 @@ Json CreditsService::recordingJson (const Recording& recording) const
 
     item["professionals"] = std::move (professionals);
     item["organizations"] = std::move (organizations);
-    item["equipment"] = std::move (equipment);
     item["albums"] = std::move (albums);
     item["rin_file"] = recording.rin ? Json (recording.rin->fileName) : Json (nullptr);
     return item;

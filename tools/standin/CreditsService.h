@@ -58,6 +58,10 @@ public:
     /** Everything stored, file bytes in Base64, for byte-level assertions. */
     Json storeToJson() const;
 
+    /** 40 hex digits from the system's random source: tokens and secrets
+        that must not be guessable. */
+    static std::string newSecret();
+
     /** Back to the state after start-up: only the command-line accounts remain. */
     void reset();
 
@@ -210,7 +214,6 @@ private:
     Release* releaseWithHashid (const std::string& hashid);
     Party* partyWithHashid (const std::string& hashid);
     std::string newHashid();
-    std::string newSecret();
     std::string downloadLink (const std::string& kind, const std::string& hashid, const std::string& fileName);
 
     //==============================================================================

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -145,18 +144,6 @@ namespace
         return true;
     }
 
-    std::string randomSecret()
-    {
-        static const char* hex = "0123456789abcdef";
-        std::random_device source;
-        std::string secret;
-
-        for (int i = 0; i < 40; ++i)
-            secret.push_back (hex[source() & 15]);
-
-        return secret;
-    }
-
     /** The control secret in the file: its first line. A missing file is made
         (mode 0600) with a new secret; an existing one must be a regular file
         of this user that nobody else can read. Empty when none can be had. */
@@ -166,7 +153,7 @@ namespace
 
         if (descriptor < 0 && errno == ENOENT)
         {
-            const auto secret = randomSecret() + "\n";
+            const auto secret = CreditsService::newSecret() + "\n";
             descriptor = ::open (path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 
             if (descriptor < 0)
@@ -347,7 +334,7 @@ int main (int argc, char** argv)
 
     // Without a secret file, nobody knows the secret: the control endpoints
     // answer no one, and --stop falls back to the pid file.
-    const auto secret = options.controlSecretFile.empty() ? randomSecret() : controlSecretFrom (options.controlSecretFile);
+    const auto secret = options.controlSecretFile.empty() ? CreditsService::newSecret() : controlSecretFrom (options.controlSecretFile);
 
     if (secret.empty())
     {
