@@ -5,6 +5,7 @@
 #include "documents/RinWriter.h"
 #include "support/ClientStandin.h"
 #include "support/ExternalTool.h"
+#include "support/MessageLoop.h"
 #include "support/RinFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryFolder.h"
@@ -266,10 +267,7 @@ TEST (ApplicationProcess, SecondLaunchOpensItsFileInTheRunningInstancesEditor)
         Child second (juce::StringArray ("My Song.rin"), environment, work.getFolder());
         EXPECT_EQ (second.waitForExit (2000), 0);
 
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
-
-        while (main->getEditorPage().getCurrentFile() != song && juce::Time::getMillisecondCounter() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        pumpUntil ([&] { return main->getEditorPage().getCurrentFile() == song; }, 5000);
 
         EXPECT_EQ (main->getEditorPage().getCurrentFile(), song);
         EXPECT_TRUE (main->isEditorPageShown());

@@ -3,6 +3,7 @@
 #include "documents/SessionConfig.h"
 #include "service/ServiceAddress.h"
 #include "support/ClientStandin.h"
+#include "support/MessageLoop.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
 
@@ -15,28 +16,26 @@ namespace
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
-    template <typename Condition>
-    bool pumpUntil (Condition condition, int timeoutMs = 5000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            pumpFor (10);
-        }
-
-        return true;
-    }
-
     /** A main component talking to a fresh stand-in in a fresh home. */
     struct MainComponentFixture : public ::testing::Test
     {
         MainComponentFixture()
         {
             MainComponent::resetMaintenanceMessageForTesting();
+        }
+
+        /** A signed-in account whose session is kept, as after "Keep me logged in". */
+        StandinClient::Session storeSession()
+        {
+            standin.addAccount ("demo@vellum.test", "secret", "Dee", "Mo");
+            const auto session = standin.openSession ("demo@vellum.test");
+
+            SessionConfig config;
+            config.setSessionId (session.userId);
+            config.setSessionToken (session.token);
+            config.setShouldPersist (true);
+            EXPECT_TRUE (config.save());
+            return session;
         }
 
         StandinClient& standin = ClientStandin::fresh();
@@ -263,16 +262,7 @@ TEST_F (MainComponentFixture, MaintenanceRecheckFollowsTheInjectedClock)
 
 TEST_F (MainComponentFixture, LogOutAndMaintenanceResultsThatOverlapAreBothHandled)
 {
-    standin.addAccount ("demo@vellum.test", "secret", "Dee", "Mo");
-    const auto session = standin.openSession ("demo@vellum.test");
-
-    {
-        SessionConfig config;
-        config.setSessionId (session.userId);
-        config.setSessionToken (session.token);
-        config.setShouldPersist (true);
-        ASSERT_TRUE (config.save());
-    }
+    const auto session = storeSession();
 
     MainComponent main (nullptr);
     juce::uint32 now = 10;
@@ -326,16 +316,7 @@ TEST_F (MainComponentFixture, LoginSucceededAsksFirstTimeAndReloadsPublishedCred
 
 TEST_F (MainComponentFixture, FailedLogOutChangesNothing)
 {
-    standin.addAccount ("demo@vellum.test", "secret", "Dee", "Mo");
-    const auto session = standin.openSession ("demo@vellum.test");
-
-    {
-        SessionConfig config;
-        config.setSessionId (session.userId);
-        config.setSessionToken (session.token);
-        config.setShouldPersist (true);
-        ASSERT_TRUE (config.save());
-    }
+    const auto session = storeSession();
 
     MainComponent main (nullptr);
     pumpFor (50);

@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include "support/MessageLoop.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,25 +11,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace
-{
-    template <typename Condition>
-    bool pumpUntil (Condition condition, int timeoutMs = 3000)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! condition())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-        }
-
-        return true;
-    }
-}
 
 TEST (SingleInstance, SecondLaunchHandsItsArgumentsToTheFirst)
 {

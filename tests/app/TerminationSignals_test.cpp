@@ -1,4 +1,5 @@
 #include "app/TerminationSignals.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,7 @@ TEST (TerminationSignals, SigtermAndSigintReachTheMessageThreadAsCalls)
             });
 
             ::raise (signalNumber);
-
-            const auto end = juce::Time::getMillisecondCounter() + 3000;
-
-            while (calls == 0 && juce::Time::getMillisecondCounter() < end)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            pumpUntil ([&] { return calls > 0; }, 3000);
         }
 
         EXPECT_EQ (calls, 1);
