@@ -2,16 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The frame's own pictures: the two logos of the navigation column, the
-    window icon and the two soft shadows along the header and the column. */
+/** The frame's own pictures: the window icon and the two soft shadows along
+    the header and the column. */
 namespace FrameArtwork
 {
-    /** The product logo above the navigation buttons (view box 359.7 by 102.6). */
-    std::unique_ptr<juce::Drawable> createLogo();
-
-    /** The small logo at the foot of the navigation column (view box 653.8 by 142.6). */
-    std::unique_ptr<juce::Drawable> createFooterLogo();
-
     /** The 16 by 16 window icon. */
     juce::Image getWindowIcon();
 

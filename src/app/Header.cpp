@@ -1,7 +1,7 @@
 #include "app/Header.h"
-#include "app/AppArtwork.h"
 #include "documents/Dialogs.h"
 #include "look/ThemePalette.h"
+#include "look/VellumArtwork.h"
 #include "service/ServiceAddress.h"
 
 Header::Header()
@@ -27,13 +27,18 @@ Header::Header()
     userNameLabel.setColour (juce::Label::textColourId, ThemePalette::accent());
     addAndMakeVisible (userNameLabel);
 
-    using State = AppArtwork::AccountState;
+    // The picture sits on the dark header: light normally, blue while pressed.
+    const auto accountImage = [] (juce::Colour colour)
+    {
+        return VellumArtwork::renderImage (VellumArtwork::accountIconSvg (colour), 59, 59);
+    };
+
     accountButton.setComponentID ("Account");
     accountButton.setTooltip ("Account");
     accountButton.setImages (false, true, true,
-                             AppArtwork::createAccountImage (State::normal), 1.0f, juce::Colours::transparentBlack,
-                             AppArtwork::createAccountImage (State::over), 0.5f, juce::Colours::transparentBlack,
-                             AppArtwork::createAccountImage (State::pressed), 1.0f, juce::Colours::transparentBlack);
+                             accountImage (juce::Colour (0xffe9e9e9)), 1.0f, juce::Colours::transparentBlack,
+                             accountImage (juce::Colour (0xffe9e9e9)), 0.5f, juce::Colours::transparentBlack,
+                             accountImage (ThemePalette::accent()), 1.0f, juce::Colours::transparentBlack);
     accountButton.onClick = [] { openServicePage ("account"); };
     addAndMakeVisible (accountButton);
 }

@@ -1,9 +1,10 @@
 #include "app/LoginFormBase.h"
-#include "app/AppArtwork.h"
+#include "look/SvgButton.h"
 #include "look/ThemePalette.h"
+#include "look/VellumArtwork.h"
 
 LoginFormBase::LoginFormBase()
-    : logo (AppArtwork::createLogo())
+    : logo (createDrawableFromSvg (VellumArtwork::loginLogoSvg()))
 {
 }
 

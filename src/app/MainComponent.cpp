@@ -4,7 +4,9 @@
 #include "app/MainWindow.h"
 #include "documents/Dialogs.h"
 #include "documents/SessionConfig.h"
+#include "look/SvgButton.h"
 #include "look/ThemePalette.h"
+#include "look/VellumArtwork.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceAddress.h"
 
@@ -82,8 +84,8 @@ MainComponent::MainComponent (MainWindow* owner)
     renameBox.getOkButton().addListener (this);
     renameBox.getCancelButton().addListener (this);
 
-    logo = FrameArtwork::createLogo();
-    footerLogo = FrameArtwork::createFooterLogo();
+    logo = createDrawableFromSvg (VellumArtwork::logoSvg());
+    footerLogo = createDrawableFromSvg (VellumArtwork::footerLogoSvg());
 
     headerShadow.setImages (false, true, false,
                             FrameArtwork::getHeaderShadow(), 1.0f, {},

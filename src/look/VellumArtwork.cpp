@@ -1,5 +1,7 @@
 #include "look/VellumArtwork.h"
 
+#include "look/SvgButton.h"
+
 namespace
 {
     juce::String number (float value)
@@ -15,17 +17,41 @@ namespace
 
 juce::String VellumArtwork::logoSvg()
 {
-    return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 359.7 102.6"><circle cx="47.1" cy="51.3" r="43.1" fill="none" stroke="#29abe2" stroke-width="5"/><g fill="#29abe2"><rect x="23.4" y="42.7" width="5.3" height="17.2" rx="1.5"/><rect x="33.9" y="34.1" width="5.3" height="34.5" rx="1.5"/><rect x="44.5" y="29.8" width="5.3" height="43.1" rx="1.5"/><rect x="55" y="37.3" width="5.3" height="28" rx="1.5"/><rect x="65.5" y="44.8" width="5.3" height="12.9" rx="1.5"/></g><path d="M108.2 31.8 L122.1 70.8 L136 31.8 M175 31.8 L150 31.8 L150 70.8 L175 70.8 M150 51.3 L169.5 51.3 M191.7 31.8 L191.7 70.8 L216.8 70.8 M233.5 31.8 L233.5 70.8 L258.6 70.8 M275.3 31.8 L275.3 59.7 L280.8 68 L289.2 70.8 L297.6 68 L303.1 59.7 L303.1 31.8 M317 70.8 L317 31.8 L333.8 56.9 L350.5 31.8 L350.5 70.8" fill="none" stroke="#ffffff" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/></svg>)svg";
+    return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 359.7 102.6">
+  <circle cx="51.3" cy="51.3" r="44" fill="none" stroke="#29abe2" stroke-width="8"/>
+  <rect x="30" y="52" width="10" height="22" rx="3" fill="#f1f2f2"/>
+  <rect x="46" y="38" width="10" height="36" rx="3" fill="#f1f2f2"/>
+  <rect x="62" y="26" width="10" height="48" rx="3" fill="#29abe2"/>
+  <path fill="#f1f2f2" d="M118 30h9l12 34 12-34h9l-17 44h-8zM166 30h28v7h-20v11h18v7h-18v12h20v7h-28zM203 30h8v37h19v7h-27zM238 30h8v37h19v7h-27zM273 30h8v27c0 7 4 11 11 11s11-4 11-11v-27h8v27c0 12-7 18-19 18s-19-6-19-18zM322 30h8l12 21 12-21h8v44h-8v-30l-12 20-12-20v30h-8z"/>
+</svg>)svg";
 }
 
 juce::String VellumArtwork::footerLogoSvg()
 {
-    return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 653.8 142.6"><circle cx="63.9" cy="71.3" r="59.9" fill="none" stroke="#29abe2" stroke-width="6"/><g fill="#29abe2"><rect x="31" y="59.3" width="7.3" height="24" rx="1.5"/><rect x="45.6" y="47.3" width="7.3" height="47.9" rx="1.5"/><rect x="60.2" y="41.4" width="7.3" height="59.9" rx="1.5"/><rect x="74.9" y="51.8" width="7.3" height="38.9" rx="1.5"/><rect x="89.5" y="62.3" width="7.3" height="18" rx="1.5"/></g><path d="M141.8 27.1 L161.1 81.3 L180.5 27.1 M234.7 27.1 L199.8 27.1 L199.8 81.3 L234.7 81.3 M199.8 54.2 L226.9 54.2 M257.9 27.1 L257.9 81.3 L292.7 81.3 M316 27.1 L316 81.3 L350.8 81.3 M374 27.1 L374 65.8 L381.8 77.4 L393.4 81.3 L405 77.4 L412.7 65.8 L412.7 27.1 M432.1 81.3 L432.1 27.1 L455.3 61.9 L478.5 27.1 L478.5 81.3" fill="none" stroke="#e9e9e9" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/><path d="M143.8 118.5 L143.8 94.1 L156 94.1 L161.2 97.6 L161.2 102.8 L156 106.3 L143.8 106.3 M171.7 94.1 L171.7 111.5 L175.1 116.8 L180.4 118.5 L185.6 116.8 L189.1 111.5 L189.1 94.1 M199.5 94.1 L199.5 118.5 L211.7 118.5 L216.9 115 L216.9 109.8 L211.7 106.3 L199.5 106.3 M199.5 94.1 L210 94.1 L215.2 97.6 L215.2 102.8 L210 106.3 M227.4 94.1 L227.4 118.5 L243.1 118.5 M257 94.1 L257 118.5 M286.6 95.9 L281.4 94.1 L274.4 94.1 L269.2 97.6 L269.2 102.8 L274.4 106.3 L281.4 106.3 L286.6 109.8 L286.6 115 L281.4 118.5 L274.4 118.5 L269.2 116.8 M297.1 94.1 L297.1 118.5 M314.5 94.1 L314.5 118.5 M297.1 106.3 L314.5 106.3 M340.6 94.1 L324.9 94.1 L324.9 118.5 L340.6 118.5 M324.9 106.3 L337.1 106.3 M352.8 118.5 L352.8 94.1 L365 94.1 L370.2 97.6 L370.2 102.8 L365 106.3 L352.8 106.3 M363.2 106.3 L370.2 118.5" fill="none" stroke="#29abe2" stroke-width="3" stroke-linecap="round" stroke-linejoin="round"/></svg>)svg";
+    return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 653.8 142.6">
+  <circle cx="71.3" cy="71.3" r="60" fill="none" stroke="#777777" stroke-width="10"/>
+  <rect x="42" y="72" width="14" height="30" rx="4" fill="#777777"/>
+  <rect x="64" y="52" width="14" height="50" rx="4" fill="#777777"/>
+  <rect x="86" y="36" width="14" height="66" rx="4" fill="#777777"/>
+  <path fill="#777777" d="M170 40h14l20 52 20-52h14l-28 66h-12zM250 40h44v11h-31v16h28v11h-28v17h31v11h-44zM306 40h13v55h30v11h-43zM360 40h13v55h30v11h-43zM414 40h13v40c0 11 6 17 17 17s17-6 17-17v-40h13v40c0 18-11 28-30 28s-30-10-30-28zM490 40h13l19 32 19-32h13v66h-13v-45l-19 31-19-31v45h-13z"/>
+</svg>)svg";
 }
 
 juce::String VellumArtwork::loginLogoSvg()
 {
-    return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 357.6 99.2"><circle cx="45.7" cy="49.6" r="41.7" fill="none" stroke="#29abe2" stroke-width="5"/><g fill="#29abe2"><rect x="22.7" y="41.3" width="5.1" height="16.7" rx="1.5"/><rect x="32.9" y="32.9" width="5.1" height="33.3" rx="1.5"/><rect x="43.1" y="28.8" width="5.1" height="41.7" rx="1.5"/><rect x="53.3" y="36.1" width="5.1" height="27.1" rx="1.5"/><rect x="63.5" y="43.4" width="5.1" height="12.5" rx="1.5"/></g><path d="M105.3 30.8 L118.8 68.4 L132.3 30.8 M169.9 30.8 L145.7 30.8 L145.7 68.4 L169.9 68.4 M145.7 49.6 L164.6 49.6 M186.1 30.8 L186.1 68.4 L210.3 68.4 M226.5 30.8 L226.5 68.4 L250.7 68.4 M266.9 30.8 L266.9 57.7 L272.3 65.8 L280.3 68.4 L288.4 65.8 L293.8 57.7 L293.8 30.8 M307.3 68.4 L307.3 30.8 L323.4 55 L339.6 30.8 L339.6 68.4" fill="none" stroke="#333434" stroke-width="5" stroke-linecap="round" stroke-linejoin="round"/></svg>)svg";
+    return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 357.6 99.2" width="357.6" height="99.2">
+  <circle cx="49.6" cy="49.6" r="44" fill="#29abe2"/>
+  <circle cx="49.6" cy="49.6" r="36" fill="none" stroke="#ffffff" stroke-width="3"/>
+  <path fill="#ffffff" d="M30 30 L40 30 L49.6 60 L59.2 30 L69.2 30 L55 72 L44.2 72 Z"/>
+  <g fill="#333434">
+    <path d="M110 25 L120 25 L128 62 L136 25 L146 25 L133 75 L123 75 Z"/>
+    <path d="M152 25 H184 V34 H161 V45.5 H180 V54.5 H161 V66 H184 V75 H152 Z"/>
+    <path d="M192 25 H201 V66 H222 V75 H192 Z"/>
+    <path d="M230 25 H239 V66 H260 V75 H230 Z"/>
+    <path d="M268 25 H277 V57 A9 9 0 0 0 295 57 V25 H304 V57 A18 18 0 0 1 268 57 Z"/>
+    <path d="M312 75 L312 25 L322 25 L329.5 48 L337 25 L347 25 L347 75 L338 75 L338 45 L332 64 L327 64 L321 45 L321 75 Z"/>
+  </g>
+</svg>)svg";
 }
 
 juce::String VellumArtwork::recordingIconSvg()
@@ -82,9 +108,23 @@ juce::String VellumArtwork::helpIconSvg (float ringOpacity, float markOpacity)
 
 juce::String VellumArtwork::accountIconSvg (juce::Colour colour)
 {
-    return juce::String (R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 40">)svg"
-                         R"svg(<g fill="none" stroke="COLOUR" stroke-width="2.5">)svg"
-                         R"svg(<circle cx="20" cy="20" r="17.5"/><circle cx="20" cy="15.5" r="6"/>)svg"
-                         R"svg(<path d="M8.5 32 C11 25.5 15 23.5 20 23.5 C25 23.5 29 25.5 31.5 32"/></g></svg>)svg")
+    return juce::String (R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 59 59" width="59" height="59">
+  <circle cx="29.5" cy="29.5" r="26.5" fill="none" stroke="COLOUR" stroke-width="3"/>
+  <circle cx="29.5" cy="22" r="9" fill="COLOUR"/>
+  <path fill="COLOUR" d="M13.5 46 C16 37 22.5 33.5 29.5 33.5 C36.5 33.5 43 37 45.5 46 C41 50.5 35.5 53 29.5 53 C23.5 53 18 50.5 13.5 46 Z"/>
+</svg>)svg")
         .replace ("COLOUR", hex (colour));
+}
+
+juce::Image VellumArtwork::renderImage (const juce::String& svg, int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+
+    if (auto drawable = createDrawableFromSvg (svg))
+    {
+        juce::Graphics g (image);
+        drawable->drawWithin (g, image.getBounds().toFloat(), juce::RectanglePlacement::centred, 1.0f);
+    }
+
+    return image;
 }

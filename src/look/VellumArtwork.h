@@ -7,15 +7,16 @@
     stay sharp at any size and need no image files. */
 namespace VellumArtwork
 {
-    /** The product logo of the navigation column: a round mark with bars and
-        the word "VELLUM" in white (view box 359.7 by 102.6). */
+    /** The product logo of the navigation column: three rising bars in an
+        open ring and the word mark in near white (view box 359.7 by 102.6). */
     juce::String logoSvg();
 
-    /** The logo at the foot of the navigation column (view box 653.8 by 142.6). */
+    /** The logo at the foot of the navigation column, all in grey (view box
+        653.8 by 142.6). */
     juce::String footerLogoSvg();
 
-    /** The logo of the login form, dark text for its white card (view box
-        357.6 by 99.2). */
+    /** The logo of the login form: a blue emblem and dark text for its white
+        card (view box 357.6 by 99.2). */
     juce::String loginLogoSvg();
 
     /** The row icon of recordings: eleven vertical bars forming a waveform. */
@@ -40,7 +41,11 @@ namespace VellumArtwork
         at its own opacity (view box 151.6 by 151.6). */
     juce::String helpIconSvg (float ringOpacity, float markOpacity);
 
-    /** A person in a circle, for the account button, in the given colour
-        (view box 40 by 40). */
+    /** A person in a ring, for the account button, in the given colour
+        (view box 59 by 59). */
     juce::String accountIconSvg (juce::Colour colour);
+
+    /** Draws an SVG text into a transparent image of the given size, centred
+        with its proportions kept; an empty image when the text is no SVG. */
+    juce::Image renderImage (const juce::String& svg, int width, int height);
 }

@@ -1,6 +1,6 @@
 #include "publishing/RecordingEntry.h"
 
-#include "VellumBinaryData.h"
+#include "look/VellumArtwork.h"
 
 RecordingEntry::ActionsBox::ActionsBox()
 {
@@ -23,7 +23,7 @@ RecordingEntry::ActionsBox::ActionsBox()
 //==============================================================================
 RecordingEntry::RecordingEntry (bool isShaded)
     : EntryRow (std::make_unique<ActionsBox>(),
-                juce::String::fromUTF8 (VellumBinaryData::RecordingIcon_svg, VellumBinaryData::RecordingIcon_svgSize),
+                VellumArtwork::recordingIconSvg(),
                 std::make_unique<EntryTheme>(),
                 isShaded,
                 30)
