@@ -38,13 +38,7 @@ namespace
         no leading or trailing blanks, so the file stays in its folder. */
     juce::String cleanedFileName (const juce::String& typed)
     {
-        juce::String kept;
-
-        for (auto c : typed)
-            if (c >= 0x20 && c != 0x7f)
-                kept += c;
-
-        return juce::File::createLegalFileName (kept.trim());
+        return juce::File::createLegalFileName (DownloadFiles::cleanName (typed, {}).trim());
     }
 }
 

@@ -18,7 +18,7 @@ namespace
     }
 }
 
-juce::String DownloadFiles::cleanName (const juce::String& text)
+juce::String DownloadFiles::cleanName (const juce::String& text, const juce::String& replacement)
 {
     juce::String cleaned;
     cleaned.preallocateBytes (text.getNumBytesAsUTF8());
@@ -26,7 +26,11 @@ juce::String DownloadFiles::cleanName (const juce::String& text)
     for (auto c : text)
     {
         const bool isControl = c < 0x20 || (c >= 0x7f && c <= 0x9f);
-        cleaned << (isControl || c == '/' || c == '\\' ? juce::juce_wchar ('_') : c);
+
+        if (isControl || c == '/' || c == '\\')
+            cleaned << replacement;
+        else
+            cleaned << c;
     }
 
     return cleaned;

@@ -11,7 +11,7 @@
 
 TEST (DownloadFiles, CleanNameLeavesOneNameWithoutSeparatorsOrControlCharacters)
 {
-    struct Case { const char* name; juce::String text, cleaned; };
+    struct Case { const char* name; juce::String text, cleaned, replacement = "_"; };
     const Case cases[] = {
         { "plain",            "3-Song",                        "3-Song" },
         { "parent folders",   "../../etc/passwd",              ".._.._etc_passwd" },
@@ -20,12 +20,13 @@ TEST (DownloadFiles, CleanNameLeavesOneNameWithoutSeparatorsOrControlCharacters)
                                                                "a_b_c_d__e" },
         { "letters kept",     juce::String::fromUTF8 ("Caf\xc3\xa9: \"Live\" ~ <1>?"),
                                                                juce::String::fromUTF8 ("Caf\xc3\xa9: \"Live\" ~ <1>?") },
+        { "dropped",          juce::String ("../up\\a\tb") + juce::String::charToString (0x85), "..upab", {} },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (DownloadFiles::cleanName (c.text), c.cleaned);
+        EXPECT_EQ (DownloadFiles::cleanName (c.text, c.replacement), c.cleaned);
     }
 }
 
