@@ -80,6 +80,37 @@ TEST_F (WindowFixture, TakesItsContentsSizeWithTitleBarBorderAndLimits)
     EXPECT_EQ (limits->getMaximumWidth(), 10000);
 }
 
+TEST_F (WindowFixture, TitleBarIsBlackWithTheThemesGreyAndWhiteButtons)
+{
+    const auto shot = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
+    const auto titleMiddle = 2 + window.getTitleBarHeight() / 2;
+    EXPECT_EQ (shot.getPixelAt (12, titleMiddle), juce::Colour (0xff000000));
+    EXPECT_EQ (shot.getPixelAt (window.getWidth() / 2 - 200, titleMiddle), juce::Colour (0xff000000));
+
+    juce::Button* buttons[] = { window.getCloseButton(), window.getMinimiseButton(), window.getMaximiseButton() };
+
+    for (auto* button : buttons)
+    {
+        ASSERT_NE (button, nullptr);
+        SCOPED_TRACE (button->getBounds().toString().toStdString());
+        const auto area = button->getBounds() + window.getLocalPoint (button->getParentComponent(), juce::Point<int>());
+        int white = 0, coloured = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto pixel = shot.getPixelAt (x, y);
+                white += pixel.getBrightness() > 0.9f && pixel.getSaturation() < 0.1f ? 1 : 0;
+                coloured += pixel.getSaturation() > 0.3f ? 1 : 0;
+            }
+        }
+
+        EXPECT_GT (white, 0);
+        EXPECT_EQ (coloured, 0);
+    }
+}
+
 TEST_F (WindowFixture, NoQuestionBeforeTheEditorPageWasShown)
 {
     window.closeButtonPressed();
