@@ -2,10 +2,11 @@
 
 #include "look/VellumArtwork.h"
 
-RecordingEntry::ActionsBox::ActionsBox()
+RecordingEntry::ActionsBox::ActionsBox (const juce::String& entryName)
 {
-    addItem ("Lock Recording", 1);
-    addItem ("Unlock Recording", 2);
+    // "Lock Recording", "Unlock Recording" ... "Delete Recording" here.
+    addItem ("Lock " + entryName, 1);
+    addItem ("Unlock " + entryName, 2);
     addSeparator();
     addItem ("Set As Searchable", 3);
     addItem ("Set As Non-Searchable", 4);
@@ -17,7 +18,7 @@ RecordingEntry::ActionsBox::ActionsBox()
     addSeparator();
     addItem ("Download RIN File", 8);
     addSeparator();
-    addItem ("Delete Recording", 9);
+    addItem ("Delete " + entryName, 9);
 }
 
 //==============================================================================

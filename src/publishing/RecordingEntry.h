@@ -8,11 +8,13 @@
 class RecordingEntry : public EntryRow
 {
 public:
-    /** The actions on a published recording, by item id. */
+    /** The actions on a published recording, by item id. Other lists of
+        published entries show the same menu with their own entry name in
+        place of "Recording". */
     class ActionsBox : public juce::ComboBox
     {
     public:
-        ActionsBox();
+        explicit ActionsBox (const juce::String& entryName = "Recording");
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActionsBox)

@@ -4,25 +4,6 @@
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
 
-ListEntry::ActionsBox::ActionsBox()
-{
-    addItem ("Lock Entry", 1);
-    addItem ("Unlock Entry", 2);
-    addSeparator();
-    addItem ("Set As Searchable", 3);
-    addItem ("Set As Non-Searchable", 4);
-    addSeparator();
-    addItem ("Set As Public", 5);
-    addItem ("Set As Private", 6);
-    addSeparator();
-    addItem ("Copy Share Link", 7);
-    addSeparator();
-    addItem ("Download RIN File", 8);
-    addSeparator();
-    addItem ("Delete Entry", 9);
-}
-
-//==============================================================================
 ListEntry::EntriesTheme::EntriesTheme()
 {
     setColour (juce::TextButton::buttonColourId, juce::Colours::transparentWhite);

@@ -3,6 +3,7 @@
 #include "look/LightGreyTextButton.h"
 #include "look/LightTheme.h"
 #include "look/SvgButton.h"
+#include "publishing/RecordingEntry.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,11 +14,12 @@ class ListEntry : public juce::Component,
                   private juce::ComboBox::Listener
 {
 public:
-    /** The actions menu of a published entry. */
-    class ActionsBox : public juce::ComboBox
+    /** The actions menu of a published entry: "Lock Entry", "Unlock Entry"
+        ... "Delete Entry", the published recordings' menu by another name. */
+    class ActionsBox : public RecordingEntry::ActionsBox
     {
     public:
-        ActionsBox();
+        ActionsBox() : RecordingEntry::ActionsBox ("Entry") {}
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActionsBox)
