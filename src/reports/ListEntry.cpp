@@ -1,25 +1,8 @@
 #include "reports/ListEntry.h"
 
-#include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
 
-ListEntry::EntriesTheme::EntriesTheme()
-{
-    setColour (juce::TextButton::buttonColourId, juce::Colours::transparentWhite);
-}
-
-juce::Font ListEntry::EntriesTheme::getTextButtonFont (juce::TextButton&, int)
-{
-    return getMontserratSemiBoldFont().withHeight (18.0f);
-}
-
-juce::Font ListEntry::EntriesTheme::getLabelFont (juce::Label&)
-{
-    return getMontserratSemiBoldFont().withHeight (16.0f);
-}
-
-//==============================================================================
 ListEntry::ListEntry (bool isShaded, bool withActionsBox, bool withExportButton)
     : icon (VellumArtwork::recordingIconSvg(), VellumArtwork::recordingIconSvg(), VellumArtwork::recordingIconSvg(), false),
       showActionsBox (withActionsBox),

@@ -43,13 +43,8 @@ public:
 private:
     void comboBoxChanged (juce::ComboBox* box) override;
 
-    class EntriesTheme : public LightTheme
-    {
-    public:
-        EntriesTheme();
-        juce::Font getTextButtonFont (juce::TextButton&, int buttonHeight) override;
-        juce::Font getLabelFont (juce::Label&) override;
-    };
+    // The same look as the rows of the published lists.
+    class EntriesTheme : public EntryRow::RowTheme {};
 
     ActionsBox actionsBox;
     juce::Array<juce::Component*> leadingComponents, labels;
