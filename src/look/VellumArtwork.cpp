@@ -13,6 +13,19 @@ namespace
     {
         return "#" + colour.toDisplayString (false).toLowerCase();
     }
+
+    juce::Image drawInto (juce::Drawable* drawable, int width, int height)
+    {
+        juce::Image image (juce::Image::ARGB, width, height, true);
+
+        if (drawable != nullptr)
+        {
+            juce::Graphics g (image);
+            drawable->drawWithin (g, image.getBounds().toFloat(), juce::RectanglePlacement::centred, 1.0f);
+        }
+
+        return image;
+    }
 }
 
 juce::String VellumArtwork::logoSvg()
@@ -118,13 +131,16 @@ juce::String VellumArtwork::accountIconSvg (juce::Colour colour)
 
 juce::Image VellumArtwork::renderImage (const juce::String& svg, int width, int height)
 {
-    juce::Image image (juce::Image::ARGB, width, height, true);
+    return drawInto (createDrawableFromSvg (svg).get(), width, height);
+}
 
-    if (auto drawable = createDrawableFromSvg (svg))
-    {
-        juce::Graphics g (image);
-        drawable->drawWithin (g, image.getBounds().toFloat(), juce::RectanglePlacement::centred, 1.0f);
-    }
+juce::Image VellumArtwork::renderImage (const juce::String& svg)
+{
+    const auto drawable = createDrawableFromSvg (svg);
 
-    return image;
+    if (drawable == nullptr)
+        return {};
+
+    const auto size = drawable->getDrawableBounds().getSmallestIntegerContainer();
+    return drawInto (drawable.get(), juce::jmax (1, size.getWidth()), juce::jmax (1, size.getHeight()));
 }

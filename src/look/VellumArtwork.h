@@ -48,4 +48,8 @@ namespace VellumArtwork
     /** Draws an SVG text into a transparent image of the given size, centred
         with its proportions kept; an empty image when the text is no SVG. */
     juce::Image renderImage (const juce::String& svg, int width, int height);
+
+    /** The same at the drawing's own size in its units; a null image when the
+        text is no SVG. */
+    juce::Image renderImage (const juce::String& svg);
 }

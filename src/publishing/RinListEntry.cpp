@@ -2,6 +2,7 @@
 
 #include "documents/Dialogs.h"
 #include "look/EmbeddedFonts.h"
+#include "look/VellumArtwork.h"
 #include "publishing/PathHash.h"
 #include "publishing/UploadIcons.h"
 
@@ -11,20 +12,6 @@ namespace
     constexpr int maxThumbnails = 7;
     constexpr int buttonWidth = 135;
     constexpr int gap = 10;
-
-    juce::Image renderPicture (const juce::String& svgText)
-    {
-        auto drawable = createDrawableFromSvg (svgText);
-
-        if (drawable == nullptr)
-            return {};
-
-        const auto size = drawable->getDrawableBounds().getSmallestIntegerContainer();
-        juce::Image image (juce::Image::ARGB, juce::jmax (1, size.getWidth()), juce::jmax (1, size.getHeight()), true);
-        juce::Graphics g (image);
-        drawable->drawWithin (g, image.getBounds().toFloat(), juce::RectanglePlacement::centred, 1.0f);
-        return image;
-    }
 }
 
 //==============================================================================
@@ -42,7 +29,7 @@ RinListEntry::RinListEntry (bool isRinRowToUse, bool isShadedToUse, bool allowsM
     setLookAndFeel (&theme);
 
     addAndMakeVisible (iconButton);
-    placeholderImage = renderPicture (UploadIcons::picture());
+    placeholderImage = VellumArtwork::renderImage (UploadIcons::picture());
     addChildComponent (moreImages);
 
     nameLabel.setColour (juce::Label::backgroundColourId, juce::Colours::transparentWhite);
