@@ -57,10 +57,12 @@ void Application::start (const juce::StringArray& arguments)
         selfTestThread->startThread();
     }
 
+    // Before the window can be seen, so that a quit asked for as soon as it
+    // appears still takes the program's own path.
+    terminationSignals = std::make_unique<TerminationSignals> ([this] { requestQuit(); });
+
     mainWindow = nullptr;
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
-
-    terminationSignals = std::make_unique<TerminationSignals> ([this] { requestQuit(); });
 
     if (auto* guard = SingleInstance::getPrimary())
         guard->startListening ([this] (const juce::StringArray& handedOver) { anotherInstanceStartedWith (handedOver); });

@@ -114,6 +114,9 @@ public:
     /** The navigation button that shows this text, or null. */
     DarkNavigationButton* getNavigationButton (const juce::String& text);
 
+    /** True from the start of a maintenance check until its result was taken. */
+    bool isMaintenanceCheckPending() const { return maintenanceWorker.isThreadRunning() || maintenanceResult.isUpdatePending(); }
+
     /** The clock of the maintenance re-check; tests set their own. */
     void setMillisecondCounter (std::function<juce::uint32()> counter) { millisecondCounter = std::move (counter); }
 

@@ -197,8 +197,6 @@ namespace
 TEST (ApplicationProcess, WindowGeometrySecondLaunchKilledInstanceAndSigterm)
 {
     auto& standin = ClientStandin::fresh();
-    TemporaryFolder home, work;
-    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (work.getFolder().getChildFile ("song.rin")));
 
     struct Case { int width, height; juce::Rectangle<int> window; };
     const Case cases[] = {
@@ -210,6 +208,8 @@ TEST (ApplicationProcess, WindowGeometrySecondLaunchKilledInstanceAndSigterm)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.width) + "x" + juce::String (c.height));
+        TemporaryFolder home, work;
+        ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (work.getFolder().getChildFile ("song.rin")));
         XServer server (c.width, c.height);
         ASSERT_TRUE (server.display.isNotEmpty());
 

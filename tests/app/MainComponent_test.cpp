@@ -212,8 +212,8 @@ TEST_F (MainComponentFixture, MaintenanceShowsTheBannerAndOneMessagePerRun)
         // one that finds it over empties the banner.
         main.setMillisecondCounter ([] { return (juce::uint32) 2000000000; });
         main.getNavigationButton ("Help")->triggerClick();
-        ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() >= 2; }));
-        pumpFor (100);
+        ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() >= 2
+                                             && ! main.isMaintenanceCheckPending(); }));
 
         standin.setMaintenanceStatus (200, R"({"response":200,"maintenance":false})");
         main.setMillisecondCounter ([] { return (juce::uint32) 2400000000u; });
@@ -235,8 +235,8 @@ TEST_F (MainComponentFixture, MaintenanceRecheckFollowsTheInjectedClock)
     main.setMillisecondCounter ([&] { return now; });
 
     // The start-up checks: the version check, then one maintenance check.
-    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() == 1; }));
-    pumpFor (100);
+    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() == 1
+                                         && ! main.isMaintenanceCheckPending(); }));
 
     struct Step { const char* page; juce::uint32 now; size_t checks; };
     const Step steps[] = {
@@ -255,8 +255,8 @@ TEST_F (MainComponentFixture, MaintenanceRecheckFollowsTheInjectedClock)
         now = step.now;
         main.getNavigationButton (step.page)->triggerClick();
         pumpFor (30);
-        ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() == step.checks; }));
-        pumpFor (100);
+        ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() == step.checks
+                                             && ! main.isMaintenanceCheckPending(); }));
     }
 }
 
@@ -267,8 +267,8 @@ TEST_F (MainComponentFixture, LogOutAndMaintenanceResultsThatOverlapAreBothHandl
     MainComponent main (nullptr);
     juce::uint32 now = 10;
     main.setMillisecondCounter ([&] { return now; });
-    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() == 1; }));
-    pumpFor (100);
+    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() == 1
+                                         && ! main.isMaintenanceCheckPending(); }));
 
     main.loginSucceeded();
     EXPECT_FALSE (main.getLoginView().isVisible());
