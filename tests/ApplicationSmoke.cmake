@@ -1,5 +1,7 @@
 # The built program as a user starts it: its own process on an X server of its
-# own, with a private stand-in (tests/smoke/application-smoke.sh).
+# own, with a private stand-in (tests/smoke/application-smoke.sh). It runs
+# alone, like the other tests that start the program, so that the suite's load
+# does not stretch its waits.
 
 if (NOT TARGET vellum-standin)
     return()
@@ -17,4 +19,4 @@ endif()
 add_test (NAME application_smoke
     COMMAND bash "${PROJECT_SOURCE_DIR}/tests/smoke/application-smoke.sh"
             "$<TARGET_FILE:vellum-publisher>" "$<TARGET_FILE:vellum-standin>")
-set_tests_properties (application_smoke PROPERTIES TIMEOUT 120 LABELS "app;smoke")
+set_tests_properties (application_smoke PROPERTIES TIMEOUT 120 LABELS "app;smoke" RUN_SERIAL TRUE)
