@@ -1,9 +1,9 @@
 #include "app/FilenameLabel.h"
-#include "app/AppArtwork.h"
+#include "look/VellumArtwork.h"
 
 FilenameLabel::FilenameLabel()
 {
-    const auto pencil = AppArtwork::createPencilImage();
+    const auto pencil = VellumArtwork::renderImage (VellumArtwork::pencilSvg(), 44, 44);
     renameButton.setImages (false, true, true,
                             pencil, 1.0f, juce::Colours::transparentBlack,
                             pencil, 0.5f, juce::Colours::transparentBlack,

@@ -3,13 +3,6 @@
 
 namespace
 {
-    const char* iconSvg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">
-  <rect width="16" height="16" rx="3" fill="#3a3a3a"/>
-  <rect x="3" y="8" width="2.5" height="5" fill="#f1f2f2"/>
-  <rect x="6.75" y="5" width="2.5" height="8" fill="#f1f2f2"/>
-  <rect x="10.5" y="3" width="2.5" height="10" fill="#29abe2"/>
-</svg>)svg";
-
     /** A shadow fading from a soft black at one edge to nothing at the other. */
     juce::Image renderShadow (int width, int height, bool vertical)
     {
@@ -46,7 +39,7 @@ namespace FrameArtwork
 {
     juce::Image getWindowIcon()
     {
-        return cached ("FrameArtwork::windowIcon", [] { return VellumArtwork::renderImage (iconSvg, 16, 16); });
+        return cached ("FrameArtwork::windowIcon", [] { return VellumArtwork::renderImage (VellumArtwork::windowIconSvg(), 16, 16); });
     }
 
     juce::Image getHeaderShadow()

@@ -72,6 +72,26 @@ juce::String VellumArtwork::recordingIconSvg()
     return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 110 100"><g fill="#29abe2"><rect x="2" y="38.5" width="5" height="23" rx="2.5"/><rect x="12.1" y="29.3" width="5" height="41.4" rx="2.5"/><rect x="22.2" y="17.8" width="5" height="64.4" rx="2.5"/><rect x="32.3" y="8.6" width="5" height="82.8" rx="2.5"/><rect x="42.4" y="22.4" width="5" height="55.2" rx="2.5"/><rect x="52.5" y="4" width="5" height="92" rx="2.5"/><rect x="62.6" y="15.5" width="5" height="69" rx="2.5"/><rect x="72.7" y="27" width="5" height="46" rx="2.5"/><rect x="82.8" y="10.9" width="5" height="78.2" rx="2.5"/><rect x="92.9" y="31.6" width="5" height="36.8" rx="2.5"/><rect x="103" y="40.8" width="5" height="18.4" rx="2.5"/></g></svg>)svg";
 }
 
+juce::String VellumArtwork::windowIconSvg()
+{
+    return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16">
+  <rect width="16" height="16" rx="3" fill="#3a3a3a"/>
+  <rect x="3" y="8" width="2.5" height="5" fill="#f1f2f2"/>
+  <rect x="6.75" y="5" width="2.5" height="8" fill="#f1f2f2"/>
+  <rect x="10.5" y="3" width="2.5" height="10" fill="#29abe2"/>
+</svg>)svg";
+}
+
+juce::String VellumArtwork::pencilSvg()
+{
+    return R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 44 44" width="44" height="44">
+  <path fill="#e9e9e9" d="M29 9 L35 15 L15 35 L9 29 Z"/>
+  <path fill="#29abe2" d="M30.5 7.5 L33 5 A2.5 2.5 0 0 1 36.5 5 L39 7.5 A2.5 2.5 0 0 1 39 11 L36.5 13.5 Z"/>
+  <path fill="#bdbdbd" d="M9 29 L15 35 L6 38 Z"/>
+  <path fill="#333434" d="M6.9 35.5 L8.5 37.1 L6 38 Z"/>
+</svg>)svg";
+}
+
 juce::String VellumArtwork::closeIconSvg (float opacity)
 {
     return juce::String (R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 161.7 160.6"><path fill="#000000" fill-opacity="OPACITY" fill-rule="evenodd" d="M2.8 80.3 A78 78 0 1 1 158.8 80.3 A78 78 0 1 1 2.8 80.3 Z M102.1 44.9 L116.2 59.1 L95 80.3 L116.2 101.5 L102.1 115.7 L80.8 94.4 L59.6 115.7 L45.5 101.5 L66.7 80.3 L45.5 59.1 L59.6 44.9 L80.8 66.2 Z"/></svg>)svg").replace ("OPACITY", number (opacity));

@@ -22,6 +22,12 @@ namespace VellumArtwork
     /** The row icon of recordings: eleven vertical bars forming a waveform. */
     juce::String recordingIconSvg();
 
+    /** The window icon: three rising bars on a dark square (view box 16 by 16). */
+    juce::String windowIconSvg();
+
+    /** The rename pencil of the header, light with a blue end (view box 44 by 44). */
+    juce::String pencilSvg();
+
     /** The close icon of list rows: one black shape (a disc with a cross cut
         out) at the given opacity, in a 161.7 by 160.6 view box. */
     juce::String closeIconSvg (float opacity);

@@ -163,6 +163,7 @@ TEST (SvgButton, EveryIconOfTheArtworkParses)
         VellumArtwork::recordingIconSvg(), VellumArtwork::closeIconSvg (0.6f), VellumArtwork::addIconSvg (0.6f),
         VellumArtwork::chevronUpSvg(), VellumArtwork::chevronDownSvg(), VellumArtwork::trashIconSvg (juce::Colours::black),
         VellumArtwork::helpIconSvg (0.75f, 0.6f), VellumArtwork::accountIconSvg (juce::Colours::white),
+        VellumArtwork::windowIconSvg(), VellumArtwork::pencilSvg(),
     };
 
     for (const auto& svg : icons)
