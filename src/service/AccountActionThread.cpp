@@ -13,7 +13,15 @@ AccountActionThread::AccountActionThread (juce::AsyncUpdater* ownerToNotify, int
 {
 }
 
-AccountActionThread::~AccountActionThread() = default;
+AccountActionThread::~AccountActionThread()
+{
+    // The request must end before this class's own members go; the base
+    // class would only stop the thread after they were destroyed. Every
+    // request gives up when the thread is asked to exit and has its own time
+    // limits, so the wait ends without killing the thread.
+    signalThreadShouldExit();
+    waitForThreadToExit (-1);
+}
 
 void AccountActionThread::setCredentials (const juce::String& newEmail, const juce::String& newPassword)
 {

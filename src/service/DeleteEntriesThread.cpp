@@ -10,7 +10,15 @@ DeleteEntriesThread::DeleteEntriesThread (juce::AsyncUpdater* ownerToNotify)
 {
 }
 
-DeleteEntriesThread::~DeleteEntriesThread() = default;
+DeleteEntriesThread::~DeleteEntriesThread()
+{
+    // The request must end before this class's own members go; the base
+    // class would only stop the thread after they were destroyed. Every
+    // request gives up when the thread is asked to exit and has its own time
+    // limits, so the wait ends without killing the thread.
+    signalThreadShouldExit();
+    waitForThreadToExit (-1);
+}
 
 void DeleteEntriesThread::run()
 {

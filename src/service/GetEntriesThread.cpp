@@ -10,7 +10,15 @@ GetEntriesThread::GetEntriesThread (juce::AsyncUpdater* ownerToNotify)
 {
 }
 
-GetEntriesThread::~GetEntriesThread() = default;
+GetEntriesThread::~GetEntriesThread()
+{
+    // The request must end before this class's own members go; the base
+    // class would only stop the thread after they were destroyed. Every
+    // request gives up when the thread is asked to exit and has its own time
+    // limits, so the wait ends without killing the thread.
+    signalThreadShouldExit();
+    waitForThreadToExit (-1);
+}
 
 void GetEntriesThread::run()
 {

@@ -8,7 +8,15 @@ UpdateThread::UpdateThread (juce::AsyncUpdater* ownerToNotify)
 {
 }
 
-UpdateThread::~UpdateThread() = default;
+UpdateThread::~UpdateThread()
+{
+    // The request must end before this class's own members go; the base
+    // class would only stop the thread after they were destroyed. Every
+    // request gives up when the thread is asked to exit and has its own time
+    // limits, so the wait ends without killing the thread.
+    signalThreadShouldExit();
+    waitForThreadToExit (-1);
+}
 
 void UpdateThread::buildSinglePropertyJson (const juce::String& key, const juce::String& value)
 {

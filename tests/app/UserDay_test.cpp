@@ -246,8 +246,8 @@ TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
         // Logged out, then in again without keeping the session.
         clickId (app.main().getHeader(), "Logout");
         EXPECT_TRUE (pumpUntil ([&] { return app.main().getLoginView().isVisible(); }));
+        // Quit at once, while the published list is still being fetched.
         app.logIn (false);
-        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
     }
 
     {

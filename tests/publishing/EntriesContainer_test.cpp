@@ -458,3 +458,17 @@ TEST (EntriesContainer, AnActionWhileTheListLoadsIsRefusedAndTheLoadStillReports
     EXPECT_EQ (published.recordings().getNumRows(), 1);
     EXPECT_TRUE (published.user.standin.journalFor ("PUT recordings").empty());
 }
+
+TEST (EntriesContainer, ThePageGoesAwayWhileItsListIsStillLoading)
+{
+    // As when the program quits right after a log-in: the list's worker must
+    // finish its request before the page's members are destroyed.
+    auto published = std::make_unique<PublishedPage>();
+    published->user.publish ("Night Drive", "Ada Lane");
+    published->user.standin.delayNext ("GET recordings", 1, 500);
+
+    published->host.page.postCommandMessage (512);
+    ASSERT_TRUE (pumpUntil ([&] { return published->host.page.isBusy(); }));
+    published = nullptr;
+    pumpUntil ([] { return false; }, 200);
+}
