@@ -15,6 +15,10 @@ MainWindow::MainWindow (const juce::String& title)
     setUsingNativeTitleBar (false);
     setTitleBarHeight (titleBarHeight);
     setContentOwned (new MainComponent (this), true);
+
+    // The content made the light theme the default look; the title bar's
+    // buttons were made before that, so they are made again from it now.
+    sendLookAndFeelChange();
     setResizable (true, false);
     setIcon (FrameArtwork::getWindowIcon());
     centreWithSize (getWidth(), getHeight());

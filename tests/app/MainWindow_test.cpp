@@ -4,6 +4,7 @@
 #include "documents/RinWriter.h"
 #include "support/ClientStandin.h"
 #include "support/ComponentSearch.h"
+#include "support/MessageLoop.h"
 #include "support/RinFixtures.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
@@ -26,8 +27,7 @@ namespace
     {
         auto* content = window.getMainComponent();
         content->getNavigationButton ("Prepare Credits")->triggerClick();
-        pumpFor (30);
-        ASSERT_TRUE (content->isEditorPageShown());
+        ASSERT_TRUE (pumpUntil ([&] { return content->isEditorPageShown(); }));
 
         auto* artist = findComponent<juce::TextEditor> (content->getEditorPage(), "Artist Name");
         ASSERT_NE (artist, nullptr);
@@ -255,11 +255,10 @@ TEST_F (WindowFixture, RenameBoxDisablesTheWindowAndRenamesTheCurrentFileOnOk)
 
     auto* content = window.getMainComponent();
     content->getNavigationButton ("Prepare Credits")->triggerClick();
-    pumpFor (30);
+    ASSERT_TRUE (pumpUntil ([&] { return content->isEditorPageShown(); }));
     ASSERT_TRUE (content->getEditorPage().loadRinFile (song, true));
     content->repaint();
-    pumpFor (50);
-    EXPECT_TRUE (content->getHeader().getRenameButton().isVisible());
+    EXPECT_TRUE (pumpUntil ([&] { return content->getHeader().getRenameButton().isVisible(); }));
 
     auto& box = content->getRenameBox();
     auto& nameEditor = requireComponent<juce::TextEditor> (box, "Rename File");
@@ -268,8 +267,7 @@ TEST_F (WindowFixture, RenameBoxDisablesTheWindowAndRenamesTheCurrentFileOnOk)
     {
         SCOPED_TRACE (ok ? "OK" : "Cancel");
         content->getHeader().getRenameButton().triggerClick();
-        pumpFor (30);
-        ASSERT_TRUE (box.isVisible());
+        ASSERT_TRUE (pumpUntil ([&] { return box.isVisible(); }));
         EXPECT_EQ (nameEditor.getText(), "My Song");
         EXPECT_FALSE (content->getPageViewport().isEnabled());
         EXPECT_FALSE (content->getNavigationButton ("Settings")->isEnabled());
@@ -278,7 +276,7 @@ TEST_F (WindowFixture, RenameBoxDisablesTheWindowAndRenamesTheCurrentFileOnOk)
         nameEditor.selectAll();
         nameEditor.insertTextAtCaret ("Final Mix");
         (ok ? box.getOkButton() : box.getCancelButton()).triggerClick();
-        pumpFor (30);
+        pumpUntil ([&] { return ! box.isVisible() && content->getPageViewport().isEnabled(); });
 
         EXPECT_FALSE (box.isVisible());
         EXPECT_TRUE (content->getPageViewport().isEnabled());
