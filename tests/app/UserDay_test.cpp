@@ -6,6 +6,8 @@
 #include "documents/RinReader.h"
 #include "documents/SessionConfig.h"
 #include "editor/EditorContainer.h"
+#include "publishing/EntriesContainer.h"
+#include "publishing/RecordingEntriesComponent.h"
 #include "support/ClientStandin.h"
 #include "support/ComponentSearch.h"
 #include "support/ExternalTool.h"
@@ -234,6 +236,73 @@ TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
         EXPECT_EQ (dialogs->messages().back().title, "Success!");
         pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
         expectReport (out.getChildFile ("Ada Lane - Night Drive.pdf"), { "Ada Lane", "Night Drive", "Sam Field" });
+    }
+
+    // 4. and 5. The record uploaded from the Upload Credits page, then listed
+    // on the Published Credits page.
+    {
+        RunningApplication app;
+        ASSERT_TRUE (pumpUntil ([&] { return app.main().getHeader().getUserName() == "Dee Mo"; }));
+        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+        standin.clearJournal();
+
+        auto& uploadPage = app.page ("Upload Credits");
+        dialogs->answerOpenChooser ({ song });
+        clickId (uploadPage, "SELECT RINS");
+        ASSERT_NE (findComponent (uploadPage, song.getFullPathName()), nullptr);
+
+        for (const auto& consent : { "I have read and agree to the Vellum Terms",
+                                     "For the purposes of royalty collection, music industry analysis, disambiguation, information publishing "
+                                     "and display, I acknowledge full understanding that this service will use and provide all submitted "
+                                     "information to third parties",
+                                     "I have the consent of every individual listed in this upload to provide the information about them that "
+                                     "is contained therein" })
+            clickId (uploadPage, consent);
+
+        const auto messagesBefore = dialogs->messages().size();
+        clickId (uploadPage, "UPLOAD");
+        auto& verification = requireComponent (uploadPage, "Verification");
+        ASSERT_TRUE (verification.isVisible());
+        clickId (verification, "Authorizing Agent");
+        clickId (verification, "OK");
+        ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() > messagesBefore; }));
+        EXPECT_EQ (dialogs->messages().back().title, "Success!");
+        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+
+        ASSERT_EQ (standin.journalFor ("POST surge/recordings").size(), 1u);
+        ASSERT_EQ (standin.journalFor ("POST rin").size(), 1u);
+
+        app.page ("Published Credits");
+        auto& list = app.main().getEntriesPage().getRecordingsList();
+        ASSERT_TRUE (pumpUntil ([&] { return list.getNumRows() == 1; }));
+        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+
+        auto chooseAction = [&] (int action)
+        {
+            list.getRow (0)->getActionsBox().setSelectedId (action, juce::sendNotificationAsync);
+            pumpUntil ([] { return false; }, 50);
+        };
+
+        // Made private: the flag goes out and the reloaded row says so.
+        const auto reply = juce::JSON::parse (juce::String (standin.journalFor ("POST surge/recordings")[0].reply));
+        chooseAction (6);
+        ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("PUT recordings").size() == 1u; }));
+        EXPECT_EQ (standin.journalFor ("PUT recordings")[0].path, "/api/recordings/" + reply["id"].toString().toStdString());
+        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+
+        // The share link names the recording's hashid.
+        chooseAction (7);
+        EXPECT_TRUE (juce::SystemClipboard::getTextFromClipboard().endsWith ("recordings/" + reply["hashid"].toString()));
+
+        // Its RIN file downloaded into a folder reads back as the record.
+        const auto downloads = home.folder().getChildFile ("downloads");
+        ASSERT_TRUE (downloads.createDirectory());
+        dialogs->answerDirectoryChooser (downloads);
+        chooseAction (8);
+        ASSERT_TRUE (pumpUntil ([&] { return downloads.getNumberOfChildFiles (juce::File::findFiles) == 1; }));
+        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+        const auto downloaded = downloads.findChildFiles (juce::File::findFiles, false)[0];
+        EXPECT_TRUE (pumpUntil ([&] { return readRinFile (downloaded).details.title == "Night Drive"; }, 5000));
     }
 
     // 7. A new start checks the stored session and signs in without typing.
