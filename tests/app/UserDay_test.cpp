@@ -10,7 +10,7 @@
 #include "publishing/RecordingEntriesComponent.h"
 #include "support/ClientStandin.h"
 #include "support/ComponentSearch.h"
-#include "support/ExternalTool.h"
+#include "support/ReportChecks.h"
 #include "support/MessageLoop.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
@@ -136,20 +136,6 @@ namespace
 
         Application application;
     };
-
-    /** qpdf finds no fault and pdftotext shows the texts. */
-    void expectReport (const juce::File& pdf, const juce::StringArray& texts)
-    {
-        SCOPED_TRACE (pdf.getFileName());
-        ASSERT_TRUE (pdf.existsAsFile());
-        const auto check = runExternalTool ({ "qpdf", "--check", pdf.getFullPathName() });
-        EXPECT_TRUE (check.succeeded()) << check.output;
-        const auto text = runExternalTool ({ "pdftotext", "-layout", pdf.getFullPathName(), "-" });
-        ASSERT_TRUE (text.succeeded()) << text.output;
-
-        for (const auto& expected : texts)
-            EXPECT_TRUE (text.output.contains (expected)) << expected;
-    }
 }
 
 //==============================================================================

@@ -3,7 +3,7 @@
 #include "documents/RinWriter.h"
 #include "reports/PdfTestHelpers.h"
 #include "support/ComponentSearch.h"
-#include "support/ExternalTool.h"
+#include "support/ReportChecks.h"
 #include "support/MessageLoop.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
@@ -67,22 +67,6 @@ namespace
     const ScriptedDialogs::Message success { Dialogs::Icon::NoIcon, "Success!", "Your PDF was written successfully" };
     const ScriptedDialogs::Message failure { Dialogs::Icon::WarningIcon, "An error occurred.",
                                              "An error occurred trying to write the PDF file.  Please make sure the file isn't open in any other programs" };
-
-    /** qpdf finds no fault and pdftotext shows the texts. */
-    void expectReport (const juce::File& pdf, const juce::StringArray& texts)
-    {
-        SCOPED_TRACE (pdf.getFileName());
-        ASSERT_TRUE (pdf.existsAsFile());
-
-        const auto check = runExternalTool ({ "qpdf", "--check", pdf.getFullPathName() });
-        EXPECT_TRUE (check.succeeded()) << check.output;
-
-        const auto text = runExternalTool ({ "pdftotext", "-layout", pdf.getFullPathName(), "-" });
-        ASSERT_TRUE (text.succeeded()) << text.output;
-
-        for (const auto& expected : texts)
-            EXPECT_TRUE (text.output.contains (expected)) << expected;
-    }
 }
 
 TEST (ReportsContent, ChosenFilesReplaceTheRowsShadedInTurnAndTheContainerGrows)
