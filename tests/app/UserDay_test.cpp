@@ -224,7 +224,7 @@ TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
         expectReport (out.getChildFile ("Ada Lane - Night Drive.pdf"), { "Ada Lane", "Night Drive", "Sam Field" });
     }
 
-    // 4. and 5. The record uploaded from the Upload Credits page, then listed
+    // 4., 5. and 6. The record uploaded from the Upload Credits page, then listed
     // on the Published Credits page.
     {
         RunningApplication app;
@@ -289,6 +289,34 @@ TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
         pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
         const auto downloaded = downloads.findChildFiles (juce::File::findFiles, false)[0];
         EXPECT_TRUE (pumpUntil ([&] { return readRinFile (downloaded).details.title == "Night Drive"; }, 5000));
+
+        // 6. A release of the published track submitted from the
+        // Recompilations page, then looked up again from its link.
+        auto& recompilations = app.page ("Recompilations");
+        typeInto (recompilations, "Track 1 URL", reply["hashid"].toString());
+        typeInto (recompilations, "Release Name:", "Best Of");
+        typeInto (recompilations, "Artist Name:", "Ada Lane");
+        requireComponent<juce::ComboBox> (recompilations, "YYYY").setText ("2026");
+        requireComponent<juce::ComboBox> (recompilations, "MM").setText ("3");
+        requireComponent<juce::ComboBox> (recompilations, "DD").setText ("1");
+        const auto beforeSubmit = dialogs->messages().size();
+        clickId (recompilations, "SUBMIT RELEASE");
+        ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() > beforeSubmit; }));
+        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+        ASSERT_EQ (standin.journalFor ("POST albums").size(), 1u);
+        const auto release = juce::JSON::parse (juce::String (standin.journalFor ("POST albums")[0].reply));
+        ASSERT_TRUE (release["hashid"].toString().isNotEmpty());
+
+        auto& lookUp = app.page ("Recompilations");
+        typeInto (lookUp, "Release Name:", "");
+        clickId (lookUp, "EDIT RELEASE FROM URL");
+        pumpUntil ([] { return false; }, 20);
+        auto& link = requireComponent<juce::TextEditor> (lookUp, "Release URL");
+        typeText (link, release["hashid"].toString());
+        clickId (*link.getParentComponent(), "OK");
+        EXPECT_TRUE (pumpUntil ([&] { return standin.journalFor ("GET albums").size() == 1u; }));
+        EXPECT_TRUE (pumpUntil ([&] { return requireComponent<juce::TextEditor> (lookUp, "Release Name:").getText() == "Best Of"; }));
+        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
     }
 
     // 7. A new start checks the stored session and signs in without typing.
