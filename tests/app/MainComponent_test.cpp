@@ -144,6 +144,7 @@ TEST_F (MainComponentFixture, NavigationShowsItsButtonsInDisplayOrderWithTheSele
     EXPECT_TRUE (main.getLoginView().isVisible());
 
     // The triggered click selects the first page behind the login view.
+    pumpUntil ([&] { return main.getPageViewport().getViewedComponent() == &main.getEntriesPage(); });
     EXPECT_EQ (main.getPageViewport().getViewedComponent(), &main.getEntriesPage());
     EXPECT_TRUE (main.getNavigationButton ("Published Credits")->isSelectionBarVisible());
 

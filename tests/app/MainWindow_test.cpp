@@ -229,7 +229,7 @@ TEST_F (WindowFixture, LeavingTheEditorWithUnsavedChangesThatWereNotSavedKeepsTh
     dialogs->answerQuestion (true);
     dialogs->answerSaveChooser (juce::File());
     content->getNavigationButton ("Settings")->triggerClick();
-    pumpFor (30);
+    pumpUntil ([&] { return dialogs->questions().size() == 1u && dialogs->unusedAnswers() == 0; });
 
     EXPECT_EQ (dialogs->questions().size(), 1u);
     EXPECT_EQ (content->getPageViewport().getViewedComponent(), &content->getEditorPage());
