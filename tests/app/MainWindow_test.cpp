@@ -257,8 +257,10 @@ TEST_F (WindowFixture, RenameBoxDisablesTheWindowAndRenamesTheCurrentFileOnOk)
     content->getNavigationButton ("Prepare Credits")->triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return content->isEditorPageShown(); }));
     ASSERT_TRUE (content->getEditorPage().loadRinFile (song, true));
-    content->repaint();
-    EXPECT_TRUE (pumpUntil ([&] { return content->getHeader().getRenameButton().isVisible(); }));
+    // The main component shows the rename button when it paints; a snapshot
+    // paints it at once, whenever the X server gets round to the window.
+    content->createComponentSnapshot (content->getLocalBounds());
+    EXPECT_TRUE (content->getHeader().getRenameButton().isVisible());
 
     auto& box = content->getRenameBox();
     auto& nameEditor = requireComponent<juce::TextEditor> (box, "Rename File");
