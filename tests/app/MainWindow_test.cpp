@@ -82,6 +82,13 @@ TEST_F (WindowFixture, TakesItsContentsSizeWithTitleBarBorderAndLimits)
 
 TEST_F (WindowFixture, TitleBarIsBlackWithTheThemesGreyAndWhiteButtons)
 {
+    // The buttons of a window without focus are dimmed, and an X server with
+    // no window manager may never give the window focus: look at them as an
+    // active window shows them.
+    for (auto* button : { window.getCloseButton(), window.getMinimiseButton(), window.getMaximiseButton() })
+        if (button != nullptr)
+            button->setEnabled (true);
+
     const auto shot = window.createComponentSnapshot (window.getLocalBounds(), true, 1.0f);
     const auto titleMiddle = 2 + window.getTitleBarHeight() / 2;
     EXPECT_EQ (shot.getPixelAt (12, titleMiddle), juce::Colour (0xff000000));
