@@ -6,8 +6,10 @@
 #include "documents/RinReader.h"
 #include "documents/SessionConfig.h"
 #include "editor/EditorContainer.h"
+#include "editor/RecentProjectButton.h"
 #include "publishing/EntriesContainer.h"
 #include "publishing/RecordingEntriesComponent.h"
+#include "publishing/UploadPageHarness.h"
 #include "support/ClientStandin.h"
 #include "support/ComponentSearch.h"
 #include "support/ReportChecks.h"
@@ -24,25 +26,13 @@ namespace
     const juce::String email = "dee@vellum.test";
     const juce::String password = "day-pass";
 
-    /** Every component below a root with that id, in the order they are laid out. */
+    /** The album made from the typed record: its first track is the record itself. */
+    const juce::StringArray trackTitles { "Night Drive", "City Lights", "Last Exit" };
+
     template <typename Type = juce::Component>
     juce::Array<Type*> findAll (juce::Component& root, const juce::String& id)
     {
-        juce::Array<Type*> found;
-
-        std::function<void (juce::Component&)> visit = [&] (juce::Component& c)
-        {
-            for (auto* child : c.getChildren())
-            {
-                if (auto* typed = dynamic_cast<Type*> (child); typed != nullptr && child->getComponentID() == id)
-                    found.add (typed);
-
-                visit (*child);
-            }
-        };
-
-        visit (root);
-        return found;
+        return findAllComponents<Type> (root, id);
     }
 
     void typeText (juce::TextEditor& editor, const juce::String& text)
@@ -80,18 +70,45 @@ namespace
         juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     }
 
-    /** Picks a combo box's item by its text, as a choice from its list does. */
-    void choose (juce::ComboBox& box, const juce::String& text)
+    /** The id of a combo box's item by its text; 0 when there is none. */
+    int itemIdOf (juce::ComboBox& box, const juce::String& text)
     {
         for (int i = 0; i < box.getNumItems(); ++i)
             if (box.getItemText (i) == text)
-            {
-                box.setSelectedItemIndex (i, juce::sendNotificationSync);
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-                return;
-            }
+                return box.getItemId (i);
 
         ADD_FAILURE() << "no item " << text << " in " << box.getComponentID();
+        return 0;
+    }
+
+    /** Picks a combo box's item by its text, as a choice from its list does. */
+    void choose (juce::ComboBox& box, const juce::String& text)
+    {
+        if (const auto id = itemIdOf (box, text); id != 0)
+        {
+            box.setSelectedId (id, juce::sendNotificationSync);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        }
+    }
+
+    juce::StringArray itemTexts (juce::ComboBox& box)
+    {
+        juce::StringArray texts;
+
+        for (int i = 0; i < box.getNumItems(); ++i)
+            texts.add (box.getItemText (i));
+
+        return texts;
+    }
+
+    bool noModalWindow()
+    {
+        return juce::Component::getCurrentlyModalComponent() == nullptr;
+    }
+
+    juce::var jsonOf (const std::string& text)
+    {
+        return juce::JSON::parse (juce::String::fromUTF8 (text.data(), (int) text.size()));
     }
 
     /** The running application with its window, started as a user starts it. */
@@ -100,7 +117,6 @@ namespace
         RunningApplication()
         {
             application.start ({ "--enable-tests" });
-            pumpUntil ([] { return false; }, 100);
         }
 
         ~RunningApplication()
@@ -136,30 +152,33 @@ namespace
 
         Application application;
     };
-}
 
-//==============================================================================
-TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
-{
-    auto& standin = ClientStandin::fresh();
-    standin.addAccount (email.toStdString(), password.toStdString(), "Dee", "Mo");
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    const auto folder = home.folder().getChildFile ("Roads");
-    ASSERT_TRUE (folder.createDirectory());
-    const auto song = folder.getChildFile ("Night Drive.rin");
-
+    /** What one run of the day shares between its steps. */
+    struct Day
     {
-        RunningApplication app;
+        StandinClient& standin;
+        TemporaryHome& home;
+        ScriptedDialogs& dialogs;
 
-        // 1. The login view, then the user's name in the header.
-        app.logIn (true);
-        EXPECT_EQ (standin.journalFor ("account/login").size(), 1u);
-        ASSERT_FALSE (app.main().getLoginView().isVisible());
+        /** Waits for one more message than there were before and returns it. */
+        ScriptedDialogs::Message nextMessage (size_t before)
+        {
+            if (! pumpUntil ([&] { return dialogs.messages().size() > before; }))
+            {
+                ADD_FAILURE() << "no message came";
+                return {};
+            }
 
-        // 2. A new record typed on the Prepare Credits page and saved as a file.
-        auto& editorPage = app.page ("Prepare Credits");
-        EXPECT_TRUE (app.main().isEditorPageShown());
+            pumpUntil (noModalWindow);
+            return dialogs.messages()[before];
+        }
+    };
+
+    //==============================================================================
+    // 2. Prepare Credits
+
+    void typeRecord (juce::Component& editorPage)
+    {
         clickId (editorPage, "New RIN");
         typeInto (editorPage, "Artist Name", "Ada Lane");
         typeInto (editorPage, "Song Name", "Night Drive");
@@ -183,15 +202,16 @@ TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
         clickId (editorPage, "Equipment");
         clickId (editorPage, "Add Equipment");
         typeText (*findAll<juce::TextEditor> (editorPage, "Equipment Name").getLast(), "Tape Machine");
+    }
 
-        dialogs->answerSaveChooser (song);
-        clickId (editorPage, "Save RIN As...");
-        ASSERT_TRUE (pumpUntil ([&] { return song.existsAsFile(); }, 5000));
-
-        const auto saved = readRinFile (song);
+    /** The typed record as a file holds it; every track of the album holds the same credits. */
+    void expectTypedRecord (const juce::File& file, const juce::String& title, const juce::String& trackNumber)
+    {
+        SCOPED_TRACE (file.getFileName());
+        const auto saved = readRinFile (file);
         EXPECT_EQ (saved.details.artistName, "Ada Lane");
-        EXPECT_EQ (saved.details.title, "Night Drive");
-        EXPECT_EQ (saved.details.trackNumber, "1");
+        EXPECT_EQ (saved.details.title, title);
+        EXPECT_EQ (saved.details.trackNumber, trackNumber);
         EXPECT_EQ (saved.details.releaseTitle, "Roads");
         ASSERT_EQ (saved.participants.size(), 2);
         EXPECT_EQ (saved.participants[0].name, "Sam Field");
@@ -201,6 +221,437 @@ TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
         EXPECT_EQ (saved.participants[1].name, "Blue Room");
         EXPECT_EQ (saved.participants[1].role, RoleEntry ("Studio", "Tracking"));
         EXPECT_EQ (saved.equipment, juce::StringArray ("Tape Machine"));
+    }
+
+    /** "Add Profile" on the participant's form, a name, OK: every form offers it. */
+    void saveProfileOfParticipant (Day& day, juce::Component& editorPage)
+    {
+        clickId (editorPage, "Participants");
+        auto& form = *findAll<juce::Button> (editorPage, "Add Profile").getFirst()->getParentComponent();
+        ASSERT_EQ (findAll<juce::TextEditor> (form, "Name").getFirst()->getText(), "Sam Field");
+
+        const auto before = day.dialogs.messages().size();
+        clickId (form, "Add Profile");
+        auto& name = requireComponent<juce::TextEditor> (form, "Enter Profile Name");
+        ASSERT_TRUE (name.isShowing());
+        typeText (name, "Sam at the desk");
+        clickId (form, "Profile OK");
+
+        EXPECT_EQ (day.nextMessage (before).title, "Success!");
+        const auto boxes = findAll<juce::ComboBox> (editorPage, "Select Profile");
+        ASSERT_EQ (boxes.size(), 2);
+
+        for (auto* box : boxes)
+            EXPECT_EQ (itemTexts (*box), juce::StringArray ({ "None", "Sam at the desk" }));
+    }
+
+    /** "Create Album from RIN...": the record's own title first, two more
+        titles typed into new track rows, written into a folder. */
+    juce::Array<juce::File> createAlbum (Day& day, juce::Component& editorPage, const juce::File& source)
+    {
+        clickId (editorPage, "Create Album from RIN...");
+        auto& popover = requireComponent (editorPage, "Create Album");
+        EXPECT_TRUE (popover.isVisible());
+        EXPECT_EQ (requireComponent<juce::TextEditor> (popover, "Album Artist Name").getText(), "Ada Lane");
+        EXPECT_EQ (requireComponent<juce::TextEditor> (popover, "Album Title").getText(), "Roads");
+
+        clickId (popover, "Add Track");
+        clickId (popover, "Add Track");
+        const auto titleFields = findAll<juce::TextEditor> (popover, "Track Title");
+        EXPECT_EQ (titleFields.size(), 3);
+
+        for (int i = 1; i < juce::jmin (3, titleFields.size()); ++i)
+            typeText (*titleFields[i], trackTitles[i]);
+
+        const auto folder = day.home.folder().getChildFile ("Roads Album");
+        EXPECT_TRUE (folder.createDirectory());
+        day.dialogs.answerDirectoryChooser (folder);
+        day.dialogs.answerQuestion (true);   // keep the record it was made from
+        const auto before = day.dialogs.messages().size();
+        clickId (popover, "Create");
+
+        EXPECT_EQ (day.nextMessage (before).text, "Your album was created successfully");
+        EXPECT_EQ (day.dialogs.questions().back().title, "Album Created Succesfully");
+        EXPECT_TRUE (source.existsAsFile());
+        EXPECT_FALSE (popover.isVisible());
+
+        juce::Array<juce::File> tracks;
+
+        for (int i = 0; i < trackTitles.size(); ++i)
+        {
+            tracks.add (folder.getChildFile ("0" + juce::String (i + 1) + " - " + trackTitles[i] + ".rin"));
+            expectTypedRecord (tracks.getLast(), trackTitles[i], juce::String (i + 1));
+        }
+
+        return tracks;
+    }
+
+    /** The album's files loaded back, chosen out of order: one row each,
+        grouped under their release and ordered by track number. */
+    void loadAlbumBack (Day& day, RunningApplication& app, juce::Component& editorPage, const juce::Array<juce::File>& tracks)
+    {
+        clickId (editorPage, "close all");
+        ASSERT_TRUE (pumpUntil ([&] { return findAllComponents<RecentProjectButton> (editorPage).isEmpty(); }));
+
+        day.dialogs.answerOpenChooser ({ tracks[2], tracks[0], tracks[1] });
+        clickId (editorPage, "Load RIN(s)");
+        ASSERT_TRUE (pumpUntil ([&] { return app.main().getEditorPage().getCurrentFile() == tracks[0]; }, 5000));
+        EXPECT_EQ (findAll<juce::TextEditor> (editorPage, "Song Name").getFirst()->getText(), "Night Drive");
+
+        auto rows = findAllComponents<RecentProjectButton> (editorPage);
+        std::sort (rows.begin(), rows.end(), [] (auto* a, auto* b) { return a->getY() < b->getY(); });
+        ASSERT_EQ (rows.size(), 3);
+
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE (i);
+            EXPECT_EQ (rows[i]->getPath(), tracks[i].getFullPathName());
+            EXPECT_EQ (rows[i]->getName(), tracks[i].getFileName());
+            EXPECT_EQ (rows[i]->getTrackNumber(), i + 1);
+            EXPECT_EQ (rows[i]->getToggleState(), i == 0);
+            EXPECT_EQ (readRinFile (tracks[i]).details.releaseTitle, "Roads");
+        }
+    }
+
+    //==============================================================================
+    // 3. Export PDF
+
+    void exportReports (Day& day, RunningApplication& app, const juce::Array<juce::File>& tracks)
+    {
+        auto& reportsPage = app.page ("Export PDF");
+        day.dialogs.answerOpenChooser (tracks);
+        clickId (reportsPage, "SELECT RINS");
+
+        for (auto& track : tracks)
+            EXPECT_NE (findComponent (reportsPage, track.getFullPathName()), nullptr) << track.getFileName();
+
+        const auto out = day.home.folder().getChildFile ("reports");
+        ASSERT_TRUE (out.createDirectory());
+        const auto before = day.dialogs.messages().size();
+        day.dialogs.answerDirectoryChooser (out);
+        clickId (reportsPage, "EXPORT ALL REPORTS");
+        EXPECT_EQ (day.nextMessage (before).title, "Success!");
+
+        EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFiles), 3);
+
+        for (auto& title : trackTitles)
+            expectReport (out.getChildFile ("Ada Lane - " + title + ".pdf"), { "Ada Lane", title, "Sam Field" });
+    }
+
+    //==============================================================================
+    // 4. Upload Credits
+
+    /** Attaches an image to a row of the upload list; no attribution. */
+    void attachImage (Day& day, juce::Component& uploadPage, const juce::String& rowId,
+                      const juce::String& buttonId, const juce::File& image)
+    {
+        day.dialogs.answerOpenChooser ({ image });
+        day.dialogs.answerQuestion (false);
+        clickId (requireComponent (uploadPage, rowId), buttonId);
+        EXPECT_TRUE (pumpUntil ([&] { return day.dialogs.unusedAnswers() == 0; }));
+    }
+
+    /** The three files with a recording image and a release image, uploaded;
+        replies gets the service's replies to the three recordings. */
+    void uploadAlbum (Day& day, RunningApplication& app, const juce::Array<juce::File>& tracks, juce::Array<juce::var>& replies)
+    {
+        auto& uploadPage = app.page ("Upload Credits");
+        day.dialogs.answerOpenChooser (tracks);
+        clickId (uploadPage, "SELECT RINS");
+
+        for (auto& track : tracks)
+            EXPECT_NE (findComponent (uploadPage, track.getFullPathName()), nullptr) << track.getFileName();
+
+        EXPECT_NE (findComponent (uploadPage, "Release 1"), nullptr);
+        EXPECT_EQ (findComponent (uploadPage, "Release 2"), nullptr);
+
+        const auto photo = UploadFixtures::writePng (day.home.folder(), "session photo.png", juce::Colours::red);
+        const auto cover = UploadFixtures::writePng (day.home.folder(), "roads cover.png", juce::Colours::green, 12);
+        attachImage (day, uploadPage, tracks[0].getFullPathName(), "Attach Image", photo);
+        attachImage (day, uploadPage, "Release 1", "Attach Images", cover);
+
+        for (const auto& consent : UploadPageHarness::consentIds())
+            clickId (uploadPage, consent);
+
+        const auto before = day.dialogs.messages().size();
+        clickId (uploadPage, "UPLOAD");
+        auto& verification = requireComponent (uploadPage, "Verification");
+        EXPECT_TRUE (verification.isVisible());
+        clickId (verification, "Authorizing Agent");
+        clickId (verification, "OK");
+        EXPECT_EQ (day.nextMessage (before).title, "Success!");
+
+        // One batch: each file's recording, then its RIN file; the first
+        // file's picture after its RIN file, the release's cover last.
+        std::vector<std::string> sent;
+
+        for (const auto& request : day.standin.journal())
+            if (request.endpoint == "batch" || request.endpoint == "surge/recordings"
+                || request.endpoint == "rin" || request.endpoint == "images")
+                sent.push_back (request.method + " " + request.endpoint);
+
+        const std::vector<std::string> expected { "GET batch",
+                                                  "POST surge/recordings", "POST rin", "POST images",
+                                                  "POST surge/recordings", "POST rin",
+                                                  "POST surge/recordings", "POST rin",
+                                                  "POST images" };
+        EXPECT_EQ (sent, expected);
+
+        const auto recordings = day.standin.journalFor ("POST surge/recordings");
+        const auto rins = day.standin.journalFor ("POST rin");
+        const auto images = day.standin.journalFor ("POST images");
+        ASSERT_EQ (recordings.size(), 3u);
+        ASSERT_EQ (rins.size(), 3u);
+        ASSERT_EQ (images.size(), 2u);
+
+        const auto batch = jsonOf (day.standin.journalFor ("GET batch")[0].reply)["batch_id"].toString().toStdString();
+        EXPECT_FALSE (batch.empty());
+
+        for (auto& request : recordings)
+            replies.add (jsonOf (request.reply));
+
+        // The participant the first recording made is sent as a reference
+        // (its service id and the role) from the second file on, once per
+        // role; the studio has no reference and goes out in full each time.
+        const auto sam = replies[0]["professionals"][0]["hashid"].toString();
+        EXPECT_TRUE (sam.isNotEmpty());
+
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE (i);
+            EXPECT_EQ (recordings[(size_t) i].header ("Publisher-Batch-Id"), batch);
+
+            const auto body = jsonOf (recordings[(size_t) i].body);
+            EXPECT_EQ (body["title"].toString(), trackTitles[i]);
+            EXPECT_EQ (body["artist_name"].toString(), "Ada Lane");
+
+            const auto* professionals = body["professionals"].getArray();
+            ASSERT_NE (professionals, nullptr);
+            ASSERT_EQ (professionals->size(), 2);
+            const juce::StringArray roles { "Mixing Engineer", "Producer" };
+
+            for (int p = 0; p < 2; ++p)
+            {
+                const auto& sentParticipant = professionals->getReference (p);
+                EXPECT_EQ (sentParticipant["role"].toString(), roles[p]);
+
+                if (i == 0)
+                {
+                    EXPECT_EQ (sentParticipant["name"].toString(), "Sam Field");
+                    EXPECT_EQ (sentParticipant["hashid"].toString(), "");
+                }
+                else
+                {
+                    EXPECT_EQ (sentParticipant["hashid"].toString(), sam);
+                    ASSERT_NE (sentParticipant.getDynamicObject(), nullptr);
+                    EXPECT_EQ (sentParticipant.getDynamicObject()->getProperties().size(), 2);
+                }
+            }
+
+            ASSERT_EQ (body["organizations"].size(), 1);
+            EXPECT_EQ (body["organizations"][0]["name"].toString(), "Blue Room");
+            EXPECT_EQ (body["organizations"][0]["hashid"].toString(), "");
+
+            EXPECT_EQ (rins[(size_t) i].part ("recording") != nullptr ? rins[(size_t) i].part ("recording")->data : "<missing>",
+                       replies[i]["id"].toString().toStdString());
+            ASSERT_NE (rins[(size_t) i].part ("rin"), nullptr);
+            EXPECT_EQ (rins[(size_t) i].part ("rin")->data, UploadFixtures::bytesOf (tracks[i]));
+        }
+
+        // Every file joined the one release the first one made.
+        for (auto& reply : replies)
+            EXPECT_EQ (reply["albums"][0]["hashid"].toString(), replies[0]["albums"][0]["hashid"].toString());
+
+        const auto* recordingImage = images[0].part ("recording");
+        const auto* releaseImage = images[1].part ("album");
+        ASSERT_NE (recordingImage, nullptr);
+        ASSERT_NE (releaseImage, nullptr);
+        EXPECT_EQ (recordingImage->data, replies[0]["hashid"].toString().toStdString());
+        EXPECT_EQ (releaseImage->data, replies[0]["albums"][0]["hashid"].toString().toStdString());
+        ASSERT_NE (images[0].part ("image"), nullptr);
+        ASSERT_NE (images[1].part ("image"), nullptr);
+        EXPECT_EQ (images[0].part ("image")->data, UploadFixtures::bytesOf (photo));
+        EXPECT_EQ (images[1].part ("image")->data, UploadFixtures::bytesOf (cover));
+        EXPECT_EQ (day.standin.images().size(), 2u);
+
+        // After the success the page is empty again.
+        EXPECT_EQ (findComponent (uploadPage, tracks[0].getFullPathName()), nullptr);
+    }
+
+    //==============================================================================
+    // 5. Published Credits
+
+    struct PublishedList
+    {
+        Day& day;
+        RecordingEntriesComponent& list;
+
+        EntryRow* row (const juce::String& id) const
+        {
+            for (int i = 0; i < list.getNumRows(); ++i)
+                if (list.getRow (i)->getComponentID() == id)
+                    return list.getRow (i);
+
+            return nullptr;
+        }
+
+        juce::String status (const juce::String& id) const
+        {
+            auto* found = row (id);
+            return found != nullptr ? found->getLabels().getLast()->getText() : juce::String ("<no row>");
+        }
+
+        /** Picks an action in the entry's own actions box by its text, as its menu does. */
+        void choose (const juce::String& id, const juce::String& action) const
+        {
+            auto* found = row (id);
+            ASSERT_NE (found, nullptr) << "no row " << id;
+            auto& box = found->getActionsBox();
+
+            if (const auto itemId = itemIdOf (box, action); itemId != 0)
+                box.setSelectedId (itemId, juce::sendNotificationAsync);
+        }
+
+        /** An action that changes the entry: its request, its message, and the
+            reloaded list once done() holds. */
+        void change (const juce::String& id, const juce::String& action, const std::function<bool()>& done)
+        {
+            SCOPED_TRACE (action);
+            const auto before = day.dialogs.messages().size();
+            choose (id, action);
+            EXPECT_EQ (day.nextMessage (before).title, "Success");
+            EXPECT_TRUE (pumpUntil ([&] { return noModalWindow() && done(); }));
+        }
+    };
+
+    void manageEntries (Day& day, RunningApplication& app, const juce::Array<juce::var>& replies)
+    {
+        app.page ("Published Credits");
+        PublishedList published { day, app.main().getEntriesPage().getRecordingsList() };
+        ASSERT_TRUE (pumpUntil ([&] { return published.list.getNumRows() == 3 && noModalWindow(); }));
+
+        juce::StringArray ids;
+        for (auto& reply : replies)
+            ids.add (reply["id"].toString());
+
+        for (auto& id : ids)
+            EXPECT_EQ (published.status (id), "Public / Unlocked");
+
+        day.standin.clearJournal();
+        published.change (ids[0], "Set As Private", [&] { return published.status (ids[0]) == "Private / Unlocked"; });
+        published.change (ids[1], "Lock Recording", [&] { return published.status (ids[1]) == "Public / Locked"; });
+        published.change (ids[2], "Delete Recording", [&] { return published.list.getNumRows() == 2; });
+
+        const auto updates = day.standin.journalFor ("PUT recordings");
+        const auto deletes = day.standin.journalFor ("DELETE recordings");
+        ASSERT_EQ (updates.size(), 2u);
+        ASSERT_EQ (deletes.size(), 1u);
+        EXPECT_EQ (updates[0].path, "/api/recordings/" + ids[0].toStdString());
+        EXPECT_EQ (updates[1].path, "/api/recordings/" + ids[1].toStdString());
+        EXPECT_EQ (deletes[0].path, "/api/recordings/" + ids[2].toStdString());
+        EXPECT_EQ (published.row (ids[2]), nullptr);
+        EXPECT_EQ (published.status (ids[0]), "Private / Unlocked");
+        EXPECT_EQ (published.status (ids[1]), "Public / Locked");
+
+        // The share link names the recording's hashid.
+        published.choose (ids[1], "Copy Share Link");
+        EXPECT_TRUE (pumpUntil ([&] { return juce::SystemClipboard::getTextFromClipboard()
+                                                 .endsWith ("recordings/" + replies[1]["hashid"].toString()); }));
+
+        // A RIN file downloaded into a folder reads back as the record.
+        const auto downloads = day.home.folder().getChildFile ("downloads");
+        ASSERT_TRUE (downloads.createDirectory());
+        day.dialogs.answerDirectoryChooser (downloads);
+        published.choose (ids[0], "Download RIN File");
+        ASSERT_TRUE (pumpUntil ([&] { return downloads.getNumberOfChildFiles (juce::File::findFiles) == 1; }));
+        const auto downloaded = downloads.findChildFiles (juce::File::findFiles, false)[0];
+        EXPECT_TRUE (pumpUntil ([&] { return readRinFile (downloaded).details.title == "Night Drive"; }, 5000));
+        pumpUntil (noModalWindow);
+        expectTypedRecord (downloaded, "Night Drive", "1");
+    }
+
+    //==============================================================================
+    // 6. Recompilations
+
+    void submitRelease (Day& day, RunningApplication& app, const juce::Array<juce::var>& replies)
+    {
+        auto& recompilations = app.page ("Recompilations");
+        typeInto (recompilations, "Track 1 URL", replies[0]["hashid"].toString());
+        clickId (recompilations, "Add Track");
+        // The second track by the share link copied on the Published Credits page.
+        typeInto (recompilations, "Track 2 URL", juce::SystemClipboard::getTextFromClipboard());
+        typeInto (recompilations, "Release Name:", "Best Of");
+        typeInto (recompilations, "Artist Name:", "Ada Lane");
+        requireComponent<juce::ComboBox> (recompilations, "YYYY").setText ("2026");
+        requireComponent<juce::ComboBox> (recompilations, "MM").setText ("3");
+        requireComponent<juce::ComboBox> (recompilations, "DD").setText ("1");
+
+        const auto before = day.dialogs.messages().size();
+        clickId (recompilations, "SUBMIT RELEASE");
+        EXPECT_EQ (day.nextMessage (before).title, "Success!");
+        const auto submitted = day.standin.journalFor ("POST albums");
+        ASSERT_EQ (submitted.size(), 1u);
+
+        const auto body = jsonOf (submitted[0].body);
+        EXPECT_EQ (body["album_title"].toString(), "Best Of");
+        ASSERT_EQ (body["recordings"].size(), 2);
+
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ (body["recordings"][i]["hashid"].toString(), replies[i]["hashid"].toString());
+            EXPECT_EQ ((int) body["recordings"][i]["track_number"], i + 1);
+        }
+
+        const auto release = jsonOf (submitted[0].reply);
+        ASSERT_TRUE (release["hashid"].toString().isNotEmpty());
+
+        // Looked up again from its link into an emptied form.
+        auto& lookUp = app.page ("Recompilations");
+        typeInto (lookUp, "Release Name:", "");
+        typeInto (lookUp, "Artist Name:", "");
+        clickId (lookUp, "EDIT RELEASE FROM URL");
+        auto& link = requireComponent<juce::TextEditor> (lookUp, "Release URL");
+        ASSERT_TRUE (pumpUntil ([&] { return link.isShowing(); }));
+        typeText (link, day.standin.baseUrl() + "albums/" + release["hashid"].toString().toStdString());
+        clickId (*link.getParentComponent(), "OK");
+        EXPECT_TRUE (pumpUntil ([&] { return day.standin.journalFor ("GET albums").size() == 1u; }));
+        EXPECT_EQ (day.standin.journalFor ("GET albums")[0].path, "/api/albums/" + release["hashid"].toString().toStdString());
+        EXPECT_TRUE (pumpUntil ([&] { return requireComponent<juce::TextEditor> (lookUp, "Release Name:").getText() == "Best Of"; }));
+        EXPECT_EQ (requireComponent<juce::TextEditor> (lookUp, "Artist Name:").getText(), "Ada Lane");
+        pumpUntil (noModalWindow);
+    }
+}
+
+//==============================================================================
+TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
+{
+    auto& standin = ClientStandin::fresh();
+    standin.addAccount (email.toStdString(), password.toStdString(), "Dee", "Mo");
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    Day day { standin, home, dialogs.dialogs() };
+    const auto folder = home.folder().getChildFile ("Roads");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto song = folder.getChildFile ("Night Drive.rin");
+    juce::Array<juce::File> tracks;
+
+    {
+        RunningApplication app;
+
+        // 1. The login view, then the user's name in the header.
+        app.logIn (true);
+        EXPECT_EQ (standin.journalFor ("account/login").size(), 1u);
+        ASSERT_FALSE (app.main().getLoginView().isVisible());
+
+        // 2. A new record typed on the Prepare Credits page and saved as a file.
+        auto& editorPage = app.page ("Prepare Credits");
+        EXPECT_TRUE (app.main().isEditorPageShown());
+        typeRecord (editorPage);
+
+        dialogs->answerSaveChooser (song);
+        clickId (editorPage, "Save RIN As...");
+        ASSERT_TRUE (pumpUntil ([&] { return song.existsAsFile(); }, 5000));
+        expectTypedRecord (song, "Night Drive", "1");
 
         // Loaded back after closing everything.
         clickId (editorPage, "close all");
@@ -209,114 +660,31 @@ TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
         EXPECT_TRUE (pumpUntil ([&] { return app.main().getEditorPage().getCurrentFile() == song; }, 5000));
         EXPECT_EQ (findAll<juce::TextEditor> (editorPage, "Song Name").getFirst()->getText(), "Night Drive");
 
-        // 3. Its report, exported into a folder from the Export PDF page.
-        auto& reportsPage = app.page ("Export PDF");
-        dialogs->answerOpenChooser ({ song });
-        clickId (reportsPage, "SELECT RINS");
-        const auto out = home.folder().getChildFile ("reports");
-        ASSERT_TRUE (out.createDirectory());
-        const auto messagesBefore = dialogs->messages().size();
-        dialogs->answerDirectoryChooser (out);
-        clickId (reportsPage, "EXPORT ALL REPORTS");
-        ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() > messagesBefore; }));
-        EXPECT_EQ (dialogs->messages().back().title, "Success!");
-        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
-        expectReport (out.getChildFile ("Ada Lane - Night Drive.pdf"), { "Ada Lane", "Night Drive", "Sam Field" });
+        // Its participant kept as a profile, the album made from it, and the
+        // album's files loaded back.
+        ASSERT_NO_FATAL_FAILURE (saveProfileOfParticipant (day, editorPage));
+        tracks = createAlbum (day, editorPage, song);
+        ASSERT_EQ (tracks.size(), 3);
+        ASSERT_NO_FATAL_FAILURE (loadAlbumBack (day, app, editorPage, tracks));
+
+        // 3. Their reports, exported into a folder from the Export PDF page.
+        ASSERT_NO_FATAL_FAILURE (exportReports (day, app, tracks));
     }
 
-    // 4., 5. and 6. The record uploaded from the Upload Credits page, then listed
-    // on the Published Credits page.
+    // 4., 5. and 6. The album uploaded from the Upload Credits page, its
+    // entries changed on the Published Credits page, and a release of two
+    // of them submitted from the Recompilations page.
     {
         RunningApplication app;
         ASSERT_TRUE (pumpUntil ([&] { return app.main().getHeader().getUserName() == "Dee Mo"; }));
-        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+        pumpUntil (noModalWindow);
         standin.clearJournal();
 
-        auto& uploadPage = app.page ("Upload Credits");
-        dialogs->answerOpenChooser ({ song });
-        clickId (uploadPage, "SELECT RINS");
-        ASSERT_NE (findComponent (uploadPage, song.getFullPathName()), nullptr);
-
-        for (const auto& consent : { "I have read and agree to the Vellum Terms",
-                                     "For the purposes of royalty collection, music industry analysis, disambiguation, information publishing "
-                                     "and display, I acknowledge full understanding that this service will use and provide all submitted "
-                                     "information to third parties",
-                                     "I have the consent of every individual listed in this upload to provide the information about them that "
-                                     "is contained therein" })
-            clickId (uploadPage, consent);
-
-        const auto messagesBefore = dialogs->messages().size();
-        clickId (uploadPage, "UPLOAD");
-        auto& verification = requireComponent (uploadPage, "Verification");
-        ASSERT_TRUE (verification.isVisible());
-        clickId (verification, "Authorizing Agent");
-        clickId (verification, "OK");
-        ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() > messagesBefore; }));
-        EXPECT_EQ (dialogs->messages().back().title, "Success!");
-        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
-
-        ASSERT_EQ (standin.journalFor ("POST surge/recordings").size(), 1u);
-        ASSERT_EQ (standin.journalFor ("POST rin").size(), 1u);
-
-        app.page ("Published Credits");
-        auto& list = app.main().getEntriesPage().getRecordingsList();
-        ASSERT_TRUE (pumpUntil ([&] { return list.getNumRows() == 1; }));
-        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
-
-        auto chooseAction = [&] (int action)
-        {
-            list.getRow (0)->getActionsBox().setSelectedId (action, juce::sendNotificationAsync);
-            pumpUntil ([] { return false; }, 50);
-        };
-
-        // Made private: the flag goes out and the reloaded row says so.
-        const auto reply = juce::JSON::parse (juce::String (standin.journalFor ("POST surge/recordings")[0].reply));
-        chooseAction (6);
-        ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("PUT recordings").size() == 1u; }));
-        EXPECT_EQ (standin.journalFor ("PUT recordings")[0].path, "/api/recordings/" + reply["id"].toString().toStdString());
-        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
-
-        // The share link names the recording's hashid.
-        chooseAction (7);
-        EXPECT_TRUE (juce::SystemClipboard::getTextFromClipboard().endsWith ("recordings/" + reply["hashid"].toString()));
-
-        // Its RIN file downloaded into a folder reads back as the record.
-        const auto downloads = home.folder().getChildFile ("downloads");
-        ASSERT_TRUE (downloads.createDirectory());
-        dialogs->answerDirectoryChooser (downloads);
-        chooseAction (8);
-        ASSERT_TRUE (pumpUntil ([&] { return downloads.getNumberOfChildFiles (juce::File::findFiles) == 1; }));
-        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
-        const auto downloaded = downloads.findChildFiles (juce::File::findFiles, false)[0];
-        EXPECT_TRUE (pumpUntil ([&] { return readRinFile (downloaded).details.title == "Night Drive"; }, 5000));
-
-        // 6. A release of the published track submitted from the
-        // Recompilations page, then looked up again from its link.
-        auto& recompilations = app.page ("Recompilations");
-        typeInto (recompilations, "Track 1 URL", reply["hashid"].toString());
-        typeInto (recompilations, "Release Name:", "Best Of");
-        typeInto (recompilations, "Artist Name:", "Ada Lane");
-        requireComponent<juce::ComboBox> (recompilations, "YYYY").setText ("2026");
-        requireComponent<juce::ComboBox> (recompilations, "MM").setText ("3");
-        requireComponent<juce::ComboBox> (recompilations, "DD").setText ("1");
-        const auto beforeSubmit = dialogs->messages().size();
-        clickId (recompilations, "SUBMIT RELEASE");
-        ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() > beforeSubmit; }));
-        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
-        ASSERT_EQ (standin.journalFor ("POST albums").size(), 1u);
-        const auto release = juce::JSON::parse (juce::String (standin.journalFor ("POST albums")[0].reply));
-        ASSERT_TRUE (release["hashid"].toString().isNotEmpty());
-
-        auto& lookUp = app.page ("Recompilations");
-        typeInto (lookUp, "Release Name:", "");
-        clickId (lookUp, "EDIT RELEASE FROM URL");
-        pumpUntil ([] { return false; }, 20);
-        auto& link = requireComponent<juce::TextEditor> (lookUp, "Release URL");
-        typeText (link, release["hashid"].toString());
-        clickId (*link.getParentComponent(), "OK");
-        EXPECT_TRUE (pumpUntil ([&] { return standin.journalFor ("GET albums").size() == 1u; }));
-        EXPECT_TRUE (pumpUntil ([&] { return requireComponent<juce::TextEditor> (lookUp, "Release Name:").getText() == "Best Of"; }));
-        pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+        juce::Array<juce::var> replies;
+        ASSERT_NO_FATAL_FAILURE (uploadAlbum (day, app, tracks, replies));
+        ASSERT_EQ (replies.size(), 3);
+        ASSERT_NO_FATAL_FAILURE (manageEntries (day, app, replies));
+        ASSERT_NO_FATAL_FAILURE (submitRelease (day, app, replies));
     }
 
     // 7. A new start checks the stored session and signs in without typing.

@@ -31,3 +31,30 @@ T& requireComponent (juce::Component& root, const juce::String& componentId)
 
     return *found;
 }
+
+/** Every component of type T below root (root itself left out), depth
+    first, in the order of each parent's children. */
+template <typename T = juce::Component>
+juce::Array<T*> findAllComponents (juce::Component& root)
+{
+    juce::Array<T*> found;
+
+    for (auto* child : root.getChildren())
+    {
+        if (auto* typed = dynamic_cast<T*> (child))
+            found.add (typed);
+
+        found.addArray (findAllComponents<T> (*child));
+    }
+
+    return found;
+}
+
+/** The same, only those with the given component id. */
+template <typename T = juce::Component>
+juce::Array<T*> findAllComponents (juce::Component& root, const juce::String& componentId)
+{
+    auto found = findAllComponents<T> (root);
+    found.removeIf ([&] (T* c) { return c->getComponentID() != componentId; });
+    return found;
+}
