@@ -1,3 +1,4 @@
+#include "AppTestHelpers.h"
 #include "app/Application.h"
 #include "app/Header.h"
 #include "app/LoginContainer.h"
@@ -8,6 +9,7 @@
 #include "editor/EditorContainer.h"
 #include "editor/RecentProjectButton.h"
 #include "publishing/EntriesContainer.h"
+#include "publishing/PublishedPage.h"
 #include "publishing/RecordingEntriesComponent.h"
 #include "publishing/UploadPageHarness.h"
 #include "support/ClientStandin.h"
@@ -311,6 +313,8 @@ namespace
             EXPECT_EQ (rows[i]->getToggleState(), i == 0);
             EXPECT_EQ (readRinFile (tracks[i]).details.releaseTitle, "Roads");
         }
+
+        keepSnapshot (app.main(), "day-prepare-credits.png");
     }
 
     //==============================================================================
@@ -333,6 +337,7 @@ namespace
         EXPECT_EQ (day.nextMessage (before).title, "Success!");
 
         EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFiles), 3);
+        keepSnapshot (app.main(), "day-export-pdf.png");
 
         for (auto& title : trackTitles)
             expectReport (out.getChildFile ("Ada Lane - " + title + ".pdf"), { "Ada Lane", title, "Sam Field" });
@@ -372,6 +377,8 @@ namespace
 
         for (const auto& consent : UploadPageHarness::consentIds())
             clickId (uploadPage, consent);
+
+        keepSnapshot (app.main(), "day-upload-credits.png");
 
         const auto before = day.dialogs.messages().size();
         clickId (uploadPage, "UPLOAD");
@@ -472,7 +479,33 @@ namespace
         ASSERT_NE (images[1].part ("image"), nullptr);
         EXPECT_EQ (images[0].part ("image")->data, UploadFixtures::bytesOf (photo));
         EXPECT_EQ (images[1].part ("image")->data, UploadFixtures::bytesOf (cover));
-        EXPECT_EQ (day.standin.images().size(), 2u);
+        // What the service keeps: one professional for the three files, one
+        // release holding them as tracks 1 to 3, and the two pictures.
+        const auto store = day.standin.store();
+        int samParties = 0;
+
+        for (auto& party : *store["professionals"].getArray())
+            if (party["name"].toString() == "Sam Field")
+                ++samParties;
+
+        EXPECT_EQ (samParties, 1);
+        ASSERT_EQ (store["releases"].size(), 1);
+        const auto& release = store["releases"][0];
+        EXPECT_EQ (release["album_title"].toString(), "Roads");
+        ASSERT_EQ (release["recordings"].size(), 3);
+
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ (release["recordings"][i]["hashid"].toString(), replies[i]["hashid"].toString());
+            EXPECT_EQ (release["recordings"][i]["track_number"].toString(), juce::String (i + 1));
+        }
+
+        const auto stored = day.standin.images();
+        ASSERT_EQ (stored.size(), 2u);
+        EXPECT_EQ (stored[0].ownerKind, "recording");
+        EXPECT_EQ (stored[0].ownerHashid, replies[0]["hashid"].toString().toStdString());
+        EXPECT_EQ (stored[1].ownerKind, "album");
+        EXPECT_EQ (stored[1].ownerHashid, release["hashid"].toString().toStdString());
 
         // After the success the page is empty again.
         EXPECT_EQ (findComponent (uploadPage, tracks[0].getFullPathName()), nullptr);
@@ -488,11 +521,7 @@ namespace
 
         EntryRow* row (const juce::String& id) const
         {
-            for (int i = 0; i < list.getNumRows(); ++i)
-                if (list.getRow (i)->getComponentID() == id)
-                    return list.getRow (i);
-
-            return nullptr;
+            return PublishedPage::row (list, id);
         }
 
         juce::String status (const juce::String& id) const
@@ -534,8 +563,17 @@ namespace
         for (auto& reply : replies)
             ids.add (reply["id"].toString());
 
-        for (auto& id : ids)
-            EXPECT_EQ (published.status (id), "Public / Unlocked");
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* row = published.row (ids[i]);
+            ASSERT_NE (row, nullptr) << trackTitles[i];
+            EXPECT_EQ (row->getLabels()[0]->getText(), "Ada Lane");
+            EXPECT_EQ (row->getLabels()[1]->getText(), trackTitles[i]);
+            EXPECT_EQ (published.status (ids[i]), "Public / Unlocked");
+        }
+
+        // The three recordings share one release, listed once.
+        EXPECT_EQ (PublishedPage::rowTexts (app.main().getEntriesPage().getReleasesList()), juce::StringArray ({ "Roads|Ada Lane" }));
 
         day.standin.clearJournal();
         published.change (ids[0], "Set As Private", [&] { return published.status (ids[0]) == "Private / Unlocked"; });
@@ -552,11 +590,13 @@ namespace
         EXPECT_EQ (published.row (ids[2]), nullptr);
         EXPECT_EQ (published.status (ids[0]), "Private / Unlocked");
         EXPECT_EQ (published.status (ids[1]), "Public / Locked");
+        keepSnapshot (app.main(), "day-published-credits.png");
 
         // The share link names the recording's hashid.
         published.choose (ids[1], "Copy Share Link");
-        EXPECT_TRUE (pumpUntil ([&] { return juce::SystemClipboard::getTextFromClipboard()
-                                                 .endsWith ("recordings/" + replies[1]["hashid"].toString()); }));
+        const auto shareLink = day.standin.baseUrl() + "recordings/" + replies[1]["hashid"].toString().toStdString();
+        EXPECT_TRUE (pumpUntil ([&] { return juce::SystemClipboard::getTextFromClipboard() == juce::String (shareLink); }))
+            << juce::SystemClipboard::getTextFromClipboard();
 
         // A RIN file downloaded into a folder reads back as the record.
         const auto downloads = day.home.folder().getChildFile ("downloads");
@@ -619,6 +659,15 @@ namespace
         EXPECT_TRUE (pumpUntil ([&] { return requireComponent<juce::TextEditor> (lookUp, "Release Name:").getText() == "Best Of"; }));
         EXPECT_EQ (requireComponent<juce::TextEditor> (lookUp, "Artist Name:").getText(), "Ada Lane");
         pumpUntil (noModalWindow);
+
+        // Back on the Published Credits page the new release is listed too.
+        app.page ("Published Credits");
+        auto& releases = app.main().getEntriesPage().getReleasesList();
+        EXPECT_TRUE (pumpUntil ([&] { return releases.getNumRows() == 2 && noModalWindow(); }));
+        auto listed = PublishedPage::rowTexts (releases);
+        listed.sort (false);
+        keepSnapshot (app.main(), "day-published-release.png");
+        EXPECT_EQ (listed, juce::StringArray ({ "Best Of|Ada Lane", "Roads|Ada Lane" }));
     }
 }
 
