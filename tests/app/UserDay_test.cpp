@@ -340,7 +340,7 @@ namespace
         keepSnapshot (app.main(), "day-export-pdf.png");
 
         for (auto& title : trackTitles)
-            expectReport (out.getChildFile ("Ada Lane - " + title + ".pdf"), { "Ada Lane", title, "Sam Field" });
+            expectReport (out.getChildFile ("Ada Lane - " + title + ".pdf"), { "Ada Lane", title, "Sam Field", "Mixing Engineer", "Roads" });
     }
 
     //==============================================================================
