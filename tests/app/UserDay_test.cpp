@@ -31,12 +31,6 @@ namespace
     /** The album made from the typed record: its first track is the record itself. */
     const juce::StringArray trackTitles { "Night Drive", "City Lights", "Last Exit" };
 
-    template <typename Type = juce::Component>
-    juce::Array<Type*> findAll (juce::Component& root, const juce::String& id)
-    {
-        return findAllComponents<Type> (root, id);
-    }
-
     void typeText (juce::TextEditor& editor, const juce::String& text)
     {
         editor.grabKeyboardFocus();
@@ -189,21 +183,21 @@ namespace
 
         clickId (editorPage, "Participants");
         clickId (editorPage, "Add Participant");
-        typeText (*findAll<juce::TextEditor> (editorPage, "Name").getLast(), "Sam Field");
-        choose (*findAll<juce::ComboBox> (editorPage, "Role Category").getLast(), "Engineer");
-        choose (*findAll<juce::ComboBox> (editorPage, "Role").getLast(), "Mixing Engineer");
-        click (*findAll<juce::Button> (editorPage, "Add Role").getLast());
-        choose (*findAll<juce::ComboBox> (editorPage, "Role Category").getLast(), "Production");
-        choose (*findAll<juce::ComboBox> (editorPage, "Role").getLast(), "Producer");
+        typeText (*findAllComponents<juce::TextEditor> (editorPage, "Name").getLast(), "Sam Field");
+        choose (*findAllComponents<juce::ComboBox> (editorPage, "Role Category").getLast(), "Engineer");
+        choose (*findAllComponents<juce::ComboBox> (editorPage, "Role").getLast(), "Mixing Engineer");
+        click (*findAllComponents<juce::Button> (editorPage, "Add Role").getLast());
+        choose (*findAllComponents<juce::ComboBox> (editorPage, "Role Category").getLast(), "Production");
+        choose (*findAllComponents<juce::ComboBox> (editorPage, "Role").getLast(), "Producer");
 
         clickId (editorPage, "Add Participant");
-        typeText (*findAll<juce::TextEditor> (editorPage, "Name").getLast(), "Blue Room");
-        choose (*findAll<juce::ComboBox> (editorPage, "Role Category").getLast(), "Studio");
-        choose (*findAll<juce::ComboBox> (editorPage, "Role").getLast(), "Tracking");
+        typeText (*findAllComponents<juce::TextEditor> (editorPage, "Name").getLast(), "Blue Room");
+        choose (*findAllComponents<juce::ComboBox> (editorPage, "Role Category").getLast(), "Studio");
+        choose (*findAllComponents<juce::ComboBox> (editorPage, "Role").getLast(), "Tracking");
 
         clickId (editorPage, "Equipment");
         clickId (editorPage, "Add Equipment");
-        typeText (*findAll<juce::TextEditor> (editorPage, "Equipment Name").getLast(), "Tape Machine");
+        typeText (*findAllComponents<juce::TextEditor> (editorPage, "Equipment Name").getLast(), "Tape Machine");
     }
 
     /** The typed record as a file holds it; every track of the album holds the same credits. */
@@ -229,8 +223,8 @@ namespace
     void saveProfileOfParticipant (Day& day, juce::Component& editorPage)
     {
         clickId (editorPage, "Participants");
-        auto& form = *findAll<juce::Button> (editorPage, "Add Profile").getFirst()->getParentComponent();
-        ASSERT_EQ (findAll<juce::TextEditor> (form, "Name").getFirst()->getText(), "Sam Field");
+        auto& form = *findAllComponents<juce::Button> (editorPage, "Add Profile").getFirst()->getParentComponent();
+        ASSERT_EQ (findAllComponents<juce::TextEditor> (form, "Name").getFirst()->getText(), "Sam Field");
 
         const auto before = day.dialogs.messages().size();
         clickId (form, "Add Profile");
@@ -240,7 +234,7 @@ namespace
         clickId (form, "Profile OK");
 
         EXPECT_EQ (day.nextMessage (before).title, "Success!");
-        const auto boxes = findAll<juce::ComboBox> (editorPage, "Select Profile");
+        const auto boxes = findAllComponents<juce::ComboBox> (editorPage, "Select Profile");
         ASSERT_EQ (boxes.size(), 2);
 
         for (auto* box : boxes)
@@ -259,7 +253,7 @@ namespace
 
         clickId (popover, "Add Track");
         clickId (popover, "Add Track");
-        const auto titleFields = findAll<juce::TextEditor> (popover, "Track Title");
+        const auto titleFields = findAllComponents<juce::TextEditor> (popover, "Track Title");
         EXPECT_EQ (titleFields.size(), 3);
 
         for (int i = 1; i < juce::jmin (3, titleFields.size()); ++i)
@@ -298,7 +292,7 @@ namespace
         day.dialogs.answerOpenChooser ({ tracks[2], tracks[0], tracks[1] });
         clickId (editorPage, "Load RIN(s)");
         ASSERT_TRUE (pumpUntil ([&] { return app.main().getEditorPage().getCurrentFile() == tracks[0]; }, 5000));
-        EXPECT_EQ (findAll<juce::TextEditor> (editorPage, "Song Name").getFirst()->getText(), "Night Drive");
+        EXPECT_EQ (findAllComponents<juce::TextEditor> (editorPage, "Song Name").getFirst()->getText(), "Night Drive");
 
         auto rows = findAllComponents<RecentProjectButton> (editorPage);
         std::sort (rows.begin(), rows.end(), [] (auto* a, auto* b) { return a->getY() < b->getY(); });
@@ -603,9 +597,14 @@ namespace
         ASSERT_TRUE (downloads.createDirectory());
         day.dialogs.answerDirectoryChooser (downloads);
         published.choose (ids[0], "Download RIN File");
-        ASSERT_TRUE (pumpUntil ([&] { return downloads.getNumberOfChildFiles (juce::File::findFiles) == 1; }));
-        const auto downloaded = downloads.findChildFiles (juce::File::findFiles, false)[0];
-        EXPECT_TRUE (pumpUntil ([&] { return readRinFile (downloaded).details.title == "Night Drive"; }, 5000));
+        // The file is complete once it is the folder's only file and reads back.
+        juce::File downloaded;
+        ASSERT_TRUE (pumpUntil ([&]
+        {
+            const auto files = downloads.findChildFiles (juce::File::findFiles, false);
+            downloaded = files.size() == 1 ? files[0] : juce::File();
+            return downloaded.hasFileExtension ("rin") && readRinFile (downloaded).details.title == "Night Drive";
+        }));
         pumpUntil (noModalWindow);
         expectTypedRecord (downloaded, "Night Drive", "1");
     }
@@ -707,7 +706,7 @@ TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
         dialogs->answerOpenChooser ({ song });
         clickId (editorPage, "Load RIN(s)");
         EXPECT_TRUE (pumpUntil ([&] { return app.main().getEditorPage().getCurrentFile() == song; }, 5000));
-        EXPECT_EQ (findAll<juce::TextEditor> (editorPage, "Song Name").getFirst()->getText(), "Night Drive");
+        EXPECT_EQ (findAllComponents<juce::TextEditor> (editorPage, "Song Name").getFirst()->getText(), "Night Drive");
 
         // Its participant kept as a profile, the album made from it, and the
         // album's files loaded back.
