@@ -37,7 +37,7 @@ juce::String albumJsonText (const Album& release)
 
 //==============================================================================
 AlbumUploadThread::AlbumUploadThread (juce::AsyncUpdater* ownerToNotify)
-    : juce::ThreadWithProgressWindow ("Uploading...", true, false),
+    : ProgressWindowThread ("Uploading...", true),
       owner (ownerToNotify)
 {
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Recording.h"
+#include "service/ProgressWindowThread.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,7 +20,7 @@ juce::String albumJsonText (const Album& release);
 /** Sends a release made of published recordings (POST "albums") behind the
     modal progress window "Uploading...". The owner sets the body, launches it
     and reads the status in its asynchronous update. */
-class AlbumUploadThread final : public juce::ThreadWithProgressWindow
+class AlbumUploadThread final : public ProgressWindowThread
 {
 public:
     /** owner may be null; it is notified at the end of every run. */

@@ -20,7 +20,7 @@ Album parseAlbum (const juce::var& reply)
 
 //==============================================================================
 GetAlbumThread::GetAlbumThread (juce::AsyncUpdater* ownerToNotify)
-    : juce::ThreadWithProgressWindow ("Loading...", true, false),
+    : ProgressWindowThread ("Loading...", true),
       owner (ownerToNotify)
 {
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Recording.h"
+#include "service/ProgressWindowThread.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -12,7 +13,7 @@ Album parseAlbum (const juce::var& reply);
 /** Looks up one published release (GET "albums/<hashid>") behind the modal
     progress window "Loading...". The owner sets the hashid, launches it and
     reads the release and the status in its asynchronous update. */
-class GetAlbumThread final : public juce::ThreadWithProgressWindow
+class GetAlbumThread final : public ProgressWindowThread
 {
 public:
     /** owner may be null; it is notified at the end of every run. */

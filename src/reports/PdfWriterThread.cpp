@@ -5,7 +5,7 @@
 #include "service/DownloadFiles.h"
 
 PdfWriterThread::PdfWriterThread (juce::AsyncUpdater* ownerToNotify, bool* resultToSet)
-    : juce::ThreadWithProgressWindow ("Writing PDF...", false, false),
+    : ProgressWindowThread ("Writing PDF...", false),
       owner (ownerToNotify),
       result (resultToSet)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Recording.h"
+#include "service/ProgressWindowThread.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,7 +11,7 @@
     "Writing PDF...": into one file, or one report per record into a folder.
     The owner queues the job on the message thread, launches the thread and
     reads the outcome in its asynchronous update. */
-class PdfWriterThread final : public juce::ThreadWithProgressWindow
+class PdfWriterThread final : public ProgressWindowThread
 {
 public:
     /** result receives the outcome of each run; it and owner must outlive the thread. */

@@ -7,7 +7,7 @@
 #include <utility>
 
 AccountActionThread::AccountActionThread (juce::AsyncUpdater* ownerToNotify, int actionToRun)
-    : juce::ThreadWithProgressWindow ("Loading...", true, false),
+    : ProgressWindowThread ("Loading...", true),
       owner (ownerToNotify),
       action (actionToRun)
 {

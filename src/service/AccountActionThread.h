@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/ApiWrapper.h"
+#include "service/ProgressWindowThread.h"
 #include "service/UserAccount.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,7 +11,7 @@
     the service's answer and, after a reply whose "response_code" is 200, the
     user and token; its owner reads them in its asynchronous update. It writes
     nothing to disk and shows no message. */
-class AccountActionThread final : public juce::ThreadWithProgressWindow
+class AccountActionThread final : public ProgressWindowThread
 {
 public:
     enum Action

@@ -5,7 +5,7 @@
 #include "service/ServiceReplies.h"
 
 DeleteEntriesThread::DeleteEntriesThread (juce::AsyncUpdater* ownerToNotify)
-    : juce::ThreadWithProgressWindow ("Fetching Entries...", true, false),
+    : ProgressWindowThread ("Fetching Entries...", true),
       owner (ownerToNotify)
 {
 }

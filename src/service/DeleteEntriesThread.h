@@ -1,11 +1,13 @@
 #pragma once
 
+#include "service/ProgressWindowThread.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Deletes one published recording or release behind the modal progress
     window "Fetching Entries...". The owner asks isDeleteSuccessful() in its
     asynchronous update. It shows no message. */
-class DeleteEntriesThread final : public juce::ThreadWithProgressWindow
+class DeleteEntriesThread final : public ProgressWindowThread
 {
 public:
     /** owner may be null; it is notified at the end of every run. */

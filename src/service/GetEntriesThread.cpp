@@ -5,7 +5,7 @@
 #include "service/ServiceReplies.h"
 
 GetEntriesThread::GetEntriesThread (juce::AsyncUpdater* ownerToNotify)
-    : juce::ThreadWithProgressWindow ("Fetching Entries...", true, false),
+    : ProgressWindowThread ("Fetching Entries...", true),
       owner (ownerToNotify)
 {
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Recording.h"
+#include "service/ProgressWindowThread.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,7 +9,7 @@
     search text, behind the modal progress window "Fetching Entries...". The
     owner sets the inputs, launches it and reads the entries and their releases
     in its asynchronous update. It shows no message. */
-class GetEntriesThread final : public juce::ThreadWithProgressWindow
+class GetEntriesThread final : public ProgressWindowThread
 {
 public:
     /** owner may be null; it is notified at the end of every run. */

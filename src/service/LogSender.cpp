@@ -83,7 +83,7 @@ namespace
 }
 
 LogSender::LogSender()
-    : juce::ThreadWithProgressWindow ("Sending...", true, false)
+    : ProgressWindowThread ("Sending...", true)
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "service/ApiWrapper.h"
+#include "service/ProgressWindowThread.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,7 +9,7 @@
     which has no button, so the upload cannot be cancelled. The log is copied
     into a private temporary file (mode 0600) that is deleted after the upload
     whatever its outcome. Nobody is told when it ends. */
-class LogSender final : public juce::ThreadWithProgressWindow
+class LogSender final : public ProgressWindowThread
 {
 public:
     LogSender();

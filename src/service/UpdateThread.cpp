@@ -3,7 +3,7 @@
 #include "service/ApiWrapper.h"
 
 UpdateThread::UpdateThread (juce::AsyncUpdater* ownerToNotify)
-    : juce::ThreadWithProgressWindow ("Loading...", true, false),
+    : ProgressWindowThread ("Loading...", true),
       owner (ownerToNotify)
 {
 }

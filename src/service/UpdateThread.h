@@ -1,12 +1,14 @@
 #pragma once
 
+#include "service/ProgressWindowThread.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Changes one flag of a published recording or release ("is_locked",
     "is_searchable" or "is_public") with a PUT behind the modal progress window
     "Loading...". The owner reads the HTTP status in its asynchronous update
     and counts 200 as success. It shows no message. */
-class UpdateThread final : public juce::ThreadWithProgressWindow
+class UpdateThread final : public ProgressWindowThread
 {
 public:
     /** owner may be null; it is notified at the end of every run. */

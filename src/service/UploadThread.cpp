@@ -20,7 +20,7 @@ namespace
 
 //==============================================================================
 UploadThread::UploadThread (juce::AsyncUpdater* ownerToNotify)
-    : juce::ThreadWithProgressWindow ("Uploading", true, false),
+    : ProgressWindowThread ("Uploading", true),
       owner (ownerToNotify),
       api (std::make_unique<ApiWrapper>())
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Recording.h"
+#include "service/ProgressWindowThread.h"
 #include "service/StringTriple.h"
 #include "service/UploadFieldList.h"
 #include "service/UploadRow.h"
@@ -21,7 +22,7 @@ class ApiWrapper;
     The owner configures it on the message thread, launches it behind the
     "Uploading" window and reads hasFailed(), isServerError() and
     getServerMessage() in its asynchronous update. */
-class UploadThread : public juce::ThreadWithProgressWindow
+class UploadThread : public ProgressWindowThread
 {
 public:
     /** owner is notified when a run ends; it may be null. */

@@ -1,0 +1,31 @@
+#include "service/ProgressWindowThread.h"
+
+ProgressWindowThread::ProgressWindowThread (const juce::String& windowTitle, bool hasProgressBar)
+    : juce::ThreadWithProgressWindow (windowTitle, hasProgressBar, false)
+{
+}
+
+void ProgressWindowThread::repaintWindowsBeneath (const juce::Component& window)
+{
+    const auto covered = window.getScreenBounds();
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+    {
+        auto* other = desktop.getComponent (i);
+
+        if (other == nullptr || other == &window || ! other->isVisible())
+            continue;
+
+        const auto area = other->getLocalArea (nullptr, covered).getIntersection (other->getLocalBounds());
+
+        if (! area.isEmpty())
+            other->repaint (area);
+    }
+}
+
+void ProgressWindowThread::threadComplete (bool)
+{
+    if (auto* window = getAlertWindow())
+        repaintWindowsBeneath (*window);
+}

@@ -1,0 +1,114 @@
+#include "service/ProgressWindowThread.h"
+
+#include "support/MessageLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** Notes every repaint asked of the component that owns it. The X
+        server's own exposures repaint through the window's peer and never
+        come here, so only repaints that the program asks for are seen. */
+    struct RepaintRecorder final : public juce::CachedComponentImage
+    {
+        explicit RepaintRecorder (juce::RectangleList<int>& areasToFill) : areas (areasToFill) {}
+
+        void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::white); }
+        bool invalidateAll() override           { areas.add ({ 0, 0, 1 << 20, 1 << 20 }); return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override { areas.add (area); return true; }
+        void releaseResources() override {}
+
+        juce::RectangleList<int>& areas;
+    };
+
+    /** A window on the desktop that records the repaints asked of it. */
+    struct DesktopProbe
+    {
+        explicit DesktopProbe (juce::Rectangle<int> screenBounds)
+        {
+            window.setCachedComponentImage (new RepaintRecorder (repainted));
+            window.setBounds (screenBounds);
+            window.addToDesktop (0);
+            window.setVisible (true);
+            pumpUntil ([] { return false; }, 50);
+            repainted.clear();
+        }
+
+        ~DesktopProbe() { window.removeFromDesktop(); }
+
+        juce::Component window;
+        juce::RectangleList<int> repainted;
+    };
+
+    /** A worker whose run lasts until the test lets it end. */
+    struct HeldWorker final : public ProgressWindowThread
+    {
+        HeldWorker() : ProgressWindowThread ("Fetching Entries...", true) {}
+        ~HeldWorker() override { release.signal(); stopThread (2000); }
+
+        void run() override { release.wait (10000); }
+
+        juce::WaitableEvent release;
+    };
+}
+
+TEST (ProgressWindowThread, RepaintsWhatLayBeneathTheProgressWindowOnceItIsHidden)
+{
+    HeldWorker worker;
+    auto* progressWindow = worker.getAlertWindow();
+    ASSERT_NE (progressWindow, nullptr);
+
+    // A page window under the middle of the progress window, as the main
+    // window lies under it in the application.
+    const auto covered = progressWindow->getScreenBounds();
+    DesktopProbe page (covered.withSizeKeepingCentre (covered.getWidth() + 200, covered.getHeight() + 200));
+
+    worker.launchThread();
+    ASSERT_TRUE (pumpUntil ([&] { return progressWindow->isVisible(); }, 2000));
+    pumpUntil ([] { return false; }, 200);
+    page.repainted.clear();
+
+    worker.release.signal();
+    // The window is hidden and the repaint asked for in the same callback.
+    ASSERT_TRUE (pumpUntil ([&] { return ! progressWindow->isVisible(); }));
+
+    const auto beneath = page.window.getLocalArea (nullptr, progressWindow->getScreenBounds());
+    EXPECT_TRUE (page.repainted.containsRectangle (beneath)) << page.repainted.getBounds().toString();
+}
+
+TEST (ProgressWindowThread, RepaintsOnlyTheVisibleWindowsUnderTheHiddenOne)
+{
+    const juce::Rectangle<int> pageBounds (100, 100, 400, 300);
+
+    struct Case
+    {
+        const char* name;
+        juce::Rectangle<int> hiddenWindow;
+        bool pageVisible;
+        juce::Rectangle<int> expected;
+    };
+
+    const Case cases[] = {
+        { "inside the page", { 200, 150, 100, 50 }, true, { 100, 50, 100, 50 } },
+        { "over the page's right edge", { 450, 150, 100, 50 }, true, { 350, 50, 50, 50 } },
+        { "beside the page", { 600, 150, 100, 50 }, true, {} },
+        { "over a hidden page", { 200, 150, 100, 50 }, false, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        DesktopProbe page (pageBounds);
+        page.window.setVisible (c.pageVisible);
+        page.repainted.clear();
+
+        juce::Component hidden;
+        hidden.setBounds (c.hiddenWindow);
+        hidden.addToDesktop (0);
+
+        ProgressWindowThread::repaintWindowsBeneath (hidden);
+        hidden.removeFromDesktop();
+
+        EXPECT_EQ (page.repainted.getBounds(), c.expected);
+    }
+}
