@@ -60,20 +60,35 @@ static void RinReadTypicalFile (benchmark::State& state)
 }
 BENCHMARK (RinReadTypicalFile)->Unit (benchmark::kMicrosecond);
 
+namespace
+{
+    /** The folder of 1,000 typical files, written once per run.
+        benchmarks/compare-with-xmllint names a folder that outlives this
+        program, to parse the same files with xmllint. */
+    juce::File folderOfThousandFiles()
+    {
+        const auto sharedFolder = juce::SystemStats::getEnvironmentVariable ("VELLUM_BENCH_THOUSAND_FOLDER", {});
+        const auto folder = sharedFolder.isNotEmpty() ? juce::File (sharedFolder) : benchmarkFolder().getChildFile ("thousand");
+
+        if (folder.getChildFile ("song1000.rin").existsAsFile())
+            return folder;
+
+        folder.createDirectory();
+
+        auto record = typicalRecording();
+        for (int i = 0; i < 1000; ++i)
+        {
+            record.details.title = "Song " + juce::String (i + 1);
+            RinWriter (record).writeToFile (folder.getChildFile ("song" + juce::String (i + 1) + ".rin"));
+        }
+
+        return folder;
+    }
+}
+
 static void RinReadFolderOfThousandFiles (benchmark::State& state)
 {
-    // benchmarks/compare-with-xmllint names a folder that outlives this
-    // program, to parse the same files with xmllint.
-    const auto sharedFolder = juce::SystemStats::getEnvironmentVariable ("VELLUM_BENCH_THOUSAND_FOLDER", {});
-    const auto folder = sharedFolder.isNotEmpty() ? juce::File (sharedFolder) : benchmarkFolder().getChildFile ("thousand");
-    folder.createDirectory();
-
-    auto record = typicalRecording();
-    for (int i = 0; i < 1000; ++i)
-    {
-        record.details.title = "Song " + juce::String (i + 1);
-        RinWriter (record).writeToFile (folder.getChildFile ("song" + juce::String (i + 1) + ".rin"));
-    }
+    const auto folder = folderOfThousandFiles();
 
     for (auto _ : state)
     {
@@ -86,6 +101,24 @@ static void RinReadFolderOfThousandFiles (benchmark::State& state)
     }
 }
 BENCHMARK (RinReadFolderOfThousandFiles)->Unit (benchmark::kMillisecond);
+
+/** JUCE's own parse of the same files, tree built and freed, with none of our
+    checks or mapping: the floor under RinReadFolderOfThousandFiles. */
+static void XmlParseFolderOfThousandFiles (benchmark::State& state)
+{
+    const auto folder = folderOfThousandFiles();
+
+    for (auto _ : state)
+    {
+        int documents = 0;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*.rin"))
+            documents += juce::XmlDocument::parse (entry.getFile()) != nullptr ? 1 : 0;
+
+        if (documents != 1000)
+            state.SkipWithError ("parse failed");
+    }
+}
+BENCHMARK (XmlParseFolderOfThousandFiles)->Unit (benchmark::kMillisecond);
 
 //==============================================================================
 // Cost against the size of the record: each figure must grow linearly.

@@ -13,6 +13,30 @@
 namespace
 {
     //==============================================================================
+    /** The same as tagName.equalsIgnoreCase (name) for an ASCII name, which
+        compares through towupper at every character: reading a record tests
+        tens of thousands of tag names. Bytes of ASCII are compared here, and a
+        tag that holds anything else goes to the full comparison. */
+    bool tagNameIs (const juce::String& tagName, const char* name)
+    {
+        auto asciiUpper = [] (unsigned char c) { return c >= 'a' && c <= 'z' ? (unsigned char) (c - 'a' + 'A') : c; };
+
+        for (auto* tag = tagName.toRawUTF8();; ++tag, ++name)
+        {
+            const auto t = (unsigned char) *tag;
+            const auto n = (unsigned char) *name;
+
+            if (t >= 0x80)
+                return tagName.equalsIgnoreCase (name);
+
+            if (t != n && asciiUpper (t) != asciiUpper (n))
+                return false;
+
+            if (t == 0)
+                return true;
+        }
+    }
+
     // Look-ups are case-insensitive on the whole tag name, prefix included. This
     // loop replaces XmlElement::getChildByName, which asserts on a case mismatch.
     const juce::XmlElement* findChild (const juce::XmlElement* parent, const char* name)
@@ -21,7 +45,7 @@ namespace
             return nullptr;
 
         for (auto* child : parent->getChildIterator())
-            if (! child->isTextElement() && child->getTagName().equalsIgnoreCase (name))
+            if (! child->isTextElement() && tagNameIs (child->getTagName(), name))
                 return child;
 
         return nullptr;
@@ -142,43 +166,141 @@ namespace
         return false;
     }
 
-    juce::var parseJson (const juce::String& text)
+    /** Reads the form of JSON object that our files hold (members whose values
+        are strings without escapes or whole numbers) exactly as JUCE's parser
+        reads it, without its objects and identifiers: files hold one such
+        object per session. False for anything else, which JUCE's parser then
+        reads. */
+    bool readPlainJsonObject (const char* p, JsonMembers& members)
     {
-        if (text.isEmpty() || isUnsafeForJsonParser (text))
-            return {};
+        // The white space of JUCE's parser, for the ASCII that is all we take.
+        auto isSpace = [] (char c) { return c == ' ' || (c >= 9 && c <= 13); };
+        auto skipSpace = [&p, &isSpace] { while (isSpace (*p)) ++p; };
 
-        return juce::JSON::parse (text);
+        // A string without escapes, p at its opening quote.
+        auto readString = [&p] (juce::String& text)
+        {
+            const auto* start = ++p;
+
+            for (; *p != '"'; ++p)
+                if (*p == 0 || *p == '\\')
+                    return false;
+
+            text = juce::String (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (p));
+            ++p;
+            return true;
+        };
+
+        skipSpace();
+        if (*p != '{')
+            return false;
+
+        for (++p;;)
+        {
+            skipSpace();
+            if (*p == '}')
+                return true;
+
+            juce::String name, value;
+            if (*p != '"' || ! readString (name) || name.isEmpty())
+                return false;
+
+            skipSpace();
+            if (*p != ':')
+                return false;
+
+            ++p;
+            skipSpace();
+
+            if (*p == '"')
+            {
+                if (! readString (value))
+                    return false;
+            }
+            else if (*p >= '0' && *p <= '9')
+            {
+                juce::int64 number = 0;
+
+                for (int digits = 1; *p >= '0' && *p <= '9'; ++p, ++digits)
+                {
+                    if (digits > 18)
+                        return false;
+
+                    number = number * 10 + (*p - '0');
+                }
+
+                if (! (isSpace (*p) || *p == ',' || *p == '}'))
+                    return false;
+
+                value = juce::String (number);
+            }
+            else
+            {
+                return false;
+            }
+
+            members.emplace_back (std::move (name), std::move (value));
+
+            skipSpace();
+            if (*p == ',')
+                ++p;
+            else if (*p != '}')
+                return false;
+        }
     }
 
-    /** The text form of one key of a JSON object: strings and numbers as text,
-        everything else (a missing key, a value that is not an object) empty. */
-    juce::String jsonText (const juce::var& json, const char* key)
+    /** The members of the JSON object of a text that hold a string or a number,
+        as texts; none for text that is not such an object. */
+    JsonMembers parseJson (const juce::String& text)
     {
-        auto* object = json.getDynamicObject();
-        if (object == nullptr)
-            return {};
+        JsonMembers members;
 
-        const auto& value = object->getProperty (key);
-        if (value.isString() || value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
-            return value.toString();
+        if (text.isEmpty() || isUnsafeForJsonParser (text))
+            return members;
+
+        if (readPlainJsonObject (text.toRawUTF8(), members))
+            return members;
+
+        members.clear();
+        const auto json = juce::JSON::parse (text);
+
+        if (auto* object = json.getDynamicObject())
+            for (const auto& property : object->getProperties())
+                if (property.value.isString() || property.value.isInt() || property.value.isInt64()
+                     || property.value.isDouble() || property.value.isBool())
+                    members.emplace_back (property.name.toString(), property.value.toString());
+
+        return members;
+    }
+
+    /** The text of one member; empty when there is none. A name given twice
+        keeps its last value, as JUCE's parser does. */
+    juce::String jsonText (const JsonMembers& members, const char* key)
+    {
+        for (auto member = members.rbegin(); member != members.rend(); ++member)
+            if (member->first == key)
+                return member->second;
 
         return {};
     }
 
     //==============================================================================
-    /** The value of a label of a packed text, up to the label that follows it. */
+    /** The value of a label of a packed text, up to the label that follows it.
+        The labels are ASCII, so they are found among the UTF-8 bytes. */
     juce::String packedValue (const juce::String& packed, const char* label, const char* nextLabel)
     {
-        const auto start = packed.indexOf (label);
-        if (start < 0)
+        const auto* text = packed.toRawUTF8();
+        const auto* start = std::strstr (text, label);
+        if (start == nullptr)
             return {};
 
-        const auto valueStart = start + (int) std::strlen (label);
-        if (nextLabel == nullptr)
-            return packed.substring (valueStart);
+        const auto* valueStart = start + std::strlen (label);
+        const auto* end = nextLabel != nullptr ? std::strstr (valueStart, nextLabel) : nullptr;
 
-        const auto end = packed.indexOf (valueStart, nextLabel);
-        return packed.substring (valueStart, end < 0 ? packed.length() : end);
+        if (end == nullptr)
+            end = valueStart + std::strlen (valueStart);
+
+        return juce::String (juce::CharPointer_UTF8 (valueStart), juce::CharPointer_UTF8 (end));
     }
 
     juce::String formatOfFileType (const juce::String& fileType)
@@ -307,7 +429,7 @@ namespace
 
         juce::StringArray organisations;
         for (auto* society = findChild (&party, "AuthorsSociety");
-             society != nullptr && society->getTagName().equalsIgnoreCase ("AuthorsSociety");
+             society != nullptr && tagNameIs (society->getTagName(), "AuthorsSociety");
              society = nextElementAfter (society))
         {
             organisations.add (textAt (society, { "CompanyName" }));
@@ -480,12 +602,12 @@ juce::Array<Participant> RinReader::readParticipants() const
         if (reference == RinFormat::mainArtistReference || reference == RinFormat::recordLabelReference)
             continue;
 
-        parties.insert ({ reference, readParty (*party) });
+        parties.emplace (reference, readParty (*party));
     }
 
     for (auto* element : childElementsOf (find (root.get(), { "ResourceList", "SoundRecording" })))
     {
-        if (! element->getTagName().equalsIgnoreCase ("ContributorReference"))
+        if (! tagNameIs (element->getTagName(), "ContributorReference"))
             continue;
 
         const auto role = textAt (element, { "Role" });
@@ -500,11 +622,16 @@ juce::Array<Participant> RinReader::readParticipants() const
             participant.additionalRoles.add (entry);
     }
 
-    juce::Array<Participant> participants;
-    for (const auto& party : parties)
-        participants.add (party.second);
+    auto sessions = readSessions();
 
-    participants.addArray (readSessions());
+    juce::Array<Participant> participants;
+    participants.ensureStorageAllocated ((int) parties.size() + sessions.size());
+
+    for (auto& party : parties)
+        participants.add (std::move (party.second));
+
+    for (auto& session : sessions)
+        participants.add (std::move (session));
 
     if (participants.size() >= 2)
         sortParticipantsByIndex (participants.begin(), participants.end());

@@ -5,6 +5,8 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 /** Reads a RIN file into a Recording. Never throws and never waits for a
     dialog: its two alerts go through the dialogs interface, which posts them
@@ -16,6 +18,10 @@
     large, not UTF-8, not well-formed, a document type declaration, too many
     elements, not a RIN document...); a successful read empties it. */
 Recording readRinFile (const juce::File& file, juce::String* failureReason = nullptr);
+
+/** The members of a JSON object that hold a string or a number, as name and
+    text, in the order of the text. */
+using JsonMembers = std::vector<std::pair<juce::String, juce::String>>;
 
 //==============================================================================
 /** One read of one RIN file: parses and validates the document in its
@@ -70,7 +76,7 @@ private:
     juce::String readPartyNameFor (const juce::String& reference) const;
 
     std::unique_ptr<juce::XmlElement> root;
-    juce::var extras;
+    JsonMembers extras;
     float status = 0.0f;
     bool isForeignDocument = false;
 

@@ -45,10 +45,29 @@ namespace
         U+10FFFF, and no NUL, which no XML document may hold. */
     bool isStrictUtf8 (const unsigned char* data, size_t size)
     {
+        constexpr juce::uint64 lowBits = 0x0101010101010101ull;
+        constexpr juce::uint64 highBits = 0x8080808080808080ull;
         size_t i = 0;
 
         while (i < size)
         {
+            // Our files are nearly all ASCII: eight such bytes are taken at
+            // once, checked only for a NUL among them.
+            if (size - i >= 8)
+            {
+                juce::uint64 word;
+                std::memcpy (&word, data + i, sizeof (word));
+
+                if ((word & highBits) == 0)
+                {
+                    if (((word - lowBits) & ~word & highBits) != 0)
+                        return false;
+
+                    i += 8;
+                    continue;
+                }
+            }
+
             const auto first = data[i];
 
             if (first < 0x80)

@@ -31,6 +31,21 @@ namespace
         return juce::CharacterFunctions::isLetterOrDigit (c);
     }
 
+    /** isNameCharacter for each ASCII byte, looked up rather than tested:
+        names are most of what the scan reads character by character. */
+    struct AsciiNameCharacters
+    {
+        AsciiNameCharacters()
+        {
+            for (int c = 0; c < 128; ++c)
+                table[c] = c != 0 && isNameCharacter ((juce::juce_wchar) c);
+        }
+
+        bool table[128] {};
+    };
+
+    const AsciiNameCharacters asciiNameCharacters;
+
     const char* skipName (const char* p)
     {
         for (;;)
@@ -39,7 +54,7 @@ namespace
 
             if (byte < 0x80)
             {
-                if (byte == 0 || ! isNameCharacter (byte))
+                if (! asciiNameCharacters.table[byte])
                     return p;
 
                 ++p;
@@ -65,7 +80,7 @@ namespace
     /** Moves past the next occurrence of the terminator; false when there is none. */
     bool skipPast (const char*& p, const char* terminator)
     {
-        const auto* found = std::strstr (p, terminator);
+        const auto* found = terminator[1] == 0 ? std::strchr (p, terminator[0]) : std::strstr (p, terminator);
         if (found == nullptr)
             return false;
 
@@ -175,9 +190,14 @@ namespace
         }
     }
 
-    bool startsWith (const char* p, const char* prefix)
+    /** Inline, as it runs at every "<" and most tests end at the second byte. */
+    inline bool startsWith (const char* p, const char* prefix)
     {
-        return std::strncmp (p, prefix, std::strlen (prefix)) == 0;
+        for (; *prefix != 0; ++p, ++prefix)
+            if (*p != *prefix)
+                return false;
+
+        return true;
     }
 }
 

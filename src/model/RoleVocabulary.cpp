@@ -760,11 +760,43 @@ namespace
 
     /** Both lists of a category, built once, so that the look-ups below read
         them in place instead of copying nineteen lists at every call. */
+    /** Where each value of a list first stands, as StringArray::indexOf finds
+        it, without reading the list: the RIN reader and writer convert every
+        role. */
+    using Positions = std::unordered_map<juce::String, int>;
+
+    Positions positionsOf (const juce::StringArray& list)
+    {
+        Positions positions;
+
+        for (int i = 0; i < list.size(); ++i)
+            positions.emplace (list[i], i);
+
+        return positions;
+    }
+
+    int positionIn (const Positions& positions, const juce::String& value)
+    {
+        const auto found = positions.find (value);
+        return found != positions.end() ? found->second : -1;
+    }
+
     struct CategoryValues
     {
-        const char* name;
+        CategoryValues (const char* nameToUse, juce::StringArray userFacingToUse, juce::StringArray rinFacingToUse)
+            : name (nameToUse),
+              userFacing (std::move (userFacingToUse)),
+              rinFacing (std::move (rinFacingToUse)),
+              userFacingPositions (positionsOf (userFacing)),
+              rinFacingPositions (positionsOf (rinFacing))
+        {
+        }
+
+        juce::String name;
         juce::StringArray userFacing;
         juce::StringArray rinFacing;
+        Positions userFacingPositions;
+        Positions rinFacingPositions;
     };
 
     const std::vector<CategoryValues>& valuesInSearchOrder()
@@ -774,7 +806,7 @@ namespace
             std::vector<CategoryValues> built;
 
             for (auto& entry : categoriesInSearchOrder())
-                built.push_back ({ entry.name, entry.userFacing(), entry.rinFacing() });
+                built.emplace_back (entry.name, entry.userFacing(), entry.rinFacing());
 
             return built;
         }();
@@ -784,7 +816,7 @@ namespace
 
     /** Each value with the first category, in search order, whose list holds
         it: the RIN reader and writer look up a category for every role. */
-    using CategoryIndex = std::unordered_map<juce::String, const char*>;
+    using CategoryIndex = std::unordered_map<juce::String, juce::String>;
 
     CategoryIndex indexCategories (juce::StringArray CategoryValues::* list)
     {
@@ -800,7 +832,7 @@ namespace
     juce::String categoryFromIndex (const CategoryIndex& index, const juce::String& value)
     {
         const auto found = index.find (value);
-        return found != index.end() ? juce::String (found->second) : juce::String();
+        return found != index.end() ? found->second : juce::String();
     }
 
     // Names and values are compared exactly: case-sensitive, no trimming
@@ -855,37 +887,73 @@ juce::String categoryOfRinFacingValue (const juce::String& value)
     return categoryFromIndex (index, value);
 }
 
+namespace
+{
+    /** A RIN-facing value's place: the first category, in search order, whose
+        list holds it, and its first position there. */
+    struct RinFacingPlace
+    {
+        const CategoryValues* category;
+        int position;
+    };
+
+    const RinFacingPlace* findRinFacingPlace (const juce::String& value)
+    {
+        static const auto places = []
+        {
+            std::unordered_map<juce::String, RinFacingPlace> built;
+
+            for (auto& entry : valuesInSearchOrder())
+                for (int i = 0; i < entry.rinFacing.size(); ++i)
+                    built.emplace (entry.rinFacing[i], RinFacingPlace { &entry, i });
+
+            return built;
+        }();
+
+        const auto found = places.find (value);
+        return found != places.end() ? &found->second : nullptr;
+    }
+}
+
 juce::String toRinFacing (const juce::String& category, const juce::String& value)
 {
     const auto categoryToUse = category.isEmpty() ? categoryOfUserFacingValue (value) : category;
+    const auto* entry = findCategory (categoryToUse);
 
-    const auto& userFacing = userFacingValuesOf (categoryToUse);
-    const auto& rinFacing = rinFacingValuesOf (categoryToUse);
-
-    const auto index = userFacing.indexOf (value);
-
-    if (index < 0 || index >= rinFacing.size())
+    if (entry == nullptr)
         return {};
 
-    return rinFacing[index];
+    const auto index = positionIn (entry->userFacingPositions, value);
+
+    if (index < 0 || index >= entry->rinFacing.size())
+        return {};
+
+    return entry->rinFacing[index];
 }
 
 RoleEntry toUserFacing (const juce::String& value, const juce::String& category)
 {
-    const auto categoryToUse = category.isEmpty() ? categoryOfRinFacingValue (value) : category;
+    const CategoryValues* entry = nullptr;
+    int index = -1;
 
-    const auto& rinFacing = rinFacingValuesOf (categoryToUse);
-    const auto& userFacing = userFacingValuesOf (categoryToUse);
+    // Without a category, one look-up finds both the category and the place.
+    if (category.isEmpty())
+    {
+        if (auto* place = findRinFacingPlace (value))
+        {
+            entry = place->category;
+            index = place->position;
+        }
+    }
+    else if ((entry = findCategory (category)) != nullptr)
+    {
+        index = positionIn (entry->rinFacingPositions, value);
+    }
 
-    if (rinFacing.size() != userFacing.size() || rinFacing.isEmpty())
+    if (entry == nullptr || entry->rinFacing.size() != entry->userFacing.size() || index < 0)
         return {};
 
-    const auto index = rinFacing.indexOf (value);
-
-    if (index < 0)
-        return {};
-
-    return { categoryToUse, userFacing[index] };
+    return { entry->name, entry->userFacing[index] };
 }
 
 //==============================================================================

@@ -846,3 +846,76 @@ TEST (RinReader, TenThousandsOfSessionsMergeByVenueInOnePass)
     EXPECT_EQ (roleTexts (studios[1]), juce::StringArray ({ "Studio|Tracking" }));
     EXPECT_EQ (studios.getLast().name, "Venue " + juce::String (sessionCount - 1));
 }
+
+TEST (RinReader, ExtrasReadExactlyAsJucesJsonParserReadsThem)
+{
+    // What the extras held when every text went through JUCE's parser.
+    auto juceReading = [] (const juce::String& text, const char* key) -> juce::String
+    {
+        const auto json = juce::JSON::parse (text);
+
+        if (auto* object = json.getDynamicObject())
+        {
+            const auto& value = object->getProperty (key);
+            if (value.isString() || value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
+                return value.toString();
+        }
+
+        return {};
+    };
+
+    const char* const texts[] = {
+        R"({"isni": "I-1", "manager": " Kim ", "index": 3})",
+        "{\n\t\"city\" :\r \"Bristol\" ,\f\"index\":007\v}",
+        R"({"city": "A",})",
+        R"({"city": "A", "city": "B", "index": 1, "index": "2"})",
+        R"({"city": "A\"B", "notes": "line\nnext", "state": "\u00e9", "email": "a\/b"})",
+        R"({'city': 'A'})",
+        R"({"city": 'A', "state": "S"})",
+        R"({"index": -4, "city": 1.5, "state": 2e3})",
+        R"({"city": true, "state": null, "notes": false, "email": "e"})",
+        R"({"city": {"a": 1}, "state": [1, 2], "email": "e"})",
+        R"({"city": "A"} and then some)",
+        R"({"city": "A")",
+        R"({"city": "A" "state": "B"})",
+        R"({"": "x", "city": "A"})",
+        "\xc2\xa0{\"city\": \"A\"}",
+        "{\"city\": \"Zo\xc3\xab \xe2\x99\xaa\", \"notes\": \"\xf0\x9d\x84\x9e\"}",
+        R"(["city", "A"])",
+        R"({})",
+        R"({"index": 5])",
+        R"({"index": 5x, "city": "A"})",
+        R"({"index": 123456789012345678})",
+        R"({"index": 2147483648, "city": 0})",
+        R"("just a string")",
+        R"({"city" "A"})",
+        R"({, "city": "A"})",
+        "",
+        "   ",
+    };
+
+    for (const auto* text : texts)
+    {
+        SCOPED_TRACE (text);
+        const auto json = juce::String::fromUTF8 (text);
+
+        Participant read;
+        applyParticipantExtras (json, read);
+
+        Participant expected;
+        expected.setIsni (juceReading (json, "isni"));
+        expected.setManager (juceReading (json, "manager"));
+        expected.setAttorney (juceReading (json, "attorney"));
+        expected.setAddress2 (juceReading (json, "address2"));
+        expected.setCity (juceReading (json, "city"));
+        expected.setState (juceReading (json, "state"));
+        expected.setPostCode (juceReading (json, "post_code"));
+        expected.setEmail (juceReading (json, "email"));
+        expected.setNotes (juceReading (json, "notes"));
+
+        EXPECT_EQ (participantToFormFields (read), participantToFormFields (expected));
+        const auto index = juceReading (json, "index").getLargeIntValue();
+        EXPECT_EQ (read.index, (int) juce::jlimit ((juce::int64) std::numeric_limits<int>::min(),
+                                                   (juce::int64) std::numeric_limits<int>::max(), index));
+    }
+}

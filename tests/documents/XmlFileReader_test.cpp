@@ -133,6 +133,43 @@ TEST (XmlFileReader, InvalidUtf8IsRefusedAndByteOrderMarksKeepWorking)
     }
 }
 
+TEST (XmlFileReader, AnInvalidByteIsFoundWhereverItStands)
+{
+    // ASCII text is checked eight bytes at a time: a bad byte must be found
+    // at every place within such a group and in the bytes after the last.
+    TemporaryHome home;
+    const std::string start = "<Root><Title>";
+    const std::string end = "</Title></Root>";
+
+    struct Case { const char* name; std::string bad; };
+    const Case cases[] = {
+        { "a NUL byte", std::string (1, '\0') },
+        { "a stray continuation", "\x80" },
+        { "a byte that starts nothing", "\xff" },
+        { "a sequence cut short", "\xe2\x99" },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (size_t before = 0; before < 20; ++before)
+        {
+            SCOPED_TRACE (juce::String (c.name) + " after " + juce::String ((int) before) + " letters");
+            juce::String error;
+            const auto bytes = start + std::string (before, 'a') + c.bad + std::string (19 - before, 'b') + end;
+            const auto file = home.folder().getChildFile ("t.xml");
+            file.replaceWithData (bytes.data(), bytes.size());
+
+            EXPECT_EQ (XmlFileReader::read (file, &error), nullptr);
+            EXPECT_EQ (error, "It is not valid UTF-8 text.");
+        }
+    }
+
+    // The same text with nothing wrong in it reads.
+    const auto good = home.folder().getChildFile ("good.xml");
+    good.replaceWithText (start + std::string (40, 'a') + "\xc3\xa9" + end);
+    EXPECT_NE (XmlFileReader::read (good), nullptr);
+}
+
 TEST (XmlFileReader, ElementCountIsBoundedBeforeTheTreeIsBuilt)
 {
     juce::String error;
