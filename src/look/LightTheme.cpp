@@ -138,12 +138,40 @@ bool LightTheme::isColourButton (const juce::Button& button)
     return dynamic_cast<const BrdlColourButton*> (&button) != nullptr;
 }
 
+namespace
+{
+    // Debian ships no Arial, and FreeType's font list knows no substitutes:
+    // the face would come out empty. Liberation Sans and URW's Nimbus Sans
+    // (which the set-up installs) are drawn to Arial's widths.
+    juce::Font withInstalledFamily (juce::Font font)
+    {
+        if (font.getTypefaceName() != "Arial")
+            return font;
+
+        const auto installed = juce::Font::findAllTypefaceNames();
+
+        if (installed.contains ("Arial"))
+            return font;
+
+        for (auto* twin : { "Liberation Sans", "Nimbus Sans" })
+        {
+            if (installed.contains (twin))
+            {
+                font.setTypefaceName (twin);
+                break;
+            }
+        }
+
+        return font;
+    }
+}
+
 juce::Typeface::Ptr LightTheme::findTypefaceFor (juce::LookAndFeel& look, const juce::Font& font)
 {
     if (auto embedded = findEmbeddedTypeface (font))
         return embedded;
 
-    return look.juce::LookAndFeel::getTypefaceForFont (font);
+    return look.juce::LookAndFeel::getTypefaceForFont (withInstalledFamily (font));
 }
 
 juce::Typeface::Ptr LightTheme::getTypefaceForFont (const juce::Font& font)

@@ -130,3 +130,19 @@ TEST (ThemeFonts, LabelsAndColourButtonsDrawInTheEmbeddedFaces)
 
     EXPECT_GT (differingPixels (dinCaption, montserratCaption), 50);
 }
+
+TEST (ThemeFonts, ArialDrawsInABoldFaceEvenWhereTheSystemHasNoArial)
+{
+    // The loaded-file list numbers its rows in bold Arial 12.
+    const auto installed = juce::Font::findAllTypefaceNames();
+
+    if (! installed.contains ("Arial") && ! installed.contains ("Liberation Sans") && ! installed.contains ("Nimbus Sans"))
+        GTEST_SKIP() << "no Arial nor a face with its metrics is installed";
+
+    LightTheme theme;
+    const auto face = theme.getTypefaceForFont (juce::Font ("Arial", 12.0f, juce::Font::bold));
+
+    ASSERT_NE (face, nullptr);
+    EXPECT_TRUE (face->getName().isNotEmpty());
+    EXPECT_TRUE (face->getStyle().containsIgnoreCase ("Bold")) << face->getStyle();
+}
