@@ -5,6 +5,7 @@
 #include "documents/SessionConfig.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
+#include "look/VellumArtwork.h"
 #include "publishing/UploadIcons.h"
 
 namespace
@@ -99,7 +100,7 @@ void SelectFilesComponent::rebuildLists()
 
 void SelectFilesComponent::addRinRow (const juce::String& name, const juce::String& path)
 {
-    auto* row = rinRows.add (std::make_unique<RinListEntry> (true, rinRows.size() % 2 == 0, false, UploadIcons::rinFile()));
+    auto* row = rinRows.add (std::make_unique<RinListEntry> (true, rinRows.size() % 2 == 0, false, VellumArtwork::recordingIconSvg()));
     row->setComponentID (path);
     showRow (*row, name);
 }

@@ -12,7 +12,6 @@ namespace
 
 namespace UploadIcons
 {
-    juce::String rinFile()      { return textOf (VellumBinaryData::UploadRinFile_svg, VellumBinaryData::UploadRinFile_svgSize); }
     juce::String album()        { return textOf (VellumBinaryData::UploadAlbum_svg, VellumBinaryData::UploadAlbum_svgSize); }
     juce::String attachImage()  { return textOf (VellumBinaryData::UploadAttachImage_svg, VellumBinaryData::UploadAttachImage_svgSize); }
     juce::String attachImages() { return textOf (VellumBinaryData::UploadAttachImages_svg, VellumBinaryData::UploadAttachImages_svgSize); }

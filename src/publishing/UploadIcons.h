@@ -5,7 +5,6 @@
 /** The SVG texts of the upload page's icons, compiled into the program. */
 namespace UploadIcons
 {
-    juce::String rinFile();
     juce::String album();
     juce::String attachImage();
     juce::String attachImages();

@@ -66,6 +66,7 @@ TEST (UploadPageLook, SectionsRowsAndButtonsSitWhereTheyBelong)
         { "file section surface", { 70, 60 }, juce::Colours::white },
         { "first file row is shaded", { 100 + 200, 165 + 2 }, juce::Colour (0xffededed) },
         { "second file row is not", { 100 + 200, 215 + 2 }, juce::Colours::white },
+        { "second file row, without an image, shows the recording icon", { 100 + 10 + 25, 215 + 25 }, juce::Colour (0xff29abe2) },
         { "first file row's thumbnail", { 100 + 25, 165 + 25 }, juce::Colours::orange },
         { "first release row's cover", { 100 + 25, 365 + 25 }, juce::Colour::fromHSV (0.0f, 0.8f, 0.9f, 1.0f) },
         { "\"+2\" square after seven thumbnails", { 110 + 7 * 60 + 3, 365 + 3 }, juce::Colour (0xff777777) },
