@@ -1,8 +1,25 @@
 #include "service/ProgressWindowThread.h"
 
+#include "service/AccountActionThread.h"
+#include "service/DeleteEntriesThread.h"
+#include "service/GetEntriesThread.h"
+#include "service/LogSender.h"
+#include "service/UpdateThread.h"
+#include "service/UploadThread.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
+
+// Every worker of this folder that shows a progress window leaves nothing of
+// it behind.
+static_assert (std::is_base_of_v<ProgressWindowThread, AccountActionThread>);
+static_assert (std::is_base_of_v<ProgressWindowThread, DeleteEntriesThread>);
+static_assert (std::is_base_of_v<ProgressWindowThread, GetEntriesThread>);
+static_assert (std::is_base_of_v<ProgressWindowThread, LogSender>);
+static_assert (std::is_base_of_v<ProgressWindowThread, UpdateThread>);
+static_assert (std::is_base_of_v<ProgressWindowThread, UploadThread>);
 
 namespace
 {
