@@ -1,5 +1,7 @@
 #include "look/EmbeddedFonts.h"
 
+#include "VellumFonts.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -224,6 +226,63 @@ TEST (EmbeddedFonts, GettersAreSafeFromSeveralThreadsAtOnce)
             EXPECT_EQ (seen[(size_t) t][index], seen[0][index]);
 
         EXPECT_EQ (allFaces()[index].getter().getTypefacePtr().get(), seen[0][index]);
+    }
+}
+
+TEST (EmbeddedFonts, FacesMatchJucesOwnTypefacesOfTheSameBytesGlyphForGlyph)
+{
+    // The faces are read without JUCE's system font list, yet must draw exactly
+    // as JUCE's own typeface from the same bytes: same metrics, same advances,
+    // same outlines, for the characters a user types and one no face has.
+    struct Case { const char* name; Getter getter; const char* data; int size; };
+
+    const Case cases[] = {
+        { "Regular",  getMontserratRegularFont,  VellumFonts::MontserratRegular_ttf,  VellumFonts::MontserratRegular_ttfSize  },
+        { "SemiBold", getMontserratSemiBoldFont, VellumFonts::MontserratSemiBold_ttf, VellumFonts::MontserratSemiBold_ttfSize },
+        { "Bold",     getMontserratBoldFont,     VellumFonts::MontserratBold_ttf,     VellumFonts::MontserratBold_ttfSize     },
+        { "DIN",      getAlteDinFont,            VellumFonts::OSPDIN_ttf,             VellumFonts::OSPDIN_ttfSize             },
+    };
+
+    juce::String characters;
+
+    for (juce::juce_wchar c = 32; c < 0x250; ++c)
+        if (c < 127 || c >= 160)
+            characters << juce::String::charToString (c);
+
+    characters += juce::String (juce::CharPointer_UTF8 ("\xd0\x96\xd0\xb8\xd0\xb2\xd0\xbe \xe2\x82\xac \xe2\x80\x9c\xe2\x80\x9d \xe4\xb8\xad"));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto ours = c.getter().getTypefacePtr();
+        const auto juces = juce::Typeface::createSystemTypefaceFor (c.data, (size_t) c.size);
+        ASSERT_NE (juces, nullptr);
+
+        EXPECT_EQ (ours->getName(), juces->getName());
+        EXPECT_EQ (ours->getStyle(), juces->getStyle());
+        EXPECT_EQ (ours->getAscent(), juces->getAscent());
+        EXPECT_EQ (ours->getDescent(), juces->getDescent());
+        EXPECT_EQ (ours->getHeightToPointsFactor(), juces->getHeightToPointsFactor());
+        EXPECT_EQ (ours->getStringWidth (characters), juces->getStringWidth (characters));
+
+        for (auto character : characters)
+        {
+            const auto text = juce::String::charToString (character);
+            juce::Array<int> ourGlyphs, juceGlyphs;
+            juce::Array<float> ourOffsets, juceOffsets;
+            ours->getGlyphPositions (text, ourGlyphs, ourOffsets);
+            juces->getGlyphPositions (text, juceGlyphs, juceOffsets);
+
+            ASSERT_EQ (ourGlyphs, juceGlyphs) << "U+" << juce::String::toHexString ((int) character);
+            EXPECT_EQ (ourOffsets, juceOffsets) << "U+" << juce::String::toHexString ((int) character);
+
+            for (auto glyph : ourGlyphs)
+            {
+                juce::Path ourShape, juceShape;
+                EXPECT_EQ (ours->getOutlineForGlyph (glyph, ourShape), juces->getOutlineForGlyph (glyph, juceShape));
+                EXPECT_TRUE (ourShape == juceShape) << "U+" << juce::String::toHexString ((int) character);
+            }
+        }
     }
 }
 
