@@ -62,7 +62,6 @@ MainComponent::MainComponent (MainWindow* owner)
       loginView (this)
 {
     setOpaque (true);
-    juce::LookAndFeel::setDefaultLookAndFeel (&theme);
 
     maintenanceBanner.setColour (juce::Label::backgroundColourId, juce::Colour (0x00ffffff));
     maintenanceBanner.setColour (juce::Label::textColourId, ThemePalette::accent());

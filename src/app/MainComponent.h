@@ -160,6 +160,19 @@ private:
     std::array<DarkNavigationButton*, 8> navigationButtonsInMemberOrder();
 
     //==============================================================================
+    /** The program's look, made the default before any other member exists:
+        members measure texts while they are made (the account workers' progress
+        windows do), and with JUCE's own default look that would read every
+        system font before the first paint. The destructor resets the default
+        before the members go; this one goes last. */
+    struct DefaultTheme
+    {
+        DefaultTheme() { juce::LookAndFeel::setDefaultLookAndFeel (&theme); }
+
+        LightTheme theme;
+    };
+
+    DefaultTheme defaultTheme;
     bool editorPageShown = false;
     MainWindow* ownerWindow;
     std::unique_ptr<juce::Drawable> logo;
@@ -201,7 +214,6 @@ private:
     ResultUpdater maintenanceResult { [this] { maintenanceCheckEnded(); } };
 
     AccountActionThread logoutWorker { &logoutResult, AccountActionThread::logOutAction };
-    LightTheme theme;
     GetVersionThread versionWorker { &versionResult, "publisher" };
     UpdateNotifier updateNotice;
     MaintenanceModeCheckThread maintenanceWorker { &maintenanceResult };
