@@ -21,7 +21,7 @@ namespace
     {
         auto asciiUpper = [] (unsigned char c) { return c >= 'a' && c <= 'z' ? (unsigned char) (c - 'a' + 'A') : c; };
 
-        for (auto* tag = tagName.toRawUTF8();; ++tag, ++name)
+        for (auto* tag = tagName.getCharPointer().getAddress();; ++tag, ++name)
         {
             const auto t = (unsigned char) *tag;
             const auto n = (unsigned char) *name;
@@ -45,8 +45,13 @@ namespace
             return nullptr;
 
         for (auto* child : parent->getChildIterator())
-            if (! child->isTextElement() && tagNameIs (child->getTagName(), name))
+        {
+            // A text element is the one with an empty tag name.
+            const auto& tagName = child->getTagName();
+
+            if (tagName.isNotEmpty() && tagNameIs (tagName, name))
                 return child;
+        }
 
         return nullptr;
     }
@@ -59,9 +64,22 @@ namespace
         return element;
     }
 
+    /** The same text as getAllSubText, which builds it in a stream of a
+        kilobyte even for an empty element: an element with no child or one
+        text child, as nearly all of ours are, gives it directly. */
     juce::String textOf (const juce::XmlElement* element)
     {
-        return element != nullptr ? element->getAllSubText() : juce::String();
+        if (element == nullptr || element->isTextElement())
+            return element != nullptr ? element->getAllSubText() : juce::String();
+
+        auto* first = element->getFirstChildElement();
+        if (first == nullptr)
+            return {};
+
+        if (first->getNextElement() == nullptr && first->isTextElement())
+            return first->getText();
+
+        return element->getAllSubText();
     }
 
     juce::String textAt (const juce::XmlElement* element, std::initializer_list<const char*> path)
@@ -299,6 +317,10 @@ namespace
 
         if (end == nullptr)
             end = valueStart + std::strlen (valueStart);
+
+        // Most values are empty: those share the empty text.
+        if (end == valueStart)
+            return {};
 
         return juce::String (juce::CharPointer_UTF8 (valueStart), juce::CharPointer_UTF8 (end));
     }
@@ -633,8 +655,7 @@ juce::Array<Participant> RinReader::readParticipants() const
     for (auto& session : sessions)
         participants.add (std::move (session));
 
-    if (participants.size() >= 2)
-        sortParticipantsByIndex (participants.begin(), participants.end());
+    sortParticipantsByIndex (participants.begin(), participants.end());
 
     return participants;
 }

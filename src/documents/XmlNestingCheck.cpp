@@ -80,7 +80,7 @@ namespace
     /** Moves past the next occurrence of the terminator; false when there is none. */
     bool skipPast (const char*& p, const char* terminator)
     {
-        const auto* found = terminator[1] == 0 ? std::strchr (p, terminator[0]) : std::strstr (p, terminator);
+        const auto* found = std::strstr (p, terminator);
         if (found == nullptr)
             return false;
 
@@ -190,13 +190,19 @@ namespace
         }
     }
 
-    /** Inline, as it runs at every "<" and most tests end at the second byte. */
-    inline bool startsWith (const char* p, const char* prefix)
+    bool startsWith (const char* p, const char* prefix)
     {
-        for (; *prefix != 0; ++p, ++prefix)
-            if (*p != *prefix)
+        return std::strncmp (p, prefix, std::strlen (prefix)) == 0;
+    }
+
+    /** Moves past the ">" that closes an end tag, where the parser goes too. */
+    bool skipEndTag (const char*& p)
+    {
+        while (*p != '>')
+            if (*p++ == 0)
                 return false;
 
+        ++p;
         return true;
     }
 }
@@ -230,13 +236,16 @@ XmlNestingCheck::Result XmlNestingCheck::check (const juce::String& text, int ma
             continue;
         }
 
-        if (startsWith (p, "<!--"))
+        // Every kind of markup is told apart by the byte after its "<".
+        const auto kind = p[1];
+
+        if (kind == '!' && p[2] == '-' && p[3] == '-')
         {
             p += 4;
             if (! skipPast (p, "-->"))
                 return Result::malformed;
         }
-        else if (startsWith (p, "<?"))
+        else if (kind == '?')
         {
             // Inside an element, the parser loops for ever on a processing
             // instruction that text follows; we never write one there.
@@ -244,15 +253,15 @@ XmlNestingCheck::Result XmlNestingCheck::check (const juce::String& text, int ma
             if (depth > 0 || ! skipPast (p, "?>"))
                 return Result::malformed;
         }
-        else if (startsWith (p, "<![CDATA["))
+        else if (kind == '!' && startsWith (p, "<![CDATA["))
         {
             p += 9;
             if (depth == 0 || ! skipPast (p, "]]>"))
                 return Result::malformed;
         }
-        else if (startsWith (p, "</"))
+        else if (kind == '/')
         {
-            if (depth == 0 || ! skipPast (p, ">"))
+            if (depth == 0 || ! skipEndTag (p))
                 return Result::malformed;
 
             // The parser reads nothing after its document element.

@@ -1,6 +1,7 @@
 #include "model/Countries.h"
 
 #include <array>
+#include <unordered_map>
 
 // RIN files carry a participant's country as its ISO 3166-1 alpha-2 code; the
 // user sees and picks the display name. Names are ASCII, as stored files and
@@ -387,11 +388,20 @@ juce::String countryCodeForName (const juce::String& name)
 
 juce::String countryNameForCode (const juce::String& code)
 {
-    for (auto& country : countries())
-        if (code == country.code)
-            return country.name;
+    // Every participant's country is looked up when a file is read: a map
+    // made once gives the first country of a code and shares its name.
+    static const auto names = []
+    {
+        std::unordered_map<juce::String, juce::String> built;
 
-    return {};
+        for (auto& country : countries())
+            built.emplace (country.code, country.name);
+
+        return built;
+    }();
+
+    const auto found = names.find (code);
+    return found != names.end() ? found->second : juce::String();
 }
 
 void buildCountryTables (juce::StringPairArray& table)
