@@ -19,9 +19,8 @@ namespace
     /** The same as text.containsIgnoreCase ("<!DOCTYPE"), which compares
         case-insensitively at every character and dominated reading a file:
         "<!" has no case, so only its occurrences need the slow comparison. */
-    bool containsDoctype (const juce::String& text)
+    bool containsDoctype (const char* p)
     {
-        const char* p = text.toRawUTF8();
 
         while ((p = std::strstr (p, "<!")) != nullptr)
         {
@@ -149,6 +148,74 @@ namespace
         return true;
     }
 
+    bool startsWithUtf16ByteOrderMark (const unsigned char* data, size_t size)
+    {
+        return size >= 2 && ((data[0] == 0xfe && data[1] == 0xff) || (data[0] == 0xff && data[1] == 0xfe));
+    }
+
+    /** Where UTF-8 bytes start their text: after a byte-order mark, if any.
+        False, with the reason, for bytes that are not strict UTF-8. */
+    bool findUtf8Text (const juce::MemoryBlock& bytes, size_t& start, juce::String* errorMessage)
+    {
+        const auto* data = static_cast<const unsigned char*> (bytes.getData());
+        const auto size = bytes.getSize();
+        start = size >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf ? 3 : 0;
+
+        // JUCE would take such bytes as Windows-1252 and the next save would
+        // keep the damage; refusing them keeps the user's text intact.
+        if (isStrictUtf8 (data + start, size - start))
+            return true;
+
+        setError (errorMessage, "It is not valid UTF-8 text.");
+        return false;
+    }
+
+    /** The reason for refusing a text that the nesting scan did not accept. */
+    bool isAcceptedNesting (XmlNestingCheck::Result result, juce::String* errorMessage)
+    {
+        switch (result)
+        {
+            case XmlNestingCheck::Result::acceptable:
+                return true;
+
+            case XmlNestingCheck::Result::tooDeep:
+                setError (errorMessage, "Its elements are nested too deeply.");
+                return false;
+
+            case XmlNestingCheck::Result::tooManyElements:
+                setError (errorMessage, "It holds more than " + juce::String (XmlFileReader::maxElementCount) + " elements.");
+                return false;
+
+            case XmlNestingCheck::Result::malformed:
+                break;
+        }
+
+        setError (errorMessage, notWellFormedMessage);
+        return false;
+    }
+
+    bool hasNoDoctype (const char* text, juce::String* errorMessage)
+    {
+        if (! containsDoctype (text))
+            return true;
+
+        setError (errorMessage, "The file holds a document type declaration, which is not accepted.");
+        return false;
+    }
+
+    /** JUCE's parse of a text that passed every check, with no input source,
+        so that nothing outside the text is ever loaded. */
+    std::unique_ptr<juce::XmlElement> parseCheckedText (const juce::String& text, juce::String* errorMessage)
+    {
+        juce::XmlDocument document (text);
+        document.setInputSource (nullptr);
+
+        auto element = document.getDocumentElement();
+        if (element == nullptr)
+            setError (errorMessage, notWellFormedMessage);
+
+        return element;
+    }
 }
 
 bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& bytes, juce::String* errorMessage)
@@ -177,70 +244,53 @@ bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& 
         return false;
     }
 
-    // The size may change while reading; never read more than the limit.
-    char buffer[65536];
+    // Read straight into the block, made one byte larger than the file so
+    // that the end shows at once. The size may change while reading; never
+    // read more than the limit.
+    constexpr auto limit = (size_t) maxXmlFileSize;
+    size_t size = 0;
+    bytes.setSize ((size_t) info.st_size + 1);
+
     for (;;)
     {
-        const auto count = ::read (descriptor.get(), buffer, sizeof (buffer));
+        if (size == bytes.getSize())
+            bytes.setSize (juce::jmin (limit + 1, size * 2));
+
+        const auto count = ::read (descriptor.get(), static_cast<char*> (bytes.getData()) + size, bytes.getSize() - size);
         if (count < 0)
         {
             if (errno == EINTR)
                 continue;
 
             setError (errorMessage, "The file could not be read.");
+            bytes.reset();
             return false;
         }
 
         if (count == 0)
             break;
 
-        if ((juce::int64) bytes.getSize() + count > maxXmlFileSize)
+        size += (size_t) count;
+
+        if (size > limit)
         {
             setError (errorMessage, tooLargeMessage());
             bytes.reset();
             return false;
         }
-
-        bytes.append (buffer, (size_t) count);
     }
 
+    bytes.setSize (size);
     return true;
 }
 
 std::unique_ptr<juce::XmlElement> XmlFileReader::parse (const juce::String& text, juce::String* errorMessage)
 {
-    if (containsDoctype (text))
-    {
-        setError (errorMessage, "The file holds a document type declaration, which is not accepted.");
+    if (! hasNoDoctype (text.toRawUTF8(), errorMessage)
+         || ! isAcceptedNesting (XmlNestingCheck::check (text, maxNestingDepth, maxElementCount), errorMessage))
         return nullptr;
-    }
 
-    switch (XmlNestingCheck::check (text, maxNestingDepth, maxElementCount))
-    {
-        case XmlNestingCheck::Result::acceptable:
-            break;
-
-        case XmlNestingCheck::Result::tooDeep:
-            setError (errorMessage, "Its elements are nested too deeply.");
-            return nullptr;
-
-        case XmlNestingCheck::Result::tooManyElements:
-            setError (errorMessage, "It holds more than " + juce::String (maxElementCount) + " elements.");
-            return nullptr;
-
-        case XmlNestingCheck::Result::malformed:
-            setError (errorMessage, notWellFormedMessage);
-            return nullptr;
-    }
-
-    juce::XmlDocument document (text);
-    document.setInputSource (nullptr);
-
-    auto element = document.getDocumentElement();
-    if (element == nullptr)
-        setError (errorMessage, notWellFormedMessage);
-
-    return element;
+    return parseCheckedText (text, errorMessage);
 }
 
 std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file, juce::String* errorMessage)
@@ -249,19 +299,39 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file, j
     if (! readRegularFile (file, bytes, errorMessage))
         return nullptr;
 
-    juce::String text;
-    if (! decodeText (bytes, text, errorMessage))
+    if (startsWithUtf16ByteOrderMark (static_cast<const unsigned char*> (bytes.getData()), bytes.getSize()))
+    {
+        juce::String text;
+        if (! decodeText (bytes, text, errorMessage))
+            return nullptr;
+
+        return parse (text, errorMessage);
+    }
+
+    // UTF-8 is checked in its own bytes and the white space that the parser
+    // would skip is cut out there, so one copy of the text is made, and the
+    // smallest: the same checks as parse, in the same order.
+    size_t start = 0;
+    if (! findUtf8Text (bytes, start, errorMessage))
         return nullptr;
 
-    return parse (text, errorMessage);
+    auto length = bytes.getSize() - start;
+    bytes.setSize (bytes.getSize() + 1, true);
+    auto* text = static_cast<char*> (bytes.getData()) + start;
+
+    if (! hasNoDoctype (text, errorMessage)
+         || ! isAcceptedNesting (XmlNestingCheck::checkAndCut (text, length, maxNestingDepth, maxElementCount), errorMessage))
+        return nullptr;
+
+    return parseCheckedText (juce::String::fromUTF8 (text, (int) length), errorMessage);
 }
 
 bool XmlFileReader::decodeText (const juce::MemoryBlock& bytes, juce::String& text, juce::String* errorMessage)
 {
     const auto* data = static_cast<const unsigned char*> (bytes.getData());
-    auto size = bytes.getSize();
+    const auto size = bytes.getSize();
 
-    if (size >= 2 && ((data[0] == 0xfe && data[1] == 0xff) || (data[0] == 0xff && data[1] == 0xfe)))
+    if (startsWithUtf16ByteOrderMark (data, size))
     {
         if (decodeUtf16 (data + 2, size - 2, data[0] == 0xfe, text))
             return true;
@@ -270,21 +340,13 @@ bool XmlFileReader::decodeText (const juce::MemoryBlock& bytes, juce::String& te
         return false;
     }
 
-    if (size >= 3 && data[0] == 0xef && data[1] == 0xbb && data[2] == 0xbf)
-    {
-        data += 3;
-        size -= 3;
-    }
-
-    // JUCE would take such bytes as Windows-1252 and the next save would
-    // keep the damage; refusing them keeps the user's text intact.
-    if (! isStrictUtf8 (data, size))
+    size_t start = 0;
+    if (! findUtf8Text (bytes, start, errorMessage))
     {
         text = {};
-        setError (errorMessage, "It is not valid UTF-8 text.");
         return false;
     }
 
-    text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), (int) size);
+    text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data + start), (int) (size - start));
     return true;
 }

@@ -207,88 +207,165 @@ namespace
     }
 }
 
-XmlNestingCheck::Result XmlNestingCheck::check (const juce::String& text, int maximumDepth, int maximumElements)
+namespace
 {
-    const char* p = text.toRawUTF8();
-    int depth = 0;
-    int elements = 0;
-
-    while (*p != 0)
+    /** Cuts runs out of a text in place, keeping the rest in order. The runs
+        come in the order of the text, behind the scan, so every byte moves at
+        most once and never over one that the scan has still to read. */
+    class Cutter
     {
-        if (*p != '<')
+    public:
+        explicit Cutter (char* textToCut) noexcept
+            : write (textToCut), kept (textToCut), start (textToCut) {}
+
+        bool isCutting() const noexcept  { return start != nullptr; }
+
+        void cut (const char* runStart, const char* runEnd) noexcept
         {
-            if (depth == 0)
-            {
-                // Only white space may stand before the document element.
-                if (! juce::CharacterFunctions::isWhitespace (characterAt (p)))
-                    return Result::malformed;
-
-                p = nextCharacter (p);
-            }
-            else
-            {
-                p += std::strcspn (p, "<&");
-
-                if (*p == '&' && ! skipReference (p))
-                    return Result::malformed;
-            }
-
-            continue;
+            const auto keptLength = (size_t) (runStart - kept);
+            std::memmove (write, kept, keptLength);
+            write += keptLength;
+            kept = runEnd;
         }
 
-        // Every kind of markup is told apart by the byte after its "<".
-        const auto kind = p[1];
-
-        if (kind == '!' && p[2] == '-' && p[3] == '-')
+        /** Moves the rest of the text and its NUL into place; gives the new length. */
+        size_t finish() noexcept
         {
-            p += 4;
-            if (! skipPast (p, "-->"))
-                return Result::malformed;
+            const auto rest = std::strlen (kept);
+            std::memmove (write, kept, rest + 1);
+            return (size_t) (write - start) + rest;
         }
-        else if (kind == '?')
-        {
-            // Inside an element, the parser loops for ever on a processing
-            // instruction that text follows; we never write one there.
-            p += 2;
-            if (depth > 0 || ! skipPast (p, "?>"))
-                return Result::malformed;
-        }
-        else if (kind == '!' && startsWith (p, "<![CDATA["))
-        {
-            p += 9;
-            if (depth == 0 || ! skipPast (p, "]]>"))
-                return Result::malformed;
-        }
-        else if (kind == '/')
-        {
-            if (depth == 0 || ! skipEndTag (p))
-                return Result::malformed;
 
-            // The parser reads nothing after its document element.
-            if (--depth == 0)
-                return Result::acceptable;
-        }
-        else
+    private:
+        char* write;
+        const char* kept;
+        char* const start;
+    };
+
+    /** The scan of check. With a cutter it also cuts out the white space that
+        stands alone between two tags: the parser skips such a run, looking
+        for the next tag, and keeps nothing of it, so the tree it builds is
+        the same without. Runs next to a comment, CDATA section or reference
+        stay, as the parser may keep them as part of a text. */
+    XmlNestingCheck::Result scan (const char* p, Cutter& cutter, size_t& length, int maximumDepth, int maximumElements)
+    {
+        using Result = XmlNestingCheck::Result;
+
+        int depth = 0;
+        int elements = 0;
+        bool followsTag = false;
+
+        auto accept = [&cutter, &length]
         {
-            bool opensElement = false;
-            if (! skipStartTag (p, opensElement))
-                return Result::malformed;
+            if (cutter.isCutting())
+                length = cutter.finish();
 
-            if (++elements > maximumElements)
-                return Result::tooManyElements;
+            return Result::acceptable;
+        };
 
-            if (! opensElement)
+        while (*p != 0)
+        {
+            if (*p != '<')
             {
                 if (depth == 0)
-                    return Result::acceptable;
+                {
+                    // Only white space may stand before the document element.
+                    if (! juce::CharacterFunctions::isWhitespace (characterAt (p)))
+                        return Result::malformed;
+
+                    p = nextCharacter (p);
+                }
+                else
+                {
+                    const auto* runStart = p;
+                    p += std::strcspn (p, "<&");
+
+                    if (cutter.isCutting() && followsTag && p[0] == '<' && p[1] != '!' && p[1] != '?'
+                         && std::strspn (runStart, " \t\r\n") == (size_t) (p - runStart))
+                        cutter.cut (runStart, p);
+
+                    followsTag = false;
+
+                    if (*p == '&' && ! skipReference (p))
+                        return Result::malformed;
+                }
 
                 continue;
             }
 
-            if (++depth > maximumDepth)
-                return Result::tooDeep;
-        }
-    }
+            followsTag = false;
 
-    return depth == 0 ? Result::malformed : Result::acceptable;
+            // Every kind of markup is told apart by the byte after its "<".
+            const auto kind = p[1];
+
+            if (kind == '!' && p[2] == '-' && p[3] == '-')
+            {
+                p += 4;
+                if (! skipPast (p, "-->"))
+                    return Result::malformed;
+            }
+            else if (kind == '?')
+            {
+                // Inside an element, the parser loops for ever on a processing
+                // instruction that text follows; we never write one there.
+                p += 2;
+                if (depth > 0 || ! skipPast (p, "?>"))
+                    return Result::malformed;
+            }
+            else if (kind == '!' && startsWith (p, "<![CDATA["))
+            {
+                p += 9;
+                if (depth == 0 || ! skipPast (p, "]]>"))
+                    return Result::malformed;
+            }
+            else if (kind == '/')
+            {
+                if (depth == 0 || ! skipEndTag (p))
+                    return Result::malformed;
+
+                // The parser reads nothing after its document element.
+                if (--depth == 0)
+                    return accept();
+
+                followsTag = true;
+            }
+            else
+            {
+                bool opensElement = false;
+                if (! skipStartTag (p, opensElement))
+                    return Result::malformed;
+
+                if (++elements > maximumElements)
+                    return Result::tooManyElements;
+
+                followsTag = true;
+
+                if (! opensElement)
+                {
+                    if (depth == 0)
+                        return accept();
+
+                    continue;
+                }
+
+                if (++depth > maximumDepth)
+                    return Result::tooDeep;
+            }
+        }
+
+        return depth == 0 ? Result::malformed : accept();
+    }
+}
+
+XmlNestingCheck::Result XmlNestingCheck::check (const juce::String& text, int maximumDepth, int maximumElements)
+{
+    Cutter none (nullptr);
+    size_t length = 0;
+    return scan (text.toRawUTF8(), none, length, maximumDepth, maximumElements);
+}
+
+XmlNestingCheck::Result XmlNestingCheck::checkAndCut (char* text, size_t& length, int maximumDepth, int maximumElements)
+{
+    Cutter cutter (text);
+    return scan (text, cutter, length, maximumDepth, maximumElements);
 }

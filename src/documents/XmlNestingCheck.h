@@ -27,4 +27,11 @@ struct XmlNestingCheck
     /** Scans the text up to the end of its document element, counting its
         elements as it goes. */
     static Result check (const juce::String& text, int maximumDepth, int maximumElements);
+
+    /** The same scan of a NUL-terminated UTF-8 text that may be changed: when
+        it is acceptable, the white space that stands alone between two tags
+        has been cut out of it in place and length holds its new length. The
+        parser builds the same tree from it with less to read, which is most
+        of the cost of reading an indented file. */
+    static Result checkAndCut (char* text, size_t& length, int maximumDepth, int maximumElements);
 };

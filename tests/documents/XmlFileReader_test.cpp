@@ -1,4 +1,6 @@
+#include "documents/RinWriter.h"
 #include "documents/XmlFileReader.h"
+#include "support/RinFixtures.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,71 @@ TEST (XmlFileReader, AnInvalidByteIsFoundWhereverItStands)
     const auto good = home.folder().getChildFile ("good.xml");
     good.replaceWithText (start + std::string (40, 'a') + "\xc3\xa9" + end);
     EXPECT_NE (XmlFileReader::read (good), nullptr);
+}
+
+TEST (XmlFileReader, AFileGivesTheTreeThatJuceBuildsFromItsText)
+{
+    // Reading a file cuts out the white space between tags that the parser
+    // skips: the tree must be the one that the parser builds from the text
+    // as it stands, wherever white space, comments, CDATA and references are.
+    TemporaryHome home;
+
+    const std::string texts[] = {
+        RinWriter (RinFixtures::typicalRecording()).toText().toStdString(),
+        "<r>  a <b/> c  <d> </d>\t<e>x</e>\r\n</r>",
+        "<r>  <!-- c -->  <b/>  <!-- d -->x  <c/><!-- e -->  </r>",
+        "<r>  <![CDATA[ x ]]>  <b/> <![CDATA[]]> </r>",
+        "<r>  &amp;  <b/> &#32; <c/>&lt;  <d/></r>",
+        "<r>\xc2\xa0<b/>\xe3\x80\x80 <c/>  \xc2\xa0  <d/> \xe2\x80\x83</r>",
+        "<r>\v<b/>\f <c/> \v </r>",
+        "<r a=\"x>y\"  b='1'>  <c d=\">\" e = '/>' />  </r>",
+        "<?xml version=\"1.0\"?>\n<!-- top -->\n  <r>\n  <a/>\n</r>\n  trailing <x> </x>",
+        "<r>\n  <a>\n    <b>\n      <c>  x  </c>\n    </b>\n  </a>\n</r>",
+        "<r><a>   </a><b>\n</b><c>\r\n\t</c></r>",
+        "<r>     </r>",
+        "<r/>",
+        "\xef\xbb\xbf  <r>  <a> \xc3\xa9 </a>  </r>",
+    };
+
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text.substr (0, 80));
+        juce::String error;
+        const auto read = XmlFileReader::read (writeBytes (home.folder(), "t.xml", text), &error);
+
+        const auto withoutMark = text.rfind ("\xef\xbb\xbf", 0) == 0 ? text.substr (3) : text;
+        const auto parsed = juce::parseXML (juce::String::fromUTF8 (withoutMark.data(), (int) withoutMark.size()));
+
+        ASSERT_NE (read, nullptr) << error;
+        ASSERT_NE (parsed, nullptr);
+        EXPECT_TRUE (read->isEquivalentTo (parsed.get(), false));
+        EXPECT_EQ (read->toString(), parsed->toString());
+    }
+}
+
+TEST (XmlFileReader, AFileIsRefusedAsItsTextIs)
+{
+    TemporaryHome home;
+
+    const juce::String texts[] = {
+        juce::String::repeatedString ("<a>\n  ", XmlFileReader::maxNestingDepth + 1),
+        "<r>\n" + juce::String::repeatedString ("  <a/>\n", XmlFileReader::maxElementCount) + "</r>",
+        "<r>  <a>  </b>  <c  </r>",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE r>\n<r>  <a/>  </r>",
+        "<r>  <a/>  <?pi?>  </r>",
+        "<r>  <a/>  ",
+        "  ",
+    };
+
+    for (const auto& text : texts)
+    {
+        SCOPED_TRACE (text.substring (0, 80));
+        juce::String fromFile, fromText;
+        EXPECT_EQ (XmlFileReader::read (writeText (home.folder(), "t.xml", text), &fromFile), nullptr);
+        EXPECT_EQ (XmlFileReader::parse (text, &fromText), nullptr);
+        EXPECT_EQ (fromFile, fromText);
+        EXPECT_TRUE (fromFile.isNotEmpty());
+    }
 }
 
 TEST (XmlFileReader, ElementCountIsBoundedBeforeTheTreeIsBuilt)
