@@ -217,8 +217,12 @@ void MainComponent::showPage (DarkNavigationButton& button, juce::Component& pag
         return;
     }
 
+    // Every page is sized for the page now shown: one sized while a taller
+    // page had its scroll bar would leave a dark strip beside it.
     if (beforeHeading != nullptr)
         beforeHeading();
+    else
+        resized();
 
     header.setPageHeading (button.getLabelText());
 }

@@ -118,6 +118,28 @@ TEST_F (WindowFixture, TitleBarIsBlackWithTheThemesGreyAndWhiteButtons)
     }
 }
 
+TEST_F (WindowFixture, EveryPageFillsTheViewportWhateverPageWasShownBefore)
+{
+    // The upload page is taller than the window and brings a scroll bar; the
+    // pages shown after it must not keep the width left beside that bar.
+    auto* content = window.getMainComponent();
+    auto& viewport = content->getPageViewport();
+    ASSERT_TRUE (viewport.isShowing());
+
+    for (const auto* text : { "Upload Credits", "Export PDF", "Recompilations", "Settings", "Upload Credits",
+                              "Published Credits", "Settings" })
+    {
+        SCOPED_TRACE (text);
+        content->getNavigationButton (text)->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return content->getHeader().getPageHeading() == text; }));
+
+        auto* page = viewport.getViewedComponent();
+        ASSERT_NE (page, nullptr);
+        const auto overflows = page->getHeight() > viewport.getHeight();
+        EXPECT_EQ (page->getWidth(), viewport.getWidth() - (overflows ? viewport.getScrollBarThickness() : 0));
+    }
+}
+
 TEST_F (WindowFixture, NoQuestionBeforeTheEditorPageWasShown)
 {
     window.closeButtonPressed();
