@@ -277,11 +277,17 @@ namespace
                 }
                 else
                 {
+                    // Most runs are the indentation before a tag: white space
+                    // is passed here, and only a text goes on to strcspn.
                     const auto* runStart = p;
-                    p += std::strcspn (p, "<&");
+                    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+                        ++p;
 
-                    if (cutter.isCutting() && followsTag && p[0] == '<' && p[1] != '!' && p[1] != '?'
-                         && std::strspn (runStart, " \t\r\n") == (size_t) (p - runStart))
+                    const bool isSpaceOnly = *p == '<' || *p == '&' || *p == 0;
+                    if (! isSpaceOnly)
+                        p += std::strcspn (p, "<&");
+
+                    if (cutter.isCutting() && isSpaceOnly && followsTag && p[0] == '<' && p[1] != '!' && p[1] != '?')
                         cutter.cut (runStart, p);
 
                     followsTag = false;
