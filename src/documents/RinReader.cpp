@@ -17,11 +17,11 @@ namespace
         compares through towupper at every character: reading a record tests
         tens of thousands of tag names. Bytes of ASCII are compared here, and a
         tag that holds anything else goes to the full comparison. */
-    bool tagNameIs (const juce::String& tagName, const char* name)
+    bool tagNameMatches (const juce::String& tagName, const char* tag, const char* name)
     {
         auto asciiUpper = [] (unsigned char c) { return c >= 'a' && c <= 'z' ? (unsigned char) (c - 'a' + 'A') : c; };
 
-        for (auto* tag = tagName.getCharPointer().getAddress();; ++tag, ++name)
+        for (;; ++tag, ++name)
         {
             const auto t = (unsigned char) *tag;
             const auto n = (unsigned char) *name;
@@ -35,6 +35,19 @@ namespace
             if (t == 0)
                 return true;
         }
+    }
+
+    inline bool tagNameIs (const juce::String& tagName, const char* name)
+    {
+        // Most tags differ from the name in their first letter: ASCII letters
+        // that differ in more than their case bit never match.
+        const auto* tag = tagName.getCharPointer().getAddress();
+        const auto first = (unsigned char) *tag;
+
+        if (first < 0x80 && (first | 0x20) != ((unsigned char) *name | 0x20))
+            return false;
+
+        return tagNameMatches (tagName, tag, name);
     }
 
     // Look-ups are case-insensitive on the whole tag name, prefix included. This
