@@ -21,7 +21,6 @@ namespace
         "<!" has no case, so only its occurrences need the slow comparison. */
     bool containsDoctype (const char* p)
     {
-
         while ((p = std::strstr (p, "<!")) != nullptr)
         {
             if (juce::CharPointer_UTF8 (p + 2).compareIgnoreCaseUpTo (juce::CharPointer_ASCII ("DOCTYPE"), 7) == 0)
