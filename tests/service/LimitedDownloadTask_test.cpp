@@ -137,6 +137,8 @@ TEST (LimitedDownloadTask, ABodyOverItsLimitFailsTheDownload)
         EXPECT_EQ (listener.succeeded, c.success);
 
         if (c.success)
+        {
             EXPECT_EQ (target.loadFileAsString().toStdString(), body);
+        }
     }
 }
