@@ -23,7 +23,10 @@ LoginContainer::~LoginContainer()
 {
     setLookAndFeel (nullptr);
     form = nullptr;
-    accountWorker.stopThread (5000);
+
+    if (accountWorker != nullptr)
+        accountWorker->stopThread (5000);
+
     cancelPendingUpdate();
 }
 
@@ -74,9 +77,10 @@ void LoginContainer::checkStoredSession()
         return;
     }
 
-    accountWorker.setAction (AccountActionThread::checkSessionAction);
+    auto& worker = getAccountWorker();
+    worker.setAction (AccountActionThread::checkSessionAction);
     checkingStoredSession = true;
-    accountWorker.launchThread();
+    worker.launchThread();
 }
 
 void LoginContainer::buttonClicked (juce::Button* button)
@@ -93,7 +97,9 @@ void LoginContainer::textEditorReturnKeyPressed (juce::TextEditor&)
 
 void LoginContainer::logIn()
 {
-    if (form == nullptr || accountWorker.isThreadRunning())
+    auto& worker = getAccountWorker();
+
+    if (form == nullptr || worker.isThreadRunning())
         return;
 
     email = form->getEmail();
@@ -101,19 +107,28 @@ void LoginContainer::logIn()
     // The service expects the password as Base64 of its UTF-8 bytes. Once the
     // worker has it, the form forgets it, and the worker drops its own copy
     // when the request starts, so no copy outlives the request.
-    accountWorker.setAction (AccountActionThread::logInAction);
-    accountWorker.setCredentials (email, juce::Base64::toBase64 (form->getPassword()));
+    worker.setAction (AccountActionThread::logInAction);
+    worker.setCredentials (email, juce::Base64::toBase64 (form->getPassword()));
     form->clearPassword();
 
-    accountWorker.launchThread();
+    worker.launchThread();
+}
+
+AccountActionThread& LoginContainer::getAccountWorker()
+{
+    if (accountWorker == nullptr)
+        accountWorker = std::make_unique<AccountActionThread> (static_cast<juce::AsyncUpdater*> (this), AccountActionThread::noAction);
+
+    return *accountWorker;
 }
 
 void LoginContainer::handleAsyncUpdate()
 {
-    const auto succeeded = accountWorker.getStatus() == 200 && accountWorker.getResponseCode() == 200;
+    auto& worker = getAccountWorker();
+    const auto succeeded = worker.getStatus() == 200 && worker.getResponseCode() == 200;
 
     if (succeeded)
-        user = accountWorker.getUser();
+        user = worker.getUser();
     else
         email.clear();
 
@@ -131,7 +146,7 @@ void LoginContainer::handleAsyncUpdate()
         return;
     }
 
-    const auto& reply = accountWorker.getResponseMessage();
+    const auto& reply = worker.getResponseMessage();
     showWarningMessage ("An error occurred during login",
                         reply.isNotEmpty() ? reply
                                            : juce::String ("Please make sure you have an active internet connection, and try again."));
@@ -151,7 +166,7 @@ juce::String LoginContainer::storeSession (bool succeeded)
         if (succeeded)
         {
             session.setSessionId (user.id);
-            session.setSessionToken (accountWorker.getToken());
+            session.setSessionToken (getAccountWorker().getToken());
             session.setShouldPersist (checkingStoredSession || (form != nullptr && form->shouldKeepLoggedIn()));
         }
         else

@@ -65,7 +65,11 @@ private:
 
     Listener* owner;
     std::unique_ptr<LoginForm> form;
-    AccountActionThread accountWorker { this, AccountActionThread::noAction };
+    AccountActionThread& getAccountWorker();
+
+    // Made on first use: its progress window is a desktop window of its own,
+    // which the first paint does not need.
+    std::unique_ptr<AccountActionThread> accountWorker;
     UserAccount user;
     juce::String email;
     bool checkingStoredSession = false;

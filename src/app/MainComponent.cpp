@@ -122,12 +122,15 @@ MainComponent::~MainComponent()
 
     // Every request ends early when its thread is asked to exit, so asking all
     // three first lets them finish side by side, and no thread is ever killed.
-    logoutWorker.signalThreadShouldExit();
-    versionWorker.signalThreadShouldExit();
-    maintenanceWorker.signalThreadShouldExit();
+    juce::Thread* const workers[] = { logoutWorker.get(), &versionWorker, &maintenanceWorker };
 
-    for (juce::Thread* worker : { (juce::Thread*) &logoutWorker, (juce::Thread*) &versionWorker, (juce::Thread*) &maintenanceWorker })
-        worker->waitForThreadToExit (-1);
+    for (auto* worker : workers)
+        if (worker != nullptr)
+            worker->signalThreadShouldExit();
+
+    for (auto* worker : workers)
+        if (worker != nullptr)
+            worker->waitForThreadToExit (-1);
 
     clearUnpersistedSession();
 
@@ -472,15 +475,23 @@ void MainComponent::resetMaintenanceMessageForTesting()
 //==============================================================================
 void MainComponent::startLogOut()
 {
-    if (! logoutWorker.isThreadRunning())
-        logoutWorker.launchThread();
+    // Made on first use: its progress window is a desktop window of its own,
+    // which the first paint does not need.
+    if (logoutWorker == nullptr)
+        logoutWorker = std::make_unique<AccountActionThread> (&logoutResult, AccountActionThread::logOutAction);
+
+    if (! logoutWorker->isThreadRunning())
+        logoutWorker->launchThread();
 }
 
 void MainComponent::logOutEnded()
 {
-    logoutWorker.waitForThreadToExit (1000);
+    if (logoutWorker == nullptr)
+        return;
 
-    if (logoutWorker.getStatus() != 200 || logoutWorker.getResponseCode() != 200)
+    logoutWorker->waitForThreadToExit (1000);
+
+    if (logoutWorker->getStatus() != 200 || logoutWorker->getResponseCode() != 200)
         return;
 
     try

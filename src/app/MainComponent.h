@@ -213,7 +213,7 @@ private:
     ResultUpdater versionResult { [this] { versionCheckEnded(); } };
     ResultUpdater maintenanceResult { [this] { maintenanceCheckEnded(); } };
 
-    AccountActionThread logoutWorker { &logoutResult, AccountActionThread::logOutAction };
+    std::unique_ptr<AccountActionThread> logoutWorker;
     GetVersionThread versionWorker { &versionResult, "publisher" };
     UpdateNotifier updateNotice;
     MaintenanceModeCheckThread maintenanceWorker { &maintenanceResult };
