@@ -533,7 +533,8 @@ void MainComponent::loginSucceeded()
     const auto& user = loginView.getUser();
     header.setUserName (user.firstName + " " + user.lastName);
 
-    getPages();
+    // The last user's search must not filter the new user's list.
+    getPages().entries.clearSearch();
     publishedButton.triggerClick();
 }
 

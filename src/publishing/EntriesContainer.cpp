@@ -161,6 +161,13 @@ void EntriesContainer::buttonClicked (juce::Button* button)
         loadEntries();
 }
 
+void EntriesContainer::clearSearch()
+{
+    searchEditor.clear();
+    searchEditor.setReadOnly (false);
+    lastSearchTerm.clear();
+}
+
 void EntriesContainer::textEditorReturnKeyPressed (juce::TextEditor& editor)
 {
     if (&editor == &searchEditor)

@@ -45,6 +45,10 @@ public:
     /** True while one of the page's requests runs. */
     bool isBusy() const;
 
+    /** Empties the search field and the term of the next load, and makes the
+        field editable: a new log-in lists all of that user's entries. */
+    void clearSearch();
+
     RecordingEntriesComponent& getRecordingsList() noexcept { return recordingsList; }
     RecordingReleasesComponent& getReleasesList() noexcept  { return releasesList; }
 

@@ -304,6 +304,15 @@ TEST_F (MainComponentFixture, LoginSucceededAsksFirstTimeAndReloadsPublishedCred
     MainComponent main (nullptr);
     pumpFor (50);
 
+    // A search left by the previous user of the window.
+    auto& published = main.getEntriesPage();
+    auto* search = dynamic_cast<juce::TextEditor*> (published.findChildWithID ("Search Text"));
+    ASSERT_NE (search, nullptr);
+    search->setText ("Drive");
+    dynamic_cast<juce::Button*> (published.findChildWithID ("Search"))->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("GET recordings").size() == 1 && ! published.isBusy(); }));
+    ASSERT_TRUE (juce::String (standin.journalFor ("GET recordings")[0].target).endsWith ("/search/Drive"));
+
     main.loginSucceeded();
     EXPECT_FALSE (main.getLoginView().isVisible());
 
@@ -311,7 +320,10 @@ TEST_F (MainComponentFixture, LoginSucceededAsksFirstTimeAndReloadsPublishedCred
     ASSERT_EQ (firstTime.size(), 1u);
     EXPECT_EQ (firstTime[0].target, "/api/users/first-time");
 
-    pumpFor (50);
+    EXPECT_EQ (search->getText(), "");
+    EXPECT_FALSE (search->isReadOnly());
+    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("GET recordings").size() == 2; }));
+    EXPECT_FALSE (juce::String (standin.journalFor ("GET recordings")[1].target).contains ("/search/"));
     EXPECT_EQ (main.getPageViewport().getViewedComponent(), &main.getEntriesPage());
 }
 
