@@ -4,6 +4,7 @@
 #include "documents/SessionConfig.h"
 #include "support/ClientStandin.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StoredSession.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +31,7 @@ namespace
 
     void storeSession (const StoredSession& stored)
     {
-        SessionConfig config;
-        config.setSessionId (stored.id);
-        config.setSessionToken (stored.token);
-        config.setShouldPersist (stored.shouldPersist);
-        config.save();
+        storeSessionFile (stored.id, stored.token, stored.shouldPersist);
     }
 
     /** A login view shown as the main component shows it, with the stand-in

@@ -4,6 +4,7 @@
 #include "documents/SessionConfig.h"
 #include "support/ClientStandin.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StoredSession.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -89,13 +90,7 @@ TEST_F (LoginFlow, TypedLogInLetsTheUserInAndLogOutShowsAnEmptyCardAgain)
 TEST_F (LoginFlow, StoredSessionLetsTheNextStartInWithoutTheForm)
 {
     const auto session = standin.openSession ("ada@vellum.test");
-    {
-        SessionConfig config;
-        config.setSessionId (session.userId);
-        config.setSessionToken (session.token);
-        config.setShouldPersist (true);
-        ASSERT_TRUE (config.save());
-    }
+    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
 
     MainComponent main (nullptr);
     main.setSize (1300, 900);

@@ -5,6 +5,7 @@
 #include "support/ClientStandin.h"
 #include "support/MessageLoop.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StoredSession.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +31,7 @@ namespace
             standin.addAccount ("demo@vellum.test", "secret", "Dee", "Mo");
             const auto session = standin.openSession ("demo@vellum.test");
 
-            SessionConfig config;
-            config.setSessionId (session.userId);
-            config.setSessionToken (session.token);
-            config.setShouldPersist (true);
-            EXPECT_TRUE (config.save());
+            EXPECT_TRUE (storeSessionFile (session.userId, session.token, true));
             return session;
         }
 

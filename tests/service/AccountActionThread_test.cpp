@@ -1,7 +1,7 @@
 #include "service/AccountActionThread.h"
 
-#include "documents/SessionConfig.h"
 #include "support/ClientStandin.h"
+#include "support/StoredSession.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -69,10 +69,7 @@ namespace
 {
     void storeSession (const juce::String& id, const juce::String& token)
     {
-        SessionConfig config;
-        config.setSessionId (id);
-        config.setSessionToken (token);
-        config.save();
+        storeSessionFile (id, token);
     }
 
     struct Outcome

@@ -1,8 +1,8 @@
 #include "support/SignedInStandin.h"
 
-#include "documents/SessionConfig.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceReplies.h"
+#include "support/StoredSession.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,7 @@ SignedInStandin::SignedInStandin()
     standin.addAccount ("ada@example.org", "pw-of-ada", "Ada", "Lane");
     session = standin.openSession ("ada@example.org");
 
-    SessionConfig config;
-    config.setSessionId (session.userId);
-    config.setSessionToken (session.token);
-    config.save();
+    storeSessionFile (session.userId, session.token);
 }
 
 SignedInStandin::Published SignedInStandin::publish (const juce::String& title,
