@@ -1,10 +1,10 @@
 #include "editor/AlbumFiles.h"
+#include "documents/FileNameCleaner.h"
 #include "documents/RinWriter.h"
-#include "service/DownloadFiles.h"
 
 juce::String AlbumFiles::fileNameFor (int position, const juce::String& title)
 {
-    return juce::String (position + 1).paddedLeft ('0', 2) + " - " + DownloadFiles::cleanName (title) + ".rin";
+    return juce::String (position + 1).paddedLeft ('0', 2) + " - " + FileNameCleaner::clean (title) + ".rin";
 }
 
 juce::Array<juce::File> AlbumFiles::targetsIn (const juce::File& folder, const juce::StringArray& titles)

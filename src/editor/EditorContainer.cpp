@@ -1,9 +1,9 @@
 #include "editor/EditorContainer.h"
 #include "editor/AlbumFiles.h"
-#include "service/DownloadFiles.h"
 #include "service/ServiceAddress.h"
 
 #include "documents/Dialogs.h"
+#include "documents/FileNameCleaner.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
@@ -38,7 +38,7 @@ namespace
         no leading or trailing blanks, so the file stays in its folder. */
     juce::String cleanedFileName (const juce::String& typed)
     {
-        return juce::File::createLegalFileName (DownloadFiles::cleanName (typed, {}).trim());
+        return juce::File::createLegalFileName (FileNameCleaner::clean (typed, {}).trim());
     }
 }
 
@@ -1142,7 +1142,7 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
         listedFiles.erase (path);
 
         if (findRowByPath (path) == nullptr)
-            addFileButton (DownloadFiles::cleanName (trackNames[i]) + ".rin", path, i + 1);
+            addFileButton (FileNameCleaner::clean (trackNames[i]) + ".rin", path, i + 1);
     }
 
     showMessage ("Success!", "Your album was created successfully");

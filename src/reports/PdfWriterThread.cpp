@@ -1,8 +1,8 @@
 #include "reports/PdfWriterThread.h"
 
+#include "documents/FileNameCleaner.h"
 #include "documents/RinReader.h"
 #include "reports/CreditReport.h"
-#include "service/DownloadFiles.h"
 
 PdfWriterThread::PdfWriterThread (juce::AsyncUpdater* ownerToNotify, bool* resultToSet)
     : ProgressWindowThread ("Writing PDF...", false),
@@ -42,7 +42,7 @@ juce::File PdfWriterThread::reportFileIn (const juce::File& folder, const Record
         name << details.artistName << " - ";
 
     name << details.title << ".pdf";
-    return folder.getChildFile (DownloadFiles::cleanName (name));
+    return folder.getChildFile (FileNameCleaner::clean (name));
 }
 
 juce::Array<juce::File> PdfWriterThread::reportFilesIn (const juce::File& folder) const

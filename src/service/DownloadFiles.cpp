@@ -1,4 +1,5 @@
 #include "service/DownloadFiles.h"
+#include "documents/FileNameCleaner.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,24 +19,6 @@ namespace
     }
 }
 
-juce::String DownloadFiles::cleanName (const juce::String& text, const juce::String& replacement)
-{
-    juce::String cleaned;
-    cleaned.preallocateBytes (text.getNumBytesAsUTF8());
-
-    for (auto c : text)
-    {
-        const bool isControl = c < 0x20 || (c >= 0x7f && c <= 0x9f);
-
-        if (isControl || c == '/' || c == '\\')
-            cleaned << replacement;
-        else
-            cleaned << c;
-    }
-
-    return cleaned;
-}
-
 juce::File DownloadFiles::createFreeFile (const juce::File& folder,
                                           const juce::String& baseName,
                                           const juce::String& extension,
@@ -44,8 +27,8 @@ juce::File DownloadFiles::createFreeFile (const juce::File& folder,
     if (! folder.isDirectory())
         return {};
 
-    const auto base = cleanName (baseName);
-    const auto ending = cleanName (extension);
+    const auto base = FileNameCleaner::clean (baseName);
+    const auto ending = FileNameCleaner::clean (extension);
 
     for (int copy = 1; copy <= 1000; ++copy)
     {

@@ -9,11 +9,6 @@
     from the service's text. */
 struct DownloadFiles
 {
-    /** The text with every path separator ("/" and "\") and every control
-        character replaced by replacement ("_", or nothing to drop them), so
-        that it names one file and no folder. */
-    static juce::String cleanName (const juce::String& text, const juce::String& replacement = "_");
-
     /** Makes a new, empty file in the folder named baseName followed by
         extension (".rin"), or, when that name is taken, by " (2)", " (3)" ...
         before the extension. The name is taken by creating the file, so an

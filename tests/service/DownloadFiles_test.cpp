@@ -9,27 +9,6 @@
 
 #include <sys/stat.h>
 
-TEST (DownloadFiles, CleanNameLeavesOneNameWithoutSeparatorsOrControlCharacters)
-{
-    struct Case { const char* name; juce::String text, cleaned, replacement = "_"; };
-    const Case cases[] = {
-        { "plain",            "3-Song",                        "3-Song" },
-        { "parent folders",   "../../etc/passwd",              ".._.._etc_passwd" },
-        { "backslashes",      "a\\b",                          "a_b" },
-        { "controls",         juce::String ("a\tb\nc\rd") + juce::String::charToString (0x7f) + juce::String::charToString (0x85) + "e",
-                                                               "a_b_c_d__e" },
-        { "letters kept",     juce::String::fromUTF8 ("Caf\xc3\xa9: \"Live\" ~ <1>?"),
-                                                               juce::String::fromUTF8 ("Caf\xc3\xa9: \"Live\" ~ <1>?") },
-        { "dropped",          juce::String ("../up\\a\tb") + juce::String::charToString (0x85), "..upab", {} },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        EXPECT_EQ (DownloadFiles::cleanName (c.text, c.replacement), c.cleaned);
-    }
-}
-
 TEST (DownloadFiles, FreeFileTakesTheFirstNameNotInUse)
 {
     TemporaryHome home;
