@@ -16,6 +16,11 @@ namespace
     {
         return status == 400 || status == 500;
     }
+
+    juce::String releaseName (const juce::String& title, const juce::String& artist)
+    {
+        return artist.isEmpty() ? title.quoted() : title.quoted() + " by " + artist.quoted();
+    }
 }
 
 //==============================================================================
@@ -104,20 +109,65 @@ void UploadThread::uploadBatch()
     // failure must not link to the entries of the failed run.
     uploadedReleases.clearQuick();
     participantIds.clear();
+    publishedFiles.clearQuick();
+    unsentParts.clearQuick();
+    coveredReleaseRows.clearQuick();
+
+    juce::Array<Recording> records;
+
+    if (! readAllFiles (records))
+        return;
 
     requestBatchId();
 
-    for (const auto& path : rinFiles)
-        if (! uploadFile (path))
+    for (int i = 0; i < rinFiles.size(); ++i)
+    {
+        SentFile sent;
+
+        if (! uploadFile (rinFiles[i], records.getReference (i), sent))
             return;
 
-    const auto coverReply = JsonReply::parse (uploadReleaseCover());
+        // A cover that fails is kept as missing from the release's last
+        // file, which then stays to be completed by the next run.
+        if (! uploadDueCovers (records, i))
+        {
+            sentFiles.add (sent);
+            return;
+        }
 
-    if (status == 200)
-        if (const auto unmatched = releaseRowsWithoutUpload(); ! unmatched.isEmpty())
-            return failWithMessage (unsentCoverMessage (unmatched));
+        publishedFiles.add (rinFiles[i]);
+    }
 
-    recordStatus (coverReply);
+    // Without a file nothing was sent, and that is no success either.
+    if (status != 200)
+        return failWithReply ({});
+
+    if (const auto unmatched = releaseRowsWithoutUpload(); ! unmatched.isEmpty())
+        return failWithMessage (unsentCoverMessage (unmatched));
+
+    clearLists();
+    notifyOwner();
+}
+
+bool UploadThread::readAllFiles (juce::Array<Recording>& records)
+{
+    // A file that cannot be read gives an empty record, which must never be
+    // published in place of the user's credits. It is found before the first
+    // request, so nothing of the selection goes up.
+    for (const auto& path : rinFiles)
+    {
+        auto recording = readRinFile (juce::File (path));
+
+        if (recording.albums.isEmpty())
+        {
+            failWithMessage ("Could not read the file " + path.quoted() + ". Nothing was uploaded.");
+            return false;
+        }
+
+        records.add (std::move (recording));
+    }
+
+    return true;
 }
 
 void UploadThread::requestBatchId()
@@ -128,52 +178,127 @@ void UploadThread::requestBatchId()
     batchId = JsonReply::decimal (getStringProperty (reply, "batch_id"));
 }
 
-bool UploadThread::uploadFile (const juce::String& path)
+bool UploadThread::uploadFile (const juce::String& path, const Recording& recording, SentFile& sent)
 {
-    auto recording = readRinFile (juce::File (path));
+    sent = takeSentFile (path);
+    const auto fileName = juce::File (path).getFileName().quoted();
 
-    // A file that cannot be read gives an empty record, which must never be
-    // published in place of the user's credits.
-    if (recording.albums.isEmpty())
+    // A recording that the service created in an earlier run is not sent
+    // again, which would publish it twice: only what it lacks goes up.
+    if (sent.recordingReply.isVoid())
     {
-        failWithMessage ("Could not read the file " + path.quoted() + ". Nothing of it was uploaded.");
-        return false;
+        const auto recordingReply = JsonReply::parse (uploadRecording (recording));
+        learnParticipantIds (recordingReply);
+
+        if (status != 200)
+        {
+            failWithReply (recordingReply);
+            return false;
+        }
+
+        sent.recordingReply = recordingReply;
+    }
+    else
+    {
+        learnParticipantIds (sent.recordingReply);
+        status = 200;
     }
 
-    const auto release = releaseSentWith (recording);
-    const auto recordingReply = JsonReply::parse (uploadRecording (std::move (recording)));
-    learnParticipantIds (recordingReply);
+    const auto hashid = getStringProperty (sent.recordingReply, "hashid");
+    const auto id = getStringProperty (sent.recordingReply, "id");
 
-    if (status != 200)
+    if (! sent.rinSent)
     {
-        failWithReply (recordingReply);
-        return false;
+        status = notSent;
+        const auto rinReply = JsonReply::parse (api->sendRin (path, "recording", id, &status));
+
+        if (status != 200)
+        {
+            sentFiles.add (sent);
+            unsentParts.add (fileName + " was published without its RIN file.");
+            failWithReply (rinReply);
+            return false;
+        }
+
+        sent.rinSent = true;
     }
 
-    const auto hashid = getStringProperty (recordingReply, "hashid");
-    const auto id = getStringProperty (recordingReply, "id");
-
-    status = notSent;
-    const auto rinReply = JsonReply::parse (api->sendRin (path, "recording", id, &status));
-
-    if (status != 200)
-    {
-        failWithReply (rinReply);
-        return false;
-    }
-
-    rememberRelease (release, recordingReply);
+    rememberRelease (releaseSentWith (recording), sent.recordingReply);
     pruneRecordingImages();
 
-    const auto imageReply = JsonReply::parse (uploadRecordingImage (path, hashid));
-
-    if (status != 200)
+    if (! sent.imageSent)
     {
-        failWithReply (imageReply);
-        return false;
+        const auto imageReply = JsonReply::parse (uploadRecordingImage (path, hashid));
+
+        if (status != 200)
+        {
+            sentFiles.add (sent);
+            unsentParts.add (fileName + " was published without its image.");
+            failWithReply (imageReply);
+            return false;
+        }
+
+        sent.imageSent = true;
     }
 
     return true;
+}
+
+UploadThread::SentFile UploadThread::takeSentFile (const juce::String& path)
+{
+    for (int i = 0; i < sentFiles.size(); ++i)
+        if (sentFiles.getReference (i).path == path)
+            return sentFiles.removeAndReturn (i);
+
+    return { path, {}, false, false };
+}
+
+bool UploadThread::uploadDueCovers (const juce::Array<Recording>& records, int uploadedIndex)
+{
+    // A release's cover goes up once the last of its files in this run did,
+    // so a failure later in the run leaves no release of a published file
+    // without its cover, and a retry of the rest sends each cover once.
+    for (int row = 0; row < releaseImages.size(); ++row)
+    {
+        const auto& releaseRow = releaseImages.getReference (row);
+
+        if (releaseRow.pairs.isEmpty() || coveredReleaseRows.contains (row))
+            continue;
+
+        const auto* uploaded = findUploadedRelease (releaseRow);
+
+        if (uploaded == nullptr)
+            continue;
+
+        auto moreToCome = false;
+
+        for (int later = uploadedIndex + 1; later < records.size() && ! moreToCome; ++later)
+        {
+            const auto album = releaseSentWith (records.getReference (later));
+            moreToCome = namesRelease (releaseRow.artist, releaseRow.title, album.artistName, album.albumTitle);
+        }
+
+        if (moreToCome)
+            continue;
+
+        coveredReleaseRows.add (row);
+        const auto coverReply = JsonReply::parse (uploadReleaseCover (releaseRow, uploaded->third));
+
+        if (status != 200)
+        {
+            unsentParts.add ("No image was sent for the release " + releaseName (uploaded->second, uploaded->first) + ".");
+            failWithReply (coverReply);
+            return false;
+        }
+    }
+
+    return true;
+}
+
+bool UploadThread::namesRelease (const juce::String& rowArtist, const juce::String& rowTitle,
+                                 const juce::String& artist, const juce::String& title)
+{
+    return rowTitle == title && (rowArtist.isEmpty() || rowArtist == artist);
 }
 
 juce::String UploadThread::uploadRecording (Recording recording)
@@ -207,7 +332,7 @@ void UploadThread::applyReleaseDescriptions (Recording& recording) const
 {
     for (auto& album : recording.albums)
         for (const auto& description : releaseDescriptions)
-            if (description.second == album.albumTitle && description.first == album.artistName)
+            if (namesRelease (description.first, description.second, album.artistName, album.albumTitle))
                 album.notes = description.third;
 }
 
@@ -270,35 +395,21 @@ juce::String UploadThread::uploadRecordingImage (const juce::String& rinPath, co
     return {};
 }
 
-juce::String UploadThread::uploadReleaseCover()
+juce::String UploadThread::uploadReleaseCover (const UploadFieldList& releaseRow, const juce::String& releaseHashid)
 {
-    for (const auto& release : releaseImages)
-    {
-        if (release.pairs.isEmpty())
-            continue;
-
-        for (const auto& uploaded : uploadedReleases)
-        {
-            if (uploaded.second != release.title || uploaded.first != release.artist)
-                continue;
-
-            const auto& cover = release.pairs.getReference (0);
-            status = notSent;
-            return api->sendImage (cover.first, "album", uploaded.third, cover.second,
-                                   attributionFor (cover.first), &status);
-        }
-    }
-
-    return {};
+    // The row's first image is the release's cover.
+    const auto& cover = releaseRow.pairs.getReference (0);
+    status = notSent;
+    return api->sendImage (cover.first, "album", releaseHashid, cover.second, attributionFor (cover.first), &status);
 }
 
-bool UploadThread::wasUploaded (const UploadFieldList& releaseRow) const
+const StringTriple* UploadThread::findUploadedRelease (const UploadFieldList& releaseRow) const
 {
     for (const auto& uploaded : uploadedReleases)
-        if (uploaded.second == releaseRow.title && uploaded.first == releaseRow.artist)
-            return true;
+        if (namesRelease (releaseRow.artist, releaseRow.title, uploaded.first, uploaded.second))
+            return &uploaded;
 
-    return false;
+    return nullptr;
 }
 
 juce::StringArray UploadThread::releaseRowsWithoutUpload() const
@@ -306,8 +417,8 @@ juce::StringArray UploadThread::releaseRowsWithoutUpload() const
     juce::StringArray releases;
 
     for (const auto& release : releaseImages)
-        if (! release.pairs.isEmpty() && ! wasUploaded (release))
-            releases.addIfNotAlreadyThere (release.title.quoted() + " by " + release.artist.quoted());
+        if (! release.pairs.isEmpty() && findUploadedRelease (release) == nullptr)
+            releases.addIfNotAlreadyThere (releaseName (release.title, release.artist));
 
     return releases;
 }
@@ -328,19 +439,6 @@ StringTriple UploadThread::attributionFor (const juce::String& imagePath) const
             found = attribution;
 
     return found;
-}
-
-void UploadThread::recordStatus (const juce::var& coverReply)
-{
-    if (status != 200)
-    {
-        // No file was uploaded, or the cover did not go up.
-        failWithReply (coverReply);
-        return;
-    }
-
-    clearLists();
-    notifyOwner();
 }
 
 void UploadThread::failWithReply (const juce::var& reply)
@@ -365,8 +463,14 @@ void UploadThread::notifyOwner()
         owner->triggerAsyncUpdate();
 }
 
+void UploadThread::forgetSentFiles()
+{
+    sentFiles.clearQuick();
+}
+
 void UploadThread::clearLists()
 {
+    sentFiles.clearQuick();
     rinFiles.clearQuick();
     recordingImages.clearQuick();
     releaseImages.clearQuick();

@@ -16,8 +16,9 @@ class ApiWrapper;
 //==============================================================================
 /** Publishes the selected RIN files to the service as one batch: a batch
     number, then per file the recording's JSON, the RIN file and the row's
-    image, and at the end at most one release cover. Participants of later
-    files refer to those that earlier files of the batch created.
+    image, and each release's cover once the last file of that release went
+    up. Participants of later files refer to those that earlier files of the
+    batch created. Every file is read before the first request.
 
     The owner configures it on the message thread, launches it behind the
     "Uploading" window and reads hasFailed(), isServerError() and
@@ -62,6 +63,27 @@ public:
     bool isServerError() const noexcept         { return serverError; }
     juce::String getServerMessage() const       { return serverMessage; }
 
+    /** The files of the last run that went up whole (their recording, RIN
+        file, image and, for the last file of a release, the release's cover),
+        in upload order (full paths). After a failure they must not be sent
+        again. */
+    const juce::StringArray& getPublishedFiles() const noexcept { return publishedFiles; }
+
+    /** What the last run published only in part, one sentence each: a file
+        without its RIN file or image, a release without its cover. Such a
+        file is remembered: the next run that holds it sends only what it
+        lacks, not its recording again. */
+    const juce::StringArray& getUnsentParts() const noexcept    { return unsentParts; }
+
+    /** Forgets the files that went up in part, for a new selection or user. */
+    void forgetSentFiles();
+
+    /** True when the release row of that title and artist names the release
+        that an album was sent as. A row without artist (a file that names
+        none) is told apart by its title alone. */
+    static bool namesRelease (const juce::String& rowArtist, const juce::String& rowTitle,
+                              const juce::String& artist, const juce::String& title);
+
     //==============================================================================
     /** The whole upload on the calling thread, ending with the owner's
         notification. Needs no window, so tests call it directly. */
@@ -70,8 +92,21 @@ public:
 private:
     //==============================================================================
     void uploadBatch();
+    bool readAllFiles (juce::Array<Recording>& records);
     void requestBatchId();
-    bool uploadFile (const juce::String& path);
+
+    /** What the service holds of a file that did not go up whole. */
+    struct SentFile
+    {
+        juce::String path;
+        juce::var recordingReply;   // void until the recording was created
+        bool rinSent = false;
+        bool imageSent = false;
+    };
+
+    bool uploadFile (const juce::String& path, const Recording& recording, SentFile& sent);
+    SentFile takeSentFile (const juce::String& path);
+    bool uploadDueCovers (const juce::Array<Recording>& records, int uploadedIndex);
     juce::String uploadRecording (Recording recording);
     void writeUploadOptions (RecordingDetails& details) const;
     void applyParticipantIds (Recording& recording) const;
@@ -79,14 +114,13 @@ private:
     void learnParticipantIds (const juce::var& recordingReply);
     static Album releaseSentWith (const Recording& recording);
     void rememberRelease (const Album& sent, const juce::var& recordingReply);
-    bool wasUploaded (const UploadFieldList& releaseRow) const;
+    const StringTriple* findUploadedRelease (const UploadFieldList& releaseRow) const;
     juce::StringArray releaseRowsWithoutUpload() const;
     static juce::String unsentCoverMessage (const juce::StringArray& releases);
     void pruneRecordingImages();
     juce::String uploadRecordingImage (const juce::String& rinPath, const juce::String& recordingHashid);
-    juce::String uploadReleaseCover();
+    juce::String uploadReleaseCover (const UploadFieldList& releaseRow, const juce::String& releaseHashid);
     StringTriple attributionFor (const juce::String& imagePath) const;
-    void recordStatus (const juce::var& coverReply);
     void failWithReply (const juce::var& reply);
     void failWithMessage (const juce::String& message);
     void notifyOwner();
@@ -106,6 +140,11 @@ private:
 
     // Exact keys: "Ana" and "ana" are different people to the service.
     juce::StringPairArray participantIds { false };
+
+    juce::StringArray publishedFiles;
+    juce::StringArray unsentParts;
+    juce::Array<SentFile> sentFiles;
+    juce::Array<int> coveredReleaseRows;           // indexes into releaseImages
 
     juce::String verification;
     juce::String publicFlag;

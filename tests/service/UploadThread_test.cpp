@@ -264,6 +264,8 @@ TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
         std::vector<std::string> requests;
         bool serverError;
         const char* message;   // nullptr: the message must name the second file
+        int publishedFiles;    // the first ones, in upload order
+        juce::StringArray unsent;
     };
 
     const std::vector<std::string> firstFile { "GET batch", "POST surge/recordings", "POST rin", "POST images" };
@@ -276,17 +278,19 @@ TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
 
     const Case cases[] = {
         { "second recording answers 500 with a message", Break::secondRecording500,
-          then ({ "POST surge/recordings" }), true, "Boom" },
+          then ({ "POST surge/recordings" }), true, "Boom", 1, {} },
         { "second recording answers 401", Break::secondRecording401,
-          then ({ "POST surge/recordings" }), false, "Unauthenticated." },
+          then ({ "POST surge/recordings" }), false, "Unauthenticated.", 1, {} },
         { "first RIN file answers 413", Break::rin413,
-          { "GET batch", "POST surge/recordings", "POST rin" }, false, "Too large" },
+          { "GET batch", "POST surge/recordings", "POST rin" }, false, "Too large", 0,
+          { "\"one.rin\" was published without its RIN file." } },
         { "first image post loses its connection", Break::imageClosed,
-          firstFile, false, "" },
-        { "second file cannot be read", Break::unreadableSecondFile,
-          firstFile, false, nullptr },
+          firstFile, false, "", 0, { "\"one.rin\" was published without its image." } },
+        { "second file cannot be read: nothing is sent", Break::unreadableSecondFile,
+          {}, false, nullptr, 0, {} },
         { "release cover answers 500", Break::cover500,
-          then ({ "POST surge/recordings", "POST rin", "POST images", "POST images" }), true, "Cover refused" },
+          then ({ "POST surge/recordings", "POST rin", "POST images", "POST images" }), true, "Cover refused", 1,
+          { "No image was sent for the release \"Roads\" by \"Ada Lane & Friends\"." } },
     };
 
     for (const auto& c : cases)
@@ -342,10 +346,140 @@ TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
         if (c.message != nullptr)
             EXPECT_EQ (worker.getServerMessage(), c.message);
         else
-            EXPECT_TRUE (worker.getServerMessage().contains (second.getFullPathName())) << worker.getServerMessage();
+            EXPECT_EQ (worker.getServerMessage(), "Could not read the file " + second.getFullPathName().quoted()
+                                                      + ". Nothing was uploaded.");
+
+        const juce::StringArray bothFiles { first.getFullPathName(), second.getFullPathName() };
+        juce::StringArray published (bothFiles);
+        published.removeRange (c.publishedFiles, 2);
+        EXPECT_EQ (worker.getPublishedFiles(), published);
+        EXPECT_EQ (worker.getUnsentParts(), c.unsent);
 
         owner.cancelPendingUpdate();
     }
+}
+
+TEST (UploadThread, ARetrySendsOnlyWhatAFileLackedNeverItsRecordingAgain)
+{
+    struct Case
+    {
+        const char* name;
+        const char* failing;   // "METHOD endpoint" of the request that fails in the first run
+        int call;
+        std::vector<std::string> retry;
+    };
+
+    const Case cases[] = {
+        { "RIN file refused", "POST rin", 1, { "GET batch", "POST rin", "POST images", "POST images" } },
+        { "image refused", "POST images", 1, { "GET batch", "POST images", "POST images" } },
+        { "cover refused", "POST images", 2, { "GET batch", "POST images" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInUser user;
+        const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
+        const auto photo = writeBytes (user.folder().getChildFile ("one.png"), "photo");
+        const auto cover = writeBytes (user.folder().getChildFile ("cover.png"), "cover");
+
+        UploadThread worker (nullptr);
+        auto configure = [&]
+        {
+            worker.setRinFiles ({ file.getFullPathName() });
+            worker.setRecordingImages ({ rinRow (file, { image (photo, "hp") }) });
+            worker.setAlbumImages ({ releaseRow ("Roads", "Ada Lane & Friends", { image (cover, "hc") }) });
+        };
+
+        user.standin.failNext (c.failing, c.call, 500, R"({"message": "Refused"})");
+        configure();
+        worker.run();
+        ASSERT_TRUE (worker.hasFailed());
+        EXPECT_TRUE (worker.getPublishedFiles().isEmpty());
+        EXPECT_EQ (worker.getUnsentParts().size(), 1);
+        user.standin.clearJournal();
+
+        configure();
+        worker.run();
+
+        EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
+        EXPECT_EQ (requestsSeen (user.standin), c.retry);
+        EXPECT_EQ (worker.getPublishedFiles(), juce::StringArray (file.getFullPathName()));
+
+        // One recording with its RIN file, its image and the release's cover.
+        const auto store = user.standin.store();
+        ASSERT_EQ (store["recordings"].size(), 1);
+        EXPECT_EQ (user.standin.rinFileOf (store["recordings"][0]["hashid"].toString().toStdString()).data, bytesOf (file));
+        const auto stored = user.standin.images();
+        ASSERT_EQ (stored.size(), 2u);
+        EXPECT_EQ (stored[0].data, "photo");
+        EXPECT_EQ (stored[1].data, "cover");
+    }
+}
+
+TEST (UploadThread, ANewSelectionForgetsWhatWentUpInPart)
+{
+    SignedInUser user;
+    const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
+
+    UploadThread worker (nullptr);
+    worker.setRinFiles ({ file.getFullPathName() });
+    user.standin.failNext ("POST rin", 1, 500, R"({"message": "Refused"})");
+    worker.run();
+    ASSERT_TRUE (worker.hasFailed());
+
+    worker.forgetSentFiles();
+    worker.run();
+
+    EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
+    EXPECT_EQ (user.standin.journalFor ("POST surge/recordings").size(), 2u);
+}
+
+TEST (UploadThread, EachReleaseGetsItsCoverOnceItsLastFileWentUp)
+{
+    SignedInUser user;
+    auto onRelease = [] (const juce::String& title, const juce::String& releaseTitle, const juce::String& releaseArtist)
+    {
+        auto r = recordingOf (title, {});
+        r.details.releaseTitle = releaseTitle;
+        r.details.releaseArtist = releaseArtist;
+        return r;
+    };
+
+    // The second file names no release artist: its album goes up with the
+    // recording's artist, which names the same release as the first file.
+    const auto artist = recordingOf ("x", {}).details.artistName;
+    const auto roadsOne = writeRin (user.folder().getChildFile ("roads1.rin"), onRelease ("One", "Roads", artist));
+    const auto roadsTwo = writeRin (user.folder().getChildFile ("roads2.rin"), onRelease ("Two", "Roads", {}));
+    const auto rivers = writeRin (user.folder().getChildFile ("rivers.rin"), onRelease ("Three", "Rivers", "Bo Reed"));
+    const auto roadsCover = writeBytes (user.folder().getChildFile ("roads.png"), "roads cover");
+    const auto riversCover = writeBytes (user.folder().getChildFile ("rivers.png"), "rivers cover");
+
+    UploadThread worker (nullptr);
+    worker.setRinFiles ({ roadsOne.getFullPathName(), rivers.getFullPathName(), roadsTwo.getFullPathName() });
+    // A row without artist is matched by its title.
+    worker.setAlbumImages ({ releaseRow ("Roads", {}, { image (roadsCover, "hr") }),
+                             releaseRow ("Rivers", "Bo Reed", { image (riversCover, "hv") }) });
+
+    worker.run();
+
+    EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
+    const std::vector<std::string> expected { "GET batch",
+                                              "POST surge/recordings", "POST rin",
+                                              "POST surge/recordings", "POST rin", "POST images",
+                                              "POST surge/recordings", "POST rin", "POST images" };
+    EXPECT_EQ (requestsSeen (user.standin), expected);
+
+    const auto recordings = user.standin.journalFor ("POST surge/recordings");
+    const auto images = user.standin.journalFor ("POST images");
+    ASSERT_EQ (recordings.size(), 3u);
+    ASSERT_EQ (images.size(), 2u);
+
+    EXPECT_EQ (text (images[0], "album"), firstAlbumHashidFromReply (jsonOf (recordings[1].reply)).toStdString());
+    EXPECT_EQ (images[0].part ("image")->data, bytesOf (riversCover));
+    EXPECT_EQ (text (images[1], "album"), firstAlbumHashidFromReply (jsonOf (recordings[0].reply)).toStdString());
+    EXPECT_EQ (firstAlbumHashidFromReply (jsonOf (recordings[2].reply)), firstAlbumHashidFromReply (jsonOf (recordings[0].reply)));
+    EXPECT_EQ (images[1].part ("image")->data, bytesOf (roadsCover));
 }
 
 TEST (UploadThread, OneReleaseCoverGoesToTheReleaseOfTheSameTitleAndArtistWithItsAttribution)
