@@ -1,7 +1,7 @@
 #include "publishing/AttributionComponent.h"
 
 
-AttributionComponent::AttributionComponent (juce::Button::Listener* okListener)
+AttributionComponent::AttributionComponent (juce::Button::Listener* listener)
 {
     setComponentID ("Image Attribution");
 
@@ -13,13 +13,15 @@ AttributionComponent::AttributionComponent (juce::Button::Listener* okListener)
     addAndMakeVisible (attributionField);
     addAndMakeVisible (linkField);
 
-    // The listener (the page) stores the attribution before the fields are cleared.
+    // The listener (the page) stores the attribution before the fields are
+    // cleared, or learns that the waiting images get none.
     okButton.setComponentID ("OK");
-    okButton.addListener (okListener);
+    okButton.addListener (listener);
     okButton.onClick = [this] { acceptAndClose(); };
     addAndMakeVisible (okButton);
 
     cancelButton.setComponentID ("CANCEL");
+    cancelButton.addListener (listener);
     cancelButton.onClick = [this] { discardAndClose(); };
     addAndMakeVisible (cancelButton);
 }

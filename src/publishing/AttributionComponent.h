@@ -7,18 +7,19 @@
 #include "look/VellumTextEditor.h"
 #include "service/StringTriple.h"
 
-/** The overlay that takes an image attribution and its link. Its "OK" tells
-    the listener given at construction (the page) first, then closes and
-    clears the fields; "CANCEL" clears and closes. */
+/** The overlay that takes an image attribution and its link. Its "OK" and
+    "CANCEL" tell the listener given at construction (the page) first; then
+    "OK" closes and clears the fields, and "CANCEL" clears and closes. */
 class AttributionComponent : public BrdlViewportChild
 {
 public:
-    explicit AttributionComponent (juce::Button::Listener* okListener);
+    explicit AttributionComponent (juce::Button::Listener* listener);
 
     /** (empty, attribution text, link). */
     StringTriple getAttribution() const;
 
-    const juce::Button& getOkButton() const noexcept { return okButton; }
+    const juce::Button& getOkButton() const noexcept     { return okButton; }
+    const juce::Button& getCancelButton() const noexcept { return cancelButton; }
 
     void acceptAndClose();
     void discardAndClose();

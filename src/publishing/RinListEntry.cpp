@@ -111,6 +111,20 @@ void RinListEntry::removeLastImage()
     layOutAfterImageChange();
 }
 
+void RinListEntry::takeImagesFrom (RinListEntry& other)
+{
+    jassert (isRinRow == other.isRinRow);
+
+    while (! other.thumbnails.isEmpty())
+        addAndMakeVisible (thumbnails.add (other.thumbnails.removeAndReturn (0)));
+
+    images.addArray (other.images);
+    waitingImages.addArray (other.waitingImages);
+    other.images.clearQuick();
+    other.waitingImages.clearQuick();
+    layOutAfterImageChange();
+}
+
 void RinListEntry::layOutAfterImageChange()
 {
     resized();

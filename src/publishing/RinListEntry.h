@@ -26,6 +26,10 @@ public:
     void addImage (const juce::String& path);
     void removeLastImage();
 
+    /** Moves another row's images, thumbnails and waiting images to this row,
+        which must be of the same kind; the other row is left without any. */
+    void takeImagesFrom (RinListEntry& other);
+
     void paint (juce::Graphics& g) override;
     void resized() override;
 

@@ -53,7 +53,10 @@ void SelectFilesComponent::chooseRinFiles()
     if (chosen.isEmpty())
         return;
 
+    // A new choice starts afresh: no image of the last selection stays.
     selectedFiles = chosen;
+    rinRows.clear();
+    releaseRows.clear();
     triggerAsyncUpdate();
 }
 
@@ -66,8 +69,11 @@ void SelectFilesComponent::rebuildLists()
 {
     const auto previousDescriptions = releaseDescriptions;
 
-    rinRows.clear();
-    releaseRows.clear();
+    // The rows are made anew, and each keeps the images of the row it
+    // replaces: a file's by its path, a release's by its title and artist.
+    juce::OwnedArray<RinListEntry> previousRinRows, previousReleaseRows;
+    previousRinRows.swapWith (rinRows);
+    previousReleaseRows.swapWith (releaseRows);
     releaseDescriptions.clearQuick();
 
     juce::Array<std::pair<juce::String, juce::String>> releases; // artist, title
@@ -76,17 +82,25 @@ void SelectFilesComponent::rebuildLists()
     {
         addRinRow (file.getFileName(), file.getFullPathName());
 
-        const auto details = readRinFile (file).details;
-        const std::pair<juce::String, juce::String> release { details.releaseArtist, details.releaseTitle };
+        for (auto* previous : previousRinRows)
+            if (previous->getComponentID() == file.getFullPathName())
+                rinRows.getLast()->takeImagesFrom (*previous);
+
+        const auto release = releaseOf (file);
 
         if (! releases.contains (release))
             releases.add (release);
     }
 
     for (const auto& [artist, title] : releases)
+    {
         addReleaseRow (title, artist);
 
-    // The rows were made anew: each release gets back what was written for it.
+        for (auto* previous : previousReleaseRows)
+            if (previous->getLabelText() == title && previous->getReleaseArtist() == artist)
+                releaseRows.getLast()->takeImagesFrom (*previous);
+    }
+
     for (auto& entry : releaseDescriptions)
         for (const auto& previous : previousDescriptions)
             if (previous.first == entry.first && previous.second == entry.second)
@@ -96,6 +110,27 @@ void SelectFilesComponent::rebuildLists()
         page->resized();
 
     resized();
+}
+
+std::pair<juce::String, juce::String> SelectFilesComponent::releaseOf (const juce::File& file)
+{
+    // Named by the artist its album is sent with: the release artist, or the
+    // recording's artist when the file names none, as the service will see it.
+    const auto albums = readRinFile (file).albums;
+
+    if (albums.isEmpty())
+        return {};
+
+    return { albums.getReference (0).artistName, albums.getReference (0).albumTitle };
+}
+
+void SelectFilesComponent::removeFiles (const juce::StringArray& fullPaths)
+{
+    for (const auto& path : fullPaths)
+        selectedFiles.removeFirstMatchingValue (juce::File (path));
+
+    rebuildLists();
+    layOutPageAndViewport();
 }
 
 void SelectFilesComponent::addRinRow (const juce::String& name, const juce::String& path)
@@ -128,6 +163,7 @@ void SelectFilesComponent::showRow (RinListEntry& row, const juce::String& label
 
 void SelectFilesComponent::clearSelection()
 {
+    descriptionEditor.discardAndClose();
     selectedFiles.clearQuick();
     rinRows.clear();
     releaseRows.clear();

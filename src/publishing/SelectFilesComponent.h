@@ -20,15 +20,24 @@ public:
     /** The RIN file chooser; a choice replaces the whole selection. */
     void chooseRinFiles();
 
-    /** Recreates every row from the selected files. Descriptions stay with
-        their release (by title and artist); releases no longer selected drop
-        theirs. */
+    /** Recreates every row from the selected files. Images and descriptions
+        stay with their file (by path) or release (by title and artist);
+        releases no longer selected drop theirs. */
     void rebuildLists();
+
+    /** Takes these files (full paths) out of the selection at once; the other
+        rows keep their images and descriptions. */
+    void removeFiles (const juce::StringArray& fullPaths);
+
+    /** The (artist, title) that names the release of a file: the artist and
+        title its album is sent with. Empty for a file that cannot be read. */
+    static std::pair<juce::String, juce::String> releaseOf (const juce::File& file);
 
     void addRinRow (const juce::String& name, const juce::String& path);
     void addReleaseRow (const juce::String& title, const juce::String& artist);
 
-    /** Empties the selection, the rows and the descriptions. */
+    /** Empties the selection, the rows, the descriptions and the description
+        overlay. */
     void clearSelection();
 
     void buttonClicked (juce::Button* button) override;

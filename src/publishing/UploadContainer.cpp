@@ -110,6 +110,12 @@ void UploadContainer::buttonClicked (juce::Button* button)
         return;
     }
 
+    if (button == &attribution.getCancelButton())
+    {
+        dropWaitingImages();
+        return;
+    }
+
     uploadButton.setEnabled (terms.allConsentsGiven());
 }
 
@@ -223,8 +229,7 @@ void UploadContainer::askForAttribution()
         return;
     }
 
-    for (auto* row : allRows())
-        row->clearWaitingImages();
+    dropWaitingImages();
 }
 
 void UploadContainer::storeAttributedImages()
@@ -237,11 +242,32 @@ void UploadContainer::storeAttributedImages()
             continue;
 
         for (const auto& image : row->getWaitingImages())
+        {
+            forgetAttributionOf (image.getFullPathName());
             attributedImages.add ({ image.getFullPathName(), given.second, given.third });
+        }
 
         row->clearWaitingImages();
         return;
     }
+}
+
+void UploadContainer::dropWaitingImages()
+{
+    // "No" or "CANCEL": the images just attached go up without a credit, even
+    // when the same file was credited before.
+    for (auto* row : allRows())
+    {
+        for (const auto& image : row->getWaitingImages())
+            forgetAttributionOf (image.getFullPathName());
+
+        row->clearWaitingImages();
+    }
+}
+
+void UploadContainer::forgetAttributionOf (const juce::String& imagePath)
+{
+    attributedImages.removeIf ([&imagePath] (const StringTriple& entry) { return entry.first == imagePath; });
 }
 
 //==============================================================================
@@ -254,29 +280,74 @@ void UploadContainer::handleAsyncUpdate()
         return;
     }
 
+    // What went up stays up: it leaves the selection, so that uploading again
+    // sends only the rest.
+    const auto published = describePublishedFiles();
+
+    if (! uploadThread.getPublishedFiles().isEmpty())
+        selectFiles.removeFiles (uploadThread.getPublishedFiles());
+
     if (uploadThread.isServerError() || uploadThread.getServerMessage().isEmpty())
     {
+        const juce::String question ("Would you like to send the error logs to be reviewed?");
+
         if (Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon,
                                         "An unidentified error has occured",
-                                        "Would you like to send the error logs to be reviewed?",
+                                        published.isEmpty() ? question : published + "\n\n" + question,
                                         "OK", "Cancel"))
             logSender.launchThread();
     }
     else
     {
-        showMessage ("An error has occurred", uploadThread.getServerMessage());
+        const auto message = uploadThread.getServerMessage();
+        showMessage ("An error has occurred", published.isEmpty() ? message : message + "\n\n" + published);
     }
 
     resetPage (false);
+}
+
+juce::String UploadContainer::describePublishedFiles() const
+{
+    const auto& paths = uploadThread.getPublishedFiles();
+    const auto& unsent = uploadThread.getUnsentParts();
+
+    if (paths.isEmpty() && unsent.isEmpty())
+        return {};
+
+    juce::StringArray sentences;
+
+    if (! paths.isEmpty())
+    {
+        juce::StringArray names;
+
+        for (const auto& path : paths)
+            names.add (juce::File (path).getFileName().quoted());
+
+        sentences.add ("Published before the failure, and taken out of the selection: " + names.joinIntoString (", ") + ".");
+    }
+
+    sentences.addArray (unsent);
+    sentences.add ("Uploading again sends only what did not go up.");
+    return sentences.joinIntoString (" ");
+}
+
+void UploadContainer::forgetUser()
+{
+    verification.setVisible (false);
+    attribution.discardAndClose();
+    resetPage (true);
 }
 
 void UploadContainer::resetPage (bool clearSelections)
 {
     if (clearSelections)
     {
+        // The attributions belong to the images of this selection only.
         selectFiles.clearSelection();
         options.switchOff();
         additionalEmails.clear();
+        attributedImages.clearQuick();
+        uploadThread.forgetSentFiles();
     }
 
     terms.withdrawConsents();

@@ -33,11 +33,15 @@ public:
     /** 1024: a row attached images; 1025: the verification was chosen. */
     void handleCommandMessage (int commandId) override;
 
-    /** The consent toggles and the attribution overlay's "OK". */
+    /** The consent toggles and the attribution overlay's "OK" and "CANCEL". */
     void buttonClicked (juce::Button* button) override;
 
     /** The upload worker has ended. */
     void handleAsyncUpdate() override;
+
+    /** Empties the page of everything the last user chose or typed, the
+        attributions and the open overlays included. */
+    void forgetUser();
 
 private:
     /** Coloured buttons in the DIN face, other text buttons in Montserrat. */
@@ -52,6 +56,9 @@ private:
     bool checkTrackNumbers();
     void askForAttribution();
     void storeAttributedImages();
+    void dropWaitingImages();
+    void forgetAttributionOf (const juce::String& imagePath);
+    juce::String describePublishedFiles() const;
     void lockCheckAndUpload();
     void confirmReleasesAndUpload();
     void prepareUploadInputs();

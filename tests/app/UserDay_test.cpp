@@ -505,6 +505,69 @@ namespace
         EXPECT_EQ (findComponent (uploadPage, tracks[0].getFullPathName()), nullptr);
     }
 
+    /** A file of an older tool, which names no release artist: its release
+        is the recording artist's, and the cover and description typed for
+        it reach that release. */
+    void uploadOlderFile (Day& day, RunningApplication& app)
+    {
+        const auto file = UploadFixtures::writeRin (day.home.folder(), "Old Tape.rin",
+                                                    { "Old Tape", "Tapes", "", "2019-05-01", "1", "1" });
+        ASSERT_EQ (readRinFile (file).details.releaseArtist, "");
+
+        auto& uploadPage = app.page ("Upload Credits");
+        day.dialogs.answerOpenChooser ({ file });
+        clickId (uploadPage, "SELECT RINS");
+        ASSERT_TRUE (pumpUntil ([&] { return findComponent (uploadPage, "Release 1") != nullptr; }));
+
+        const auto cover = UploadFixtures::writePng (day.home.folder(), "tapes cover.png", juce::Colours::orange, 16);
+        attachImage (day, uploadPage, "Release 1", "Attach Images", cover);
+        clickId (requireComponent (uploadPage, "Release 1"), "Add Description");
+        typeInto (uploadPage, "Description Text", "Four-track demos, 2019.");
+        clickId (requireComponent (uploadPage, "Description"), "Save");
+
+        for (const auto& consent : UploadPageHarness::consentIds())
+            clickId (uploadPage, consent);
+
+        const auto before = day.dialogs.messages().size();
+        day.standin.clearJournal();
+        clickId (uploadPage, "UPLOAD");
+        auto& verification = requireComponent (uploadPage, "Verification");
+        clickId (verification, "Authorizing Agent");
+        clickId (verification, "OK");
+        EXPECT_EQ (day.nextMessage (before).title, "Success!");
+
+        const auto recordings = day.standin.journalFor ("POST surge/recordings");
+        const auto images = day.standin.journalFor ("POST images");
+        ASSERT_EQ (recordings.size(), 1u);
+        ASSERT_EQ (images.size(), 1u);
+
+        const auto album = jsonOf (recordings[0].body)["albums"][0];
+        EXPECT_EQ (album["artist_name"].toString(), "Ada Lane");
+        EXPECT_EQ (album["notes"].toString(), "Four-track demos, 2019.");
+
+        const auto releaseHashid = jsonOf (recordings[0].reply)["albums"][0]["hashid"].toString().toStdString();
+        ASSERT_NE (images[0].part ("album"), nullptr);
+        EXPECT_EQ (images[0].part ("album")->data, releaseHashid);
+        EXPECT_EQ (images[0].part ("image")->data, UploadFixtures::bytesOf (cover));
+
+        // What the service keeps: the release with its notes and its cover.
+        juce::var tapes;
+        const auto store = day.standin.store();
+
+        for (auto& release : *store["releases"].getArray())
+            if (release["album_title"].toString() == "Tapes")
+                tapes = release;
+
+        EXPECT_EQ (tapes["artist_name"].toString(), "Ada Lane");
+        EXPECT_EQ (tapes["notes"].toString(), "Four-track demos, 2019.");
+        EXPECT_EQ (tapes["hashid"].toString().toStdString(), releaseHashid);
+
+        const auto stored = day.standin.images();
+        ASSERT_FALSE (stored.empty());
+        EXPECT_EQ (stored.back().ownerKind, "album");
+        EXPECT_EQ (stored.back().ownerHashid, releaseHashid);
+    }
+
     //==============================================================================
     // 5. Published Credits
 
@@ -720,8 +783,9 @@ TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
     }
 
     // 4., 5. and 6. The album uploaded from the Upload Credits page, its
-    // entries changed on the Published Credits page, and a release of two
-    // of them submitted from the Recompilations page.
+    // entries changed on the Published Credits page, a release of two of
+    // them submitted from the Recompilations page, and an older file without
+    // release artist uploaded with its release's cover and description.
     {
         RunningApplication app;
         ASSERT_TRUE (pumpUntil ([&] { return app.main().getHeader().getUserName() == "Dee Mo"; }));
@@ -733,6 +797,7 @@ TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
         ASSERT_EQ (replies.size(), 3);
         ASSERT_NO_FATAL_FAILURE (manageEntries (day, app, replies));
         ASSERT_NO_FATAL_FAILURE (submitRelease (day, app, replies));
+        ASSERT_NO_FATAL_FAILURE (uploadOlderFile (day, app));
     }
 
     // 7. A new start checks the stored session and signs in without typing.

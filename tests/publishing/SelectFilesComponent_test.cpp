@@ -181,13 +181,15 @@ TEST (SelectFilesComponent, ImagesAttachReplaceAndGoWithTheRows)
     EXPECT_EQ (page.thumbnailsOf ("Release 1"), 7);
     EXPECT_EQ (page.hiddenImagesOf ("Release 1"), 0);
 
-    // Removing a file rebuilds every row, so every image is gone.
+    // Removing a file rebuilds the rows; the others keep their images.
     ASSERT_TRUE (page.ui.click (second.getFullPathName(), "Remove RIN"));
     ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return page.ui.find (second.getFullPathName()) == nullptr; }));
+    EXPECT_EQ (page.thumbnailsOf (first.getFullPathName()), 1);
+    EXPECT_EQ (page.thumbnailsOf ("Release 1"), 7);
+    EXPECT_EQ (page.hiddenImagesOf ("Release 1"), 0);
+
+    // Choosing again replaces the selection and its images.
+    page.select ({ first, second });
     EXPECT_EQ (page.thumbnailsOf (first.getFullPathName()), 0);
     EXPECT_EQ (page.thumbnailsOf ("Release 1"), 0);
-
-    // Choosing again replaces the selection.
-    page.select ({ second });
-    EXPECT_EQ (page.ui.find (first.getFullPathName()), nullptr);
 }

@@ -308,8 +308,13 @@ TEST (UploadContainer, RetryAfterReplacingAnImageSendsTheNewImage)
 
     t.ui.uploadVerifiedAs ("Authorizing Agent");
     ASSERT_TRUE (t.waitForMessage());
-    EXPECT_EQ (t.dialogs->messages()[0].text, "The image could not be read.");
+    EXPECT_EQ (t.dialogs->messages()[0].text, "The image could not be read.\n\n"
+                                              "\"one.rin\" was published without its image. "
+                                              "Uploading again sends only what did not go up.");
+    EXPECT_NE (t.ui.find (file.getFullPathName()), nullptr);
 
+    // The recording and its RIN file went up: the file stays in the
+    // selection only for its image, and the retry sends nothing else.
     t.attach (file.getFullPathName(), "Attach Image", { newImage }, false);
     t.ui.uploadVerifiedAs ("Authorizing Agent");
     ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->messages().size() == 2; }));
@@ -319,6 +324,8 @@ TEST (UploadContainer, RetryAfterReplacingAnImageSendsTheNewImage)
     ASSERT_EQ (images.size(), 2u);
     EXPECT_EQ (images[0].part ("image")->data, bytesOf (oldImage));
     EXPECT_EQ (images[1].part ("image")->data, bytesOf (newImage));
+    EXPECT_EQ (t.user.standin.journalFor ("POST surge/recordings").size(), 1u);
+    EXPECT_EQ (t.user.standin.journalFor ("POST rin").size(), 1u);
 }
 
 TEST (UploadContainer, NoToTheAttributionQuestionDropsTheWaitingImagesOfEveryRow)
@@ -350,7 +357,7 @@ TEST (UploadContainer, NoToTheAttributionQuestionDropsTheWaitingImagesOfEveryRow
     EXPECT_EQ (stored[1].attribution, "Second's credit");
 }
 
-TEST (UploadContainer, LeavingThePageEmptiesItButAttributionsStayForLaterUploads)
+TEST (UploadContainer, LeavingThePageEmptiesItWithTheAttributionsOfItsImages)
 {
     SignedInPage t;
     const auto file = writeRin (t.folder(), "one.rin", roadsOne);
@@ -379,16 +386,88 @@ TEST (UploadContainer, LeavingThePageEmptiesItButAttributionsStayForLaterUploads
     for (const auto& id : UploadPageHarness::consentIds())
         EXPECT_FALSE (dynamic_cast<juce::Button*> (t.ui.find (id))->getToggleState());
 
-    // The same image attached again keeps the attribution it was given.
+    // The same image attached again, answered "No", goes up without a credit.
     t.select ({ file });
     t.attach (file.getFullPathName(), "Attach Image", { photo }, false);
     t.ui.uploadVerifiedAs ("Authorizing Agent");
     ASSERT_TRUE (t.waitForMessage());
     EXPECT_EQ (t.dialogs->messages()[0].title, "Success!");
 
+    const auto posts = t.user.standin.journalFor ("POST images");
+    ASSERT_EQ (posts.size(), 1u);
+    EXPECT_EQ (posts[0].query, "");
     const auto stored = t.user.standin.images();
     ASSERT_EQ (stored.size(), 1u);
-    EXPECT_EQ (stored[0].attribution, "Photo: Lee Park");
+    EXPECT_EQ (stored[0].attribution, "");
+}
+
+TEST (UploadContainer, AnAttributionBelongsToTheImagesItWasTypedForInOneUpload)
+{
+    // Each case attaches the photo to the file row and the cover to the
+    // release row, answering as listed; the credits that go up follow.
+    struct Step { const char* row; bool yes; const char* typed; };   // typed null: "CANCEL"
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+        std::string photoCredit, coverCredit;
+    };
+
+    const std::vector<Case> cases {
+        { "a cancelled box leaves its images without credit",
+          { { "file", true, nullptr }, { "release", true, "Cover: Kim" } }, "", "Cover: Kim" },
+        { "\"No\" after a credit for the same image takes the credit back",
+          { { "file", true, "Photo: Lee" }, { "file", false, nullptr }, { "release", true, "Cover: Kim" } }, "", "Cover: Kim" },
+        { "a later credit for the same image replaces the earlier",
+          { { "file", true, "Photo: Lee" }, { "file", true, "Photo: Lee Park" }, { "release", false, nullptr } }, "Photo: Lee Park", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInPage t;
+        const auto file = writeRin (t.folder(), "one.rin", roadsOne);
+        const auto photo = writePng (t.folder(), "photo.png", juce::Colours::red);
+        const auto cover = writePng (t.folder(), "cover.png", juce::Colours::green);
+        t.select ({ file });
+
+        for (const auto& step : c.steps)
+        {
+            const auto onFile = juce::String (step.row) == "file";
+            t.attach (onFile ? file.getFullPathName() : juce::String ("Release 1"),
+                      onFile ? "Attach Image" : "Attach Images", { onFile ? photo : cover }, step.yes);
+
+            if (! step.yes)
+                continue;
+
+            ASSERT_TRUE (t.ui.isShown ("Image Attribution"));
+
+            if (step.typed == nullptr)
+            {
+                ASSERT_TRUE (t.ui.click ("Image Attribution", "CANCEL"));
+                continue;
+            }
+
+            UploadPageHarness::type (t.ui.find ("Image Attribution", "Attribution"), step.typed);
+            ASSERT_TRUE (t.ui.click ("Image Attribution", "OK"));
+        }
+
+        t.ui.uploadVerifiedAs ("Authorizing Agent");
+        ASSERT_TRUE (t.waitForMessage());
+        EXPECT_EQ (t.dialogs->messages()[0].title, "Success!");
+
+        const auto posts = t.user.standin.journalFor ("POST images");
+        ASSERT_EQ (posts.size(), 2u);
+        EXPECT_NE (posts[0].part ("recording"), nullptr);
+        EXPECT_NE (posts[1].part ("album"), nullptr);
+
+        const auto stored = t.user.standin.images();
+        ASSERT_EQ (stored.size(), 2u);
+        EXPECT_EQ (stored[0].data, bytesOf (photo));
+        EXPECT_EQ (stored[0].attribution, c.photoCredit);
+        EXPECT_EQ (stored[1].data, bytesOf (cover));
+        EXPECT_EQ (stored[1].attribution, c.coverCredit);
+    }
 }
 
 TEST (UploadContainer, UnexplainedFailuresOfferTheLogInsteadOfTheMessage)
@@ -417,4 +496,206 @@ TEST (UploadContainer, UnexplainedFailuresOfferTheLogInsteadOfTheMessage)
         EXPECT_TRUE (t.user.standin.journalFor ("POST log").empty());
         EXPECT_FALSE (t.ui.uploadEnabled());
     }
+}
+
+//==============================================================================
+TEST (UploadContainer, AFileWithoutReleaseArtistKeepsTheCoverAndDescriptionOfItsRelease)
+{
+    SignedInPage t;
+    // Files of other tools leave the release artist out when it is the
+    // recording's artist; such a file and one that names it are one release.
+    const auto older = writeRin (t.folder(), "older.rin", { "One", "Roads", "", "2024-03-01", "1", "1" });
+    const auto newer = writeRin (t.folder(), "newer.rin", { "Two", "Roads", "Ada Lane", "2024-03-01", "2", "1" });
+    const auto cover = writePng (t.folder(), "cover.png", juce::Colours::green);
+
+    t.select ({ older, newer });
+    ASSERT_NE (t.ui.find ("Release 1"), nullptr);
+    EXPECT_EQ (t.ui.find ("Release 2"), nullptr);
+
+    t.attach ("Release 1", "Attach Images", { cover }, false);
+    ASSERT_TRUE (t.ui.click ("Release 1", "Add Description"));
+    UploadPageHarness::type (t.ui.find ("Description", "Description Text"), "Songs for the road.");
+    ASSERT_TRUE (t.ui.click ("Description", "Save"));
+
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.waitForMessage());
+    EXPECT_EQ (t.dialogs->messages()[0], (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Success!",
+                                                                      "Your data was successfully uploaded" }));
+
+    const auto recordings = t.user.standin.journalFor ("POST surge/recordings");
+    ASSERT_EQ (recordings.size(), 2u);
+
+    for (const auto& request : recordings)
+    {
+        const auto album = jsonOf (request.body)["albums"][0];
+        EXPECT_EQ (album["artist_name"].toString(), "Ada Lane");
+        EXPECT_EQ (album["notes"].toString(), "Songs for the road.");
+    }
+
+    const auto releaseHashid = jsonOf (recordings[0].reply)["albums"][0]["hashid"].toString().toStdString();
+    const auto images = t.user.standin.journalFor ("POST images");
+    ASSERT_EQ (images.size(), 1u);
+    EXPECT_EQ (partText (images[0], "album"), releaseHashid);
+    EXPECT_EQ (images[0].part ("image")->data, bytesOf (cover));
+
+    const auto store = t.user.standin.store();
+    ASSERT_EQ (store["releases"].size(), 1);
+    EXPECT_EQ (store["releases"][0]["notes"].toString(), "Songs for the road.");
+}
+
+TEST (UploadContainer, EachSelectedReleaseGetsItsOwnCover)
+{
+    SignedInPage t;
+    const auto roads = writeRin (t.folder(), "roads.rin", roadsOne);
+    const auto rivers = writeRin (t.folder(), "rivers.rin", { "Other", "Rivers", "Bo Reed", "2023-01-01", "1", "1" });
+    const auto roadsCover = writePng (t.folder(), "roads.png", juce::Colours::green);
+    const auto riversCover = writePng (t.folder(), "rivers.png", juce::Colours::blue);
+
+    t.select ({ roads, rivers });
+    t.attach ("Release 1", "Attach Images", { roadsCover }, false);
+    t.attach ("Release 2", "Attach Images", { riversCover }, false);
+
+    t.dialogs->answerQuestion (true);   // "Multiple Releases Selected"
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.waitForMessage());
+    EXPECT_EQ (t.dialogs->messages()[0].title, "Success!");
+
+    const std::vector<std::string> expected { "GET batch",
+                                              "POST surge/recordings", "POST rin", "POST images",
+                                              "POST surge/recordings", "POST rin", "POST images" };
+    EXPECT_EQ (requestsOf (t.user.standin.journal()), expected);
+
+    const auto recordings = t.user.standin.journalFor ("POST surge/recordings");
+    const auto images = t.user.standin.journalFor ("POST images");
+    ASSERT_EQ (recordings.size(), 2u);
+    ASSERT_EQ (images.size(), 2u);
+
+    for (size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (partText (images[i], "album"), jsonOf (recordings[i].reply)["albums"][0]["hashid"].toString().toStdString());
+        EXPECT_EQ (images[i].part ("image")->data, bytesOf (i == 0 ? roadsCover : riversCover));
+    }
+}
+
+TEST (UploadContainer, AFailureNamesWhatWentUpAndTheRetrySendsOnlyTheRest)
+{
+    SignedInPage t;
+    const Track roadsThree { "Three", "Roads", "Ada Lane & Friends", "2024-03-01", "3", "1" };
+    const juce::Array<juce::File> files { writeRin (t.folder(), "one.rin", roadsOne),
+                                          writeRin (t.folder(), "two.rin", roadsTwo),
+                                          writeRin (t.folder(), "three.rin", roadsThree) };
+    const juce::Colour colours[] = { juce::Colours::red, juce::Colours::yellow, juce::Colours::blue };
+    juce::Array<juce::File> photos;
+
+    t.select (files);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        photos.add (writePng (t.folder(), "photo" + juce::String (i) + ".png", colours[i], 8 + i));
+        t.attach (files[i].getFullPathName(), "Attach Image", { photos[i] }, false);
+    }
+
+    const auto cover = writePng (t.folder(), "cover.png", juce::Colours::green, 20);
+    t.attach ("Release 1", "Attach Images", { cover }, false);
+
+    t.user.standin.failNext ("POST surge/recordings", 2, 500, R"({"response":500,"message":"Server Error"})");
+    t.dialogs->answerQuestion (false);   // no log
+    const auto asked = t.dialogs->questions().size();
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->questions().size() == asked + 1; }));
+
+    EXPECT_EQ (t.dialogs->questions().back().title, "An unidentified error has occured");
+    EXPECT_EQ (t.dialogs->questions().back().text,
+               "Published before the failure, and taken out of the selection: \"one.rin\". "
+               "Uploading again sends only what did not go up.\n\n"
+               "Would you like to send the error logs to be reviewed?");
+
+    EXPECT_EQ (t.ui.find (files[0].getFullPathName()), nullptr);
+    EXPECT_NE (t.ui.find (files[1].getFullPathName()), nullptr);
+    EXPECT_NE (t.ui.find (files[2].getFullPathName()), nullptr);
+    EXPECT_NE (t.ui.find ("Release 1"), nullptr);
+
+    const auto failedRun = t.user.standin.journal().back().sequence;
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.waitForMessage());
+    EXPECT_EQ (t.dialogs->messages()[0].title, "Success!");
+
+    const std::vector<std::string> retry { "GET batch",
+                                           "POST surge/recordings", "POST rin", "POST images",
+                                           "POST surge/recordings", "POST rin", "POST images",
+                                           "POST images" };
+    const auto retried = t.user.standin.journal (failedRun);
+    EXPECT_EQ (requestsOf (retried), retry);
+
+    // Each song once on the service, each with its own picture, and the cover.
+    const auto store = t.user.standin.store();
+    juce::StringArray titles;
+
+    for (const auto& recording : *store["recordings"].getArray())
+        titles.add (recording["title"].toString());
+
+    EXPECT_EQ (titles, juce::StringArray ({ "One", "Two", "Three" }));
+    ASSERT_EQ (store["releases"].size(), 1);
+    EXPECT_EQ (store["releases"][0]["recordings"].size(), 3);
+
+    const auto stored = t.user.standin.images();
+    ASSERT_EQ (stored.size(), 4u);
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (stored[(size_t) i].data, bytesOf (photos[i])) << i;
+
+    EXPECT_EQ (stored[3].ownerKind, "album");
+    EXPECT_EQ (stored[3].data, bytesOf (cover));
+}
+
+TEST (UploadContainer, AFileThatCannotBeReadStopsTheUploadBeforeAnyRequest)
+{
+    SignedInPage t;
+    const auto good = writeRin (t.folder(), "one.rin", roadsOne);
+    const auto broken = t.folder().getChildFile ("broken.rin");
+    ASSERT_TRUE (broken.replaceWithText ("this is no RIN file"));
+
+    t.select ({ good, broken });
+    t.dialogs->answerQuestion (true);   // "Multiple Releases Selected": the broken file has a release of its own
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.waitForMessage());
+
+    EXPECT_EQ (t.dialogs->messages()[0],
+               (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "An error has occurred",
+                                           "Could not read the file " + broken.getFullPathName().quoted()
+                                               + ". Nothing was uploaded." }));
+    EXPECT_TRUE (t.user.standin.journal().empty());
+    EXPECT_NE (t.ui.find (good.getFullPathName()), nullptr);
+}
+
+TEST (UploadContainer, RemovingAFileKeepsTheImagesOfTheOtherRows)
+{
+    SignedInPage t;
+    const auto first = writeRin (t.folder(), "one.rin", roadsOne);
+    const auto second = writeRin (t.folder(), "two.rin", roadsTwo);
+    const auto firstPhoto = writePng (t.folder(), "first.png", juce::Colours::red);
+    const auto secondPhoto = writePng (t.folder(), "second.png", juce::Colours::blue, 10);
+    const auto cover = writePng (t.folder(), "cover.png", juce::Colours::green, 12);
+
+    t.select ({ first, second });
+    t.attach (first.getFullPathName(), "Attach Image", { firstPhoto }, false);
+    t.attach (second.getFullPathName(), "Attach Image", { secondPhoto }, false);
+    t.attach ("Release 1", "Attach Images", { cover }, false);
+
+    ASSERT_TRUE (t.ui.click (first.getFullPathName(), "Remove RIN"));
+    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.ui.find (first.getFullPathName()) == nullptr; }));
+
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.waitForMessage());
+    EXPECT_EQ (t.dialogs->messages()[0].title, "Success!");
+
+    const auto recordings = t.user.standin.journalFor ("POST surge/recordings");
+    const auto images = t.user.standin.journalFor ("POST images");
+    ASSERT_EQ (recordings.size(), 1u);
+    ASSERT_EQ (images.size(), 2u);
+    EXPECT_EQ (partText (images[0], "recording"), jsonOf (recordings[0].reply)["hashid"].toString().toStdString());
+    EXPECT_EQ (images[0].part ("image")->data, bytesOf (secondPhoto));
+    EXPECT_EQ (partText (images[1], "album"), jsonOf (recordings[0].reply)["albums"][0]["hashid"].toString().toStdString());
+    EXPECT_EQ (images[1].part ("image")->data, bytesOf (cover));
 }
