@@ -1,5 +1,7 @@
 #include "reports/CreditReport.h"
 
+#include "VellumBinaryData.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -32,8 +34,8 @@ namespace
 }
 
 // Lays out and writes the whole report of a record with forty participants
-// (twelve pages, each picture embedded once) to a file; "file_bytes" is the
-// size of the report.
+// (twelve pages, each picture embedded once, compressed once per run) to a
+// file; "file_bytes" is the size of the report.
 static void CreditReportWriteFortyParticipants (benchmark::State& state)
 {
     const auto record = recordWithParticipants (40);
@@ -55,3 +57,25 @@ static void CreditReportWriteFortyParticipants (benchmark::State& state)
 }
 
 BENCHMARK (CreditReportWriteFortyParticipants)->Unit (benchmark::kMillisecond);
+
+// Compresses the pixels of the largest report picture (1200 x 300), which the
+// first report of a run does once for each of its three pictures;
+// "compressed_bytes" is what the file then holds of it.
+static void PdfCompressReportHeaderPicture (benchmark::State& state)
+{
+    const auto picture = juce::ImageCache::getFromMemory (VellumBinaryData::ReportHeader_jpg,
+                                                          VellumBinaryData::ReportHeader_jpgSize);
+    const auto rows = PdfDocument::rowsOfJuceImage (picture);
+    std::size_t compressedBytes = 0;
+
+    for (auto _ : state)
+    {
+        const auto pixels = PdfDocument::compressPixels (rows);
+        compressedBytes = pixels.compressed.size();
+        benchmark::DoNotOptimize (compressedBytes);
+    }
+
+    state.counters["compressed_bytes"] = (double) compressedBytes;
+}
+
+BENCHMARK (PdfCompressReportHeaderPicture)->Unit (benchmark::kMillisecond);

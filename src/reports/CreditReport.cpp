@@ -16,19 +16,20 @@ namespace
         return juce::ImageCache::getFromMemory (data, size);
     }
 
-    /** The pixels of an embedded picture, converted once per run of the
-        program, since every report shows the same three pictures. They are
-        known by their embedded data, which lives as long as the program. */
-    const PdfImageRows& pixelsOf (const char* embeddedData, const juce::Image& picture)
+    /** The pixels of an embedded picture, converted and compressed once per
+        run of the program, since every report shows the same three pictures.
+        They are known by their embedded data, which lives as long as the program. */
+    const PdfImagePixels& pixelsOf (const char* embeddedData, const juce::Image& picture)
     {
         static std::mutex lock;
-        static std::map<const char*, PdfImageRows> converted;
+        static std::map<const char*, PdfImagePixels> converted;
 
         const std::lock_guard<std::mutex> guard (lock);
         auto found = converted.find (embeddedData);
 
         if (found == converted.end())
-            found = converted.emplace (embeddedData, PdfDocument::rowsOfJuceImage (picture)).first;
+            found = converted.emplace (embeddedData,
+                                       PdfDocument::compressPixels (PdfDocument::rowsOfJuceImage (picture))).first;
 
         return found->second;
     }
@@ -41,9 +42,9 @@ CreditReport::CreditReport (Recording recordingToPrint)
       footerLogo (loadPicture (VellumBinaryData::ReportFooter_jpg, VellumBinaryData::ReportFooter_jpgSize)),
       recording (std::move (recordingToPrint))
 {
-    headerImage = pdf.addImage (pixelsOf (VellumBinaryData::ReportHeader_jpg, headerLogo));
-    creditsImage = pdf.addImage (pixelsOf (VellumBinaryData::ReportCredits_jpg, creditsLogo));
-    footerImage = pdf.addImage (pixelsOf (VellumBinaryData::ReportFooter_jpg, footerLogo));
+    headerImage = pdf.addCompressedImage (pixelsOf (VellumBinaryData::ReportHeader_jpg, headerLogo));
+    creditsImage = pdf.addCompressedImage (pixelsOf (VellumBinaryData::ReportCredits_jpg, creditsLogo));
+    footerImage = pdf.addCompressedImage (pixelsOf (VellumBinaryData::ReportFooter_jpg, footerLogo));
 
     pageWidth = pdf.getPageWidth();
     pageHeight = pdf.getPageHeight();

@@ -1,5 +1,6 @@
 #include "reports/PdfDocument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -58,20 +59,6 @@ namespace
             words.push_back (std::move (word));
 
         return words;
-    }
-
-    void appendHexRow (std::string& out, const std::vector<PdfRgb>& row)
-    {
-        static constexpr char digits[] = "0123456789ABCDEF";
-
-        for (const auto& pixel : row)
-        {
-            for (auto value : { pixel.red, pixel.green, pixel.blue })
-            {
-                out += digits[value >> 4];
-                out += digits[value & 15];
-            }
-        }
     }
 
     std::string num (int value)
@@ -206,17 +193,22 @@ std::vector<std::string> PdfDocument::wrapText (const std::string& text, int max
 //==============================================================================
 PdfImageRef PdfDocument::addImage (const PdfImageRows& rows)
 {
-    // An image without pixels would be written with a negative or zero size,
-    // which no reader accepts, so it is left out of the file altogether.
-    if (rows.empty() || rows.front().empty())
+    return addCompressedImage (compressPixels (rows));
+}
+
+PdfImageRef PdfDocument::addCompressedImage (const PdfImagePixels& pixels)
+{
+    // An image without pixels would be written with a zero size, which no
+    // reader accepts, so it is left out of the file altogether.
+    if (pixels.width <= 0 || pixels.height <= 0)
         return {};
 
     PdfImage image;
-    image.rows = rows;
+    image.compressed = pixels.compressed;
     image.objectNumber = firstImageObject + (int) images.size();
     image.name = "/Img" + num (image.objectNumber);
-    image.width = (int) rows.front().size();
-    image.height = (int) rows.size();
+    image.width = pixels.width;
+    image.height = pixels.height;
 
     images.push_back (std::move (image));
     const auto& added = images.back();
@@ -244,6 +236,45 @@ void PdfDocument::drawImage (const PdfImageRef& image, int x, int y, double scal
 void PdfDocument::drawJuceImage (const juce::Image& image, int x, int y, double scale)
 {
     drawImage (addImage (rowsOfJuceImage (image)), x, y, scale);
+}
+
+PdfImagePixels PdfDocument::compressPixels (const PdfImageRows& rows)
+{
+    if (rows.empty() || rows.front().empty())
+        return {};
+
+    PdfImagePixels pixels;
+    pixels.width = (int) rows.front().size();
+    pixels.height = (int) rows.size();
+
+    juce::MemoryOutputStream compressed;
+
+    {
+        // JUCE's compressor writes the zlib format that /FlateDecode reads
+        // unless it is given the window of a gzip file.
+        juce::GZIPCompressorOutputStream zlib (compressed, 9);
+        std::vector<std::uint8_t> bytes ((std::size_t) pixels.width * 3);
+
+        for (const auto& row : rows)
+        {
+            // Every row is as wide as the first, as the image's width says.
+            std::fill (bytes.begin(), bytes.end(), (std::uint8_t) 0);
+
+            for (std::size_t i = 0; i < row.size() && i < (std::size_t) pixels.width; ++i)
+            {
+                bytes[3 * i] = row[i].red;
+                bytes[3 * i + 1] = row[i].green;
+                bytes[3 * i + 2] = row[i].blue;
+            }
+
+            zlib.write (bytes.data(), bytes.size());
+        }
+
+        zlib.flush();
+    }
+
+    pixels.compressed.assign ((const char*) compressed.getData(), compressed.getDataSize());
+    return pixels;
 }
 
 PdfImageRows PdfDocument::rowsOfJuceImage (const juce::Image& image)
@@ -297,7 +328,7 @@ std::string PdfDocument::toPdfText() const
 
     std::size_t imageBytes = 0;
     for (const auto& image : images)
-        imageBytes += (std::size_t) image.height * (6 * (std::size_t) image.width + 1) + 300;
+        imageBytes += image.compressed.size() + 300;
 
     std::size_t pageBytes = 0;
     for (const auto& page : pages)
@@ -305,7 +336,8 @@ std::string PdfDocument::toPdfText() const
 
     out.text.reserve (4096 + imageBytes + pageBytes + currentPage.size());
 
-    out.line ("%PDF-1.1");
+    // Version 1.2 is the first that knows /FlateDecode.
+    out.line ("%PDF-1.2");
     out.line ("");
 
     for (int font = 1; font <= 14; ++font)
@@ -330,17 +362,12 @@ std::string PdfDocument::toPdfText() const
         out.line ("   /Height            " + num (image.height));
         out.line ("   /BitsPerComponent  8");
         out.line ("   /ColorSpace        /DeviceRGB");
-        out.line ("   /Filter            /ASCIIHexDecode");
-        out.line ("   /Length            " + num (image.height * (6 * image.width + 1) - 1));
+        out.line ("   /Filter            /FlateDecode");
+        out.line ("   /Length            " + std::to_string (image.compressed.size()));
         out.line (">>");
         out.line ("stream");
-
-        for (const auto& row : image.rows)
-        {
-            appendHexRow (out.text, row);
-            out.text += '\n';
-        }
-
+        out.text += image.compressed;
+        out.line ("");
         out.line ("endstream");
         out.endObject();
     }

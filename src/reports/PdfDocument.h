@@ -37,10 +37,19 @@ struct PdfRgb
 
 using PdfImageRows = std::vector<std::vector<PdfRgb>>;
 
-/** A registered image: its pixels and the XObject that will hold them. */
+/** An image's pixels as the file holds them: the red, green and blue bytes of
+    every pixel, row after row from the top, compressed with zlib. */
+struct PdfImagePixels
+{
+    int width = 0;
+    int height = 0;
+    std::string compressed;
+};
+
+/** A registered image: its compressed pixels and the XObject that will hold them. */
 struct PdfImage
 {
-    PdfImageRows rows;
+    std::string compressed;
     int objectNumber = 0;
     std::string name;
     int width = 0;
@@ -59,8 +68,8 @@ struct PdfImageRef
 
 //==============================================================================
 /**
-    A small writer of PDF 1.1 files with the fourteen standard fonts, absolutely
-    placed text, stroked lines and uncompressed RGB images.
+    A small writer of PDF files with the fourteen standard fonts, absolutely
+    placed text, stroked lines and RGB images compressed with zlib.
 
     Pages are kept as content-stream text in memory and the whole file is built
     in one go. Coordinates are points from the bottom-left corner of the page.
@@ -94,6 +103,14 @@ public:
     /** Registers an image given as rows of pixels from the top row down. An image
         without pixels is not registered and the returned reference draws nothing. */
     PdfImageRef addImage (const PdfImageRows& rows);
+
+    /** Registers an image whose pixels were compressed before, so that a
+        picture shown in many documents is compressed only once. */
+    PdfImageRef addCompressedImage (const PdfImagePixels& pixels);
+
+    /** The pixels as an image object holds them; no pixels (width and height
+        0) for rows without any. */
+    static PdfImagePixels compressPixels (const PdfImageRows& rows);
 
     /** Places a registered image with its bottom-left corner at (x, y). */
     void drawImage (const PdfImageRef& image, int x, int y, double scaleX, double scaleY);

@@ -171,7 +171,7 @@ TEST (CreditReport, KnownRecordPassesTheToolsAndShowsItsLabelsAndValues)
     EXPECT_FALSE (check.output.containsIgnoreCase ("warning")) << check.output;
 
     const auto info = pdfInfo (file);
-    EXPECT_EQ (infoField (info, "PDF version"), "1.1") << info;
+    EXPECT_EQ (infoField (info, "PDF version"), "1.2") << info;
     EXPECT_EQ (infoField (info, "Page size"), "612 x 792 pts (letter)") << info;
 
     const auto fonts = runExternalTool ({ "pdffonts", file.getFullPathName() });
@@ -739,7 +739,8 @@ ET)golden";
     EXPECT_EQ (streams[1], firstCreditsPage);
 }
 
-// However many pages show them, the three pictures are each embedded once.
+// However many pages show them, the three pictures are each embedded once,
+// compressed, so that a report of twelve pages stays small.
 TEST (CreditReport, EachPictureIsEmbeddedOnceAndDrawnOnEveryPageThatShowsIt)
 {
     TemporaryFolder folder;
@@ -749,7 +750,8 @@ TEST (CreditReport, EachPictureIsEmbeddedOnceAndDrawnOnEveryPageThatShowsIt)
     ASSERT_EQ (streams.size(), 11u);
 
     EXPECT_EQ (countOf (pdf, "/Subtype           /Image"), 3);
-    EXPECT_LT (file.getSize(), 4 * 1024 * 1024);
+    EXPECT_EQ (countOf (pdf, "/Filter            /FlateDecode"), 3);
+    EXPECT_LT (file.getSize(), 300 * 1024);
 
     int headers = 0, credits = 0, footers = 0;
 

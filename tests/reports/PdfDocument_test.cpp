@@ -1,6 +1,7 @@
 #include "reports/PdfDocument.h"
 #include "reports/PdfTestHelpers.h"
 #include "support/ExternalTool.h"
+#include "support/ReportChecks.h"
 
 #include "support/TemporaryFolder.h"
 
@@ -198,43 +199,97 @@ TEST (PdfContent, NewPageKeepsEmptyFinishedPagesButNotAnEmptyLastOne)
 }
 
 //==============================================================================
-TEST (PdfImages, ImageObjectHoldsUpperCaseHexRows)
+TEST (PdfImages, ImageObjectHoldsTheRgbRowsCompressedWithZlib)
 {
     PdfDocument pdf;
-    const auto ref = pdf.addImage ({ { { 255, 0, 0 }, { 0, 15, 128 } } });
+    const auto ref = pdf.addImage ({ { { 255, 0, 0 }, { 0, 15, 128 } },
+                                     { { 1, 2, 3 }, { 4, 5, 6 } } });
 
     EXPECT_EQ (ref.objectNumber, 15);
     EXPECT_EQ (ref.name, "/Img15");
     EXPECT_EQ (ref.width, 2);
-    EXPECT_EQ (ref.height, 1);
+    EXPECT_EQ (ref.height, 2);
 
     const auto text = pdf.toPdfText();
     pdftest::expectConsistentFileStructure (text);
-    EXPECT_EQ (pdftest::objectText (text, 15),
+
+    const auto object = pdftest::objectText (text, 15);
+    const auto data = pdftest::streamDataOf (object);
+    EXPECT_EQ (object.substr (0, object.find ("stream\n")),
                "15 0 obj\n<<\n"
                "   /Type              /XObject\n"
                "   /Subtype           /Image\n"
                "   /Width             2\n"
-               "   /Height            1\n"
+               "   /Height            2\n"
                "   /BitsPerComponent  8\n"
                "   /ColorSpace        /DeviceRGB\n"
-               "   /Filter            /ASCIIHexDecode\n"
-               "   /Length            12\n"
-               ">>\nstream\nFF0000000F80\nendstream\nendobj\n");
+               "   /Filter            /FlateDecode\n"
+               "   /Length            " + std::to_string (data.size()) + "\n"
+               ">>\n");
+    EXPECT_EQ (pdftest::inflate (data), std::string ("\xff\x00\x00\x00\x0f\x80\x01\x02\x03\x04\x05\x06", 12));
     EXPECT_NE (pdftest::objectText (text, 16).find ("   /XObject <<\n      /Img15 15 0 R\n   >>\n"), std::string::npos);
 }
 
-TEST (PdfImages, LengthCoversRowsAndTheLineFeedsBetweenThem)
+TEST (PdfImages, PixelsCompressedOnceServeManyDocuments)
 {
+    const auto pixels = PdfDocument::compressPixels (solidRows (300, 200, { 1, 2, 3 }));
+    EXPECT_EQ (pixels.width, 300);
+    EXPECT_EQ (pixels.height, 200);
+    EXPECT_LT (pixels.compressed.size(), 2000u);
+    EXPECT_EQ (pdftest::inflate (pixels.compressed), juce::String::repeatedString ("\x01\x02\x03", 300 * 200).toStdString());
+
+    for (int document = 0; document < 2; ++document)
+    {
+        PdfDocument pdf;
+        const auto ref = pdf.addCompressedImage (pixels);
+        EXPECT_EQ (ref.objectNumber, 15);
+        EXPECT_EQ (pdftest::streamDataOf (pdftest::objectText (pdf.toPdfText(), 15)), pixels.compressed);
+    }
+
     PdfDocument pdf;
-    pdf.addImage (solidRows (3, 4, { 1, 2, 3 }));
+    EXPECT_EQ (pdf.addCompressedImage (PdfDocument::compressPixels ({})).objectNumber, 0);
+}
 
-    const auto object = pdftest::objectText (pdf.toPdfText(), 15);
-    EXPECT_NE (object.find ("   /Length            75\n"), std::string::npos);
+// The pixels come out of a real reader as they went in: a picture of four
+// coloured quarters drawn at one point per pixel, rendered at 72 dots per inch.
+TEST (PdfImages, CompressedPixelsRenderAsGiven)
+{
+    const PdfRgb colours[4] = { { 230, 20, 20 }, { 20, 200, 40 }, { 30, 60, 220 }, { 250, 200, 0 } };
+    PdfImageRows rows (40, std::vector<PdfRgb> (60));
 
-    const auto start = object.find ("stream\n") + 7;
-    const auto end = object.find ("\nendstream");
-    EXPECT_EQ (end - start, 75u);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x)
+            rows[(std::size_t) y][(std::size_t) x] = colours[(y < 20 ? 0 : 2) + (x < 30 ? 0 : 1)];
+
+    PdfDocument pdf;
+    const auto ref = pdf.addImage (rows);
+    pdf.drawImage (ref, 100, 500, 1.0);
+
+    TemporaryFolder temp;
+    const auto file = temp.getFolder().getChildFile ("quarters.pdf");
+    std::string error;
+    ASSERT_TRUE (pdf.writeToFile (file.getFullPathName().toStdString(), error)) << error;
+
+    const auto page = renderPdfPage (file, 1, 72);
+    ASSERT_TRUE (page.isValid());
+
+    // The image's top edge is at 500 + 41 points from the bottom of the page.
+    const int top = 792 - 541;
+    struct Sample { int x; int y; PdfRgb expected; };
+    const Sample samples[] = {
+        { 110, top + 10, colours[0] }, { 150, top + 10, colours[1] },
+        { 110, top + 30, colours[2] }, { 150, top + 30, colours[3] },
+        { 90, top + 10, { 255, 255, 255 } },
+    };
+
+    for (const auto& s : samples)
+    {
+        SCOPED_TRACE (juce::String (s.x) + ", " + juce::String (s.y));
+        const auto c = page.getPixelAt (s.x, s.y);
+        EXPECT_NEAR (c.getRed(), s.expected.red, 2);
+        EXPECT_NEAR (c.getGreen(), s.expected.green, 2);
+        EXPECT_NEAR (c.getBlue(), s.expected.blue, 2);
+    }
 }
 
 TEST (PdfImages, ObjectsAreNumberedImagesResourcesCatalogTreePagesContents)
@@ -292,8 +347,8 @@ TEST (PdfImages, JuceImageRowsRunFromTheTopWithAlphaDropped)
     pdf.drawJuceImage (image, 5, 6, 0.5);
 
     const auto text = pdf.toPdfText();
-    const auto object = pdftest::objectText (text, 15);
-    EXPECT_NE (object.find ("stream\nFF000000FF00\n0000FF000000\nendstream"), std::string::npos) << object;
+    EXPECT_EQ (pdftest::inflate (pdftest::streamDataOf (pdftest::objectText (text, 15))),
+               std::string ("\xff\x00\x00\x00\xff\x00\x00\x00\xff\x00\x00\x00", 12));
     EXPECT_EQ (contentStreamOf (text, 20), "BT\nq 2 0 0 2 5 6 cm /Img15 Do Q\nET");
 }
 
@@ -318,6 +373,7 @@ TEST (PdfImages, ImageWithoutPixelsIsLeftOut)
     pdftest::expectConsistentFileStructure (text);
     EXPECT_EQ (text.find ("Do"), std::string::npos);
     EXPECT_EQ (text.find ("/Length            -"), std::string::npos);
+    EXPECT_EQ (text.find ("/Width             0"), std::string::npos);
     EXPECT_EQ (contentStreamOf (text, 20), "BT\n/F5 10 Tf\nET");
 }
 

@@ -26,7 +26,7 @@ namespace pdftest
         and /Size counts the objects plus the free entry. */
     inline void expectConsistentFileStructure (const std::string& pdf)
     {
-        ASSERT_EQ (pdf.rfind ("%PDF-1.1\n\n", 0), 0u);
+        ASSERT_EQ (pdf.rfind ("%PDF-1.2\n\n", 0), 0u);
         ASSERT_GE (pdf.size(), 6u);
         EXPECT_EQ (pdf.substr (pdf.size() - 6), "%%EOF\n");
 
@@ -55,6 +55,28 @@ namespace pdftest
 
         EXPECT_EQ (pdf.substr (entry + 20, 8), "trailer\n");
         EXPECT_NE (pdf.find ("   /Size " + std::to_string (size) + "\n", entry), std::string::npos);
+    }
+
+    /** The bytes between "stream" and "endstream" of an object's text. */
+    inline std::string streamDataOf (const std::string& object)
+    {
+        const auto start = object.find (">>\nstream\n");
+        const auto end = object.rfind ("\nendstream\n");
+
+        if (start == std::string::npos || end == std::string::npos || end < start + 10)
+            return {};
+
+        return object.substr (start + 10, end - start - 10);
+    }
+
+    /** The bytes of a zlib stream, as /FlateDecode reads it. */
+    inline std::string inflate (const std::string& compressed)
+    {
+        juce::MemoryInputStream source (compressed.data(), compressed.size(), false);
+        juce::GZIPDecompressorInputStream zlib (source);
+        juce::MemoryOutputStream out;
+        out.writeFromInputStream (zlib, -1);
+        return std::string ((const char*) out.getData(), out.getDataSize());
     }
 
     inline std::string readFile (const juce::File& file)
