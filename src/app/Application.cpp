@@ -184,8 +184,10 @@ juce::String Application::localPathOfFileUri (const juce::String& text)
         return {};
 
     // Percent-decoding only: a "+" in a file address is a plus sign.
+    // The path is held in a variable of its own: the raw text below points into it.
+    const auto path = rest.substring (slash);
+    const auto* text8 = path.toRawUTF8();
     juce::MemoryOutputStream bytes;
-    const auto* text8 = rest.substring (slash).toRawUTF8();
 
     for (auto* c = text8; *c != 0; ++c)
     {

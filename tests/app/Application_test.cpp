@@ -120,6 +120,15 @@ TEST (ApplicationCommandLine, OpensTheFirstArgumentThatNamesAnExistingRinFile)
     ASSERT_TRUE (folderNamedRin.createDirectory());
     ASSERT_TRUE (root.getChildFile ("a.rin").replaceWithText ("<x/>"));
 
+    // A path long enough that decoding it outlives the first blocks of its
+    // output: a decoder that read a text already freed would go wrong here
+    // (and AddressSanitizer reports it on every file address with a host).
+    const auto deep = root.getChildFile (juce::String::repeatedString ("long folder ", 20))
+                          .getChildFile (juce::String::repeatedString ("x", 200) + " song.rin");
+    ASSERT_TRUE (deep.getParentDirectory().createDirectory());
+    ASSERT_TRUE (deep.replaceWithText ("<x/>"));
+    const auto escapedDeep = deep.getFullPathName().replace (" ", "%20");
+
     struct Case { const char* name; juce::StringArray arguments; juce::File expected; };
     const Case cases[] = {
         { "absolute",                    { song.getFullPathName() },                                song },
@@ -131,6 +140,9 @@ TEST (ApplicationCommandLine, OpensTheFirstArgumentThatNamesAnExistingRinFile)
         { "file URI, plus sign kept",    { "file://" + plus.getFullPathName() },                    plus },
         { "file URI, localhost",         { "file://localhost" + song.getFullPathName() },           song },
         { "file URI, other host",        { "file://elsewhere" + song.getFullPathName() },           {} },
+        { "file URI, long and escaped",  { "file://" + escapedDeep },                               deep },
+        { "file URI, localhost, long",   { "file://localhost" + escapedDeep },                      deep },
+        { "file URI, LOCALHOST",         { "FILE://LOCALHOST" + escapedDeep },                      deep },
         { "http address",                { "http://127.0.0.1/song.rin" },                           {} },
         { ".rin.bak is not a RIN file",  { backup.getFullPathName() },                              {} },
         { "upper-case extension",        { upper.getFullPathName() },                               {} },
