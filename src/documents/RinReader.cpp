@@ -1,5 +1,6 @@
 #include "documents/RinReader.h"
 #include "documents/Dialogs.h"
+#include "documents/JsonGuard.h"
 #include "documents/RinFormat.h"
 #include "documents/XmlFileReader.h"
 #include "model/Countries.h"
@@ -150,53 +151,6 @@ namespace
         return juce::String (value).paddedLeft ('0', 2);
     }
 
-    /** Refuses what JUCE's JSON parser cannot take from a hostile file: it
-        recurses once per level of nesting, so deep nesting would exhaust the
-        stack, and it reads the digits of a number into a 64-bit integer
-        without a check, so a long number would overflow. Our own objects are
-        one level deep and hold only small numbers. */
-    bool isUnsafeForJsonParser (const juce::String& jsonText)
-    {
-        constexpr int maximumDepth = 64;
-        constexpr int maximumDigits = 18;
-        int depth = 0, digits = 0;
-        juce::juce_wchar openQuote = 0; // the parser takes '...' as well as "..."
-
-        for (auto p = jsonText.getCharPointer(); ! p.isEmpty(); ++p)
-        {
-            const auto c = *p;
-
-            if (openQuote != 0)
-            {
-                if (c == '\\')
-                {
-                    ++p;
-                    if (p.isEmpty())
-                        break;
-                }
-                else if (c == openQuote)
-                {
-                    openQuote = 0;
-                }
-
-                continue;
-            }
-
-            digits = (c >= '0' && c <= '9') ? digits + 1 : 0;
-            if (digits > maximumDigits)
-                return true;
-
-            if (c == '"' || c == '\'')
-                openQuote = c;
-            else if ((c == '[' || c == '{') && ++depth > maximumDepth)
-                return true;
-            else if (c == ']' || c == '}')
-                depth = juce::jmax (0, depth - 1);
-        }
-
-        return false;
-    }
-
     /** Reads the form of JSON object that our files hold (members whose values
         are strings without escapes or whole numbers) exactly as JUCE's parser
         reads it, without its objects and identifiers: files hold one such
@@ -286,7 +240,7 @@ namespace
     {
         JsonMembers members;
 
-        if (text.isEmpty() || isUnsafeForJsonParser (text))
+        if (text.isEmpty() || JsonGuard::check (text).failed())
             return members;
 
         if (readPlainJsonObject (text.toRawUTF8(), members))

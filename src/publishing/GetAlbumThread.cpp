@@ -38,7 +38,13 @@ void GetAlbumThread::run()
     {
         status = 0;
         const auto reply = ApiWrapper::getFromModel ("albums", hashid, false, {}, &status);
-        album = parseAlbum (JsonReply::parse (reply));
+        juce::var parsed;
+
+        // A reply refused unread is a failed request, not an empty release.
+        if (JsonReply::parse (reply, parsed).failed())
+            status = 0;
+
+        album = parseAlbum (parsed);
     }
     catch (...)
     {

@@ -29,7 +29,8 @@ public:
     /** The release of the last reply; empty fields when it gave none. */
     const Album& getAlbum() const noexcept { return album; }
 
-    /** HTTP status of the last request; 0 when the last run got no reply. */
+    /** HTTP status of the last request; 0 when the last run got no reply or
+        one that was refused unread. */
     int getStatus() const noexcept { return status; }
 
 private:

@@ -30,7 +30,7 @@ namespace
 
     void logApiMessage (const juce::String& message)
     {
-        AppLog::getInstance().append ("Vellum API\n" + message);
+        AppLog::getInstance().appendApiEntry (message);
     }
 
     juce::String statusText (const int* status)

@@ -35,6 +35,11 @@ void AppLog::append (const juce::String& message)
     }
 }
 
+void AppLog::appendApiEntry (const juce::String& message)
+{
+    append ("Vellum API\n" + message);
+}
+
 juce::String AppLog::getText() const
 {
     const juce::ScopedLock sl (lock);

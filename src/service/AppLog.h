@@ -23,6 +23,10 @@ public:
         the message. */
     void append (const juce::String& message);
 
+    /** Appends an entry of the request layer: the line "Vellum API", then
+        the message. */
+    void appendApiEntry (const juce::String& message);
+
     /** A copy of the whole log. */
     juce::String getText() const;
 

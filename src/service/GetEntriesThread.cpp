@@ -29,8 +29,13 @@ void GetEntriesThread::run()
     try
     {
         const auto reply = ApiWrapper::getFromModel (model, userId, true, searchTerm, &status);
+        juce::var parsed;
 
-        for (const auto& recording : recordingsFromJson (JsonReply::parse (reply)))
+        // A reply refused unread is a failed request, not an empty list.
+        if (JsonReply::parse (reply, parsed).failed())
+            status = 0;
+
+        for (const auto& recording : recordingsFromJson (parsed))
         {
             entries.add (recording.details);
             entryAlbums.add (recording.albums);

@@ -39,7 +39,7 @@ public:
     const juce::Array<juce::Array<Album>>& getEntryAlbums() const noexcept { return entryAlbums; }
 
     /** HTTP status of the last request; 304 while none was sent, 0 when the
-        last run got no reply. */
+        last run got no reply or one that was refused unread. */
     int getStatus() const noexcept { return status; }
 
 private:

@@ -1,15 +1,31 @@
 #include "service/JsonReply.h"
 
+#include "documents/JsonGuard.h"
+#include "service/AppLog.h"
+
 #include <limits>
 
 juce::var JsonReply::parse (const juce::String& replyText)
 {
     juce::var result;
+    parse (replyText, result);
+    return result;
+}
+
+juce::Result JsonReply::parse (const juce::String& replyText, juce::var& result)
+{
+    result = juce::var();
+
+    if (const auto guard = JsonGuard::check (replyText); guard.failed())
+    {
+        AppLog::getInstance().appendApiEntry ("*** The reply was refused: " + guard.getErrorMessage() + ".\n");
+        return guard;
+    }
 
     if (juce::JSON::parse (replyText, result).failed())
-        return {};
+        result = juce::var();
 
-    return result;
+    return juce::Result::ok();
 }
 
 int JsonReply::decimal (const juce::String& text)

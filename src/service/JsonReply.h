@@ -8,8 +8,14 @@
 struct JsonReply
 {
     /** The parsed reply; a text that is no JSON gives a void value, whose
-        properties all read as empty text. */
+        properties all read as empty text. A reply that JUCE's parser cannot
+        take safely (see JsonGuard) is not parsed: it gives a void value too,
+        and the request log says why it was refused. */
     static juce::var parse (const juce::String& replyText);
+
+    /** The same, failing only for a reply that was refused; its caller counts
+        that request as failed. */
+    static juce::Result parse (const juce::String& replyText, juce::var& result);
 
     /** A text read as a decimal integer: leading white space, an optional
         sign, then digits up to the first other character; 0 when there are no

@@ -187,7 +187,12 @@ bool UploadThread::uploadFile (const juce::String& path, const Recording& record
     // again, which would publish it twice: only what it lacks goes up.
     if (sent.recordingReply.isVoid())
     {
-        const auto recordingReply = JsonReply::parse (uploadRecording (recording));
+        juce::var recordingReply;
+
+        // Without its reply the recording's RIN file and image cannot follow it.
+        if (JsonReply::parse (uploadRecording (recording), recordingReply).failed())
+            status = 0;
+
         learnParticipantIds (recordingReply);
 
         if (status != 200)

@@ -1,6 +1,14 @@
 #include "service/JsonReply.h"
 
+#include "service/AccountActionThread.h"
+#include "service/AppLog.h"
+#include "service/GetEntriesThread.h"
+#include "service/GetVersionThread.h"
+#include "support/SignedInStandin.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 TEST (JsonReply, TextThatIsNoJsonParsesAsVoid)
 {
@@ -27,5 +35,69 @@ TEST (JsonReply, DecimalReadsLeadingDigits)
     {
         SCOPED_TRACE (c.text);
         EXPECT_EQ (JsonReply::decimal (c.text), c.expected);
+    }
+}
+
+//==============================================================================
+TEST (JsonReply, HostileRepliesFailTheirRequestWithTheReasonInTheLog)
+{
+    SignedInStandin user;
+    user.standin.addAccount ("ada@vellum.test", "secret");
+
+    const auto repeated = [] (const char* text, int times)
+    {
+        std::string out;
+
+        for (int i = 0; i < times; ++i)
+            out += text;
+
+        return out;
+    };
+
+    const auto manyEmptyObjects = "[" + repeated ("{},", 1999999) + "{}]";
+    const auto manyNames = [&]
+    {
+        std::string out = "[";
+
+        for (int i = 0; i < 2000; ++i)
+            out += (i > 0 ? ",{\"k" : "{\"k") + std::to_string (i) + "\":1}";
+
+        return out + "]";
+    }();
+
+    const auto versionCheck = [] { GetVersionThread worker (nullptr, "publisher"); worker.run(); return ! worker.isUpdateAvailable(); };
+    const auto entryList = [&]
+    {
+        GetEntriesThread worker (nullptr);
+        worker.setModel ("recordings");
+        worker.setUserId (user.session.userId);
+        worker.run();
+        return worker.getStatus() == 0 && worker.getEntries().isEmpty();
+    };
+    const auto logIn = []
+    {
+        AccountActionThread worker (nullptr, AccountActionThread::logInAction);
+        worker.setCredentials ("ada@vellum.test", juce::Base64::toBase64 ("secret"));
+        worker.run();
+        return worker.getResponseCode() != 200 && worker.getToken().isEmpty();
+    };
+
+    struct Case { const char* name; const char* endpoint; std::string body; std::function<bool()> failed; const char* reason; };
+    const Case cases[] = {
+        { "version check of 60,000 nested arrays", "version", repeated ("[", 60000), versionCheck, "it is nested more than 64 levels deep" },
+        { "log-in whose code has 29 digits", "account/login", R"({"response_code":20000000000000000000000000200,"token":"t"})", logIn, "it holds a number too long to read" },
+        { "entry list of 2,000,000 empty objects", "recordings", manyEmptyObjects, entryList, "it holds a list of more than 100000 elements" },
+        { "entry list of 2,000 different names", "recordings", manyNames, entryList, "it holds more than 1000 different names" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        user.standin.setAnswer (c.endpoint, 200, c.body);
+
+        EXPECT_TRUE (c.failed());
+        EXPECT_TRUE (AppLog::getInstance().getText().endsWith ("*** The reply was refused: " + juce::String (c.reason) + ".\n"));
+
+        user.standin.clearAnswers();
     }
 }

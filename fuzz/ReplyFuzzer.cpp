@@ -1,0 +1,94 @@
+// libFuzzer target: arbitrary bytes as a reply of the service. The reply goes
+// through the guard and, when it passes, through JUCE's parser and every
+// reader of replies. What the parser builds must stay within what the guard
+// counted: no deeper, no more values, no longer lists, no more names.
+
+#include "documents/JsonGuard.h"
+#include "service/JsonReply.h"
+#include "service/ServiceReplies.h"
+#include "service/UserAccount.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+namespace
+{
+    void check (bool condition, const char* what)
+    {
+        if (! condition)
+        {
+            std::fprintf (stderr, "Property failed: %s\n", what);
+            std::abort();
+        }
+    }
+
+    /** What the parser built, measured as the guard measures the text. */
+    struct Measure
+    {
+        int deepest = 0;
+        int values = 0;
+        int longestList = 0;
+        std::set<juce::String> names;
+
+        void add (const juce::var& value, int depth)
+        {
+            ++values;
+
+            if (auto* array = value.getArray())
+            {
+                deepest = juce::jmax (deepest, depth + 1);
+                longestList = juce::jmax (longestList, array->size());
+
+                for (const auto& element : *array)
+                    add (element, depth + 1);
+            }
+            else if (auto* object = value.getDynamicObject())
+            {
+                deepest = juce::jmax (deepest, depth + 1);
+
+                for (const auto& property : object->getProperties())
+                {
+                    names.insert (property.name.toString());
+                    add (property.value, depth + 1);
+                }
+            }
+        }
+    };
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    const auto text = juce::String::createStringFromData (data, (int) size);
+
+    juce::var reply;
+    const auto accepted = JsonReply::parse (text, reply).wasOk();
+    check (accepted == JsonGuard::check (text).wasOk(), "the reply is parsed exactly when the guard lets it through");
+
+    if (! accepted)
+    {
+        check (reply.isVoid(), "a refused reply parses as nothing");
+        return 0;
+    }
+
+    if (! reply.isVoid())
+    {
+        Measure measure;
+        measure.add (reply, 0);
+        check (measure.deepest <= JsonGuard::maximumDepth, "no deeper than the guard allows");
+        check (measure.values <= JsonGuard::maximumValues, "no more values than the guard allows");
+        check (measure.longestList <= JsonGuard::maximumElements, "no longer list than the guard allows");
+        check ((int) measure.names.size() <= JsonGuard::maximumNames, "no more names than the guard allows");
+    }
+
+    // Every reader of replies takes whatever the service sends.
+    const auto recordings = recordingsFromJson (reply);
+    check (recordings.size() <= JsonGuard::maximumElements, "no more records than list elements");
+
+    professionalsFromReply (reply);
+    firstAlbumHashidFromReply (reply);
+    firstAlbumTitleFromReply (reply);
+    UserAccount::fromLoginReply (reply);
+    JsonReply::decimal (getStringProperty (reply, "response_code"));
+    return 0;
+}
