@@ -1,6 +1,7 @@
 #include "reports/PdfWriterThread.h"
 
 #include "documents/FileNameCleaner.h"
+#include "documents/FileNameNumberer.h"
 #include "documents/RinReader.h"
 #include "reports/CreditReport.h"
 
@@ -34,24 +35,50 @@ void PdfWriterThread::loadRinFiles (const juce::Array<juce::File>& files)
     }
 }
 
-juce::File PdfWriterThread::reportFileIn (const juce::File& folder, const RecordingDetails& details)
+juce::String PdfWriterThread::reportNameOf (const RecordingDetails& details)
 {
     juce::String name;
 
     if (details.artistName.isNotEmpty())
         name << details.artistName << " - ";
 
-    name << details.title << ".pdf";
-    return folder.getChildFile (FileNameCleaner::clean (name));
+    name << details.title;
+    return FileNameCleaner::clean (name);
+}
+
+juce::File PdfWriterThread::fileNamed (const juce::File& folder, const juce::String& name)
+{
+    // getChildFile reads a name that starts with "~" as a home folder;
+    // after "./" every name is a name in this folder.
+    return folder.getChildFile ("./" + name);
+}
+
+juce::File PdfWriterThread::reportFileIn (const juce::File& folder, const RecordingDetails& details)
+{
+    return fileNamed (folder, reportNameOf (details) + ".pdf");
+}
+
+std::vector<juce::File> PdfWriterThread::targetsIn (const juce::File& folder) const
+{
+    // Records with the same artist and title would otherwise write one file
+    // twice, the second replacing the report written moments before.
+    FileNameNumberer names;
+    std::vector<juce::File> targets;
+
+    for (const auto& job : queue)
+        targets.push_back (job.readable ? fileNamed (folder, names.take (reportNameOf (job.recording.details), ".pdf"))
+                                        : juce::File());
+
+    return targets;
 }
 
 juce::Array<juce::File> PdfWriterThread::reportFilesIn (const juce::File& folder) const
 {
     juce::Array<juce::File> files;
 
-    for (const auto& job : queue)
-        if (job.readable)
-            files.add (reportFileIn (folder, job.recording.details));
+    for (const auto& target : targetsIn (folder))
+        if (target != juce::File())
+            files.add (target);
 
     return files;
 }
@@ -94,13 +121,15 @@ bool PdfWriterThread::writeIntoFolder (const juce::File& folder)
 {
     // One failed report fails the run, however many others were written.
     bool allWritten = ! queue.empty();
+    const auto targets = targetsIn (folder);
 
-    for (const auto& job : queue)
+    for (std::size_t i = 0; i < queue.size(); ++i)
     {
         if (threadShouldExit())
             return false;
 
-        const auto target = reportFileIn (folder, job.recording.details);
+        const auto& job = queue[i];
+        const auto& target = targets[i];
 
         if (! target.isAChildOf (folder) || ! writeOne (job, target))
             allWritten = false;

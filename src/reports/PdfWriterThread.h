@@ -36,7 +36,9 @@ public:
         so that it names one file inside that folder. */
     static juce::File reportFileIn (const juce::File& folder, const RecordingDetails& details);
 
-    /** The report files of the queued readable records inside a folder. */
+    /** The report files of the queued readable records inside a folder, as a
+        run writes them: a name that an earlier record of the queue took is
+        numbered, " (2)", " (3)" ... */
     juce::Array<juce::File> reportFilesIn (const juce::File& folder) const;
 
     /** Writes the reports; the result is true only when every queued record
@@ -49,6 +51,13 @@ private:
         Recording recording;
         bool readable = false;
     };
+
+    static juce::String reportNameOf (const RecordingDetails& details);
+    static juce::File fileNamed (const juce::File& folder, const juce::String& name);
+
+    /** The target of every queued record in a folder, in queue order; no file
+        for a record that could not be read. */
+    std::vector<juce::File> targetsIn (const juce::File& folder) const;
 
     bool writeIntoFolder (const juce::File& folder);
     bool writeOne (const Job& job, const juce::File& target);

@@ -1,5 +1,6 @@
 #include "service/DownloadFiles.h"
 #include "documents/FileNameCleaner.h"
+#include "documents/FileNameNumberer.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -32,7 +33,7 @@ juce::File DownloadFiles::createFreeFile (const juce::File& folder,
 
     for (int copy = 1; copy <= 1000; ++copy)
     {
-        const auto name = base + (copy == 1 ? juce::String() : " (" + juce::String (copy) + ")") + ending;
+        const auto name = FileNameNumberer::numbered (base, copy, ending);
         // getChildFile reads a name that starts with "~" as a home folder;
         // after "./" every name is a name in this folder.
         const auto candidate = folder.getChildFile ("./" + name);

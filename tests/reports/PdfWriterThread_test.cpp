@@ -15,6 +15,8 @@ TEST (PdfWriterThread, ReportNamesComeFromArtistAndTitleAndStayInTheFolder)
         { "AC/DC", "Live\\Take", "AC_DC - Live_Take.pdf" },
         { "..", "/../../etc/passwd", ".. - _.._.._etc_passwd.pdf" },
         { "Ada\nLane", "Night\tDrive\r", "Ada_Lane - Night_Drive_.pdf" },
+        { "~Ria", "Dawn", "~Ria - Dawn.pdf" },
+        { "~", "", "~ - .pdf" },
     };
 
     for (const auto& c : cases)

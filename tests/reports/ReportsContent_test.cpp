@@ -13,12 +13,13 @@
 namespace
 {
     juce::File writeRin (const juce::File& folder, const juce::String& name,
-                         const juce::String& artist, const juce::String& title)
+                         const juce::String& artist, const juce::String& title,
+                         const juce::String& release = "Coastline")
     {
         Recording r;
         r.details.artistName = artist;
         r.details.title = title;
-        r.details.releaseTitle = "Coastline";
+        r.details.releaseTitle = release;
 
         Participant p;
         p.name = "Ada Lindqvist";
@@ -158,6 +159,52 @@ TEST (ReportsContent, AllReportsGoIntoTheFolderUnderCleanedNamesAndAnyFailureIsR
     EXPECT_EQ (page.waitForOutcome(), failure);
     EXPECT_EQ (second.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
     expectReport (second.getChildFile ("Ada Lane - Night Drive.pdf"), { "Night Drive" });
+}
+
+TEST (ReportsContent, RecordsOfTheSameNameInOneExportGetNumberedReportsInsteadOfReplacingEachOther)
+{
+    Page page;
+    auto& home = page.home.folder();
+
+    // The same artist and title twice, two titles that clean to one name, and
+    // one name that differs only in case.
+    page.select ({ writeRin (home, "1.rin", "Ada Lane", "Night Drive", "First Take"),
+                   writeRin (home, "2.rin", "Ada Lane", "Night Drive", "Second Take"),
+                   writeRin (home, "3.rin", "Ada Lane", "AC/DC", "Slash"),
+                   writeRin (home, "4.rin", "Ada Lane", "AC\\DC", "Backslash"),
+                   writeRin (home, "5.rin", "ADA LANE", "night drive", "Shouted") });
+
+    const auto out = home.getChildFile ("out");
+    ASSERT_TRUE (out.createDirectory());
+    const struct { const char* name; const char* release; } expected[] = {
+        { "Ada Lane - Night Drive.pdf", "First Take" },
+        { "Ada Lane - Night Drive (2).pdf", "Second Take" },
+        { "Ada Lane - AC_DC.pdf", "Slash" },
+        { "Ada Lane - AC_DC (2).pdf", "Backslash" },
+        { "ADA LANE - night drive (3).pdf", "Shouted" },
+    };
+
+    page.dialogs->answerDirectoryChooser (out);
+    click (page.button ("EXPORT ALL REPORTS"));
+    EXPECT_EQ (page.waitForOutcome(), success);
+    EXPECT_TRUE (page.dialogs->questions().empty());
+    EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 5);
+
+    for (const auto& e : expected)
+        expectReport (out.getChildFile (e.name), { e.release });
+
+    // Exported again into the same folder, the run names the same five files,
+    // which the user is asked about once; no "(4)" appears.
+    page.dialogs->answerDirectoryChooser (out);
+    page.dialogs->answerQuestion (true);
+    click (page.button ("EXPORT ALL REPORTS"));
+    EXPECT_EQ (page.waitForOutcome(), success);
+    ASSERT_EQ (page.dialogs->questions().size(), 1u);
+    EXPECT_TRUE (page.dialogs->questions()[0].text.startsWith ("5 reports already exist")) << page.dialogs->questions()[0].text;
+    EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 5);
+
+    for (const auto& e : expected)
+        expectReport (out.getChildFile (e.name), { e.release });
 }
 
 TEST (ReportsContent, ExistingReportsAreReplacedOnlyWithConsentAndATargetThatCannotBeWrittenFails)
