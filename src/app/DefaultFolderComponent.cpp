@@ -1,6 +1,7 @@
 #include "app/DefaultFolderComponent.h"
 #include "app/ProfilesComponent.h"
 #include "documents/Dialogs.h"
+#include "documents/FileWriteError.h"
 #include "documents/SessionConfig.h"
 #include "look/ThemePalette.h"
 
@@ -81,7 +82,11 @@ void DefaultFolderComponent::storeRinDirectory (const juce::String& directory)
     {
         SessionConfig session;
         session.setRinDirectory (directory);
-        session.save();
+
+        if (const auto saved = session.save(); saved.failed())
+            showWarningMessage ("An error occurred",
+                                FileWriteError::describe ("The default folder was not kept: the session file could not be written.",
+                                                          saved));
     }
     catch (const std::exception& error)
     {

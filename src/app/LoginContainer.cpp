@@ -1,6 +1,7 @@
 #include "app/LoginContainer.h"
 #include "documents/FileLocations.h"
 #include "documents/Dialogs.h"
+#include "documents/FileWriteError.h"
 #include "documents/SessionConfig.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
@@ -162,12 +163,13 @@ juce::String LoginContainer::storeSession (bool succeeded)
     try
     {
         SessionConfig session;
+        const auto keep = succeeded && (checkingStoredSession || (form != nullptr && form->shouldKeepLoggedIn()));
 
         if (succeeded)
         {
             session.setSessionId (user.id);
             session.setSessionToken (getAccountWorker().getToken());
-            session.setShouldPersist (checkingStoredSession || (form != nullptr && form->shouldKeepLoggedIn()));
+            session.setShouldPersist (keep);
         }
         else
         {
@@ -176,7 +178,13 @@ juce::String LoginContainer::storeSession (bool succeeded)
             session.setShouldPersist (false);
         }
 
-        session.save();
+        if (const auto saved = session.save(); saved.failed())
+            return FileWriteError::describe (! succeeded ? "The stored session could not be emptied: the session file could not be written."
+                                             : keep ? "Your log-in was not stored, so \"Keep me logged in\" was not kept: "
+                                                      "the session file could not be written."
+                                                    : "Your log-in was not stored: the session file could not be written.",
+                                             saved);
+
         return {};
     }
     catch (const std::exception& error)

@@ -1,5 +1,6 @@
 #include "app/ProfilesComponent.h"
 #include "documents/Dialogs.h"
+#include "documents/FileWriteError.h"
 #include "documents/ProfileStore.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
@@ -58,9 +59,10 @@ void ProfilesComponent::resized()
 //==============================================================================
 void ProfilesComponent::exportProfiles()
 {
-    const auto destination = Dialogs::get().chooseFileToSave ("Save profiles as...",
-                                                              juce::File::getSpecialLocation (juce::File::userHomeDirectory),
-                                                              "*.sdt", true);
+    // The import chooser lists "*.sdt" only, so the export always carries the ending.
+    const auto destination = chooseFileToSaveWithEnding ("Save profiles as...",
+                                                         juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                                                         ".sdt");
 
     if (destination != juce::File())
         exportProfilesTo (destination);
@@ -82,8 +84,10 @@ void ProfilesComponent::exportProfilesTo (const juce::File& destination)
     {
         ProfileStore store;
 
-        if (! store.saveTo (destination))
-            showWarningMessage ("An error occurred", "An error occurred exporting your profiles. Please try again");
+        if (const auto written = store.saveTo (destination); written.failed())
+            showWarningMessage ("An error occurred",
+                                FileWriteError::describe ("An error occurred exporting your profiles. Please try again",
+                                                          written));
     }
     catch (const std::exception& error)
     {
@@ -96,10 +100,20 @@ void ProfilesComponent::importProfilesFrom (const juce::File& source)
     try
     {
         ProfileStore store;
+        int imported = 0;
 
-        if (! store.importFrom (source))
+        if (const auto result = store.importFrom (source, imported); result.failed())
         {
-            showWarningMessage ("An error occurred", "An error occurred importing your profiles. Please try again");
+            showWarningMessage ("An error occurred",
+                                FileWriteError::describe ("An error occurred importing your profiles. Please try again",
+                                                          result));
+            return;
+        }
+
+        if (imported == 0)
+        {
+            showWarningMessage ("No profiles found",
+                                "\"" + source.getFileName() + "\" holds no profiles, so nothing was imported.");
             return;
         }
     }

@@ -44,3 +44,29 @@ void showWarningMessage (const juce::String& title, const juce::String& text)
 {
     Dialogs::get().showMessage (juce::MessageBoxIconType::WarningIcon, title, text);
 }
+
+juce::File chooseFileToSaveWithEnding (const juce::String& title,
+                                       const juce::File& initialFileOrDirectory,
+                                       const juce::String& ending)
+{
+    auto chosen = Dialogs::get().chooseFileToSave (title, initialFileOrDirectory, "*" + ending, true);
+    if (chosen == juce::File())
+        return {};
+
+    if (chosen.getFileName().endsWith (ending))
+        return chosen;
+
+    // Linux choosers do not add the ending; the chooser's own overwrite
+    // warning was about the name without it, so this name needs its own.
+    chosen = chosen.getSiblingFile (chosen.getFileName() + ending);
+
+    if (chosen.exists()
+        && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::WarningIcon,
+                                         "File already exists",
+                                         "There's already a file called \"" + chosen.getFileName() + "\".\n\n"
+                                         "Are you sure you want to overwrite it?",
+                                         "Overwrite", "Cancel"))
+        return {};
+
+    return chosen;
+}

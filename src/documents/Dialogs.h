@@ -76,3 +76,10 @@ void showMessage (Dialogs::Icon icon, const juce::String& title, const juce::Str
 
 /** The program's warning message box with one "Ok" button. */
 void showWarningMessage (const juce::String& title, const juce::String& text);
+
+/** A save chooser for files of one kind ("*" + ending, with its overwrite
+    warning): a name typed without the ending gets it, with an overwrite
+    question of its own for that name. A default File when dismissed. */
+juce::File chooseFileToSaveWithEnding (const juce::String& title,
+                                       const juce::File& initialFileOrDirectory,
+                                       const juce::String& ending);

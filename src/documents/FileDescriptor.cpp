@@ -50,8 +50,12 @@ bool FileDescriptor::writeAll (const void* data, size_t size) const
             return false;
         }
 
+        // Nothing taken and no error named: the device has no room left.
         if (written == 0)
+        {
+            errno = ENOSPC;
             return false;
+        }
 
         bytes += written;
         size -= (size_t) written;

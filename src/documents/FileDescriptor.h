@@ -25,7 +25,8 @@ public:
     bool truncate() const;
 
     /** Writes every byte, retrying after interruptions; false when the
-        system took less (a full disk, a size limit) or failed. */
+        system took less (a full disk, a size limit) or failed, with errno
+        telling why. */
     bool writeAll (const void* data, size_t size) const;
 
 private:

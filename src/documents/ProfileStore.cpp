@@ -37,6 +37,25 @@ namespace
         return ! element.isTextElement() && element.getTagName() != flagTag;
     }
 
+    /** The stricter test for another file's elements: one that carries none
+        of a profile's elements is not taken for a profile, whatever its tag. */
+    bool looksLikeProfile (const juce::XmlElement& element)
+    {
+        if (! isProfileElement (element))
+            return false;
+
+        if (element.getChildByName (profileNameTag) != nullptr)
+            return true;
+
+        const auto emptyFields = participantToFormFields (Participant());
+
+        for (const auto& key : emptyFields.getAllKeys())
+            if (element.getChildByName (key) != nullptr)
+                return true;
+
+        return false;
+    }
+
     juce::String childText (const juce::XmlElement& parent, const char* tag)
     {
         if (auto* child = parent.getChildByName (tag))
@@ -309,13 +328,13 @@ std::unique_ptr<juce::XmlElement> ProfileStore::makeProfileElement (const Partic
 }
 
 //==============================================================================
-bool ProfileStore::addProfile (const Participant& participant, const juce::String& name)
+juce::Result ProfileStore::addProfile (const Participant& participant, const juce::String& name)
 {
     root->addChildElement (makeProfileElement (participant, name).release());
     return save();
 }
 
-bool ProfileStore::replaceProfile (const Participant& participant, const juce::String& name)
+juce::Result ProfileStore::replaceProfile (const Participant& participant, const juce::String& name)
 {
     if (auto* existing = findProfileElement (name))
         root->replaceChildElement (existing, makeProfileElement (participant, name).release());
@@ -323,7 +342,7 @@ bool ProfileStore::replaceProfile (const Participant& participant, const juce::S
     return save();
 }
 
-bool ProfileStore::deleteProfile (const juce::String& name)
+juce::Result ProfileStore::deleteProfile (const juce::String& name)
 {
     if (auto* existing = findProfileElement (name))
         root->removeChildElement (existing, true);
@@ -331,7 +350,7 @@ bool ProfileStore::deleteProfile (const juce::String& name)
     return save();
 }
 
-bool ProfileStore::addProfiles (const juce::Array<Profile>& profiles)
+juce::Result ProfileStore::addProfiles (const juce::Array<Profile>& profiles)
 {
     for (const auto& profile : profiles)
         root->addChildElement (makeProfileElement (profile.participant, profile.name).release());
@@ -339,40 +358,44 @@ bool ProfileStore::addProfiles (const juce::Array<Profile>& profiles)
     return save();
 }
 
-bool ProfileStore::importFrom (const juce::File& otherProfilesFile)
+juce::Result ProfileStore::importFrom (const juce::File& otherProfilesFile, int& profilesImported)
 {
-    const auto other = XmlFileReader::read (otherProfilesFile);
+    profilesImported = 0;
+
+    juce::String unreadable;
+    const auto other = XmlFileReader::read (otherProfilesFile, &unreadable);
     if (other == nullptr)
-        return false;
+        return juce::Result::fail (unreadable);
 
     // Each profile of the other file is taken as it stands, so two profiles
     // that share a name both arrive.
-    int failedWrites = 0;
+    auto outcome = juce::Result::ok();
 
     for (auto* profile : other->getChildIterator())
     {
-        if (! isProfileElement (*profile))
+        if (! looksLikeProfile (*profile))
             continue;
 
         root->addChildElement (makeProfileElement (participantOf (*profile), childText (*profile, profileNameTag)).release());
+        ++profilesImported;
 
-        if (! save())
-            ++failedWrites;
+        if (const auto written = save(); written.failed() && outcome.wasOk())
+            outcome = written;
     }
 
-    return failedWrites == 0;
+    return outcome;
 }
 
-bool ProfileStore::saveTo (const juce::File& destination) const
+juce::Result ProfileStore::saveTo (const juce::File& destination) const
 {
     return XmlFileWriter::write (*root, destination, profilesFileFormat());
 }
 
-bool ProfileStore::save()
+juce::Result ProfileStore::save()
 {
     // Never write over a file that could not be read and could not be moved aside.
     if (unreadableFileInPlace)
-        return false;
+        return juce::Result::fail ("The profiles file could not be read and is kept as it is");
 
     return saveTo (file);
 }

@@ -53,23 +53,26 @@ public:
     static std::unique_ptr<juce::XmlElement> makeProfileElement (const Participant& participant, const juce::String& name);
 
     //==============================================================================
-    /** Each of these changes the tree, then writes the file; false when the
-        write failed (the change stays in memory for the next write). */
-    bool addProfile (const Participant& participant, const juce::String& name);
-    bool replaceProfile (const Participant& participant, const juce::String& name);
-    bool deleteProfile (const juce::String& name);
-    bool addProfiles (const juce::Array<Profile>& profiles);
+    /** Each of these changes the tree, then writes the file; a failed write
+        carries its reason (the change stays in memory for the next write). */
+    juce::Result addProfile (const Participant& participant, const juce::String& name);
+    juce::Result replaceProfile (const Participant& participant, const juce::String& name);
+    juce::Result deleteProfile (const juce::String& name);
+    juce::Result addProfiles (const juce::Array<Profile>& profiles);
 
-    /** Appends every profile of another profiles file. The other file is only
-        read: it is neither created nor migrated nor written. False when it
-        cannot be read or a write of this store failed. */
-    bool importFrom (const juce::File& otherProfilesFile);
+    /** Appends every profile of another profiles file and counts them in
+        profilesImported. The other file is only read: it is neither created
+        nor migrated nor written. Only elements that carry a ProfileName or a
+        participant's field count as profiles, so a file of another kind (a
+        RIN file, any other XML) imports nothing. Fails with the reason when
+        the file cannot be read or a write of this store failed. */
+    juce::Result importFrom (const juce::File& otherProfilesFile, int& profilesImported);
 
     /** Export: writes the whole tree, flag included, to another file. */
-    bool saveTo (const juce::File& destination) const;
+    juce::Result saveTo (const juce::File& destination) const;
 
     /** Writes the whole tree to the store's file. */
-    bool save();
+    juce::Result save();
 
     /** Reads the file again, after another store object changed it. */
     void reload();

@@ -1,5 +1,6 @@
 #include "documents/RinDocumentState.h"
 #include "documents/Dialogs.h"
+#include "documents/FileWriteError.h"
 #include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
 
@@ -13,6 +14,11 @@ namespace
         const auto text = RinWriter (record).toText();
         return juce::SHA256 (text.toUTF8()).getRawData();
     }
+}
+
+juce::String RinDocumentState::failedSaveText (const juce::File& file, const juce::Result& failure)
+{
+    return FileWriteError::describe ("Your file could not be saved as \"" + file.getFullPathName() + "\".", failure);
 }
 
 bool RinDocumentState::mustStop (SaveResult result) noexcept
@@ -60,9 +66,9 @@ RinDocumentState::SaveResult RinDocumentState::saveIfModified (const Recording& 
 
 bool RinDocumentState::saveToFile (const Recording& record, const juce::File& file)
 {
-    if (! RinWriter (record).writeToFile (file))
+    if (const auto written = RinWriter (record).writeToFile (file); written.failed())
     {
-        showMessage ("An error has occurred", "Make sure the file isn't open in another program, and try again");
+        showMessage ("An error has occurred", failedSaveText (file, written));
         return false;
     }
 
@@ -74,26 +80,7 @@ bool RinDocumentState::saveToFile (const Recording& record, const juce::File& fi
 //==============================================================================
 juce::File RinDocumentState::chooseRinFileToSave (const juce::String& title)
 {
-    auto chosen = Dialogs::get().chooseFileToSave (title, startFolderForChooser(), "*.rin", true);
-    if (chosen == juce::File())
-        return {};
-
-    if (chosen.getFileName().endsWith (".rin"))
-        return chosen;
-
-    // Linux choosers do not add the ending; the chooser's own overwrite
-    // warning was about the name without it, so this name needs its own.
-    chosen = chosen.getSiblingFile (chosen.getFileName() + ".rin");
-
-    if (chosen.exists()
-        && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::WarningIcon,
-                                         "File already exists",
-                                         "There's already a file called \"" + chosen.getFileName() + "\".\n\n"
-                                         "Are you sure you want to overwrite it?",
-                                         "Overwrite", "Cancel"))
-        return {};
-
-    return chosen;
+    return chooseFileToSaveWithEnding (title, startFolderForChooser(), ".rin");
 }
 
 juce::File RinDocumentState::startFolderForChooser()

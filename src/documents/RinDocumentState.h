@@ -62,6 +62,9 @@ public:
         success the record counts as saved. True when the file was written. */
     bool saveToFile (const Recording& record, const juce::File& file);
 
+    /** The text of the message about a save that failed, with its reason. */
+    static juce::String failedSaveText (const juce::File& file, const juce::Result& failure);
+
     //==============================================================================
     /** The file that saveIfModified's own "Save RIN As..." chooser picked and
         saved to; empty when there is none. The editor takes it into its list

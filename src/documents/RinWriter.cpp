@@ -157,7 +157,7 @@ juce::XmlElement::TextFormat RinWriter::textFormat()
     return format;
 }
 
-bool RinWriter::writeToFile (const juce::File& file) const
+juce::Result RinWriter::writeToFile (const juce::File& file) const
 {
     return XmlFileWriter::write (*root, file, textFormat());
 }

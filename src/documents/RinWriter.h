@@ -20,8 +20,8 @@ public:
 
     /** Writes the document whole through XmlFileWriter (a synced temporary
         file renamed over the target), so a failed write leaves an existing
-        file as it was. Returns true when the file was written. */
-    bool writeToFile (const juce::File& file) const;
+        file as it was. Ok when the file was written, else the reason. */
+    juce::Result writeToFile (const juce::File& file) const;
 
     /** Exactly the text that writeToFile writes: the same characters, and in
         UTF-8 the same bytes (the document is plain ASCII, every other

@@ -72,7 +72,7 @@ void SessionConfig::setSessionToken (const juce::String& token)         { setChi
 void SessionConfig::setShouldPersist (bool shouldPersist)               { setChildText (*session, "ShouldPersist", shouldPersist ? "true" : "false"); }
 void SessionConfig::setRinDirectory (const juce::String& directory)     { setChildText (*preferences, "RinDirectory", directory); }
 
-bool SessionConfig::save()
+juce::Result SessionConfig::save()
 {
     const juce::ScopedLock lock (sessionFileLock());
     return writeFile();
@@ -97,7 +97,7 @@ void SessionConfig::clearUnpersistedSession()
 }
 
 //==============================================================================
-bool SessionConfig::writeDefaults()
+juce::Result SessionConfig::writeDefaults()
 {
     auto defaults = std::make_unique<juce::XmlElement> ("VellumConfig");
     session = defaults->createNewChildElement ("Session");
@@ -107,7 +107,7 @@ bool SessionConfig::writeDefaults()
     return writeFile();
 }
 
-bool SessionConfig::writeFile() const
+juce::Result SessionConfig::writeFile() const
 {
     return XmlFileWriter::write (*root, file, sessionFileFormat(), XmlFileWriter::Access::privateToUser);
 }

@@ -41,8 +41,8 @@ public:
     void setShouldPersist (bool shouldPersist);
     void setRinDirectory (const juce::String& directory);
 
-    /** Writes the whole tree over the file; false when the write failed. */
-    bool save();
+    /** Writes the whole tree over the file; a failure carries the reason. */
+    juce::Result save();
 
     //==============================================================================
     /** Empties a stored Id and Token when ShouldPersist is not "true". Run once
@@ -54,8 +54,8 @@ public:
     static void clearUnpersistedSession();
 
 private:
-    bool writeDefaults();
-    bool writeFile() const;
+    juce::Result writeDefaults();
+    juce::Result writeFile() const;
     static juce::String getChildText (juce::XmlElement& parent, const juce::String& name);
     static void setChildText (juce::XmlElement& parent, const juce::String& name, const juce::String& text);
 

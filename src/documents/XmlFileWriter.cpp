@@ -1,5 +1,6 @@
 #include "documents/XmlFileWriter.h"
 #include "documents/FileDescriptor.h"
+#include "documents/FileWriteError.h"
 #include "documents/XmlFileReader.h"
 
 #include <cerrno>
@@ -10,21 +11,31 @@
 
 namespace
 {
-    /** Creates the missing folders of a path with mode 0700, outermost first. */
-    bool createPrivateFolders (const juce::File& folder)
+    /** Creates the missing folders of a path, outermost first: private ones
+        with mode 0700, others as the umask says. A plain file in the way is
+        named as such ("Not a directory"), not as the "File exists" of mkdir. */
+    juce::Result createFolders (const juce::File& folder, bool isPrivate)
     {
         if (folder.isDirectory())
-            return true;
+            return juce::Result::ok();
 
         const auto parent = folder.getParentDirectory();
-        if (folder == juce::File() || parent == folder || ! createPrivateFolders (parent))
-            return false;
+        if (folder == juce::File() || parent == folder)
+            return FileWriteError::fromErrorNumber (ENOENT);
+
+        if (const auto made = createFolders (parent, isPrivate); made.failed())
+            return made;
 
         const auto path = folder.getFullPathName().toRawUTF8();
-        if (::mkdir (path, 0700) != 0)
-            return errno == EEXIST && folder.isDirectory();
+        if (::mkdir (path, isPrivate ? 0700 : 0777) != 0)
+        {
+            if (errno != EEXIST)
+                return FileWriteError::fromErrno();
 
-        return ::chmod (path, 0700) == 0;
+            return folder.isDirectory() ? juce::Result::ok() : FileWriteError::fromErrorNumber (ENOTDIR);
+        }
+
+        return ! isPrivate || ::chmod (path, 0700) == 0 ? juce::Result::ok() : FileWriteError::fromErrno();
     }
 
     /** The elements of a document as the reader counts them: text is no element. */
@@ -40,29 +51,36 @@ namespace
     }
 }
 
-bool XmlFileWriter::write (const juce::XmlElement& document,
-                           const juce::File& target,
-                           const juce::XmlElement::TextFormat& format,
-                           Access access)
+juce::Result XmlFileWriter::write (const juce::XmlElement& document,
+                                   const juce::File& target,
+                                   const juce::XmlElement::TextFormat& format,
+                                   Access access)
 {
-    if (target == juce::File() || target.isDirectory())
-        return false;
+    if (target == juce::File())
+        return FileWriteError::fromErrorNumber (ENOENT);
+
+    if (target.isDirectory())
+        return FileWriteError::fromErrorNumber (EISDIR);
 
     const auto isPrivate = access == Access::privateToUser;
     const auto folder = target.getParentDirectory();
-    if (! (isPrivate ? createPrivateFolders (folder) : folder.createDirectory().wasOk()))
-        return false;
+
+    if (const auto made = createFolders (folder, isPrivate); made.failed())
+        return made;
 
     // A file that the reader would refuse is never written: it would come
     // back as nothing at all.
     if (countElements (document) > XmlFileReader::maxElementCount)
-        return false;
+        return juce::Result::fail ("The document holds more than " + juce::String (XmlFileReader::maxElementCount)
+                                   + " elements, more than this program reads back");
 
     juce::MemoryOutputStream text;
     document.writeTo (text, format);
 
     if ((juce::int64) text.getDataSize() > XmlFileReader::maxXmlFileSize)
-        return false;
+        return juce::Result::fail ("The document is larger than "
+                                   + juce::String (XmlFileReader::maxXmlFileSize / (1024 * 1024))
+                                   + " MiB, more than this program reads back");
 
     // The temporary file is private from the moment it exists, so a secret
     // is never readable by others, not even for an instant.
@@ -72,15 +90,21 @@ bool XmlFileWriter::write (const juce::XmlElement& document,
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                                        isPrivate ? 0600 : 0666));
     if (! descriptor.isOpen())
-        return false;
+        return FileWriteError::fromErrno();
 
-    auto ok = (! isPrivate || ::fchmod (descriptor.get(), 0600) == 0)
-           && descriptor.writeAll (text.getData(), text.getDataSize())
-           && ::fsync (descriptor.get()) == 0;
+    // The first failure is the one the user is told about.
+    auto written = (! isPrivate || ::fchmod (descriptor.get(), 0600) == 0)
+                && descriptor.writeAll (text.getData(), text.getDataSize())
+                && ::fsync (descriptor.get()) == 0;
+    auto outcome = written ? juce::Result::ok() : FileWriteError::fromErrno();
 
-    ok = (::close (descriptor.release()) == 0) && ok;
+    if (::close (descriptor.release()) != 0 && outcome.wasOk())
+        outcome = FileWriteError::fromErrno();
 
     // rename() replaces the target in one step; the TemporaryFile removes
     // the temporary file whenever this does not happen.
-    return ok && std::rename (temporaryPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+    if (outcome.wasOk() && std::rename (temporaryPath.toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+        outcome = FileWriteError::fromErrno();
+
+    return outcome;
 }

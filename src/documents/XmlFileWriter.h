@@ -18,8 +18,9 @@ struct XmlFileWriter
         privateToUser   /**< File 0600 from its creation; missing folders 0700. */
     };
 
-    /** True when the whole document now stands in the target file. */
-    static bool write (const juce::XmlElement& document,
+    /** Ok when the whole document now stands in the target file; otherwise
+        the reason, as FileWriteError words it. */
+    static juce::Result write (const juce::XmlElement& document,
                        const juce::File& target,
                        const juce::XmlElement::TextFormat& format,
                        Access access = Access::shared);

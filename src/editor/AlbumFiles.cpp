@@ -28,13 +28,13 @@ juce::Array<juce::File> AlbumFiles::existing (const juce::Array<juce::File>& tar
     return found;
 }
 
-juce::Array<juce::File> AlbumFiles::write (const Recording& record,
-                                           const juce::String& artistName,
-                                           const juce::String& albumTitle,
-                                           const juce::StringArray& titles,
-                                           const juce::Array<juce::File>& targets)
+juce::Array<FileWriteError::Failure> AlbumFiles::write (const Recording& record,
+                                                        const juce::String& artistName,
+                                                        const juce::String& albumTitle,
+                                                        const juce::StringArray& titles,
+                                                        const juce::Array<juce::File>& targets)
 {
-    juce::Array<juce::File> failed;
+    juce::Array<FileWriteError::Failure> failed;
     auto track = record;
     track.details.artistName = artistName.trim();
     track.details.releaseTitle = albumTitle.trim();
@@ -51,8 +51,8 @@ juce::Array<juce::File> AlbumFiles::write (const Recording& record,
             album.trackNumber = track.details.trackNumber;
         }
 
-        if (targets[i].isDirectory() || ! RinWriter (track).writeToFile (targets[i]))
-            failed.add (targets[i]);
+        if (const auto written = RinWriter (track).writeToFile (targets[i]); written.failed())
+            failed.add ({ targets[i].getFileName(), written });
     }
 
     return failed;

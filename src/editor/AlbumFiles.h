@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/FileWriteError.h"
 #include "model/Recording.h"
 
 /** The files of an album made from one recording: one per track title, named
@@ -19,8 +20,9 @@ struct AlbumFiles
 
     /** Writes one file per title: the record with the album's artist and
         title (trimmed), and the track's own title (trimmed) and number.
-        Returns the files that could not be written. */
-    static juce::Array<juce::File> write (const Recording& record,
+        Returns the names of the files that could not be written, each with
+        its reason. */
+    static juce::Array<FileWriteError::Failure> write (const Recording& record,
                                           const juce::String& artistName,
                                           const juce::String& albumTitle,
                                           const juce::StringArray& titles,

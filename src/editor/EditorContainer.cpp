@@ -4,6 +4,7 @@
 
 #include "documents/Dialogs.h"
 #include "documents/FileNameCleaner.h"
+#include "documents/FileWriteError.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
@@ -1129,10 +1130,13 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
             return;
     }
 
-    if (! AlbumFiles::write (getCurrentRecording(), artistName, albumTitle, trackNames, targets).isEmpty())
+    if (const auto failures = AlbumFiles::write (getCurrentRecording(), artistName, albumTitle, trackNames, targets);
+        ! failures.isEmpty())
     {
-        showMessage ("An Error Occurred", "An error occurred while creating the album. Please try again, or let us know "
-                                          "that you are experiencing this issue at " + serviceRootUrl() + "contact");
+        showMessage ("An Error Occurred",
+                     FileWriteError::describe ("An error occurred while creating the album. Please try again, or let us know "
+                                               "that you are experiencing this issue at " + serviceRootUrl() + "contact"
+                                               "\n\nNot written:", failures));
         return;
     }
 

@@ -7,6 +7,8 @@
 #include "look/VellumArtwork.h"
 #include "model/RecordingFormats.h"
 
+#include <cerrno>
+
 namespace
 {
     juce::String padded (const juce::String& text)
@@ -389,11 +391,18 @@ RecordingEditor::BatchWriteResult RecordingEditor::writeToLoadedFiles (BatchActi
     {
         // A read that fails gives a record without its release; writing that
         // back would wipe the file, so such a file is only counted.
-        auto recording = file.existsAsFile() ? readRinFile (file) : Recording();
+        if (! file.existsAsFile())
+        {
+            result.failures.add ({ file.getFullPathName(), FileWriteError::fromErrorNumber (ENOENT) });
+            continue;
+        }
+
+        juce::String unreadable;
+        auto recording = readRinFile (file, &unreadable);
 
         if (recording.albums.isEmpty())
         {
-            result.failedFiles.add (file);
+            result.failures.add ({ file.getFullPathName(), juce::Result::fail ("The file could not be read. " + unreadable) });
             continue;
         }
 
@@ -407,13 +416,23 @@ RecordingEditor::BatchWriteResult RecordingEditor::writeToLoadedFiles (BatchActi
         copyFormatDetails (values, details);
         recording.details = details;
 
-        if (RinWriter (recording).writeToFile (file))
+        if (const auto written = RinWriter (recording).writeToFile (file); written.wasOk())
             ++result.filesWritten;
         else
-            result.failedFiles.add (file);
+            result.failures.add ({ file.getFullPathName(), written });
     }
 
     return result;
+}
+
+juce::Array<juce::File> RecordingEditor::BatchWriteResult::failedFiles() const
+{
+    juce::Array<juce::File> files;
+
+    for (const auto& failure : failures)
+        files.add (juce::File (failure.name));
+
+    return files;
 }
 
 void RecordingEditor::showBatchWriteResult (const BatchWriteResult& result)
@@ -424,15 +443,9 @@ void RecordingEditor::showBatchWriteResult (const BatchWriteResult& result)
         return;
     }
 
-    juce::StringArray names;
-
-    for (auto& file : result.failedFiles)
-        names.add (file.getFullPathName());
-
     showWarningMessage ("An error occurred",
-                        "An error occurred while writing your details to the loaded files. Please make sure none "
-                        "of the files are open in another program, and try again.\n\nNot written:\n"
-                            + names.joinIntoString ("\n"));
+                        FileWriteError::describe ("An error occurred while writing your details to the loaded files."
+                                                  "\n\nNot written:", result.failures));
 }
 
 void RecordingEditor::buttonClicked (juce::Button* button)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/FileWriteError.h"
 #include "editor/DateRow.h"
 #include "editor/RecordingEditorWidgets.h"
 #include "look/BrdlViewportChild.h"
@@ -54,8 +55,9 @@ public:
     struct BatchWriteResult
     {
         int filesWritten = 0;
-        juce::Array<juce::File> failedFiles;
-        bool allWritten() const noexcept { return failedFiles.isEmpty(); }
+        juce::Array<FileWriteError::Failure> failures;   // each file's full path, and why
+        bool allWritten() const noexcept { return failures.isEmpty(); }
+        juce::Array<juce::File> failedFiles() const;
     };
 
     /** Copies the release fields (and the formats) of the form into every

@@ -1,7 +1,9 @@
 #include "app/LoginContainer.h"
 
 #include "AppTestHelpers.h"
+#include "documents/FileLocations.h"
 #include "documents/SessionConfig.h"
+#include "support/ScopedReadOnlyFolder.h"
 #include "support/ClientStandin.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoredSession.h"
@@ -147,6 +149,43 @@ TEST (LoginContainer, SuccessfulLogInStoresTheSessionAndTellsTheOwner)
         EXPECT_EQ (sent[0].part ("password")->data, juce::Base64::toBase64 ("correct horse").toStdString());
         EXPECT_TRUE (f.form().getPassword().isEmpty());
         EXPECT_TRUE (f.editor ("PASSWORD").isEmpty());
+    }
+}
+
+TEST (LoginContainer, ALogInThatCannotBeStoredSaysSo)
+{
+    struct Case { const char* name; bool keepLoggedIn; const char* text; };
+    const Case cases[] = {
+        { "kept", true, "Your log-in was not stored, so \"Keep me logged in\" was not kept: "
+                        "the session file could not be written.\n\nReason: Permission denied." },
+        { "not kept", false, "Your log-in was not stored: the session file could not be written."
+                             "\n\nReason: Permission denied." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LoginFixture f;
+        ASSERT_TRUE (storeSessionFile ("", "", false));
+        f.showView();
+        f.fillIn ("ada@vellum.test", "correct horse");
+        auto& keep = *findComponent<juce::Button> (f.form(), "Keep me logged in");
+
+        if (! c.keepLoggedIn)
+            keep.triggerClick();
+
+        ASSERT_TRUE (pumpUntil ([&] { return keep.getToggleState() == c.keepLoggedIn; }));
+
+        {
+            ScopedReadOnlyFolder protect (sessionConfigFile().getParentDirectory());
+            findComponent<juce::Button> (f.form(), "LOG IN")->triggerClick();
+            ASSERT_TRUE (f.waitForOutcome (1, 1));
+        }
+
+        EXPECT_EQ (f.dialogs->messages()[0],
+                   (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "An error occurred", c.text }));
+        EXPECT_TRUE (readSession().id.isEmpty());
+        EXPECT_FALSE (readSession().shouldPersist);
     }
 }
 

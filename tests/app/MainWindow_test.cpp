@@ -164,7 +164,7 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
         { "unchanged record",        true,  false, {},    0, 1, {} },
         { "Cancel discards",         false, false, false, 0, 1, {} },
         { "OK saves",                false, false, true,  1, 1, "Your file was saved." },
-        { "failed save keeps it",    false, false, true,  2, 0, "Make sure the file isn't open in another program, and try again" },
+        { "failed save keeps it",    false, false, true,  2, 0, "could not be saved as \"" + folder.getFolder().getChildFile ("failed save keeps it.rin").getFullPathName() + "\".\n\nReason: File too large." },
         { "dismissed chooser",       false, false, true,  3, 0, {} },
         { "system close, Cancel",    false, true,  false, 0, 1, {} },
         { "system close, dismissed", false, true,  true,  3, 0, {} },
@@ -219,7 +219,7 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
         if (c.expectedMessage.isNotEmpty())
         {
             ASSERT_EQ (messages.size(), messagesBefore + 1);
-            EXPECT_EQ (messages.back().text, c.expectedMessage);
+            EXPECT_TRUE (messages.back().text.endsWith (c.expectedMessage)) << messages.back().text;
         }
         else
         {

@@ -1,8 +1,11 @@
 #include "app/SettingsContainer.h"
 
 #include "AppTestHelpers.h"
+#include "documents/FileLocations.h"
 #include "documents/ProfileStore.h"
+#include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
+#include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
 
@@ -143,14 +146,41 @@ TEST (SettingsContainer, ExportWritesTheWholeProfilesFile)
     ASSERT_EQ (dialogs->saveChooserRequests().size(), 2);
     EXPECT_TRUE (dialogs->saveChooserRequests()[1].contains ("Save profiles as..."));
 
-    // A folder in the way of the file: the write fails and says so.
+    // A name typed without the ending gets it, so the import chooser lists the file.
+    dialogs->answerSaveChooser (home.folder().getChildFile ("typed"));
+    exportButton.triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return home.folder().getChildFile ("typed.sdt").existsAsFile(); }));
+    EXPECT_FALSE (home.folder().getChildFile ("typed").exists());
+    EXPECT_TRUE (dialogs->messages().empty());
+
+    // A write that fails says so, with the system's reason.
     const auto blocked = home.folder().getChildFile ("blocked.sdt");
     ASSERT_TRUE (blocked.createDirectory());
-    dialogs->answerSaveChooser (blocked);
-    exportButton.triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 1; }));
-    EXPECT_EQ (dialogs->messages()[0].title, "An error occurred");
-    EXPECT_EQ (dialogs->messages()[0].text, "An error occurred exporting your profiles. Please try again");
+    const auto readOnly = home.folder().getChildFile ("read-only");
+    ASSERT_TRUE (readOnly.createDirectory());
+
+    struct Case { const char* name; juce::File target; const char* reason; };
+    const Case cases[] = {
+        { "a folder in the way", blocked,                              "Is a directory" },
+        { "a read-only folder",  readOnly.getChildFile ("mine.sdt"),   "Permission denied" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto before = dialogs->messages().size();
+        {
+            ScopedReadOnlyFolder protect (readOnly);
+            dialogs->answerSaveChooser (c.target);
+            exportButton.triggerClick();
+            ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == before + 1; }));
+        }
+        EXPECT_EQ (dialogs->messages().back().title, "An error occurred");
+        EXPECT_EQ (dialogs->messages().back().text,
+                   "An error occurred exporting your profiles. Please try again\n\nReason: " + juce::String (c.reason) + ".");
+    }
+
+    EXPECT_EQ (childFileNames (readOnly), juce::StringArray());
 }
 
 TEST (SettingsContainer, ImportAppendsTheProfilesAndHasTheEditorsReloaded)
@@ -188,14 +218,56 @@ TEST (SettingsContainer, ImportAppendsTheProfilesAndHasTheEditorsReloaded)
     importButton.triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 3; }));
     EXPECT_EQ (dialogs->messages()[2].icon, juce::MessageBoxIconType::WarningIcon);
-    EXPECT_EQ (dialogs->messages()[2].text, "An error occurred importing your profiles. Please try again");
+    EXPECT_EQ (dialogs->messages()[2].text, "An error occurred importing your profiles. Please try again"
+                                            "\n\nReason: It is not a well-formed XML document.");
+
+    // Well-formed files without a single profile: said so, nothing imported, no reload.
+    const auto rinFile = home.folder().getChildFile ("song.sdt");
+    ASSERT_TRUE (rinFile.replaceWithText (RinWriter (Recording()).toText()));
+    const auto otherXml = home.folder().getChildFile ("list.sdt");
+    ASSERT_TRUE (otherXml.replaceWithText ("<library><book><title>T</title></book></library>"));
+
+    for (const auto& file : { rinFile, otherXml })
+    {
+        SCOPED_TRACE (file.getFileName());
+        const auto before = dialogs->messages().size();
+        dialogs->answerOpenChooser ({ file });
+        importButton.triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == before + 1; }));
+        EXPECT_EQ (dialogs->messages().back(),
+                   (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "No profiles found",
+                                               "\"" + file.getFileName() + "\" holds no profiles, so nothing was imported." }));
+    }
+
+    EXPECT_EQ (ProfileStore().getProfileNames(), juce::StringArray ("Bob", "Cy", "Bob", "Cy"));
 
     // A cancelled chooser does nothing.
     dialogs->answerOpenChooser ({});
     importButton.triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_EQ (owner.commands.size(), 2);
-    EXPECT_EQ (dialogs->messages().size(), 3u);
+    EXPECT_EQ (dialogs->messages().size(), 5u);
+}
+
+TEST (SettingsContainer, FolderToggleSaysSoWhenTheSessionFileCannotBeWritten)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    SettingsContainer page;
+    page.setBounds (0, 0, 1000, 600);
+    ASSERT_EQ (storedRinDirectory(), "");   // makes the session file
+
+    {
+        ScopedReadOnlyFolder protect (sessionConfigFile().getParentDirectory());
+        requireComponent<juce::Button> (page, "Open File Selection Boxes at User's Home Folder").triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 1; }));
+    }
+
+    EXPECT_EQ (dialogs->messages()[0],
+               (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "An error occurred",
+                                           "The default folder was not kept: the session file could not be written."
+                                           "\n\nReason: Permission denied." }));
+    EXPECT_EQ (storedRinDirectory(), "");
 }
 
 TEST (SettingsContainer, StoreThatCannotBeOpenedIsReportedOnce)

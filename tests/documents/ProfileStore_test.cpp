@@ -1,5 +1,6 @@
 #include "documents/FileLocations.h"
 #include "documents/ProfileStore.h"
+#include "documents/RinWriter.h"
 #include "documents/XmlFileReader.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
@@ -237,8 +238,10 @@ TEST (ProfileStore, ExportWritesTheWholeTreeAndImportAppendsWhatItReads)
     const auto otherFile = home.folder().getChildFile ("other").getChildFile ("Profiles.sdt");
     {
         ProfileStore other (otherFile);
-        ASSERT_TRUE (other.importFrom (exported));
-        ASSERT_TRUE (other.importFrom (exported));
+        int imported = 0;
+        ASSERT_TRUE (other.importFrom (exported, imported));
+        EXPECT_EQ (imported, 2);
+        ASSERT_TRUE (other.importFrom (exported, imported));
         EXPECT_EQ (other.getProfileNames(), juce::StringArray ({ "Ann", "Bob", "Ann", "Bob" })) << "no duplicate check";
     }
     EXPECT_EQ (namesOnDisk (otherFile), juce::StringArray ({ "Ann", "Bob", "Ann", "Bob" }));
@@ -253,16 +256,21 @@ TEST (ProfileStore, ImportReadsTheChosenFileOnly)
         std::optional<juce::String> fileText;   // nothing: no file there
         bool succeeds;
         juce::StringArray imported;
+        juce::String reason = {};
     };
 
     const Case cases[] = {
-        { "missing file",            std::nullopt, false, {} },
-        { "not XML",                 juce::String ("not a profiles file"), false, {} },
-        { "document type",           juce::String ("<!DOCTYPE x><VellumProfiles/>"), false, {} },
+        { "missing file",            std::nullopt, false, {}, "The file could not be opened." },
+        { "not XML",                 juce::String ("not a profiles file"), false, {}, "It is not a well-formed XML document." },
+        { "document type",           juce::String ("<!DOCTYPE x><VellumProfiles/>"), false, {},
+          "The file holds a document type declaration, which is not accepted." },
         { "no flag element",         juce::String ("<X><Profile><ProfileName>P</ProfileName></Profile></X>"), true, { "P" } },
         { "flag not set",            juce::String ("<VellumProfiles><HasLoadedDeprecated>False</HasLoadedDeprecated>"
                                                    "<Profile><ProfileName>Q</ProfileName></Profile></VellumProfiles>"), true, { "Q" } },
         { "no profiles",             juce::String ("<VellumProfiles><HasLoadedDeprecated>True</HasLoadedDeprecated></VellumProfiles>"), true, {} },
+        { "a RIN file",              RinWriter (Recording()).toText(), true, {} },
+        { "other XML",               juce::String ("<library><book><title>T</title></book><shelf/></library>"), true, {} },
+        { "profile without a name",  juce::String ("<X><Entry><city>Oslo</city></Entry><Other><title>T</title></Other></X>"), true, { "" } },
     };
 
     for (const auto& c : cases)
@@ -291,7 +299,11 @@ TEST (ProfileStore, ImportReadsTheChosenFileOnly)
 
         {
             ProfileStore store;
-            EXPECT_EQ (store.importFrom (chosen), c.succeeds);
+            int imported = -1;
+            const auto result = store.importFrom (chosen, imported);
+            EXPECT_EQ (result.wasOk(), c.succeeds);
+            EXPECT_EQ (result.wasOk() ? juce::String() : result.getErrorMessage(), c.reason);
+            EXPECT_EQ (imported, c.imported.size());
             EXPECT_EQ (store.getProfileNames(), expected);
         }
 
@@ -314,7 +326,8 @@ TEST (ProfileStore, TwoImportedProfilesOfOneNameBothArrive)
         "</VellumProfiles>"));
 
     ProfileStore store;
-    ASSERT_TRUE (store.importFrom (chosen));
+    int imported = 0;
+    ASSERT_TRUE (store.importFrom (chosen, imported));
     EXPECT_EQ (store.getProfileNames(), juce::StringArray ({ "Twin", "Twin" }));
     EXPECT_EQ (store.getProfile ("Twin").city, "First");
 

@@ -3,6 +3,7 @@
 #include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
 #include "support/ScopedFileSizeLimit.h"
+#include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
 
@@ -14,8 +15,11 @@ namespace
     using Message = ScriptedDialogs::Message;
 
     const Message savedMessage { juce::MessageBoxIconType::NoIcon, "Success!", "Your file was saved." };
-    const Message failedMessage { juce::MessageBoxIconType::NoIcon, "An error has occurred",
-                                  "Make sure the file isn't open in another program, and try again" };
+    Message failedMessage (const juce::File& file, const char* reason)
+    {
+        return { juce::MessageBoxIconType::NoIcon, "An error has occurred",
+                 "Your file could not be saved as \"" + file.getFullPathName() + "\".\n\nReason: " + reason + "." };
+    }
 
     Recording makeRecording()
     {
@@ -119,18 +123,18 @@ TEST (RinDocumentState, TheAnswerDecidesWhatHappensAndWhetherTheCallerMayGoOn)
         std::optional<juce::String> chosenName;   // the Save As answer; empty text dismisses
         bool writesFail;
         SaveResult expected;
-        std::vector<Message> messages;
+        const char* failureReason;                // of the message about a failed save
         juce::String writtenFile;                 // where the record must now stand
         bool stillChanged;
     };
 
     const Case cases[] = {
-        { "OK saves the current file",        true,  true,  std::nullopt,                     false, SaveResult::saved,           { savedMessage },  "current.rin", false },
-        { "Cancel discards",                  true,  false, std::nullopt,                     false, SaveResult::discarded,       {},                "",            false },
-        { "OK on a new record saves as",      false, true,  juce::String ("new.rin"),         false, SaveResult::saved,           { savedMessage },  "new.rin",     false },
-        { "dismissed chooser stops",          false, true,  juce::String(),                   false, SaveResult::saveAsDismissed, {},                "",            true },
-        { "failed write stops",               true,  true,  std::nullopt,                     true,  SaveResult::saveFailed,      { failedMessage }, "",            true },
-        { "failed save as stops",             false, true,  juce::String ("blocker/new.rin"), false, SaveResult::saveFailed,      { failedMessage }, "",            true },
+        { "OK saves the current file",        true,  true,  std::nullopt,                     false, SaveResult::saved,           nullptr,             "current.rin", false },
+        { "Cancel discards",                  true,  false, std::nullopt,                     false, SaveResult::discarded,       nullptr,             "",            false },
+        { "OK on a new record saves as",      false, true,  juce::String ("new.rin"),         false, SaveResult::saved,           nullptr,             "new.rin",     false },
+        { "dismissed chooser stops",          false, true,  juce::String(),                   false, SaveResult::saveAsDismissed, nullptr,             "",            true },
+        { "failed write stops",               true,  true,  std::nullopt,                     true,  SaveResult::saveFailed,      "File too large",    "",            true },
+        { "failed save as stops",             false, true,  juce::String ("blocker/new.rin"), false, SaveResult::saveFailed,      "Not a directory",   "",            true },
     };
 
     for (const auto& c : cases)
@@ -170,7 +174,12 @@ TEST (RinDocumentState, TheAnswerDecidesWhatHappensAndWhetherTheCallerMayGoOn)
 
         EXPECT_EQ (result, c.expected);
         EXPECT_EQ (RinDocumentState::mustStop (result), c.expected == SaveResult::saveFailed || c.expected == SaveResult::saveAsDismissed);
-        EXPECT_EQ (dialogs->messages(), c.messages);
+        std::vector<Message> expectedMessages;
+        if (c.expected == SaveResult::saved)
+            expectedMessages.push_back (savedMessage);
+        if (c.failureReason != nullptr)
+            expectedMessages.push_back (failedMessage (c.chosenName ? folder.getChildFile (*c.chosenName) : current, c.failureReason));
+        EXPECT_EQ (dialogs->messages(), expectedMessages);
 
         if (c.chosenName)
         {
@@ -310,12 +319,23 @@ TEST (RinDocumentState, SaveToFileReportsAndStoresTheDigestOnlyOnSuccess)
 
     const auto blocker = home.folder().getChildFile ("blocker");
     ASSERT_TRUE (blocker.replaceWithText ("a file, not a folder"));
+    const auto readOnly = home.folder().getChildFile ("read-only");
+    ASSERT_TRUE (readOnly.createDirectory());
 
+    {
+        ScopedReadOnlyFolder protect (readOnly);
+        EXPECT_FALSE (state.saveToFile (record, readOnly.getChildFile ("song.rin")));
+    }
     EXPECT_FALSE (state.saveToFile (record, blocker.getChildFile ("song.rin")));
-    EXPECT_EQ (dialogs->messages(), std::vector<Message> { failedMessage });
+
+    const std::vector<Message> failures { failedMessage (readOnly.getChildFile ("song.rin"), "Permission denied"),
+                                          failedMessage (blocker.getChildFile ("song.rin"), "Not a directory") };
+    EXPECT_EQ (dialogs->messages(), failures);
+    EXPECT_FALSE (readOnly.getChildFile ("song.rin").exists());
 
     EXPECT_TRUE (state.saveToFile (record, file));
-    EXPECT_EQ (dialogs->messages(), (std::vector<Message> { failedMessage, savedMessage }));
+    EXPECT_EQ (dialogs->messages().size(), 3u);
+    EXPECT_EQ (dialogs->messages().back(), savedMessage);
     EXPECT_EQ (file.loadFileAsString(), savedText (record));
     EXPECT_EQ (state.saveIfModified (record, file), SaveResult::nothingToSave);
 }

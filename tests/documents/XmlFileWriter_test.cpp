@@ -1,10 +1,13 @@
 #include "documents/XmlFileReader.h"
 #include "documents/XmlFileWriter.h"
+#include "documents/FileWriteError.h"
 #include "support/ScopedFileSizeLimit.h"
+#include "support/ScopedReadOnlyFolder.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sys/stat.h>
 
 namespace
@@ -94,6 +97,69 @@ TEST (XmlFileWriter, AFailedOrCutOffWriteKeepsTheOldFile)
     EXPECT_FALSE (XmlFileWriter::write (*makeDocument (1), juce::File(), {}));
 }
 
+TEST (XmlFileWriter, AFailedWriteCarriesTheSystemsReason)
+{
+    TemporaryHome home;
+    const auto document = makeDocument (100);
+    const auto readOnly = home.folder().getChildFile ("read-only");
+    const auto kept = readOnly.getChildFile ("kept.xml");
+    ASSERT_TRUE (readOnly.createDirectory());
+    ASSERT_TRUE (kept.replaceWithText ("old content"));
+    const auto plainFile = home.folder().getChildFile ("plain");
+    ASSERT_TRUE (plainFile.replaceWithText ("x"));
+
+    struct Case { const char* name; juce::File target; juce::String reason; bool limitSize; };
+    const Case cases[] = {
+        { "read-only folder, new file",      readOnly.getChildFile ("new.xml"),       "Permission denied", false },
+        { "read-only folder, existing file", kept,                                    "Permission denied", false },
+        { "private file in it",              readOnly.getChildFile ("a").getChildFile ("b"), "Permission denied", false },
+        { "folder under a plain file",       plainFile.getChildFile ("inside.xml"),   "Not a directory", false },
+        { "target is a folder",              home.folder(),                           "Is a directory", false },
+        { "file size limit",                 home.folder().getChildFile ("big.xml"),  "File too large", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ScopedReadOnlyFolder protect (readOnly);
+        std::optional<ScopedFileSizeLimit> limit;
+        if (c.limitSize)
+            limit.emplace (10);
+
+        const auto access = juce::String (c.name).startsWith ("private") ? XmlFileWriter::Access::privateToUser
+                                                                        : XmlFileWriter::Access::shared;
+        const auto result = XmlFileWriter::write (*document, c.target, {}, access);
+        EXPECT_TRUE (result.failed());
+        EXPECT_EQ (result.getErrorMessage(), c.reason);
+        EXPECT_FALSE (FileWriteError::mayBeOpenElsewhere (result));
+    }
+
+    EXPECT_EQ (kept.loadFileAsString(), "old content");
+    EXPECT_EQ (childFileNames (readOnly), juce::StringArray ("kept.xml"));
+}
+
+TEST (FileWriteError, MessagesGiveTheReasonAndTheAdviceOnlyWhereAnotherProgramMayBeTheCause)
+{
+    const auto denied = FileWriteError::fromErrorNumber (EACCES);
+    const auto noSpace = FileWriteError::fromErrorNumber (ENOSPC);
+    const auto busy = FileWriteError::fromErrorNumber (ETXTBSY);
+    const auto unknown = juce::Result::fail ({});
+
+    EXPECT_EQ (FileWriteError::describe ("Your file could not be saved.", denied),
+               "Your file could not be saved.\n\nReason: Permission denied.");
+    EXPECT_EQ (FileWriteError::describe ("Your file could not be saved.", busy),
+               "Your file could not be saved.\n\nReason: Text file busy.\n\n"
+               "Make sure the file isn't open in another program, and try again");
+    EXPECT_TRUE (FileWriteError::describe ("Not saved.", unknown).endsWith (FileWriteError::openElsewhereAdvice));
+
+    using Failure = FileWriteError::Failure;
+    using Failures = juce::Array<Failure>;
+    EXPECT_EQ (FileWriteError::describe ("Not written:", Failures ({ Failure { "a.rin", noSpace }, Failure { "b.rin", denied } })),
+               "Not written:\n\na.rin: No space left on device.\nb.rin: Permission denied.");
+    EXPECT_TRUE (FileWriteError::describe ("Not written:", Failures ({ Failure { "a.rin", noSpace }, Failure { "b.rin", busy } }))
+                     .endsWith ("b.rin: Text file busy.\n\nMake sure the file isn't open in another program, and try again"));
+}
+
 TEST (XmlFileWriter, ADocumentTheReaderWouldRefuseIsNotWrittenAndTheOldFileStays)
 {
     TemporaryHome home;
@@ -113,7 +179,9 @@ TEST (XmlFileWriter, ADocumentTheReaderWouldRefuseIsNotWrittenAndTheOldFileStays
     const auto atTheLimit = emptyEntries (XmlFileReader::maxElementCount - 1);
     const auto overTheLimit = emptyEntries (XmlFileReader::maxElementCount);
 
-    EXPECT_FALSE (XmlFileWriter::write (*overTheLimit, file, {}));
+    const auto refused = XmlFileWriter::write (*overTheLimit, file, {});
+    EXPECT_TRUE (refused.failed());
+    EXPECT_TRUE (refused.getErrorMessage().contains ("elements")) << refused.getErrorMessage();
     EXPECT_EQ (file.loadFileAsString(), "old");
 
     ASSERT_TRUE (XmlFileWriter::write (*atTheLimit, file, {}));

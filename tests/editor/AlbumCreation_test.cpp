@@ -2,6 +2,9 @@
 
 #include "documents/RinReader.h"
 #include "editor/AlbumFiles.h"
+#include "service/ServiceAddress.h"
+#include "support/ClientStandin.h"
+#include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
 
@@ -135,6 +138,31 @@ TEST (AlbumCreation, ExistingTargetsAreListedOnceAndCancelWritesNothing)
     EXPECT_TRUE (a.dialogs->questions()[0].text.contains ("02 - Two.rin"));
     EXPECT_FALSE (a.albumFolder.getChildFile ("01 - One.rin").exists());
     EXPECT_EQ (taken.loadFileAsString(), "keep me");
+    EXPECT_TRUE (a.popover().isVisible());
+}
+
+TEST (AlbumCreation, FilesThatCannotBeWrittenAreNamedWithTheSystemsReason)
+{
+    // The message names the service's contact page: its address is the stand-in's.
+    ClientStandin::process();
+    AlbumPage a;
+    ASSERT_TRUE (a.albumFolder.createDirectory());
+    a.open();
+    requireComponent<juce::TextEditor> (a.popover(), "Album Title").setText ("B", false);
+    a.setTitles ({ "One", "Two" });
+
+    {
+        ScopedReadOnlyFolder protect (a.albumFolder);
+        a.create (a.albumFolder);
+    }
+
+    ASSERT_EQ (a.dialogs->messages().size(), 1u);
+    EXPECT_EQ (a.dialogs->messages()[0].title, "An Error Occurred");
+    EXPECT_EQ (a.dialogs->messages()[0].text,
+               "An error occurred while creating the album. Please try again, or let us know that you are "
+               "experiencing this issue at " + serviceRootUrl() + "contact\n\nNot written:\n\n"
+               "01 - One.rin: Permission denied.\n02 - Two.rin: Permission denied.");
+    EXPECT_EQ (childFileNames (a.albumFolder), juce::StringArray());
     EXPECT_TRUE (a.popover().isVisible());
 }
 

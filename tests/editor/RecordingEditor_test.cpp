@@ -7,6 +7,7 @@
 #include "support/ComponentSearch.h"
 #include "support/RinFixtures.h"
 #include "support/ScopedFileSizeLimit.h"
+#include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryFolder.h"
 
@@ -406,27 +407,37 @@ TEST_F (BatchWrites, FormatWriteLeavesTheReleaseAlone)
     EXPECT_EQ (details.isExplicit, "NotExplicit");
 }
 
-TEST_F (BatchWrites, UnreadableAndDeletedFilesAreNeverWrittenAndAreNamed)
+TEST_F (BatchWrites, FilesThatCannotBeReadOrWrittenAreNamedWithTheirReason)
 {
     auto good = write ("good.rin", recordOnRelease ("One", "", ""));
     auto deleted = folder.getFolder().getChildFile ("deleted.rin");
     auto notRin = RinFixtures::writeText (folder.getFolder(), "notes.rin", "plain text, not a RIN document");
+    const auto readOnly = folder.getFolder().getChildFile ("read-only");
+    auto protectedFile = write ("read-only/kept.rin", recordOnRelease ("Two", "", ""));
+    const auto protectedText = protectedFile.loadFileAsString();
     fillForm();
-    form.editor.setLoadedFiles ({ deleted, good, notRin });
+    form.editor.setLoadedFiles ({ deleted, good, notRin, protectedFile });
 
-    auto result = form.editor.writeReleaseDetailsToLoadedFiles();
+    RecordingEditor::BatchWriteResult result;
+    {
+        ScopedReadOnlyFolder protect (readOnly);
+        result = form.editor.writeReleaseDetailsToLoadedFiles();
+    }
+
     EXPECT_EQ (result.filesWritten, 1);
-    EXPECT_EQ (result.failedFiles, juce::Array<juce::File> ({ deleted, notRin }));
+    EXPECT_EQ (result.failedFiles(), juce::Array<juce::File> ({ deleted, notRin, protectedFile }));
     EXPECT_FALSE (deleted.exists());
     EXPECT_EQ (notRin.loadFileAsString(), "plain text, not a RIN document");
+    EXPECT_EQ (protectedFile.loadFileAsString(), protectedText);
 
     RecordingEditor::showBatchWriteResult (result);
     ASSERT_TRUE (dialogs->waitForMessages (1));
     auto last = dialogs->messages().back();
     EXPECT_EQ (last.title, "An error occurred");
-    EXPECT_TRUE (last.text.contains (deleted.getFullPathName()));
-    EXPECT_TRUE (last.text.contains (notRin.getFullPathName()));
-    EXPECT_FALSE (last.text.contains (good.getFullPathName()));
+    EXPECT_EQ (last.text, "An error occurred while writing your details to the loaded files.\n\nNot written:\n\n"
+                          + deleted.getFullPathName() + ": No such file or directory.\n"
+                          + notRin.getFullPathName() + ": The file could not be read. It is not a well-formed XML document.\n"
+                          + protectedFile.getFullPathName() + ": Permission denied.");
 }
 
 TEST_F (BatchWrites, FileThatCannotBeWrittenCountsAsAFailureAndKeepsItsContent)
@@ -443,7 +454,8 @@ TEST_F (BatchWrites, FileThatCannotBeWrittenCountsAsAFailureAndKeepsItsContent)
     }
 
     EXPECT_FALSE (result.allWritten());
-    EXPECT_EQ (result.failedFiles, juce::Array<juce::File> ({ file }));
+    EXPECT_EQ (result.failedFiles(), juce::Array<juce::File> ({ file }));
+    EXPECT_EQ (result.failures[0].reason.getErrorMessage(), "File too large");
     EXPECT_EQ (file.loadFileAsString(), before);
 }
 

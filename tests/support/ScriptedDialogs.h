@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <variant>
 
 /** Dialogs for tests: answers come from a queue that the test fills in the
@@ -26,6 +27,12 @@ public:
         bool operator== (const Message& other) const
         {
             return icon == other.icon && title == other.title && text == other.text;
+        }
+
+        /** How a failing expectation shows a message. */
+        friend void PrintTo (const Message& message, std::ostream* out)
+        {
+            *out << "[" << (int) message.icon << "] " << message.title.quoted() << ": " << message.text.quoted();
         }
     };
 
