@@ -1,5 +1,6 @@
 #include "editor/ParticipantEditor.h"
 #include "documents/Dialogs.h"
+#include "documents/FileWriteError.h"
 #include "editor/EditorContainer.h"
 #include "editor/IdentifierCodesPage.h"
 #include "editor/ParticipantEditorContainer.h"
@@ -448,7 +449,7 @@ void ParticipantEditor::saveProfile (const juce::String& name)
         return;
     }
 
-    bool written = false;
+    auto written = juce::Result::ok();
     auto current = getParticipant();
 
     if (! profileStore->getProfileNames().contains (name))
@@ -465,10 +466,10 @@ void ParticipantEditor::saveProfile (const juce::String& name)
         written = profileStore->replaceProfile (current, name);
     }
 
-    if (written)
+    if (written.wasOk())
         showMessage ("Success!", "Your profile was successfully saved");
     else
-        showMessage ("An error occurred", "Your profile cannot be saved, please try again");
+        showMessage ("An error occurred", FileWriteError::describe ("Your profile cannot be saved, please try again", written));
 }
 
 void ParticipantEditor::removeProfile()
@@ -482,8 +483,10 @@ void ParticipantEditor::removeProfile()
                                       "Are you sure you want to delete this profile?", "OK", "Cancel"))
         return;
 
-    if (! profileStore->deleteProfile (name))
-        showWarningMessage ("An error occurred", "An error occurred while deleting the selected profile. Please try again.");
+    if (const auto written = profileStore->deleteProfile (name); written.failed())
+        showWarningMessage ("An error occurred",
+                            FileWriteError::describe ("An error occurred while deleting the selected profile. Please try again.",
+                                                      written));
 
     reloadAllProfileLists();
 }

@@ -1,6 +1,9 @@
 #include "editor/ParticipantEditorContainer.h"
+#include "documents/FileLocations.h"
+#include "documents/ProfileStore.h"
 #include "service/ApiWrapper.h"
 #include "support/ComponentSearch.h"
+#include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
 #include "support/TemporaryHome.h"
@@ -478,6 +481,32 @@ TEST_F (Profiles, OverwriteAsksAndRemoveIsOnlyForAChosenProfile)
     settle();
     EXPECT_EQ (dialogs->questions().back().title, "Delete profile \"Ada\"?");
     EXPECT_EQ (itemTextsOf (profileBox (0)), juce::StringArray ({ "None" }));
+}
+
+TEST_F (Profiles, SavingAndRemovingInAReadOnlyFolderSayWhy)
+{
+    fillFirstForm ("Ada");
+    saveThroughThePopover ("Ada");
+
+    {
+        ScopedReadOnlyFolder protect (profilesFile().getParentDirectory());
+        saveThroughThePopover ("Beth");
+        profileBox (0).setText ("Ada", juce::sendNotificationSync);
+        settle();
+        dialogs->answerQuestion (true);
+        requireComponent<juce::Button> (form (0), "Remove Profile").triggerClick();
+        settle();
+    }
+
+    const auto messages = dialogs->messages();
+    ASSERT_EQ (messages.size(), 3u);
+    EXPECT_EQ (messages[1], (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "An error occurred",
+                                                         "Your profile cannot be saved, please try again"
+                                                         "\n\nReason: Permission denied." }));
+    EXPECT_EQ (messages[2], (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "An error occurred",
+                                                         "An error occurred while deleting the selected profile. Please try again."
+                                                         "\n\nReason: Permission denied." }));
+    EXPECT_EQ (ProfileStore().getProfileNames(), juce::StringArray ("Ada"));
 }
 
 TEST_F (Profiles, EmptyFormsAndBlankNamesAreRefused)
