@@ -28,9 +28,13 @@ namespace
         return jsonSecondsOnThisThread > 0 ? jsonSecondsOnThisThread : jsonSecondsLimit.load();
     }
 
-    void logApiMessage (const juce::String& message)
+    /** Appends an entry with every appearance of the request's secrets, and
+        of those that the reply names, redacted. */
+    void logApiMessage (const juce::String& message, const juce::StringArray& secrets, const juce::String& reply = {})
     {
-        AppLog::getInstance().appendApiEntry (message);
+        auto allSecrets = secrets;
+        allSecrets.addArray (SecretRedaction::secretValuesIn (reply));
+        AppLog::getInstance().appendApiEntry (SecretRedaction::redactValues (message, allSecrets));
     }
 
     juce::String statusText (const int* status)
@@ -62,13 +66,17 @@ namespace
         juce::String idLine;
         juce::String tokenLine;
         juce::String loggedTokenLine;
+        juce::StringArray secrets;
 
         static UserHeaders read()
         {
             SessionConfig session;
+            const auto token = session.getSessionToken();
+
             return { "Publisher-User-Id: " + session.getSessionId(),
-                     "Publisher-User-Token: " + session.getSessionToken(),
-                     "Publisher-User-Token: " + SecretRedaction::placeholder() };
+                     "Publisher-User-Token: " + token,
+                     "Publisher-User-Token: " + SecretRedaction::placeholder(),
+                     token.isNotEmpty() ? juce::StringArray { token } : juce::StringArray() };
         }
     };
 
@@ -385,7 +393,8 @@ juce::String ApiWrapper::getFromModel (const juce::String& model,
     const auto headers = JsonHeaders::make();
 
     logApiMessage ("GET Request (ApiWrapper::getFromModel) : \nURL: " + url.toString (true)
-                   + "\nHeaders: " + headers.logged + "\n");
+                   + "\nHeaders: " + headers.logged + "\n",
+                   headers.user.secrets);
 
     const auto exchange = exchangeJson (url, false, headers.sent, "GET");
 
@@ -394,12 +403,13 @@ juce::String ApiWrapper::getFromModel (const juce::String& model,
 
     if (! exchange.replied)
     {
-        logApiMessage ("*** The input stream could not be opened for this URL!\n");
+        logApiMessage ("*** The input stream could not be opened for this URL!\n", headers.user.secrets);
         return {};
     }
 
     logApiMessage ("HTTP Status: " + statusText (status)
-                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (exchange.reply) + "\n\n\n");
+                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (exchange.reply) + "\n\n\n",
+                   headers.user.secrets, exchange.reply);
 
     return exchange.reply;
 }
@@ -420,7 +430,8 @@ juce::String ApiWrapper::deleteFromModel (const juce::String& model, const juce:
                    + "\nId: " + headers.user.idLine
                    + "\nToken: " + headers.user.loggedTokenLine
                    + "\nHTTP Status: " + statusText (status)
-                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (exchange.reply) + "\n\n\n");
+                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (exchange.reply) + "\n\n\n",
+                   headers.user.secrets, exchange.reply);
 
     return exchange.reply;
 }
@@ -447,7 +458,8 @@ juce::String ApiWrapper::sendJson (const juce::String& path,
                    + "\nHeaders: " + headers.logged
                    + "\nJSON Content: " + json
                    + "\nHTTP Status: " + statusText (status)
-                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (exchange.reply) + "\n\n\n");
+                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (exchange.reply) + "\n\n\n",
+                   headers.user.secrets, exchange.reply);
 
     return exchange.reply;
 }
@@ -472,6 +484,7 @@ juce::String ApiWrapper::sendMultipartFormdata (const juce::String& path,
 
     juce::StringArray headerLines { "Content-Type: multipart/form-data" };
     auto loggedHeaderLines = headerLines;
+    juce::StringArray secrets;
 
     if (withUserHeaders)
     {
@@ -480,6 +493,7 @@ juce::String ApiWrapper::sendMultipartFormdata (const juce::String& path,
         headerLines.add (user.tokenLine);
         loggedHeaderLines.add (user.idLine);
         loggedHeaderLines.add (user.loggedTokenLine);
+        secrets = user.secrets;
     }
 
     if (! curl->setUrl (address))
@@ -494,6 +508,7 @@ juce::String ApiWrapper::sendMultipartFormdata (const juce::String& path,
     for (const auto& [name, value] : textParts)
     {
         formBuilt = formBuilt && curl->addTextPart (name, value);
+        secrets.addArray (SecretRedaction::secretsOfFormPart (name, value));
         formData << name << " : "
                  << (SecretRedaction::isSecretFormPart (name) ? SecretRedaction::placeholder() : value)
                  << " ;\n";
@@ -526,7 +541,8 @@ juce::String ApiWrapper::sendMultipartFormdata (const juce::String& path,
                    + "\nHeaders: " + loggedHeaderLines.joinIntoString (";")
                    + "\nHTTP Status: " + statusText (status)
                    + "\nForm Data: " + formData
-                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (reply) + "\n\n\n");
+                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (reply) + "\n\n\n",
+                   secrets, reply);
 
     return reply;
 }

@@ -675,3 +675,47 @@ TEST (ApiWrapper, FormPostThatLostItsReplyIsNeverSentASecondTime)
     ASSERT_EQ (journal.size(), 1u);
     EXPECT_EQ (journal[0].parts[0].data, "2");
 }
+
+TEST (ApiWrapper, SecretsARequestCarriesOrAReplyNamesAreRedactedWhereverTheyAppear)
+{
+    SignedInUser user;
+    ApiWrapper wrapper;
+    const auto storedToken = user.session.token;
+    const std::string password = "correct horse/battery";
+    const auto encodedPassword = juce::Base64::toBase64 (password.data(), password.size());
+    const std::string newToken = "n3w-t0ken+from/the-service";
+
+    // The log-in form carries the password as Base64, as the log-in view sends it.
+    struct Case { const char* name; const char* endpoint; std::string reply; std::function<void()> request; };
+    const Case cases[] = {
+        { "log-in reply echoing the password and the new token under other keys", "account/login",
+          R"({"response_code":200,"token":")" + newToken + R"(","user":{"id":"7","session":")" + newToken
+              + R"("},"debug":{"password":")" + password + R"(","raw":")" + encodedPassword.toStdString() + R"("}})",
+          [&] { int s = 0; wrapper.login ("ada@example.org", encodedPassword, &s); } },
+        { "list reply echoing the stored token", "recordings",
+          R"([{"title":"x","api_key":")" + storedToken + R"("}])",
+          [&] { int s = 0; ApiWrapper::getFromModel ("recordings", user.session.userId, true, {}, &s); } },
+        { "error page of a form post echoing the stored token", "log",
+          "<html>Unknown session " + storedToken + "</html>",
+          [&] { int s = 0; wrapper.sendLog ("/dev/null", &s); } },
+        { "JSON post reply echoing the stored token in Base64", "surge/recordings",
+          R"({"message":"bad )" + juce::Base64::toBase64 (storedToken.data(), storedToken.size()).toStdString() + R"("})",
+          [&] { int s = 0; ApiWrapper::sendJson ("surge/recordings", "{}", false, &s); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        user.standin.setAnswer (c.endpoint, 200, c.reply);
+        const LogSince log;
+
+        c.request();
+        const auto text = log.text();
+
+        EXPECT_NE (text.find ("Server response: "), std::string::npos);
+        EXPECT_NE (text.find ("[redacted]"), std::string::npos);
+
+        for (const auto& secret : { storedToken, newToken, password, encodedPassword.toStdString() })
+            EXPECT_EQ (text.find (secret), std::string::npos) << secret;
+    }
+}

@@ -49,3 +49,48 @@ TEST (SecretRedaction, SecretFormParts)
     EXPECT_FALSE (SecretRedaction::isSecretFormPart ("user_id"));
     EXPECT_EQ (SecretRedaction::placeholder(), "[redacted]");
 }
+
+TEST (SecretRedaction, SecretValuesAreRedactedWhereverAndHoweverTheyAreWritten)
+{
+    const auto password = juce::String::fromUTF8 ("p\xc3\xa4ss/w\"rd");   // "päss/w"rd"
+    const auto token = juce::String ("3f9a+b/c");
+    const juce::StringArray secrets { token, password };
+
+    struct Case { const char* name; juce::String text; juce::String expected; };
+    const Case cases[] = {
+        { "as it is, under any key", "{\"session\":\"" + token + "\",\"x\":1}", R"({"session":"[redacted]","x":1})" },
+        { "inside a longer text", "Bearer " + token + "; path=/", "Bearer [redacted]; path=/" },
+        { "Base64", "auth=" + juce::Base64::toBase64 (password), "auth=[redacted]" },
+        { "Base64 without padding", "auth=" + juce::Base64::toBase64 (token).trimCharactersAtEnd ("="), "auth=[redacted]" },
+        { "URL-safe Base64", "auth=" + juce::Base64::toBase64 (password).replaceCharacter ('+', '-').replaceCharacter ('/', '_'), "auth=[redacted]" },
+        { "as JSON escapes it, slash and quote escaped", R"({"echo":"p\u00e4ss\/w\"rd"})", R"({"echo":"[redacted]"})" },
+        { "as JSON escapes it, upper-case hexadecimal", R"({"echo":"p\u00E4ss/w\"rd"})", R"({"echo":"[redacted]"})" },
+        { "as JSON escapes it, UTF-8 kept", juce::String::fromUTF8 ("{\"echo\":\"p\xc3\xa4ss/w\\\"rd\"}"), R"({"echo":"[redacted]"})" },
+        { "the token's slash escaped", R"({"t":"3f9a+b\/c"})", R"({"t":"[redacted]"})" },
+        { "twice", token + token, "[redacted][redacted]" },
+        { "nothing secret", "{\"a\":\"3f9a\"}", "{\"a\":\"3f9a\"}" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (SecretRedaction::redactValues (c.text, secrets), c.expected);
+    }
+
+    EXPECT_EQ (SecretRedaction::redactValues ("abc", { "", juce::String() }), "abc");
+}
+
+TEST (SecretRedaction, SecretsOfRepliesAndFormParts)
+{
+    EXPECT_EQ (SecretRedaction::secretValuesIn (R"({"token":"a\"b","user":{"portal_token":"p-9","token":null,"id":"t"}})"),
+               juce::StringArray ({ "a\"b", "p-9" }));
+    EXPECT_EQ (SecretRedaction::secretValuesIn (R"({"token":"abc)"), juce::StringArray ({ "abc" }));
+    EXPECT_TRUE (SecretRedaction::secretValuesIn ("<html>token</html>").isEmpty());
+
+    // The service takes the password as Base64: both forms are secrets.
+    const auto encoded = juce::Base64::toBase64 ("correct horse");
+    EXPECT_EQ (SecretRedaction::secretsOfFormPart ("password", encoded), juce::StringArray (encoded, "correct horse"));
+    EXPECT_EQ (SecretRedaction::secretsOfFormPart ("token", "t-1"), juce::StringArray ({ "t-1" }));
+    EXPECT_TRUE (SecretRedaction::secretsOfFormPart ("email", "ada@vellum.test").isEmpty());
+    EXPECT_TRUE (SecretRedaction::secretsOfFormPart ("token", "").isEmpty());
+}
