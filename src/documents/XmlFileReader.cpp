@@ -185,6 +185,15 @@ namespace
                 setError (errorMessage, "It holds more than " + juce::String (XmlFileReader::maxElementCount) + " elements.");
                 return false;
 
+            case XmlNestingCheck::Result::tooManyAttributes:
+                setError (errorMessage, "An element holds more than " + juce::String (XmlFileReader::maxAttributesOfOneElement) + " attributes.");
+                return false;
+
+            case XmlNestingCheck::Result::tooManyNames:
+                setError (errorMessage, "It holds more than " + juce::String (XmlFileReader::maxDifferentNames)
+                                          + " different element and attribute names.");
+                return false;
+
             case XmlNestingCheck::Result::malformed:
                 break;
         }
@@ -192,6 +201,9 @@ namespace
         setError (errorMessage, notWellFormedMessage);
         return false;
     }
+
+    constexpr XmlNestingCheck::Limits nestingLimits { XmlFileReader::maxNestingDepth, XmlFileReader::maxElementCount,
+                                                      XmlFileReader::maxAttributesOfOneElement, XmlFileReader::maxDifferentNames };
 
     bool hasNoDoctype (const char* text, juce::String* errorMessage)
     {
@@ -286,7 +298,7 @@ bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& 
 std::unique_ptr<juce::XmlElement> XmlFileReader::parse (const juce::String& text, juce::String* errorMessage)
 {
     if (! hasNoDoctype (text.toRawUTF8(), errorMessage)
-         || ! isAcceptedNesting (XmlNestingCheck::check (text, maxNestingDepth, maxElementCount), errorMessage))
+         || ! isAcceptedNesting (XmlNestingCheck::check (text, nestingLimits), errorMessage))
         return nullptr;
 
     return parseCheckedText (text, errorMessage);
@@ -319,7 +331,7 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file, j
     auto* text = static_cast<char*> (bytes.getData()) + start;
 
     if (! hasNoDoctype (text, errorMessage)
-         || ! isAcceptedNesting (XmlNestingCheck::checkAndCut (text, length, maxNestingDepth, maxElementCount), errorMessage))
+         || ! isAcceptedNesting (XmlNestingCheck::checkAndCut (text, length, nestingLimits), errorMessage))
         return nullptr;
 
     return parseCheckedText (juce::String::fromUTF8 (text, (int) length), errorMessage);

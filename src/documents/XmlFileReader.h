@@ -9,8 +9,10 @@
 
     Only a regular file of at most maxXmlFileSize bytes is read. Its bytes
     must be UTF-8 (a UTF-8 or UTF-16 byte-order mark is honoured); a document
-    with a document type declaration, nested deeper than maxNestingDepth or
-    holding more than maxElementCount elements is refused, and the text is
+    with a document type declaration, nested deeper than maxNestingDepth,
+    holding more than maxElementCount elements, an element of more than
+    maxAttributesOfOneElement attributes or more than maxDifferentNames
+    different element and attribute names is refused, and the text is
     parsed with no input source, so no external entity or other file is ever
     loaded. Devices and FIFOs are refused without blocking.
 
@@ -28,6 +30,15 @@ struct XmlFileReader
         elements would cost far more memory and time than its size suggests.
         A record of a thousand participants has some tens of thousands. */
     static constexpr int maxElementCount = 1000000;
+
+    /** Our elements carry a handful of attributes each. */
+    static constexpr int maxAttributesOfOneElement = 1024;
+
+    /** JUCE keeps every element and attribute name in one process-wide
+        sorted array, whose insertions make a file of some hundred thousand
+        different names take minutes to parse. Our documents use a few
+        hundred. */
+    static constexpr int maxDifferentNames = 10000;
 
     /** The document element, or nullptr with the reason in errorMessage. */
     static std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String* errorMessage = nullptr);

@@ -1,6 +1,9 @@
 #include "documents/XmlNestingCheck.h"
 
 #include <cstring>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -127,18 +130,125 @@ namespace
         return true;
     }
 
-    /** A start tag with p at its "<": true with opensElement false for an
-        empty-element tag. */
-    bool skipStartTag (const char*& p, bool& opensElement)
+    /** The different names that a document has used so far, up to a limit.
+        Each is kept as a copy, because the cutter moves the text behind the
+        scan. The hash is seeded once per process, so that no file can be
+        made of names that all fall into the same slot. */
+    class NameSet
     {
+    public:
+        explicit NameSet (int limitToUse) : limit ((size_t) juce::jmax (0, limitToUse)) {}
+
+        /** False when the name is new and the set already holds the limit. */
+        bool add (const char* start, const char* end)
+        {
+            const auto length = (size_t) (end - start);
+            const auto hash = hashOf (start, length);
+
+            if (slots.empty())
+                slots.resize (64);
+
+            const auto mask = slots.size() - 1;
+
+            for (auto i = (size_t) hash & mask; slots[i].length != 0; i = (i + 1) & mask)
+                if (slots[i].hash == hash && slots[i].length == length
+                     && std::memcmp (names.data() + slots[i].offset, start, length) == 0)
+                    return true;
+
+            if (count == limit)
+                return false;
+
+            if (++count * 2 > slots.size())
+                grow();
+
+            place ({ hash, names.size(), length });
+            names.append (start, length);
+            return true;
+        }
+
+    private:
+        struct Slot
+        {
+            juce::uint64 hash = 0;
+            size_t offset = 0;
+            size_t length = 0;      // names are never empty: 0 marks a free slot
+        };
+
+        static juce::uint64 processSeed()
+        {
+            static const juce::uint64 seed = []
+            {
+                std::random_device device;
+                return ((juce::uint64) device() << 32) ^ (juce::uint64) device();
+            }();
+
+            return seed;
+        }
+
+        /** Every step is invertible, so two names of one length meet only
+            where the unknown seed makes them. */
+        static juce::uint64 hashOf (const char* p, size_t length)
+        {
+            auto h = processSeed() ^ ((juce::uint64) length * 0x9e3779b97f4a7c15ull);
+
+            for (; length >= 8; p += 8, length -= 8)
+            {
+                juce::uint64 word;
+                std::memcpy (&word, p, sizeof (word));
+                h = (h ^ word) * 0xbf58476d1ce4e5b9ull;
+                h ^= h >> 31;
+            }
+
+            juce::uint64 tail = 0;
+            std::memcpy (&tail, p, length);
+            h = (h ^ tail) * 0x94d049bb133111ebull;
+            return h ^ (h >> 29);
+        }
+
+        void place (const Slot& slot)
+        {
+            const auto mask = slots.size() - 1;
+            auto i = (size_t) slot.hash & mask;
+
+            while (slots[i].length != 0)
+                i = (i + 1) & mask;
+
+            slots[i] = slot;
+        }
+
+        void grow()
+        {
+            auto old = std::move (slots);
+            slots.assign (old.size() * 2, Slot());
+
+            for (const auto& slot : old)
+                if (slot.length != 0)
+                    place (slot);
+        }
+
+        const size_t limit;
+        size_t count = 0;
+        std::vector<Slot> slots;
+        std::string names;
+    };
+
+    /** A start tag with p at its "<": acceptable with opensElement false for
+        an empty-element tag. Its names go into the set. */
+    XmlNestingCheck::Result skipStartTag (const char*& p, bool& opensElement, NameSet& names, int maximumAttributes)
+    {
+        using Result = XmlNestingCheck::Result;
+
         ++p;
         const auto* nameEnd = skipName (p);
         if (nameEnd == p)
-            return false;
+            return Result::malformed;
+
+        if (! names.add (p, nameEnd))
+            return Result::tooManyNames;
 
         p = nameEnd;
 
-        for (;;)
+        for (int attributes = 0;; ++attributes)
         {
             p = skipTagSpace (p);
 
@@ -146,29 +256,35 @@ namespace
             {
                 p += 2;
                 opensElement = false;
-                return true;
+                return Result::acceptable;
             }
 
             if (*p == '>')
             {
                 ++p;
                 opensElement = true;
-                return true;
+                return Result::acceptable;
             }
 
             const auto* attributeEnd = skipName (p);
             if (attributeEnd == p)
-                return false;
+                return Result::malformed;
+
+            if (attributes == maximumAttributes)
+                return Result::tooManyAttributes;
+
+            if (! names.add (p, attributeEnd))
+                return Result::tooManyNames;
 
             p = skipTagSpace (attributeEnd);
             if (*p != '=')
-                return false;
+                return Result::malformed;
 
             p = skipTagSpace (p + 1);
 
             const auto quote = *p;
             if (quote != '"' && quote != '\'')
-                return false;
+                return Result::malformed;
 
             const char stops[] = { quote, '&', 0 };
 
@@ -177,13 +293,13 @@ namespace
                 p += std::strcspn (p, stops);
 
                 if (*p == 0)
-                    return false;
+                    return Result::malformed;
 
                 if (*p == quote)
                     break;
 
                 if (! skipReference (p))
-                    return false;
+                    return Result::malformed;
             }
 
             ++p;
@@ -247,13 +363,14 @@ namespace
         for the next tag, and keeps nothing of it, so the tree it builds is
         the same without. Runs next to a comment, CDATA section or reference
         stay, as the parser may keep them as part of a text. */
-    XmlNestingCheck::Result scan (const char* p, Cutter& cutter, size_t& length, int maximumDepth, int maximumElements)
+    XmlNestingCheck::Result scan (const char* p, Cutter& cutter, size_t& length, const XmlNestingCheck::Limits& limits)
     {
         using Result = XmlNestingCheck::Result;
 
         int depth = 0;
         int elements = 0;
         bool followsTag = false;
+        NameSet names (limits.differentNames);
 
         auto accept = [&cutter, &length]
         {
@@ -338,10 +455,11 @@ namespace
             else
             {
                 bool opensElement = false;
-                if (! skipStartTag (p, opensElement))
-                    return Result::malformed;
+                const auto tag = skipStartTag (p, opensElement, names, limits.attributesOfOneElement);
+                if (tag != Result::acceptable)
+                    return tag;
 
-                if (++elements > maximumElements)
+                if (++elements > limits.elements)
                     return Result::tooManyElements;
 
                 followsTag = true;
@@ -354,7 +472,7 @@ namespace
                     continue;
                 }
 
-                if (++depth > maximumDepth)
+                if (++depth > limits.depth)
                     return Result::tooDeep;
             }
         }
@@ -363,15 +481,15 @@ namespace
     }
 }
 
-XmlNestingCheck::Result XmlNestingCheck::check (const juce::String& text, int maximumDepth, int maximumElements)
+XmlNestingCheck::Result XmlNestingCheck::check (const juce::String& text, const Limits& limits)
 {
     Cutter none (nullptr);
     size_t length = 0;
-    return scan (text.toRawUTF8(), none, length, maximumDepth, maximumElements);
+    return scan (text.toRawUTF8(), none, length, limits);
 }
 
-XmlNestingCheck::Result XmlNestingCheck::checkAndCut (char* text, size_t& length, int maximumDepth, int maximumElements)
+XmlNestingCheck::Result XmlNestingCheck::checkAndCut (char* text, size_t& length, const Limits& limits)
 {
     Cutter cutter (text);
-    return scan (text, cutter, length, maximumDepth, maximumElements);
+    return scan (text, cutter, length, limits);
 }

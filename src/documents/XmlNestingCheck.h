@@ -13,7 +13,12 @@
     nest deeper for the parser than the scan counted. It also refuses
     processing instructions inside the document element, on which the parser
     can loop for ever. Other well-formed documents pass unless they nest too
-    deeply or hold too many elements. */
+    deeply, hold too many elements, an element with too many attributes, or
+    too many different names.
+
+    The names matter because JUCE keeps every element and attribute name in
+    one process-wide sorted array, which grows by insertion: a file of some
+    hundred thousand different names takes minutes to parse. */
 struct XmlNestingCheck
 {
     enum class Result
@@ -21,17 +26,27 @@ struct XmlNestingCheck
         acceptable,
         tooDeep,
         tooManyElements,
+        tooManyAttributes,
+        tooManyNames,
         malformed
+    };
+
+    struct Limits
+    {
+        int depth;
+        int elements;
+        int attributesOfOneElement;
+        int differentNames;          // element and attribute names together
     };
 
     /** Scans the text up to the end of its document element, counting its
         elements as it goes. */
-    static Result check (const juce::String& text, int maximumDepth, int maximumElements);
+    static Result check (const juce::String& text, const Limits& limits);
 
     /** The same scan of a NUL-terminated UTF-8 text that may be changed: when
         it is acceptable, the white space that stands alone between two tags
         has been cut out of it in place and length holds its new length. The
         parser builds the same tree from it with less to read, which is most
         of the cost of reading an indented file. */
-    static Result checkAndCut (char* text, size_t& length, int maximumDepth, int maximumElements);
+    static Result checkAndCut (char* text, size_t& length, const Limits& limits);
 };

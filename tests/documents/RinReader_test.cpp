@@ -792,6 +792,12 @@ TEST (RinReader, ARefusedFileTellsItsCallerWhy)
     const auto manyElements = juce::String (rootStart)
                             + juce::String::repeatedString ("<a/>", XmlFileReader::maxElementCount) + rootEnd;
 
+    juce::MemoryOutputStream manyNames;
+    manyNames << rootStart;
+    for (int i = 0; i < XmlFileReader::maxDifferentNames; ++i)
+        manyNames << "<n" << i << "/>";
+    manyNames << rootEnd;
+
     struct Case { const char* name; juce::File file; juce::String reason; };
     const Case cases[] = {
         { "missing",          folder.getChildFile ("none.rin"), "The file could not be opened." },
@@ -805,6 +811,8 @@ TEST (RinReader, ARefusedFileTellsItsCallerWhy)
                               "It is not valid UTF-8 text." },
         { "too many elements", writeText (folder, "many.rin", manyElements),
                               "It holds more than " + juce::String (XmlFileReader::maxElementCount) + " elements." },
+        { "too many names",   writeText (folder, "names.rin", manyNames.toString()),
+                              "It holds more than " + juce::String (XmlFileReader::maxDifferentNames) + " different element and attribute names." },
         { "another document", writeText (folder, "other.rin", "<Other/>"),
                               "It is not a RIN document that this program can open." },
     };

@@ -46,7 +46,7 @@ TEST (XmlNestingCheck, CountsDepthTheWayTheParserReadsIt)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (XmlNestingCheck::check (c.text, 8, 1000), c.expected);
+        EXPECT_EQ (XmlNestingCheck::check (c.text, { 8, 1000, 1000, 1000 }), c.expected);
     }
 }
 
@@ -103,6 +103,91 @@ TEST (XmlNestingCheck, CountsEveryElementUpToTheLimit)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        EXPECT_EQ (XmlNestingCheck::check (c.text, 8, 4), c.expected);
+        EXPECT_EQ (XmlNestingCheck::check (c.text, { 8, 4, 1000, 1000 }), c.expected);
     }
+}
+
+TEST (XmlNestingCheck, BoundsTheAttributesOfEachElementAndTheDifferentNames)
+{
+    using Result = XmlNestingCheck::Result;
+
+    // At most three attributes on one element and six different names.
+    struct Case { const char* name; const char* text; Result expected; };
+    const Case cases[] = {
+        { "three attributes",                  "<r a=\"\" b=\"\" c=\"\"/>", Result::acceptable },
+        { "four attributes",                   "<r a=\"\" b=\"\" c=\"\" d=\"\"/>", Result::tooManyAttributes },
+        { "four of one name",                  "<r a=\"\" a=\"\" a=\"\" a=\"\"/>", Result::tooManyAttributes },
+        { "on an inner element",               "<r><x a=\"\" b=\"\" c=\"\" d=\"\"></x></r>", Result::tooManyAttributes },
+        { "siblings do not add up",            "<r a='' b='' c=''><a a='' b='' c=''/><b a='' b='' c=''/></r>", Result::acceptable },
+        { "six names",                         "<r><a x=\"1\"/><b y=\"2\"></b><c/></r>", Result::acceptable },
+        { "seven names",                       "<r><a x=\"1\"/><b y=\"2\"></b><c/><d/></r>", Result::tooManyNames },
+        { "seventh name in an attribute",      "<r><a x=\"1\"/><b y=\"2\"></b><c z=\"3\"/></r>", Result::tooManyNames },
+        { "repeated names count once",         "<r><a x='1' y='2'/><a x='1' y='2'/><a y='2'/><b/><b/></r>", Result::acceptable },
+        { "an element and an attribute alike", "<a a='1'><b b='2'><c c='3'/><d/><e/><f/></b></a>", Result::acceptable },
+        { "letter case tells names apart",     "<r><a/><A/><b/><B/><c/><C/></r>", Result::tooManyNames },
+        { "long names with one beginning",     "<r><LongSharedBeginning1/><LongSharedBeginning2/><LongSharedBeginning1 LongSharedBeginning2=''/>"
+                                               "<LongSharedBeginning3/><LongSharedBeginning4/><LongSharedBeginning5/></r>", Result::acceptable },
+        { "names in end tags, text and comments", "<r><a>b c d e f g</a><!-- <h i='j'/> --><![CDATA[<k/>]]></r  ><?x y?>", Result::acceptable },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (XmlNestingCheck::check (c.text, { 8, 1000, 3, 6 }), c.expected);
+    }
+}
+
+TEST (XmlNestingCheck, ManyDifferentNamesAreRefusedBeforeTheParserFreezes)
+{
+    // JUCE keeps each name in one sorted array for the whole process: each of
+    // these took over half a minute to parse.
+    auto build = [] (const char* start, const char* each, const char* end)
+    {
+        juce::MemoryOutputStream text;
+        text << start;
+
+        for (int i = 0; i < 200000; ++i)
+            text << juce::String (each).replace ("#", juce::String (i));
+
+        text << end;
+        return text.toString();
+    };
+
+    struct Case { const char* name; juce::String text; juce::String reason; };
+    const juce::String tooManyAttributes ("An element holds more than " + juce::String (XmlFileReader::maxAttributesOfOneElement) + " attributes.");
+    const juce::String tooManyNames ("It holds more than " + juce::String (XmlFileReader::maxDifferentNames) + " different element and attribute names.");
+
+    const Case cases[] = {
+        { "one element, a different attribute each", build ("<r", " z#=\"\"", "/>"),            tooManyAttributes },
+        { "a different element each",               build ("<r>", "<t#/>", "</r>"),              tooManyNames },
+        { "an element each, a different attribute", build ("<r>", "<t z#=\"\"/>", "</r>"),      tooManyNames },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::String error;
+        EXPECT_EQ (XmlFileReader::parse (c.text, &error), nullptr);
+        EXPECT_EQ (error, c.reason);
+    }
+
+    // At the limits, JUCE reads them.
+    juce::MemoryOutputStream widest, mostNames;
+    widest << "<r";
+    for (int i = 0; i < XmlFileReader::maxAttributesOfOneElement; ++i)
+        widest << " a" << i << "=\"" << i << "\"";
+    widest << "/>";
+
+    mostNames << "<r>";
+    for (int i = 1; i < XmlFileReader::maxDifferentNames; ++i)
+        mostNames << "<n" << i << "/>";
+    mostNames << "</r>";
+
+    const auto wide = XmlFileReader::parse (widest.toString());
+    ASSERT_NE (wide, nullptr);
+    EXPECT_EQ (wide->getNumAttributes(), XmlFileReader::maxAttributesOfOneElement);
+
+    const auto named = XmlFileReader::parse (mostNames.toString());
+    ASSERT_NE (named, nullptr);
+    EXPECT_EQ (named->getNumChildElements(), XmlFileReader::maxDifferentNames - 1);
 }

@@ -1,6 +1,7 @@
 #include "EditorPageHarness.h"
 
 #include "documents/RinReader.h"
+#include "documents/XmlFileReader.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
@@ -351,6 +352,33 @@ TEST (EditorPage, AFileThatCannotBeReadIsNotOpened)
     EXPECT_FALSE (h.page.loadRinFile (home.folder().getChildFile ("gone.rin"), true));
     EXPECT_EQ (h.page.getCurrentFile(), files.a1);
     EXPECT_EQ (dialogs->messages().back(), cannotLoad);
+}
+
+TEST (EditorPage, AnElementOfTwoHundredThousandAttributeNamesIsRefusedWithItsReason)
+{
+    // One element with 200,000 different attribute names (2.3 MB): JUCE
+    // pools every name for the whole process, so parsing it would hold the
+    // window for minutes.
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+    const auto hostile = home.folder().getChildFile ("names.rin");
+    {
+        juce::FileOutputStream out (hostile);
+        out << "<rin:RecordingInformationNotification";
+        for (int i = 0; i < 200000; ++i)
+            out << " a" << i << "=\"\"";
+        out << "/>";
+    }
+
+    loadFiles (h, dialogs.dialogs(), { files.a1 });
+    loadFiles (h, dialogs.dialogs(), { hostile });
+
+    EXPECT_EQ (h.page.getCurrentFile(), files.a1);
+    EXPECT_EQ (h.rowNames(), juce::StringArray ("a1.rin"));
+    ASSERT_EQ (dialogs->messages().size(), 1u);
+    EXPECT_EQ (dialogs->messages()[0].title, "Error loading file");
+    EXPECT_EQ (dialogs->messages()[0].text, "names.rin\nThe file could not be read. An element holds more than "
+                                                + juce::String (XmlFileReader::maxAttributesOfOneElement) + " attributes.");
 }
 
 TEST (EditorPage, OriginAlertIsShownOncePerLoadNotAtEveryRebuild)
