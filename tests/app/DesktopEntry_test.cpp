@@ -1,0 +1,115 @@
+#include "support/ExternalTool.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace
+{
+    const juce::File installer = juce::File (VELLUM_SOURCE_DIR).getChildFile ("resources/desktop/install-desktop-entry");
+
+    ExternalToolResult install (const juce::File& data, const juce::File& program)
+    {
+        return runExternalTool ({ "env", "XDG_DATA_HOME=" + data.getFullPathName(), installer.getFullPathName(),
+                                  program.getFullPathName() });
+    }
+
+    /** A stand-in for the program: it writes the path it was started under
+        and its arguments, one a line, into the report file. */
+    juce::File makeProgram (const juce::File& folder, const juce::File& report)
+    {
+        EXPECT_TRUE (folder.createDirectory());
+        const auto program = folder.getChildFile ("VellumPublisher");
+        EXPECT_TRUE (program.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + report.getFullPathName() + "'\n", false, false, "\n"));
+        EXPECT_TRUE (program.setExecutePermission (true));
+        return program;
+    }
+
+    juce::String waitForText (const juce::File& file)
+    {
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30); std::chrono::steady_clock::now() < end;)
+        {
+            const auto text = file.loadFileAsString();
+            if (text.endsWith ("\n"))
+                return text;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
+
+        return {};
+    }
+}
+
+TEST (DesktopEntry, EveryPathStartsTheProgramWithTheOpenedFile)
+{
+    // Names that the format reserves inside quotes, "%" that starts its
+    // field codes, and characters that only need the quotes.
+    const char* folderNames[] = {
+        "plain",
+        "with spaces",
+        "quote \" backquote ` dollar $HOME backslash \\ end",
+        "100% sure %f %u %%",
+        "single ' quote; & | * ? [x] ( ) < > # ~ =a=b",
+        "ünïcödé ♪",
+    };
+
+    for (const auto* folderName : folderNames)
+    {
+        SCOPED_TRACE (folderName);
+        TemporaryFolder temporary;
+        const auto root = temporary.getFolder();
+        const auto data = root.getChildFile ("data");
+        const auto report = root.getChildFile ("report.txt");
+        const auto program = makeProgram (root.getChildFile (folderName), report);
+        const auto opened = root.getChildFile ("My Song.rin");
+        ASSERT_TRUE (opened.replaceWithText ("<x/>"));
+
+        const auto result = install (data, program);
+        ASSERT_TRUE (result.succeeded()) << result.output;
+
+        const auto entry = data.getChildFile ("applications/vellum-publisher.desktop");
+        ASSERT_TRUE (entry.existsAsFile());
+        EXPECT_EQ (entry.loadFileAsString().indexOf ("\nExec="), entry.loadFileAsString().lastIndexOf ("\nExec="));
+
+        const auto validation = runExternalTool ({ "desktop-file-validate", entry.getFullPathName() });
+        EXPECT_TRUE (validation.succeeded()) << validation.output;
+
+        // GLib loads the entry and starts exactly that program with the file.
+        const auto launch = runExternalTool ({ "gio", "launch", entry.getFullPathName(), opened.getFullPathName() });
+        ASSERT_TRUE (launch.succeeded()) << launch.output;
+        EXPECT_EQ (waitForText (report), program.getFullPathName() + "\n" + opened.getFullPathName() + "\n");
+    }
+}
+
+TEST (DesktopEntry, APathWithAControlCharacterIsRefusedAndTheEntryKept)
+{
+    TemporaryFolder temporary;
+    const auto root = temporary.getFolder();
+    const auto data = root.getChildFile ("data");
+    const auto report = root.getChildFile ("report.txt");
+    const auto entry = data.getChildFile ("applications/vellum-publisher.desktop");
+
+    ASSERT_TRUE (install (data, makeProgram (root.getChildFile ("good"), report)).succeeded());
+    const auto installed = entry.loadFileAsString();
+
+    const char* folderNames[] = {
+        "line\nExec=/bin/false",
+        "carriage\rreturn",
+        "tab\there",
+        "bell\x07",
+        "delete\x7f",
+    };
+
+    for (const auto* folderName : folderNames)
+    {
+        SCOPED_TRACE (juce::String (folderName).replace ("\n", "\\n"));
+        const auto result = install (data, makeProgram (root.getChildFile (folderName), report));
+
+        EXPECT_TRUE (result.started && result.finished);
+        EXPECT_NE (result.exitCode, 0u);
+        EXPECT_TRUE (result.output.contains ("no desktop entry was installed")) << result.output;
+        EXPECT_EQ (entry.loadFileAsString(), installed);
+    }
+}
