@@ -1,6 +1,8 @@
 #include "publishing/AlbumUploadThread.h"
 
 #include "service/ApiWrapper.h"
+#include "service/JsonReply.h"
+#include "service/ServiceReplies.h"
 
 juce::var trackReferenceToVar (const TrackReference& track)
 {
@@ -51,14 +53,22 @@ void AlbumUploadThread::run()
 {
     setProgress (-1.0);
 
+    serviceMessage = {};
+
     try
     {
         status = 0;
-        ApiWrapper::sendJson ("albums", json, false, &status, 0);
+        const auto reply = ApiWrapper::sendJson ("albums", json, false, &status, 0);
+        serviceMessage = getStringProperty (JsonReply::parse (reply), "message");
+    }
+    catch (const std::exception& e)
+    {
+        // The session file could not be read: nothing was sent.
+        status = 0;
+        serviceMessage = e.what();
     }
     catch (...)
     {
-        // The session file could not be read: nothing was sent.
         status = 0;
     }
 

@@ -29,17 +29,23 @@ public:
 
     void setJson (const juce::String& newJson) { json = newJson; }
 
-    /** Posts the body without a batch header; the reply text is not kept. */
+    /** Posts the body without a batch header; of the reply only its
+        "message" is kept. */
     void run() override;
 
     /** HTTP status of the last request; 304 while none was sent, 0 when the
         last run got no reply. */
     int getStatus() const noexcept { return status; }
 
+    /** The "message" of the last reply, or the reason nothing was sent;
+        empty when there is none. */
+    const juce::String& getServiceMessage() const noexcept { return serviceMessage; }
+
 private:
     juce::String json;
     juce::AsyncUpdater* owner;
     int status = 304;
+    juce::String serviceMessage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AlbumUploadThread)
 };

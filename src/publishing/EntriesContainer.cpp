@@ -168,6 +168,16 @@ void EntriesContainer::clearSearch()
     lastSearchTerm.clear();
 }
 
+void EntriesContainer::forgetUser()
+{
+    stopTimer();
+    clearSearch();
+    recordingsList.clear();
+    releasesList.clear();
+    recordingsList.getEntryHashids().clear();
+    resized();
+}
+
 void EntriesContainer::textEditorReturnKeyPressed (juce::TextEditor& editor)
 {
     if (&editor == &searchEditor)
@@ -310,6 +320,14 @@ void EntriesContainer::rebuildLists()
     releasesList.clear();
     auto& hashids = recordingsList.getEntryHashids();
     hashids.clear();
+
+    // Empty lists would read as an account without credits.
+    if (! listWorker.hasLoaded())
+    {
+        const juce::String text ("Your published credits could not be loaded. Please try again later.");
+        const auto serviceMessage = listWorker.getServiceMessage();
+        showWarningMessage ("An error occurred", serviceMessage.isEmpty() ? text : text + "\n\n" + serviceMessage);
+    }
 
     const auto entries = listWorker.getEntries();
     const auto entryAlbums = listWorker.getEntryAlbums();

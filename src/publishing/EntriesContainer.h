@@ -49,6 +49,10 @@ public:
         field editable: a new log-in lists all of that user's entries. */
     void clearSearch();
 
+    /** Empties the lists and the search, and drops a load still to come:
+        nothing of the last user stays readable. */
+    void forgetUser();
+
     RecordingEntriesComponent& getRecordingsList() noexcept { return recordingsList; }
     RecordingReleasesComponent& getReleasesList() noexcept  { return releasesList; }
 

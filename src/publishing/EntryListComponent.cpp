@@ -95,8 +95,14 @@ void EntryListComponent::downloadIntoChosenFolder (DownloadWorkerThread& worker,
 
 void EntryListComponent::handleAsyncUpdate()
 {
-    if (! getDownloadWorker().hasSucceeded())
-        showWarningMessage ("An error occurred", "An error occurred downloading your file. Please try again later.");
+    const auto& worker = getDownloadWorker();
+
+    if (worker.hasSucceeded())
+        return;
+
+    const juce::String text ("An error occurred downloading your file. Please try again later.");
+    const auto serviceMessage = worker.getServiceMessage();
+    showWarningMessage ("An error occurred", serviceMessage.isEmpty() ? text : text + "\n\n" + serviceMessage);
 }
 
 //==============================================================================

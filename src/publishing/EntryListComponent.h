@@ -34,7 +34,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    /** Tells the user when a download failed. */
+    /** Tells the user when a download failed, with the service's message
+        when it gave one. */
     void handleAsyncUpdate() override;
 
     static constexpr int rowHeight = 50;

@@ -131,6 +131,22 @@ bool RecompilationsContent::isPlainId (const juce::String& id)
         && id.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
 }
 
+juce::String RecompilationsContent::idFromLink (const juce::String& text)
+{
+    const auto withoutBlanks = text.removeCharacters (" ");
+
+    if (isPlainId (withoutBlanks))
+        return withoutBlanks;
+
+    // Only a web link to a page: any other scheme ("javascript:", "file:")
+    // names nothing on the service, whatever follows its last slash.
+    const auto isWebLink = withoutBlanks.startsWithIgnoreCase ("https://") || withoutBlanks.startsWithIgnoreCase ("http://");
+    const auto host = withoutBlanks.fromFirstOccurrenceOf ("://", false, false).upToFirstOccurrenceOf ("/", false, false);
+    const auto id = hashidFromUrl (withoutBlanks);
+
+    return isWebLink && host.isNotEmpty() && isPlainId (id) ? id : juce::String();
+}
+
 juce::String RecompilationsContent::getReleaseDate() const
 {
     if (yearBox.getSelectedId() == 0 || monthBox.getSelectedId() == 0 || dayBox.getSelectedId() == 0)
@@ -210,10 +226,10 @@ void RecompilationsContent::buttonClicked (juce::Button* button)
 void RecompilationsContent::lookUpRelease()
 {
     urlPopup.setVisible (false);
-    const auto hashid = hashidFromUrl (urlPopup.getEditor().getText());
+    const auto hashid = idFromLink (urlPopup.getEditor().getText());
 
     // The id goes into the request's path, so only a plain id is sent.
-    if (! isPlainId (hashid))
+    if (hashid.isEmpty())
     {
         showWarningMessage ("Invalid URL", "The URL must link to an Album / EP on Vellum.");
         return;
@@ -224,8 +240,30 @@ void RecompilationsContent::lookUpRelease()
     getAlbumThread.launchThread();
 }
 
+bool RecompilationsContent::checkTrackLinks()
+{
+    // Each link is checked as the release link is: a text that names no
+    // recording must not go out as whatever follows its last slash. Empty
+    // rows are sent as they are; the service answers for them.
+    for (auto* row : trackRows)
+    {
+        const auto text = row->getEditor().getText();
+
+        if (text.trim().isNotEmpty() && idFromLink (text).isEmpty())
+        {
+            showWarningMessage ("Invalid URL", "The " + row->getLabelText() + " must link to a recording on Vellum.");
+            return false;
+        }
+    }
+
+    return true;
+}
+
 void RecompilationsContent::submitRelease()
 {
+    if (! checkTrackLinks())
+        return;
+
     pendingOperation = submissionLaunched;
     uploadThread.setJson (albumJsonText (buildReleaseFromForm()));
     uploadThread.launchThread();
@@ -248,11 +286,26 @@ void RecompilationsContent::handleAsyncUpdate()
 
     if (pendingOperation == submissionLaunched)
     {
+        const auto& serviceMessage = uploadThread.getServiceMessage();
+
         if (uploadThread.getStatus() == 200)
             showMessage ("Success!", "The album was created successfully");
         else
-            showWarningMessage ("An error occurred", "An error has occurred");
+            showWarningMessage ("An error occurred", serviceMessage.isNotEmpty() ? serviceMessage : juce::String ("An error has occurred"));
     }
+}
+
+void RecompilationsContent::forgetUser()
+{
+    urlPopup.getEditor().clear();
+    urlPopup.setVisible (false);
+
+    while (trackRows.size() > 1)
+        trackRows.removeLast();
+
+    trackRows.getFirst()->getEditor().clear();
+    resetForm();
+    layOutAgain();
 }
 
 void RecompilationsContent::visibilityChanged()

@@ -57,6 +57,15 @@ public:
         ASCII letters and digits. */
     static bool isPlainId (const juce::String& id);
 
+    /** The id that a typed link names: a plain id on its own, or the plain id
+        at the end of an http or https link (blanks removed). Empty for any
+        other text, so that a text of another kind is never sent as some id. */
+    static juce::String idFromLink (const juce::String& text);
+
+    /** Empties the form and its track rows down to one empty row, and the
+        link of the look-up. */
+    void forgetUser();
+
     void buttonClicked (juce::Button* button) override;
     void handleAsyncUpdate() override;
     void visibilityChanged() override;
@@ -67,6 +76,7 @@ public:
 private:
     void lookUpRelease();
     void submitRelease();
+    bool checkTrackLinks();
     void deleteTrackRow (UrlEditor* row);
     void resetForm();
     void layOutAgain();

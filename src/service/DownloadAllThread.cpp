@@ -28,9 +28,15 @@ bool DownloadAllThread::startDownload (const juce::File& folder,
     return beginDownload (folder, releaseHashid);
 }
 
-juce::String DownloadAllThread::requestLink (const juce::String& releaseHashid)
+juce::String DownloadAllThread::requestLink (const juce::String& releaseHashid, juce::String& serviceMessage)
 {
-    return getStringProperty (JsonReply::parse (ApiWrapper::getFromModel ("rin/album", releaseHashid)), "archive_link");
+    const auto reply = JsonReply::parse (ApiWrapper::getFromModel ("rin/album", releaseHashid));
+    const auto link = getStringProperty (reply, "archive_link");
+
+    if (link.isEmpty())
+        serviceMessage = getStringProperty (reply, "message");
+
+    return link;
 }
 
 std::optional<juce::String> DownloadAllThread::savedNameFor (const juce::File&)

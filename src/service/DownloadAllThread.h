@@ -25,7 +25,7 @@ public:
     static constexpr juce::int64 maxArchiveBytes = (juce::int64) 1024 * 1024 * 1024;
 
 private:
-    juce::String requestLink (const juce::String& releaseHashid) override;
+    juce::String requestLink (const juce::String& releaseHashid, juce::String& serviceMessage) override;
     std::optional<juce::String> savedNameFor (const juce::File& downloaded) override;
 
     juce::String archiveName;

@@ -23,13 +23,14 @@ bool DownloadThread::startDownload (const juce::File& folder, const juce::String
     return beginDownload (folder, recordingHashid);
 }
 
-juce::String DownloadThread::requestLink (const juce::String& recordingHashid)
+juce::String DownloadThread::requestLink (const juce::String& recordingHashid, juce::String& serviceMessage)
 {
     const auto reply = JsonReply::parse (ApiWrapper::getFromModel ("rin/recording", recordingHashid));
 
     if (auto* files = reply.getArray(); files != nullptr && ! files->isEmpty())
         return getStringProperty (files->getReference (0), "file_path");
 
+    serviceMessage = getStringProperty (reply, "message");
     return {};
 }
 

@@ -20,7 +20,7 @@ public:
     static constexpr const char* saveFailedText = "The file could not be saved to the location specified";
 
 private:
-    juce::String requestLink (const juce::String& recordingHashid) override;
+    juce::String requestLink (const juce::String& recordingHashid, juce::String& serviceMessage) override;
     std::optional<juce::String> savedNameFor (const juce::File& downloaded) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DownloadThread)

@@ -66,6 +66,10 @@ bool DownloadWorkerThread::beginDownload (const juce::File& newFolder, const juc
 
     folder = newFolder;
     hashid = newHashid;
+    {
+        const juce::ScopedLock lock (taskLock);
+        serviceMessage = {};
+    }
     url = juce::URL();
     targetFile = juce::File();
     tempFile = juce::File();
@@ -83,23 +87,37 @@ void DownloadWorkerThread::run()
     if (! startAccepted.exchange (false))
         return;
 
-    juce::String link;
+    juce::String link, message;
 
     try
     {
-        link = requestLink (hashid);
+        link = requestLink (hashid, message);
     }
-    catch (...)
+    catch (const std::exception& e)
     {
         // The session file could not be read, say: no link to follow.
         link = {};
+        message = e.what();
     }
 
-    if (threadShouldExit() || link.isEmpty())
+    if (threadShouldExit())
     {
-        // Stopped, or the service named nothing to download: as before, no
-        // download starts and nothing is shown.
+        // Stopped by the owner, which is going away: nothing to report.
         downloading = false;
+        return;
+    }
+
+    if (link.isEmpty())
+    {
+        // The service named nothing to download (an error, a dropped
+        // connection, an empty reply): the user chose a folder and must
+        // learn that nothing came.
+        {
+            const juce::ScopedLock lock (taskLock);
+            serviceMessage = message;
+        }
+
+        report (false);
         return;
     }
 
@@ -123,6 +141,12 @@ void DownloadWorkerThread::run()
     const juce::ScopedLock lock (taskLock);
     task = std::make_unique<LimitedDownloadTask> (url, tempFile, juce::URL::DownloadTaskOptions().withListener (this),
                                                   kind.maxBytes, &tempDescriptor);
+}
+
+juce::String DownloadWorkerThread::getServiceMessage() const
+{
+    const juce::ScopedLock lock (taskLock);
+    return serviceMessage;
 }
 
 void DownloadWorkerThread::finished (juce::URL::DownloadTask* finishedTask, bool success)

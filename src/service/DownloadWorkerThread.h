@@ -20,7 +20,8 @@ juce::File defaultDownloadFolder();
     a complete body with an HTTP status of 2xx that is what was asked for is
     saved in the chosen folder under a free name, the user is told, the
     temporary file is removed and the owner is notified through its
-    juce::AsyncUpdater; every message goes to the message thread.
+    juce::AsyncUpdater; every message goes to the message thread. A start
+    that gets no link ends as a failed download, reported the same way.
 
     One download at a time: a start while one is under way is refused. Only
     the derived classes' startDownload starts one; the thread started any
@@ -42,6 +43,10 @@ public:
         whose file could not be saved still counts as succeeded: the worker
         has told the user so. */
     bool hasSucceeded() const noexcept { return succeeded; }
+
+    /** The "message" of the service's reply when the last start got no link;
+        empty when it gave none. Read by the owner after a failure. */
+    juce::String getServiceMessage() const;
 
     /** The folder the next download is saved into: the downloads folder until
         a start names another. */
@@ -82,8 +87,9 @@ protected:
         report. Every derived destructor calls it first. */
     void stopDownload();
 
-    /** The link that the service names for the entry; empty when none. */
-    virtual juce::String requestLink (const juce::String& entryHashid) = 0;
+    /** The link that the service names for the entry; empty when none, and
+        then serviceMessage holds the "message" of its reply, if any. */
+    virtual juce::String requestLink (const juce::String& entryHashid, juce::String& serviceMessage) = 0;
 
     /** The name (without extension) to save a complete download under, or
         nothing when the file is not what was asked for. */
@@ -104,6 +110,7 @@ private:
     juce::File tempFile;
     FileDescriptor tempDescriptor;
     juce::String hashid;
+    juce::String serviceMessage;
     juce::CriticalSection taskLock;
     std::unique_ptr<juce::URL::DownloadTask> task;
     std::atomic<bool> succeeded { false };

@@ -25,6 +25,8 @@ void GetEntriesThread::run()
     setProgress (-1.0);
     entries.clearQuick();
     entryAlbums.clearQuick();
+    loaded = false;
+    serviceMessage = {};
 
     try
     {
@@ -35,17 +37,32 @@ void GetEntriesThread::run()
         if (JsonReply::parse (reply, parsed).failed())
             status = 0;
 
-        for (const auto& recording : recordingsFromJson (parsed))
+        // Anything but a list is a failure, not an account without entries.
+        loaded = status == 200 && parsed.isArray();
+
+        if (! loaded)
+            serviceMessage = getStringProperty (parsed, "message");
+
+        for (const auto& recording : recordingsFromJson (loaded ? parsed : juce::var()))
         {
             entries.add (recording.details);
             entryAlbums.add (recording.albums);
         }
     }
-    catch (...)
+    catch (const std::exception& e)
     {
         // The session file could not be read, say: no request went out. It
         // ends as a request without a reply, whose list is empty.
         status = 0;
+        loaded = false;
+        serviceMessage = e.what();
+        entries.clearQuick();
+        entryAlbums.clearQuick();
+    }
+    catch (...)
+    {
+        status = 0;
+        loaded = false;
         entries.clearQuick();
         entryAlbums.clearQuick();
     }

@@ -27,9 +27,19 @@ public:
     void setSearchTerm (const juce::String& newSearchTerm) { searchTerm = newSearchTerm; }
 
     /** Sends the list request and reads the reply. Any failure, an exception
-        included, leaves both lists empty; the owner is notified all the same.
-        The search term and the user id are emptied at the end of the run. */
+        included, leaves both lists empty and hasLoaded() false; the owner is
+        notified all the same. The search term and the user id are emptied at
+        the end of the run. */
     void run() override;
+
+    /** True when the last run got the list: status 200 and a JSON array. An
+        account without entries has loaded an empty list; a failed request
+        has loaded nothing. */
+    bool hasLoaded() const noexcept { return loaded; }
+
+    /** The "message" of the last reply when the list was not loaded, or the
+        reason the request could not be sent; empty when there is none. */
+    const juce::String& getServiceMessage() const noexcept { return serviceMessage; }
 
     //==============================================================================
     /** One record per recording of the last reply, in reply order. */
@@ -47,6 +57,8 @@ private:
     juce::Array<juce::Array<Album>> entryAlbums;
     juce::AsyncUpdater* owner;
     int status = 304;
+    bool loaded = false;
+    juce::String serviceMessage;
     juce::String userId;
     juce::String searchTerm;
     juce::String model;

@@ -142,32 +142,51 @@ TEST (EntriesContainer, RebuildListsEveryRecordingAndEachReleaseOnce)
     }
 }
 
-TEST (EntriesContainer, AFailedListRequestLeavesBothListsEmptyWithoutAMessage)
+TEST (EntriesContainer, AFailedListLoadIsSaidWithTheServicesMessageAndShowsNoRows)
 {
     PublishedPage published;
     const auto recording = published.user.publish ("Night Drive", "Ada Lane", { { "Roads", "1" } });
     ASSERT_TRUE (published.load());
     ASSERT_EQ (published.recordings().getNumRows(), 1);
 
-    struct Case { const char* name; std::function<void()> arrange; };
+    const juce::String couldNot ("Your published credits could not be loaded. Please try again later.");
+    struct Case { const char* name; std::function<void()> arrange; juce::String shown; };
     const Case cases[] = {
-        { "service error",  [&] { published.user.standin.failNext ("GET recordings", 1, 500, R"({"response":500})"); } },
-        { "not an array",   [&] { published.user.standin.failNext ("GET recordings", 1, 200, R"({"id":1})"); } },
-        { "no reply",       [&] { published.user.standin.closeConnectionOn ("GET recordings", 1); } },
+        { "service error",  [&] { published.user.standin.failNext ("GET recordings", 1, 500, R"({"response":500})"); }, couldNot },
+        { "session refused",
+          [&] { published.user.standin.failNext ("GET recordings", 1, 401, R"({"response":401,"message":"Unauthenticated."})"); },
+          couldNot + "\n\nUnauthenticated." },
+        { "not an array",   [&] { published.user.standin.failNext ("GET recordings", 1, 200, R"({"id":1})"); }, couldNot },
+        { "no reply",
+          [&] { published.user.standin.closeConnectionOn ("GET recordings", 1); published.user.standin.closeConnectionOn ("GET recordings", 2); },
+          couldNot },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        const auto shown = published.dialogs->messages().size();
+        published.user.standin.clearJournal();
         c.arrange();
         ASSERT_TRUE (published.load());
         EXPECT_EQ (published.recordings().getNumRows(), 0);
         EXPECT_EQ (published.releases().getNumRows(), 0);
-        EXPECT_TRUE (published.dialogs->messages().empty());
+        ASSERT_EQ (published.dialogs->messages().size(), shown + 1);
+        EXPECT_EQ (published.dialogs->messages().back(),
+                   (Message { juce::MessageBoxIconType::WarningIcon, "An error occurred", c.shown }));
+        EXPECT_FALSE (published.user.standin.journalFor ("GET recordings").empty());
 
+        // A list that loads says nothing, even when it is empty.
+        published.user.standin.clearFailures();
         ASSERT_TRUE (published.load());
         EXPECT_EQ (published.recordings().getNumRows(), 1);
+        EXPECT_EQ (published.dialogs->messages().size(), shown + 1);
     }
+
+    published.user.standin.failNext ("GET recordings", 1, 200, "[]");
+    ASSERT_TRUE (published.load());
+    EXPECT_EQ (published.recordings().getNumRows(), 0);
+    EXPECT_EQ (published.dialogs->messages().size(), std::size (cases));
 }
 
 TEST (EntriesContainer, SearchSendsTheTermEncodedAndEveryLaterLoadRepeatsIt)

@@ -167,16 +167,90 @@ TEST (RecompilationsContent, SubmissionSendsTheFormAndItsTracksOnce)
                (ScriptedDialogs::Message { Dialogs::Icon::NoIcon, "Success!", "The album was created successfully" }));
 }
 
-TEST (RecompilationsContent, RefusedSubmissionShowsTheWarning)
+TEST (RecompilationsContent, RefusedSubmissionShowsTheServicesMessageWhenItGivesOne)
 {
     SignedInStandin user;
-    Page page;
-    click (page.button ("SUBMIT RELEASE"));
-    page.waitForMessages (1);
+    const auto track = user.publish ("Night Drive", "Ada Lane");
 
-    EXPECT_EQ (user.standin.journalFor ("albums").at (0).status, 422);
-    EXPECT_EQ (page.dialogs->messages().back(),
-               (ScriptedDialogs::Message { Dialogs::Icon::WarningIcon, "An error occurred", "An error has occurred" }));
+    struct Case { const char* name; std::function<void (Page&)> arrange; int status; const char* shown; };
+    const Case cases[] = {
+        { "no title", [] (Page&) {}, 422, "The album title field is required." },
+        { "unknown recording", [] (Page& page) { page.type ("Release Name:", "Best Of"); page.type ("Track 1 URL", "NoSuchOne2"); },
+          422, "The recording NoSuchOne2 does not exist." },
+        { "no message", [&] (Page& page)
+          {
+              page.type ("Release Name:", "Best Of");
+              page.type ("Track 1 URL", track.hashid);
+              user.standin.failNext ("POST albums", 1, 500, "Internal Server Error");
+          }, 500, "An error has occurred" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        user.standin.clearJournal();
+        Page page;
+        c.arrange (page);
+        click (page.button ("SUBMIT RELEASE"));
+        page.waitForMessages (1);
+
+        EXPECT_EQ (user.standin.journalFor ("albums").at (0).status, c.status);
+        EXPECT_EQ (page.dialogs->messages().back(),
+                   (ScriptedDialogs::Message { Dialogs::Icon::WarningIcon, "An error occurred", c.shown }));
+    }
+}
+
+TEST (RecompilationsContent, TrackLinksThatNameNoRecordingAreRefusedBeforeAnyRequest)
+{
+    SignedInStandin user;
+    const auto track = user.publish ("Night Drive", "Ada Lane");
+    const char* links[] = {
+        "javascript:alert(1)//x",
+        "file:///home/x",
+        "https://vellum.example/recordings/aB3dE5gH7j?user=2",
+        "https://vellum.example/recordings/",
+        "https:///aB3dE5gH7j",
+        "%2E%2E%2Fusers",
+    };
+
+    for (auto* link : links)
+    {
+        SCOPED_TRACE (link);
+        Page page;
+        page.type ("Release Name:", "Best Of");
+        page.type ("Track 1 URL", track.hashid);
+        click (page.button ("Add Track"));
+        page.type ("Track 2 URL", link);
+        click (page.button ("SUBMIT RELEASE"));
+        page.waitForMessages (1);
+
+        EXPECT_EQ (page.dialogs->messages().back(),
+                   (ScriptedDialogs::Message { Dialogs::Icon::WarningIcon, "Invalid URL",
+                                               "The Track 2 URL must link to a recording on Vellum." }));
+    }
+
+    EXPECT_TRUE (user.standin.journalFor ("albums").empty());
+}
+
+TEST (RecompilationsContent, ALinkNamesItsIdOnlyWhenItIsAPlainIdOrAWebLinkEndingInOne)
+{
+    struct Case { const char* text; const char* id; };
+    const Case cases[] = {
+        { "aB3dE5gH7j", "aB3dE5gH7j" },
+        { "  https://vellum.example/albums/aB3 dE5gH7j  ", "aB3dE5gH7j" },
+        { "HTTP://127.0.0.1:8080/recordings/x1", "x1" },
+        { "javascript:alert(1)//x", "" },
+        { "ftp://vellum.example/x", "" },
+        { "https:///x", "" },
+        { "https://vellum.example/albums/..", "" },
+        { "", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        EXPECT_EQ (RecompilationsContent::idFromLink (c.text), juce::String (c.id));
+    }
 }
 
 TEST (RecompilationsContent, LookUpFillsTheFormAndSelectsADateWithLeadingZeros)
@@ -250,6 +324,7 @@ TEST (RecompilationsContent, LinksThatDoNotEndInAPlainIdAreRefusedBeforeAnyReque
         "https://vellum.example/albums/..",
         "aB3dE5gH7j#top",
         "%2E%2E%2Fusers",
+        "javascript:alert(1)//aB3dE5gH7j",
         "",
     };
 

@@ -112,24 +112,46 @@ TEST (RecordingEntriesComponent, ADownloadThatFailsIsReportedAndSavesNothing)
     PublishedRecording published;
     auto& standin = published.page.user.standin;
 
-    struct Case { const char* name; std::function<void()> arrange; };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> arrange;
+        const char* serviceMessage;   // shown under the warning's own text
+        bool linkAskedOnly;           // no file request follows
+    };
+
     const Case cases[] = {
-        { "404 page",          [&] { standin.failNext ("files", 1, 404, "<html><body><h1>404 Not Found</h1></body></html>"); } },
-        { "connection closed", [&] { standin.closeConnectionOn ("files", 1); } },
+        { "404 page",          [&] { standin.failNext ("files", 1, 404, "<html><body><h1>404 Not Found</h1></body></html>"); }, "", false },
+        { "connection closed", [&] { standin.closeConnectionOn ("files", 1); }, "", false },
+        { "link refused with a message",
+          [&] { standin.failNext ("rin/recording", 1, 404, R"({"response":404,"message":"No RIN file was uploaded for this recording."})"); },
+          "No RIN file was uploaded for this recording.", true },
+        { "link request answers 500", [&] { standin.failNext ("rin/recording", 1, 500, "Internal Server Error"); }, "", true },
+        { "link request dropped",
+          [&] { standin.closeConnectionOn ("rin/recording", 1); standin.closeConnectionOn ("rin/recording", 2); }, "", true },
+        { "empty link reply",  [&] { standin.failNext ("rin/recording", 1, 200, ""); }, "", true },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        standin.clearJournal();
         c.arrange();
         const auto shown = published.page.dialogs->messages().size();
 
         ASSERT_TRUE (published.download (published.folder));
 
+        auto expected = downloadFailed;
+        if (*c.serviceMessage != 0)
+            expected.text << "\n\n" << c.serviceMessage;
+
         EXPECT_EQ (published.page.dialogs->messages().size(), shown + 1);
-        EXPECT_EQ (published.page.dialogs->messages().back(), downloadFailed);
+        EXPECT_EQ (published.page.dialogs->messages().back(), expected);
         EXPECT_TRUE (published.savedNames().isEmpty());
         EXPECT_FALSE (published.page.recordings().getDownloadThread().getTempFile().exists());
+        EXPECT_FALSE (standin.journalFor ("rin/recording").empty());
+        EXPECT_EQ (standin.journalFor ("files").empty(), c.linkAskedOnly);
+        standin.clearFailures();
     }
 }
 

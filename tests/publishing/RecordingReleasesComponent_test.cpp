@@ -63,19 +63,33 @@ TEST (RecordingReleasesComponent, DownloadAllRinsSavesTheArchiveUnderTheReleaseT
 
 TEST (RecordingReleasesComponent, AFailedArchiveDownloadIsReported)
 {
-    PublishedPage published;
-    const auto recording = publishOnRelease (published, "Night Drive");
-    const auto folder = published.user.home.folder().getChildFile ("Chosen");
-    ASSERT_TRUE (folder.createDirectory());
-    ASSERT_TRUE (published.load());
-    published.user.standin.failNext ("files", 1, 404, "<html><body><h1>404 Not Found</h1></body></html>");
+    struct Case { const char* name; const char* endpoint; int status; const char* body; const char* shownText; };
+    const Case cases[] = {
+        { "archive answers a 404 page", "files", 404, "<html><body><h1>404 Not Found</h1></body></html>",
+          "An error occurred downloading your file. Please try again later." },
+        { "link refused with a message", "rin/album", 404, R"({"response":404,"message":"Release not found."})",
+          "An error occurred downloading your file. Please try again later.\n\nRelease not found." },
+        { "link reply without a link", "rin/album", 200, R"({"response":200})",
+          "An error occurred downloading your file. Please try again later." },
+    };
 
-    published.dialogs->answerDirectoryChooser (folder);
-    PublishedPage::choose (published.releases(), recording.albumIds[0], 5);
-    ASSERT_TRUE (published.waitForMessages (1));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PublishedPage published;
+        const auto recording = publishOnRelease (published, "Night Drive");
+        const auto folder = published.user.home.folder().getChildFile ("Chosen");
+        ASSERT_TRUE (folder.createDirectory());
+        ASSERT_TRUE (published.load());
+        published.user.standin.failNext (c.endpoint, 1, c.status, c.body);
 
-    EXPECT_EQ (published.dialogs->messages()[0],
-               (Message { juce::MessageBoxIconType::WarningIcon, "An error occurred",
-                          "An error occurred downloading your file. Please try again later." }));
-    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        published.dialogs->answerDirectoryChooser (folder);
+        PublishedPage::choose (published.releases(), recording.albumIds[0], 5);
+        ASSERT_TRUE (published.waitForMessages (1));
+
+        EXPECT_EQ (published.dialogs->messages()[0],
+                   (Message { juce::MessageBoxIconType::WarningIcon, "An error occurred", c.shownText }));
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        EXPECT_EQ (published.user.standin.journalFor ("rin/album").size(), 1u);
+    }
 }

@@ -105,10 +105,10 @@ TEST (DownloadAllThread, FailuresSaveNothingAndShowOnlyTheirOwnMessages)
     };
 
     const Case cases[] = {
-        { "no archive_link: nothing downloaded, nothing said",
-          [&] { standin.failNext ("rin/album", 1, 200, R"({"response":200})"); }, false, false, nullptr, download.folder },
+        { "no archive_link: nothing downloaded, the owner told",
+          [&] { standin.failNext ("rin/album", 1, 200, R"({"response":200})"); }, true, false, nullptr, download.folder },
         { "unknown release",
-          [&] { standin.failNext ("rin/album", 1, 404, R"({"response":404})"); }, false, false, nullptr, download.folder },
+          [&] { standin.failNext ("rin/album", 1, 404, R"({"response":404})"); }, true, false, nullptr, download.folder },
         { "404 page",
           [&] { standin.failNext ("files", 1, 404, "<html>Not Found</html>"); }, true, false, nullptr, download.folder },
         { "truncated archive",

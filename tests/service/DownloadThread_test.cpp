@@ -254,17 +254,18 @@ TEST (DownloadThread, AnExistingFileIsNeverReplaced)
     EXPECT_FALSE (download.folder.getChildFile ("missing").exists());
 }
 
-TEST (DownloadThread, WithoutALinkNothingIsDownloadedAndNothingShown)
+TEST (DownloadThread, WithoutALinkNothingIsDownloadedAndTheOwnerIsToldOfTheFailure)
 {
     Download download;
     auto& standin = download.user.standin;
 
-    struct Case { const char* name; int status; const char* body; };
+    struct Case { const char* name; int status; const char* body; const char* serviceMessage; };
     const Case cases[] = {
-        { "object instead of array", 200, R"({"file_path":"http://127.0.0.1:1/a.rin"})" },
-        { "empty array",             200, "[]" },
-        { "no RIN file yet",         404, R"({"response":404,"message":"No RIN file was uploaded for this recording."})" },
-        { "not JSON",                200, "<html></html>" },
+        { "object instead of array", 200, R"({"file_path":"http://127.0.0.1:1/a.rin"})", "" },
+        { "empty array",             200, "[]", "" },
+        { "no RIN file yet",         404, R"({"response":404,"message":"No RIN file was uploaded for this recording."})",
+          "No RIN file was uploaded for this recording." },
+        { "not JSON",                200, "<html></html>", "" },
     };
 
     for (const auto& c : cases)
@@ -275,13 +276,14 @@ TEST (DownloadThread, WithoutALinkNothingIsDownloadedAndNothingShown)
         DownloadThread worker (&owner);
 
         ASSERT_TRUE (worker.startDownload (download.folder, download.recording.id));
-        EXPECT_TRUE (worker.waitForThreadToExit (10000));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        ASSERT_TRUE (owner.waitUntilHandled());
 
         EXPECT_FALSE (worker.isDownloading());
-        EXPECT_EQ (owner.handled, 0);
-        EXPECT_FALSE (owner.isUpdatePending());
+        EXPECT_FALSE (worker.hasSucceeded());
+        EXPECT_EQ (worker.getServiceMessage(), c.serviceMessage);
         EXPECT_TRUE (download.savedNames().isEmpty());
+
+        // The owner says it; the worker itself shows nothing.
         EXPECT_TRUE (download.dialogs->messages().empty());
     }
 
