@@ -442,28 +442,44 @@ namespace
 }
 
 //==============================================================================
-Recording readRinFile (const juce::File& file, juce::String* failureReason)
+Recording readRinFileQuietly (const juce::File& file, RinReadNotes& notes)
 {
     Recording result;
-    juce::String reason;
+    notes = {};
 
     try
     {
         const RinReader reader (file);
         result = reader.buildRecording();
+        notes.irregularRoot = reader.hasIrregularRoot();
+        notes.originUnknown = reader.isOriginUnknown();
 
         if (result.albums.isEmpty())
-            reason = RinReader::notRinDocumentText;
+            notes.failureReason = RinReader::notRinDocumentText;
     }
     catch (const std::exception& e)
     {
         // Any failure gives the empty record: no partial record ever
         // escapes, and the reason goes to a caller that asked for it.
-        reason = juce::String::fromUTF8 (e.what());
+        notes.failureReason = juce::String::fromUTF8 (e.what());
     }
 
+    return result;
+}
+
+Recording readRinFile (const juce::File& file, juce::String* failureReason)
+{
+    RinReadNotes notes;
+    auto result = readRinFileQuietly (file, notes);
+
+    if (notes.irregularRoot)
+        showMessage (Dialogs::Icon::NoIcon, RinReader::invalidRinTitle, RinReader::invalidRinText);
+
+    if (notes.originUnknown)
+        showWarningMessage (RinReader::originUnknownTitle, RinReader::originUnknownText);
+
     if (failureReason != nullptr)
-        *failureReason = reason;
+        *failureReason = notes.failureReason;
 
     return result;
 }
@@ -498,16 +514,14 @@ float RinReader::validate()
     // RIN document over a foreign XML file that it mistook for one.
     isForeignDocument = root->getTagNameWithoutNamespace() != RinFormat::rootLocalName;
 
-    if (root->getTagName() != RinFormat::rootTagName)
-        showMessage (Dialogs::Icon::NoIcon, invalidRinTitle, invalidRinText);
+    irregularRoot = root->getTagName() != RinFormat::rootTagName;
 
     auto result = root->getStringAttribute ("SchemaVersionId") == RinFormat::schemaVersionId ? 1.0f : 0.0f;
 
     const auto* identifier = find (root.get(), { "PartyList", "Party", "PartyId", "ProprietaryId" });
     const auto origin = identifier != nullptr && identifier->getNumAttributes() > 0 ? identifier->getAttributeValue (0)
                                                                                      : juce::String();
-    if (origin != originPartyId)
-        showWarningMessage (originUnknownTitle, originUnknownText);
+    originUnknown = origin != originPartyId;
 
     if (textOf (identifier) == "Main Artist")
         result = 0.9f;

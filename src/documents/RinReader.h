@@ -9,15 +9,28 @@
 #include <vector>
 
 /** Reads a RIN file into a Recording. Never throws and never waits for a
-    dialog: its two alerts go through the dialogs interface, which posts them
-    to the message thread, so it may run on any thread. Any failure gives the
-    empty Recording, which holds no album; a successful read holds exactly one.
+    dialog: its two alerts (a root named otherwise, an unknown origin) go
+    through the dialogs interface, which posts them to the message thread, so
+    it may run on any thread. Any failure gives the empty Recording, which
+    holds no album; a successful read holds exactly one.
 
     When failureReason is given, a refused file leaves there why, as a
     sentence the user can read after "The file could not be read." (too
     large, not UTF-8, not well-formed, a document type declaration, too many
     elements, not a RIN document...); a successful read empties it. */
 Recording readRinFile (const juce::File& file, juce::String* failureReason = nullptr);
+
+/** What one read found that the user should hear of. */
+struct RinReadNotes
+{
+    juce::String failureReason;     /**< Why the file was refused; empty when it was read. */
+    bool irregularRoot = false;     /**< The root is not named as this program names it. */
+    bool originUnknown = false;     /**< The file does not say that this program wrote it. */
+};
+
+/** readRinFile for a caller that tells the user itself, in one message for a
+    whole load: nothing is shown, and notes receives what the read found. */
+Recording readRinFileQuietly (const juce::File& file, RinReadNotes& notes);
 
 /** The members of a JSON object that hold a string or a number, as name and
     text, in the order of the text. */
@@ -35,9 +48,13 @@ public:
     explicit RinReader (const juce::File& file);
     ~RinReader();
 
-    /** Checks the root, the schema version and the origin, raises the alerts
-        and returns the status: 1.0, 0.0, or 0.9 for a file to be refused. */
+    /** Checks the root, the schema version and the origin, notes what the
+        alerts would say, and returns the status: 1.0, 0.0, or 0.9 for a file
+        to be refused. */
     float validate();
+
+    bool hasIrregularRoot() const noexcept    { return irregularRoot; }
+    bool isOriginUnknown() const noexcept     { return originUnknown; }
 
     /** Reads the JSON held by the root's Comment. */
     void readExtras();
@@ -79,6 +96,8 @@ private:
     JsonMembers extras;
     float status = 0.0f;
     bool isForeignDocument = false;
+    bool irregularRoot = false;
+    bool originUnknown = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RinReader)
 };

@@ -18,7 +18,7 @@ namespace
     constexpr int tabRadioGroup = 13;
     const juce::String newSongName ("new song.rin");
 
-    const char* const cannotLoadTitle = "Error loading file";
+    const char* const cannotLoadTitle = RinLoadReport::cannotLoadTitle;
     const char* const cannotLoadText = "The file you've selected cannot be loaded, please try again.";
 
     bool isExistingFile (const juce::File& file)
@@ -192,21 +192,20 @@ void EditorContainer::clearEditors()
 
 Recording EditorContainer::readRecording (const juce::File& file)
 {
-    return readRinFile (file);
+    // A listed file was announced when it was loaded; reading it again for
+    // the list or a write tells nothing new.
+    RinReadNotes notes;
+    return readRinFileQuietly (file, notes);
 }
 
-std::optional<Recording> EditorContainer::readRecordingToOpen (const juce::File& file)
+std::optional<Recording> EditorContainer::readRecordingToOpen (const juce::File& file, RinLoadReport& load)
 {
-    juce::String reason;
-    auto recording = readRinFile (file, &reason);
+    auto recording = load.read (file);
 
     // A refused file gives a record without its release: it is not opened,
-    // and the user learns why.
+    // and the load's message says why.
     if (recording.albums.isEmpty())
-    {
-        showWarningMessage (cannotLoadTitle, file.getFileName() + "\nThe file could not be read. " + reason);
         return std::nullopt;
-    }
 
     return recording;
 }
@@ -239,7 +238,9 @@ bool EditorContainer::loadRinFile (const juce::File& file, bool addToList)
     }
 
     // A refused file leaves the content and the file it belongs to as they were.
-    const auto read = readRecordingToOpen (file);
+    RinLoadReport load;
+    const auto read = readRecordingToOpen (file, load);
+    load.show();
 
     if (! read.has_value())
         return false;
@@ -308,19 +309,23 @@ bool EditorContainer::loadRinFiles()
 
     std::vector<RinFileEntry> entries;
     juce::Array<juce::File> readable;
+    RinLoadReport load;
 
     for (const auto& file : chosen)
     {
         if (readable.contains (file))
             continue;
 
-        if (auto recording = readRecordingToOpen (file))
+        if (auto recording = readRecordingToOpen (file, load))
         {
             remember (file, *recording);
             readable.add (file);
             entries.push_back ({ std::move (*recording), file.getFullPathName() });
         }
     }
+
+    // One message for the whole load, however many files it names.
+    load.show();
 
     if (entries.empty())
         return false;
@@ -481,7 +486,9 @@ void EditorContainer::importParticipantsFromRin()
     if (chosen.isEmpty())
         return;
 
-    const auto recording = readRecordingToOpen (chosen.getFirst());
+    RinLoadReport load;
+    const auto recording = readRecordingToOpen (chosen.getFirst(), load);
+    load.show();
 
     if (! recording.has_value())
         return;

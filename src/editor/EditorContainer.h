@@ -9,6 +9,7 @@
 #include "look/LightTextButton.h"
 
 #include "documents/RinDocumentState.h"
+#include "documents/RinLoadReport.h"
 #include "editor/EquipmentContainerHeader.h"
 #include "editor/EquipmentEditorContainer.h"
 #include "editor/ParticipantContainerHeader.h"
@@ -106,7 +107,7 @@ private:
     void clearEditors();
     void openRecording (const Recording& recording, const juce::File& file);
     static Recording readRecording (const juce::File& file);
-    static std::optional<Recording> readRecordingToOpen (const juce::File& file);
+    static std::optional<Recording> readRecordingToOpen (const juce::File& file, RinLoadReport& load);
     static void tellFileCannotBeLoaded();
     static void tellRenameFailed();
 

@@ -397,12 +397,14 @@ RecordingEditor::BatchWriteResult RecordingEditor::writeToLoadedFiles (BatchActi
             continue;
         }
 
-        juce::String unreadable;
-        auto recording = readRinFile (file, &unreadable);
+        // Quiet: the files were announced when they were loaded, and the
+        // batch ends in one message of its own.
+        RinReadNotes notes;
+        auto recording = readRinFileQuietly (file, notes);
 
         if (recording.albums.isEmpty())
         {
-            result.failures.add ({ file.getFullPathName(), juce::Result::fail ("The file could not be read. " + unreadable) });
+            result.failures.add ({ file.getFullPathName(), juce::Result::fail ("The file could not be read. " + notes.failureReason) });
             continue;
         }
 

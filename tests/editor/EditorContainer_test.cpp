@@ -400,6 +400,81 @@ TEST (EditorPage, OriginAlertIsShownOncePerLoadNotAtEveryRebuild)
     EXPECT_EQ (h.rowNames(), juce::StringArray ("foreign.rin"));
 }
 
+TEST (EditorPage, OneLoadGivesOneMessageNamingEachFileThatCouldNotBeRead)
+{
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+    const auto folder = home.folder();
+    const auto written = RinWriter (makeTrack ("F", "G", "R", "3")).toText();
+    auto text = [&] (const char* name, const juce::String& content)
+    {
+        auto file = folder.getChildFile (name);
+        EXPECT_TRUE (file.replaceWithText (content));
+        return file;
+    };
+
+    const auto notRin = juce::String (RinReader::notRinDocumentText);
+    const auto profiles = text ("profiles.rin", "<VellumProfiles><Profile><ProfileName>P</ProfileName></Profile></VellumProfiles>");
+    const auto foreign = text ("foreign.rin", written.replace ("PADPIDAVELLUMPUB01", "PADPIDAOTHERMAKER"));
+    const auto otherForeign = text ("other foreign.rin", written.replace ("PADPIDAVELLUMPUB01", "PADPIDAOTHERMAKER"));
+    const juce::Array<juce::File> bad {
+        profiles,
+        text ("plain.rin", "plain text"),
+        text ("empty.rin", ""),
+        text ("dtd.rin", "<!DOCTYPE x><x/>"),
+        text ("marked.rin", written.replace (">MainArtist<", ">Main Artist<").replace ("PADPIDAVELLUMPUB01", "X")),
+        text ("renamed root.rin", written.replace ("rin:RecordingInformationNotification", "rin:Something")),
+        text ("library.rin", "<library><book/></library>"),
+    };
+
+    struct Case
+    {
+        const char* name;
+        juce::Array<juce::File> chosen;
+        juce::String title, text;
+        juce::StringArray rows;
+    };
+
+    const Case cases[] = {
+        { "a well-formed XML file that is not RIN", { profiles }, "Error loading file",
+          "profiles.rin\nThe file could not be read. " + notRin, {} },
+        { "seven bad files, two of unknown origin and a good one",
+          [&] { auto all = bad; all.add (foreign, files.a1, otherForeign); return all; }(),
+          "Error loading file",
+          "These files could not be read:\n\n"
+          "profiles.rin: " + notRin + "\n"
+          "plain.rin: It is not a well-formed XML document.\n"
+          "empty.rin: It is not a well-formed XML document.\n"
+          "dtd.rin: The file holds a document type declaration, which is not accepted.\n"
+          "marked.rin: " + notRin + "\n"
+          "renamed root.rin: " + notRin + "\n"
+          "library.rin: " + notRin + "\n\n"
+          "foreign.rin\nother foreign.rin\nThe origin of these RIN files is unknown, and their structure and "
+          "validity are not guaranteed.  Please verify that all of your data is present.",
+          { "a1.rin", "foreign.rin", "other foreign.rin" } },
+        { "one file of unknown origin", { foreign }, "Warning: Origin Unknown",
+          "foreign.rin\n" + juce::String (RinReader::originUnknownText), { "foreign.rin" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        h.click ("close all");
+        const auto before = dialogs->messages().size();
+
+        loadFiles (h, dialogs.dialogs(), c.chosen);
+        EditorPageHarness::pump();
+
+        const auto messages = dialogs->messages();
+        ASSERT_EQ (messages.size(), before + 1);
+        EXPECT_EQ (messages.back(), (Message { warningIcon, c.title, c.text }));
+
+        auto rows = h.rowNames();
+        rows.sort (false);
+        EXPECT_EQ (rows, c.rows);
+    }
+}
+
 TEST (EditorPage, CommandLineFileIsOpenedAndListed)
 {
     PageWithFiles page;

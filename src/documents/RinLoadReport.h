@@ -1,0 +1,32 @@
+#pragma once
+
+#include "documents/RinReader.h"
+
+/** One load of RIN files, told to the user in one message: the files that
+    could not be read, each with its reason, and the files read whose origin
+    is unknown. The reads are quiet (readRinFileQuietly), so no file raises
+    alerts of its own, and a file that is refused is not also called invalid
+    or of unknown origin. Message thread only. */
+class RinLoadReport
+{
+public:
+    /** Reads one file of the load and notes what the user must hear of it.
+        The record holds no album when the file was refused. */
+    Recording read (const juce::File& file);
+
+    /** True when some file of the load could not be read. */
+    bool hasFailures() const noexcept { return ! failures.isEmpty(); }
+
+    /** The message's text; empty when every file was read as it should be. */
+    juce::String getText() const;
+
+    /** Shows the one message of the load, when there is anything to say. */
+    void show() const;
+
+    static constexpr const char* cannotLoadTitle = "Error loading file";
+
+private:
+    juce::StringArray failures;      // "name: reason" lines
+    juce::String onlyFailure;        // the whole text when one file failed
+    juce::StringArray unknownOrigin; // names of files read whose origin is unknown
+};
