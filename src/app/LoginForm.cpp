@@ -21,6 +21,9 @@ LoginForm::LoginForm (juce::Button::Listener* buttonListener, juce::TextEditor::
     loginButton.setComponentID ("LOG IN");
     loginButton.addListener (buttonListener);
 
+    keepLoggedInToggle.addKeyListener (&returnOnButtons);
+    loginButton.addKeyListener (&returnOnButtons);
+
     for (auto* child : std::initializer_list<juce::Component*> { &emailLabel, &passwordLabel, &emailEditor,
                                                                  &passwordEditor, &keepLoggedInToggle, &loginButton })
         addAndMakeVisible (child);
@@ -56,5 +59,15 @@ bool LoginForm::keyPressed (const juce::KeyPress& key)
         return false;
 
     loginButton.triggerClick();
+    return true;
+}
+
+bool LoginForm::ReturnOnButtons::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (key.getKeyCode() != juce::KeyPress::returnKey)
+        return false;
+
+    // Used either way: Return never toggles or clicks a button of the card.
+    form.keyPressed (key);
     return true;
 }

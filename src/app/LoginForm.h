@@ -15,7 +15,8 @@ public:
 
     void resized() override;
 
-    /** Return without Shift, Ctrl or Alt logs in. */
+    /** Return without Shift, Ctrl or Alt logs in, wherever the focus is on
+        the card (the buttons pass it here too). */
     bool keyPressed (const juce::KeyPress& key) override;
 
     juce::String getEmail() const              { return emailEditor.getText(); }
@@ -25,6 +26,17 @@ public:
     juce::Button& getLoginButton() noexcept    { return loginButton; }
 
 private:
+    /** Sends Return on the card's buttons to the card: a toggle clicked with
+        the mouse keeps the focus, and would otherwise take Return as a click
+        of its own. Made before the buttons, so it outlives them. */
+    struct ReturnOnButtons final : public juce::KeyListener
+    {
+        explicit ReturnOnButtons (LoginForm& formToTell) : form (formToTell) {}
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
+        LoginForm& form;
+    };
+
+    ReturnOnButtons returnOnButtons { *this };
     BrdlLabel emailLabel { "EMAIL", false };
     BrdlLabel passwordLabel { "PASSWORD", false };
     VellumTextEditor emailEditor { false };

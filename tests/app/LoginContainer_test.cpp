@@ -282,6 +282,63 @@ TEST (LoginContainer, ReturnLogsInOnlyWithoutModifiers)
     }
 }
 
+TEST (LoginContainer, ReturnLogsInWhereverTheFocusIsOnTheCard)
+{
+    struct Case
+    {
+        const char* name;
+        const char* focused;
+        bool untickFirst;             // "Keep me logged in" clicked off before Return
+        juce::ModifierKeys modifiers;
+        bool logsIn;
+    };
+
+    const Case cases[] = {
+        { "toggle clicked off with the mouse", "Keep me logged in", true, {}, true },
+        { "toggle focused, still ticked", "Keep me logged in", false, {}, true },
+        { "the LOG IN button focused", "LOG IN", true, {}, true },
+        { "Shift-Return on the toggle", "Keep me logged in", true, juce::ModifierKeys::shiftModifier, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LoginFixture f;
+        f.showView();
+        f.view->addToDesktop (0);
+        f.fillIn ("ada@vellum.test", "correct horse");
+        auto& toggle = *findComponent<juce::Button> (f.form(), "Keep me logged in");
+        auto& focused = *findComponent (f.form(), c.focused);
+
+        // As a click with the mouse does: the toggle flips and the clicked
+        // control takes the keyboard focus.
+        if (c.untickFirst)
+            toggle.triggerClick();
+
+        focused.grabKeyboardFocus();
+        ASSERT_TRUE (pumpUntil ([&] { return focused.hasKeyboardFocus (false) && toggle.getToggleState() != c.untickFirst; }));
+
+        // Delivered as the window delivers a key: to the focused control first.
+        f.view->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey, c.modifiers, 0));
+
+        if (c.logsIn)
+        {
+            ASSERT_TRUE (f.waitForOutcome (1, 0));
+            EXPECT_EQ (f.standin.journalFor ("account/login").size(), 1u);
+            EXPECT_EQ (readSession().shouldPersist, ! c.untickFirst);
+        }
+        else
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+            EXPECT_TRUE (f.standin.journalFor ("account/login").empty());
+        }
+
+        EXPECT_EQ (toggle.getToggleState(), ! c.untickFirst) << "Return never toggles it";
+        f.waitUntilIdle();
+        f.view->removeFromDesktop();
+    }
+}
+
 TEST (LoginContainer, StoredSessionIsCheckedAtOnceWhenItShouldPersist)
 {
     LoginFixture f;
