@@ -18,6 +18,7 @@ function (vellum_add_source_libraries)
         target_link_libraries (${target} PUBLIC ${earlier} vellum_juce)
         target_compile_definitions (${target} PUBLIC
             VELLUM_SERVICE_ROOT_URL="${VELLUM_SERVICE_ROOT_URL}"
+            VELLUM_MAKER_ROOT_URL="${VELLUM_MAKER_ROOT_URL}"
             VELLUM_APP_VERSION="${PROJECT_VERSION}")
         target_compile_options (${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 

@@ -1,15 +1,15 @@
 # The service's root address is built into the program, and the user's
 # password and token travel to it: only an https:// address ending in "/"
-# configures.
+# configures. The maker's web address, named to the user, follows the same rule.
 #
 # Run as a script (cmake -DVELLUM_SERVICE_ROOT_URL_SELF_TEST=ON -P this file),
 # it checks the rule against a table of addresses.
 
-function (vellum_service_root_url_problem url result)
+function (vellum_root_url_problem name url result)
     if (url MATCHES "^https://[^/?#@ ]+/$" OR url MATCHES "^https://[^/?#@ ]+/[^?# ]*/$")
         set (${result} "" PARENT_SCOPE)
     else()
-        set (${result} "VELLUM_SERVICE_ROOT_URL must be an https:// address ending in \"/\", not \"${url}\"" PARENT_SCOPE)
+        set (${result} "${name} must be an https:// address ending in \"/\", not \"${url}\"" PARENT_SCOPE)
     endif()
 endfunction()
 
@@ -19,14 +19,14 @@ if (VELLUM_SERVICE_ROOT_URL_SELF_TEST)
                  "https://user@host.example/" "https://host.example/?a=/" "HTTPS://host.example/" "")
 
     foreach (url IN LISTS accepted)
-        vellum_service_root_url_problem ("${url}" problem)
+        vellum_root_url_problem (VELLUM_SERVICE_ROOT_URL "${url}" problem)
         if (problem)
             message (FATAL_ERROR "refused a good address: ${url}")
         endif()
     endforeach()
 
     foreach (url IN LISTS refused)
-        vellum_service_root_url_problem ("${url}" problem)
+        vellum_root_url_problem (VELLUM_SERVICE_ROOT_URL "${url}" problem)
         if (NOT problem)
             message (FATAL_ERROR "accepted a bad address: \"${url}\"")
         endif()

@@ -102,5 +102,6 @@ void Header::openServicePage (const juce::String& path)
 
     if (! Dialogs::get().openLink (juce::URL (page)))
         showWarningMessage ("Could not launch Browser",
-                            "A web browser window could not be opened. Please visit " + page + " in your web browser.");
+                            "A web browser window could not be opened. Please visit " + makerWebAddress()
+                                + " in your web browser.");
 }

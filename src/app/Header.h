@@ -34,8 +34,8 @@ public:
     juce::Button& getRenameButton() noexcept { return fileNameArea.getRenameButton(); }
 
     /** Opens a page of the service's site (its root address followed by the
-        path) in the default browser, or says where to find it when no browser
-        could be started. */
+        path) in the default browser; when no browser could be started, the
+        message names the maker's web address. */
     static void openServicePage (const juce::String& path);
 
     /** The label of the logged-in user's name. */

@@ -4,11 +4,11 @@
 #include "service/ApiWrapper.h"
 #include "service/ServiceAddress.h"
 
-// START_JUCE_APPLICATION spelled out, so that the service address is read
-// from the environment and libcurl is set up while the process still runs on
-// one thread and before the application object exists, and so that a second
-// launch hands its arguments to the running instance before it opens any
-// window.
+// START_JUCE_APPLICATION spelled out, so that the service's and the maker's
+// addresses are read from the environment and libcurl is set up while the
+// process still runs on one thread and before the application object exists,
+// and so that a second launch hands its arguments to the running instance
+// before it opens any window.
 juce::JUCEApplicationBase* juce_CreateApplication();
 juce::JUCEApplicationBase* juce_CreateApplication() { return new Application(); }
 
@@ -35,6 +35,7 @@ int main (int argc, char* argv[])
     SingleInstance::setPrimary (&instance);
 
     serviceRootUrl();
+    makerWebAddress();
     ApiWrapper::initialiseCurl();
 
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;

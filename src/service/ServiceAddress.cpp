@@ -76,9 +76,10 @@ bool isLoopbackHost (const juce::String& host)
     return true;
 }
 
-juce::String chooseServiceRootUrl (const juce::String& buildRootUrl,
-                                   const char* overrideValue,
-                                   juce::String& complaint)
+juce::String chooseRootUrl (const char* overrideName,
+                            const juce::String& buildRootUrl,
+                            const char* overrideValue,
+                            juce::String& complaint)
 {
     complaint = {};
 
@@ -90,28 +91,40 @@ juce::String chooseServiceRootUrl (const juce::String& buildRootUrl,
 
     if (problem.isNotEmpty())
     {
-        complaint = "VELLUM_SERVICE_URL is not used because " + problem
-                    + "; the service address stays " + buildRootUrl;
+        complaint = juce::String (overrideName) + " is not used because " + problem
+                    + "; the address stays " + buildRootUrl;
         return buildRootUrl;
     }
 
     return address.endsWithChar ('/') ? address : address + "/";
 }
 
-const juce::String& serviceRootUrl()
+namespace
 {
-    static const juce::String root = []
+    /** The build's address or its override, read from the environment once;
+        a refused override is explained on standard error. */
+    juce::String readRootUrl (const char* overrideName, const char* buildRootUrl)
     {
         juce::String complaint;
-        auto chosen = chooseServiceRootUrl (VELLUM_SERVICE_ROOT_URL, std::getenv ("VELLUM_SERVICE_URL"), complaint);
+        auto chosen = chooseRootUrl (overrideName, buildRootUrl, std::getenv (overrideName), complaint);
 
         if (complaint.isNotEmpty())
             std::cerr << complaint << std::endl;
 
         return chosen;
-    }();
+    }
+}
 
+const juce::String& serviceRootUrl()
+{
+    static const juce::String root = readRootUrl ("VELLUM_SERVICE_URL", VELLUM_SERVICE_ROOT_URL);
     return root;
+}
+
+const juce::String& makerWebAddress()
+{
+    static const juce::String address = readRootUrl ("VELLUM_MAKER_URL", VELLUM_MAKER_ROOT_URL);
+    return address;
 }
 
 const juce::String& apiBaseUrl()

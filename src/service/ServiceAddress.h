@@ -14,7 +14,14 @@ const juce::String& serviceRootUrl();
     serviceRootUrl() followed by "api/". */
 const juce::String& apiBaseUrl();
 
-/** The rules behind serviceRootUrl(), apart so that they can be tried out.
+/** The maker's web address, which the messages name where no browser could
+    be opened: the build's VELLUM_MAKER_ROOT_URL, or the environment variable
+    VELLUM_MAKER_URL under the same rules and at the same time as the
+    service's address. */
+const juce::String& makerWebAddress();
+
+/** The rules behind serviceRootUrl() and makerWebAddress(), apart so that
+    they can be tried out; overrideName names the environment variable.
 
     An override is accepted when it is an https address, or a plain http
     address whose host is the loopback host (127.0.0.0/8, "localhost" or
@@ -22,9 +29,10 @@ const juce::String& apiBaseUrl();
     user name, query or fragment. A missing closing "/" is added. A null or
     empty override keeps the build's address without a word; anything else that
     is not accepted keeps it too and puts the reason into complaint. */
-juce::String chooseServiceRootUrl (const juce::String& buildRootUrl,
-                                   const char* overrideValue,
-                                   juce::String& complaint);
+juce::String chooseRootUrl (const char* overrideName,
+                            const juce::String& buildRootUrl,
+                            const char* overrideValue,
+                            juce::String& complaint);
 
 /** True for the loopback host in the forms an address may name it:
     127.0.0.0/8 written as four decimal numbers, "localhost" or "[::1]". */

@@ -92,8 +92,8 @@ TEST (Header, AccountButtonOpensTheServicesAccountPage)
     EXPECT_EQ (message.icon, juce::MessageBoxIconType::WarningIcon);
     EXPECT_EQ (message.title, "Could not launch Browser");
     EXPECT_TRUE (message.text.startsWith ("A web browser window could not be opened. Please visit"));
-    EXPECT_TRUE (message.text.contains (serviceRootUrl() + "account"));
-    EXPECT_TRUE (message.text.endsWith ("in your web browser."));
+    EXPECT_EQ (message.text, "A web browser window could not be opened. Please visit " + makerWebAddress()
+                                 + " in your web browser.");
 }
 
 //==============================================================================

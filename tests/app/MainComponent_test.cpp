@@ -180,6 +180,16 @@ TEST_F (MainComponentFixture, SearchOpensTheServicesHomePageAndKeepsThePage)
     EXPECT_EQ (dialogs->openedLinks(), juce::StringArray (serviceRootUrl()));
     EXPECT_EQ (main.getPageViewport().getViewedComponent(), &main.getEntriesPage());
     EXPECT_FALSE (main.getHeader().isFileNameAreaVisible());
+    EXPECT_TRUE (dialogs->messages().empty());
+
+    // No browser could be started: the message names the maker's web address.
+    dialogs->refuseLinks();
+    main.getNavigationButton ("Search")->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 1; }));
+    EXPECT_EQ (dialogs->messages()[0],
+               (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "Could not launch Browser",
+                                           "A web browser window could not be opened. Please visit " + makerWebAddress()
+                                               + " in your web browser." }));
 }
 
 TEST_F (MainComponentFixture, VersionReply426ShowsTheNoticeThenTheMaintenanceCheckRuns)

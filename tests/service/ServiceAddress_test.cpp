@@ -43,7 +43,7 @@ TEST (ServiceAddress, OverrideIsAcceptedOnlyForHttpsOrLoopbackHttp)
     {
         SCOPED_TRACE (c.name);
         juce::String complaint;
-        EXPECT_EQ (chooseServiceRootUrl (build, c.value, complaint), juce::String (c.expected));
+        EXPECT_EQ (chooseRootUrl ("VELLUM_SERVICE_URL", build, c.value, complaint), juce::String (c.expected));
         EXPECT_EQ (complaint.isNotEmpty(), c.complains) << complaint;
 
         if (c.complains)
@@ -73,30 +73,45 @@ TEST (ServiceAddress, ChildProcessReportsTheAddressItRead)
         return;
 
     const auto root = serviceRootUrl();
+    const auto maker = makerWebAddress();
     std::cout << "chosen: " << root << std::endl;
+    std::cout << "maker: " << maker << std::endl;
 }
 
 TEST (ServiceAddress, TheProgramReadsTheOverrideOnceAndExplainsARefusal)
 {
     const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
 
-    struct Case { const char* name; const char* value; juce::String expectedRoot; bool complains; };
+    struct Case
+    {
+        const char* name;
+        const char* variable;
+        const char* value;
+        juce::String expectedRoot, expectedMaker;
+    };
+
     const Case cases[] = {
-        { "loopback accepted", "http://127.0.0.1:1/", "http://127.0.0.1:1/", false },
-        { "remote http refused", "http://service.example/", VELLUM_SERVICE_ROOT_URL, true },
+        { "loopback accepted", "VELLUM_SERVICE_URL", "http://127.0.0.1:1/", "http://127.0.0.1:1/", VELLUM_MAKER_ROOT_URL },
+        { "remote http refused", "VELLUM_SERVICE_URL", "http://service.example/", VELLUM_SERVICE_ROOT_URL, VELLUM_MAKER_ROOT_URL },
+        { "maker's address", "VELLUM_MAKER_URL", "https://maker.example/studio", VELLUM_SERVICE_ROOT_URL, "https://maker.example/studio/" },
+        { "maker's address over remote http refused", "VELLUM_MAKER_URL", "http://maker.example/", VELLUM_SERVICE_ROOT_URL, VELLUM_MAKER_ROOT_URL },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         juce::ChildProcess child;
-        ASSERT_TRUE (child.start (juce::StringArray { "/usr/bin/env", "VELLUM_TEST_REPORT_SERVICE_ADDRESS=1",
-                                                      juce::String ("VELLUM_SERVICE_URL=") + c.value, program,
+        ASSERT_TRUE (child.start (juce::StringArray { "/usr/bin/env", "-u", "VELLUM_SERVICE_URL", "-u", "VELLUM_MAKER_URL",
+                                                      "VELLUM_TEST_REPORT_SERVICE_ADDRESS=1",
+                                                      juce::String (c.variable) + "=" + c.value, program,
                                                       "--gtest_filter=ServiceAddress.ChildProcessReportsTheAddressItRead" }));
         const auto output = child.readAllProcessOutput();
         child.waitForProcessToFinish (10000);
 
         EXPECT_TRUE (output.contains ("chosen: " + c.expectedRoot + "\n")) << output;
-        EXPECT_EQ (output.contains ("VELLUM_SERVICE_URL is not used because plain http is accepted only for the loopback host"), c.complains) << output;
+        EXPECT_TRUE (output.contains ("maker: " + c.expectedMaker + "\n")) << output;
+        const auto refused = (c.expectedRoot == VELLUM_SERVICE_ROOT_URL && c.expectedMaker == VELLUM_MAKER_ROOT_URL);
+        EXPECT_EQ (output.contains (juce::String (c.variable) + " is not used because plain http is accepted only for the loopback host"),
+                   refused) << output;
     }
 }
