@@ -126,7 +126,12 @@ AccountActionThread& LoginContainer::getAccountWorker()
 void LoginContainer::handleAsyncUpdate()
 {
     auto& worker = getAccountWorker();
-    const auto succeeded = worker.getStatus() == 200 && worker.getResponseCode() == 200;
+    const auto accepted = worker.getStatus() == 200 && worker.getResponseCode() == 200;
+
+    // Without a token no request of the session could be signed: the window
+    // would look logged in while the service refuses everything.
+    const auto withoutToken = accepted && worker.getToken().isEmpty();
+    const auto succeeded = accepted && ! withoutToken;
 
     if (succeeded)
         user = worker.getUser();
@@ -148,9 +153,14 @@ void LoginContainer::handleAsyncUpdate()
     }
 
     const auto& reply = worker.getResponseMessage();
-    showWarningMessage ("An error occurred during login",
-                        reply.isNotEmpty() ? reply
-                                           : juce::String ("Please make sure you have an active internet connection, and try again."));
+    auto reason = reply;
+
+    if (withoutToken)
+        reason = "The service did not open a session. Please log in again.";
+    else if (reason.isEmpty())
+        reason = "Please make sure you have an active internet connection, and try again.";
+
+    showWarningMessage ("An error occurred during login", reason);
 
     // The worker reports a session file it could not open as its own failure,
     // so the same text is not shown twice.

@@ -509,9 +509,21 @@ void MainComponent::logOutEnded()
         showWarningMessage ("An error occurred", error.what());
     }
 
-    getPages();
+    forgetUserData();
     publishedButton.triggerClick();
     loginView.setVisible (true);
+}
+
+void MainComponent::forgetUserData()
+{
+    // Before the log-in view shows: nothing of the last user may stay
+    // readable through it, nor go out with the next user's requests.
+    header.setUserName ({});
+
+    auto& shown = getPages();
+    shown.entries.forgetUser();
+    shown.upload.forgetUser();
+    shown.recompilations.getContent().forgetUser();
 }
 
 void MainComponent::loginSucceeded()

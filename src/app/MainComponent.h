@@ -155,6 +155,7 @@ private:
     void versionCheckEnded();
     void maintenanceCheckEnded();
     void logOutEnded();
+    void forgetUserData();
 
     static void clearUnpersistedSession();
     std::array<DarkNavigationButton*, 8> navigationButtonsInMemberOrder();

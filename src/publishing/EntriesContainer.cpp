@@ -8,6 +8,7 @@
 #include "look/ThemePalette.h"
 
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -171,6 +172,9 @@ void EntriesContainer::clearSearch()
 void EntriesContainer::forgetUser()
 {
     stopTimer();
+
+    // A load still under way belongs to the last user: its rows must not show.
+    discardRunningLoad = listWorker.isThreadRunning() || (pendingOperation == loadOperation && isUpdatePending());
     clearSearch();
     recordingsList.clear();
     releasesList.clear();
@@ -273,7 +277,9 @@ void EntriesContainer::handleAsyncUpdate()
     switch (pendingOperation)
     {
         case loadOperation:
-            rebuildLists();
+            if (! std::exchange (discardRunningLoad, false))
+                rebuildLists();
+
             break;
 
         case recordingUpdateOperation:

@@ -92,5 +92,7 @@ private:
     // last one submitted so that every load lists what the user was looking at.
     juce::String lastSearchTerm;
 
+    bool discardRunningLoad = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EntriesContainer)
 };

@@ -2,6 +2,8 @@
 
 #include "AppTestHelpers.h"
 #include "documents/SessionConfig.h"
+#include "publishing/UploadPageHarness.h"
+#include "service/ApiWrapper.h"
 #include "support/ClientStandin.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoredSession.h"
@@ -103,4 +105,208 @@ TEST_F (LoginFlow, StoredSessionLetsTheNextStartInWithoutTheForm)
     EXPECT_TRUE (dialogs->messages().empty());
 
     pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+}
+
+//==============================================================================
+TEST_F (LoginFlow, ASessionAnsweredWithoutATokenIsNoSession)
+{
+    struct Case { const char* name; bool stored; };
+    const Case cases[] = { { "stored session checked", true }, { "typed log-in", false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        standin.reset();
+        standin.addAccount ("ada@vellum.test", "correct horse", "Ada", "Lovelace");
+        const auto session = standin.openSession ("ada@vellum.test");
+        ASSERT_TRUE (storeSessionFile (c.stored ? juce::String (session.userId) : juce::String(),
+                                       c.stored ? juce::String (session.token) : juce::String(), c.stored));
+
+        // Accepted, with the user, but without the token every later request needs.
+        const auto reply = R"({"response_code":200,"response_message":"Login successful.","user":{"id":)"
+                           + session.userId + R"(,"first_name":"Ada","last_name":"Lovelace"}})";
+        standin.setAnswer (c.stored ? "account/check" : "account/login", 200, reply);
+
+        ScriptedDialogs::Installation localDialogs;
+        MainComponent main (nullptr);
+        main.setSize (1300, 900);
+
+        if (! c.stored)
+        {
+            auto& view = main.getLoginView();
+            typeInto (requireComponent<juce::TextEditor> (view, "EMAIL"), "ada@vellum.test");
+            typeInto (requireComponent<juce::TextEditor> (view, "PASSWORD"), "correct horse");
+            click (requireComponent<juce::Button> (view, "LOG IN"));
+        }
+
+        ASSERT_TRUE (pumpUntil ([&] { return localDialogs->messages().size() == 1; }));
+        pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+        pumpUntil ([] { return false; }, 200);
+
+        EXPECT_EQ (localDialogs->messages()[0],
+                   (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "An error occurred during login",
+                                               "The service did not open a session. Please log in again." }));
+        EXPECT_TRUE (main.getLoginView().isVisible());
+        EXPECT_EQ (main.getHeader().getUserName(), "");
+        EXPECT_TRUE (storedToken().isEmpty());
+        EXPECT_EQ (endpointsSince (0), (Endpoints { c.stored ? "POST account/check" : "POST account/login" }));
+    }
+}
+
+TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
+{
+    const auto boId = standin.addAccount ("bo@vellum.test", "bo's horse", "Bo", "Reed");
+    const auto file = UploadFixtures::writeRin (home.folder(), "night drive.rin", { "Night Drive", "Roads", "Ada Lane", "", "1", "1" });
+    const auto photo = UploadFixtures::writePng (home.folder(), "photo.png", juce::Colours::red);
+    const auto noModalWindow = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; };
+
+    MainComponent main (nullptr);
+    main.setSize (1300, 900);
+
+    auto logIn = [&] (const juce::String& email, const juce::String& password, const juce::String& name)
+    {
+        auto& view = main.getLoginView();
+        typeInto (requireComponent<juce::TextEditor> (view, "EMAIL"), email);
+        typeInto (requireComponent<juce::TextEditor> (view, "PASSWORD"), password);
+        click (requireComponent<juce::Button> (view, "LOG IN"));
+        ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getUserName() == name; }));
+        pumpUntil (noModalWindow);
+    };
+
+    auto page = [&] (const juce::String& name) -> juce::Component&
+    {
+        click (*main.getNavigationButton (name));
+        pumpUntil ([&] { return main.getPageViewport().getViewedComponent() != nullptr
+                                && main.getPageViewport().getViewedComponent()->getComponentID() == name; });
+        return *main.getPageViewport().getViewedComponent();
+    };
+
+    auto upload = [&] (bool creditThePhoto) -> juce::Component*
+    {
+        auto& uploadPage = page ("Upload Credits");
+        dialogs->answerOpenChooser ({ file });
+        click (requireComponent<juce::Button> (uploadPage, "SELECT RINS"));
+
+        if (! pumpUntil ([&] { return findComponent (uploadPage, file.getFullPathName()) != nullptr; }))
+            return nullptr;
+
+        dialogs->answerOpenChooser ({ photo });
+        dialogs->answerQuestion (creditThePhoto);
+        click (requireComponent<juce::Button> (requireComponent (uploadPage, file.getFullPathName()), "Attach Image"));
+        pumpUntil ([&] { return dialogs->unusedAnswers() == 0; });
+
+        if (creditThePhoto)
+        {
+            typeInto (requireComponent<juce::TextEditor> (uploadPage, "Attribution"), "Photo: Ada's friend");
+            typeInto (requireComponent<juce::TextEditor> (uploadPage, "Attribution Link"), "https://example.org/ada");
+            click (requireComponent<juce::Button> (requireComponent (uploadPage, "Image Attribution"), "OK"));
+        }
+
+        return &uploadPage;
+    };
+
+    // Ada: her published entry found by a search, a selection with a
+    // credited photo, a description and an address on the upload page, and a
+    // release looked up into the Recompilations form.
+    logIn ("ada@vellum.test", "correct horse", "Ada Lovelace");
+    {
+        int status = 0;
+        const auto adaId = SessionConfig().getSessionId();
+        ApiWrapper::sendJson ("surge/recordings",
+                              R"({"user_id":")" + adaId + R"(","title":"Night Drive","artist_name":"Ada Lane",)"
+                              R"("albums":[{"album_title":"Roads","artist_name":"Ada Lane"}]})", false, &status);
+        ASSERT_EQ (status, 200);
+    }
+
+    auto& published = page ("Published Credits");
+    auto& search = requireComponent<juce::TextEditor> (published, "Search Text");
+    typeInto (search, "Night");
+    search.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    ASSERT_TRUE (pumpUntil ([&] { return main.getEntriesPage().getRecordingsList().getNumRows() == 1; }));
+    pumpUntil (noModalWindow);
+    EXPECT_EQ (main.getEntriesPage().getReleasesList().getNumRows(), 1);
+
+    auto* uploadPage = upload (true);
+    ASSERT_NE (uploadPage, nullptr);
+    click (requireComponent<juce::Button> (requireComponent (*uploadPage, "Release 1"), "Add Description"));
+    typeInto (requireComponent<juce::TextEditor> (*uploadPage, "Description Text"), "Ada's notes");
+    click (requireComponent<juce::Button> (requireComponent (*uploadPage, "Description"), "Save"));
+    typeInto (requireComponent<juce::TextEditor> (*uploadPage, "Additional Emails for Notices"), "ada@vellum.test");
+
+    auto& recompilations = page ("Recompilations");
+    standin.failNext ("GET albums", 1, 200, R"({"id":7,"hashid":"aB3dE5gH7j","album_title":"Ada's Best",)"
+                                            R"("artist_name":"Ada Lane","release_date":"2023-7-5","notes":"Ada's liner notes"})");
+    click (requireComponent<juce::Button> (recompilations, "EDIT RELEASE FROM URL"));
+    typeInto (requireComponent<juce::TextEditor> (recompilations, "Release URL"), "aB3dE5gH7j");
+    click (requireComponent<juce::Button> (recompilations, "OK"));
+    ASSERT_TRUE (pumpUntil ([&] { return requireComponent<juce::TextEditor> (recompilations, "Release Name:").getText() == "Ada's Best"; }));
+    pumpUntil (noModalWindow);
+    click (requireComponent<juce::Button> (recompilations, "Add Track"));
+    typeInto (requireComponent<juce::TextEditor> (recompilations, "Track 1 URL"), "aB3dE5gH7j");
+    typeInto (requireComponent<juce::TextEditor> (recompilations, "Track 2 URL"), "cD4eF6gH8k");
+
+    page ("Published Credits");
+    ASSERT_EQ (search.getText(), "Night");
+    ASSERT_EQ (main.getEntriesPage().getRecordingsList().getNumRows(), 1);
+
+    // Log-out: by the time the log-in view shows, every page is empty.
+    main.getHeader().getLogoutButton().triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return main.getLoginView().isVisible(); }));
+
+    EXPECT_EQ (main.getHeader().getUserName(), "");
+    EXPECT_TRUE (search.isEmpty());
+    EXPECT_EQ (main.getEntriesPage().getRecordingsList().getNumRows(), 0);
+    EXPECT_EQ (main.getEntriesPage().getReleasesList().getNumRows(), 0);
+    EXPECT_EQ (findComponent (*uploadPage, file.getFullPathName()), nullptr);
+    EXPECT_EQ (findComponent (*uploadPage, "Release 1"), nullptr);
+    EXPECT_TRUE (requireComponent<juce::TextEditor> (*uploadPage, "Description Text").isEmpty());
+    EXPECT_TRUE (requireComponent<juce::TextEditor> (*uploadPage, "Additional Emails for Notices").isEmpty());
+
+    for (auto* id : { "Release Name:", "Artist Name:", "UPC/EAN:", "Catalog ID:", "Track 1 URL", "Release URL" })
+        EXPECT_TRUE (requireComponent<juce::TextEditor> (recompilations, id).isEmpty()) << id;
+
+    EXPECT_EQ (findComponent (recompilations, "Track 2 URL"), nullptr);
+    pumpUntil (noModalWindow);
+
+    // Bo: the same file and photo, answered "No", and a release of his own.
+    logIn ("bo@vellum.test", "bo's horse", "Bo Reed");
+    EXPECT_TRUE (search.isEmpty());
+    uploadPage = upload (false);
+    ASSERT_NE (uploadPage, nullptr);
+
+    for (const auto& consent : UploadPageHarness::consentIds())
+        click (requireComponent<juce::Button> (*uploadPage, consent));
+
+    const auto shown = dialogs->messages().size();
+    click (requireComponent<juce::Button> (*uploadPage, "UPLOAD"));
+    auto& verification = requireComponent (*uploadPage, "Verification");
+    click (requireComponent<juce::Button> (verification, "Authorizing Agent"));
+    click (requireComponent<juce::Button> (verification, "OK"));
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() > shown; }));
+    EXPECT_EQ (dialogs->messages().back().title, "Success!");
+
+    // Ada's own entry first, then Bo's upload.
+    const auto recordings = standin.journalFor ("POST surge/recordings");
+    const auto images = standin.journalFor ("POST images");
+    ASSERT_EQ (recordings.size(), 2u);
+    ASSERT_EQ (images.size(), 1u);
+    EXPECT_EQ (juce::JSON::parse (juce::String (recordings[1].body))["albums"][0]["notes"].toString(), "");
+    EXPECT_EQ (images[0].query, "");
+    EXPECT_EQ (recordings[1].header ("Publisher-User-Id"), std::to_string (boId));
+
+    const auto boRecording = juce::JSON::parse (juce::String (recordings[1].reply))["hashid"].toString();
+    pumpUntil (noModalWindow);
+
+    auto& boForm = page ("Recompilations");
+    typeInto (requireComponent<juce::TextEditor> (boForm, "Release Name:"), "Bo's Best");
+    typeInto (requireComponent<juce::TextEditor> (boForm, "Track 1 URL"), boRecording);
+    click (requireComponent<juce::Button> (boForm, "SUBMIT RELEASE"));
+    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("POST albums").size() == 1; }));
+
+    const auto release = juce::JSON::parse (juce::String (standin.journalFor ("POST albums")[0].body));
+    EXPECT_EQ (release["album_title"].toString(), "Bo's Best");
+    EXPECT_EQ (release["artist_name"].toString(), "");
+    EXPECT_EQ (release["notes"].toString(), "");
+    EXPECT_EQ (release["recordings"].size(), 1);
+    pumpUntil (noModalWindow);
 }

@@ -491,3 +491,33 @@ TEST (EntriesContainer, ThePageGoesAwayWhileItsListIsStillLoading)
     published = nullptr;
     pumpUntil ([] { return false; }, 200);
 }
+
+TEST (EntriesContainer, ForgettingTheUserEmptiesThePageAndDropsALoadStillUnderWay)
+{
+    PublishedPage published;
+    const auto recording = published.user.publish ("Night Drive", "Ada Lane", { { "Roads", "1" } });
+    ASSERT_TRUE (published.search ("Night"));
+    ASSERT_EQ (published.recordings().getNumRows(), 1);
+
+    // The log-out came while the list of the same user was still loading.
+    published.user.standin.delayNext ("GET recordings", 1, 800);
+    published.host.page.postCommandMessage (512);
+    ASSERT_TRUE (pumpUntil ([&] { return published.host.page.isBusy(); }));
+    published.host.page.forgetUser();
+
+    EXPECT_EQ (published.recordings().getNumRows(), 0);
+    EXPECT_EQ (published.releases().getNumRows(), 0);
+    EXPECT_TRUE (dynamic_cast<juce::TextEditor*> (published.find ("Search Text"))->isEmpty());
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! published.host.page.isBusy() && ! published.user.standin.journalFor ("GET recordings").empty(); }));
+    pumpUntil ([] { return false; }, 200);
+    EXPECT_EQ (published.recordings().getNumRows(), 0);
+    EXPECT_TRUE (published.recordings().getEntryHashids().getAllKeys().isEmpty());
+
+    // The next load lists everything again, without the last search.
+    ASSERT_TRUE (published.load());
+    EXPECT_EQ (published.recordings().getNumRows(), 1);
+    EXPECT_EQ (published.user.standin.journalFor ("GET recordings").back().path,
+               "/api/recordings/users/" + published.user.session.userId);
+    EXPECT_TRUE (published.dialogs->messages().empty());
+}
