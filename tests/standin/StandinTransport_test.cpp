@@ -417,3 +417,177 @@ TEST (StandinService, RequestsWithoutABodyGetTheirEndpointsAnswer)
 
     EXPECT_EQ (standin.client().journalFor ("surge/recordings").size(), 1u);
 }
+
+//==============================================================================
+namespace
+{
+    /** A socket connected to the port, or -1. */
+    int connectedSocket (int port)
+    {
+        auto sock = ::socket (AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons ((uint16_t) port);
+        ::inet_pton (AF_INET, "127.0.0.1", &address.sin_addr);
+
+        if (::connect (sock, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
+        {
+            ::close (sock);
+            return -1;
+        }
+
+        return sock;
+    }
+
+    /** True once the other side has closed the connection; what it wrote
+        before is read and dropped. */
+    bool closedByPeer (int sock)
+    {
+        for (;;)
+        {
+            char buffer[4096];
+            const auto n = ::recv (sock, buffer, sizeof (buffer), MSG_DONTWAIT);
+
+            if (n > 0)
+                continue;
+
+            return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+        }
+    }
+}
+
+TEST (StandinTransport, ClientsThatTrickleTheirRequestsAreCutOffWithoutHoldingTheServer)
+{
+    StandinProcess standin;
+
+    // 64 clients send a byte of their request now and then: most of them in
+    // the head, some in a body that their head announced.
+    std::vector<int> sockets;
+
+    for (int i = 0; i < 64; ++i)
+    {
+        const auto sock = connectedSocket (standin.port());
+        ASSERT_GE (sock, 0);
+        sockets.push_back (sock);
+
+        const std::string start = i % 8 == 0 ? "POST /api/batch HTTP/1.1\r\nHost: x\r\nContent-Length: 100000\r\n\r\n{"
+                                             : "GET /api/maintenance HTTP/1.1\r\nHo";
+        ASSERT_EQ (::send (sock, start.data(), start.size(), MSG_NOSIGNAL), (ssize_t) start.size());
+    }
+
+    std::atomic<int> open { (int) sockets.size() };
+
+    std::thread trickle ([&]
+    {
+        std::vector<bool> closed (sockets.size(), false);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::minutes (2);
+
+        while (open > 0 && std::chrono::steady_clock::now() < end)
+        {
+            for (size_t i = 0; i < sockets.size(); ++i)
+            {
+                if (closed[i])
+                    continue;
+
+                if (::send (sockets[i], "x", 1, MSG_NOSIGNAL) != 1 || closedByPeer (sockets[i]))
+                {
+                    closed[i] = true;
+                    --open;
+                }
+            }
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        }
+    });
+
+    // Meanwhile the stand-in answers others.
+    EXPECT_NO_THROW (standin.client().journal());
+    StandinCalls calls (standin.port());
+    const auto maintenance = calls.get ("/api/maintenance");
+    ASSERT_TRUE (maintenance);
+    EXPECT_EQ (maintenance->status, 200);
+
+    // And it closes every trickling connection before the end of it.
+    trickle.join();
+    EXPECT_EQ (open, 0);
+
+    for (auto sock : sockets)
+        ::close (sock);
+}
+
+TEST (StandinJournal, KeepsOnlyABoundedPartOfTheBodiesOfClientsWithoutASession)
+{
+    StandinProcess standin ({ "--account", "a@vellum.test:pw" });
+    StandinCalls signedIn (standin.port());
+    ASSERT_TRUE (signedIn.login ("a@vellum.test", "pw"));
+    ASSERT_FALSE (signedIn.token.empty());
+
+    StandinCalls stranger (standin.port());
+    stranger.userId = signedIn.userId;
+    stranger.token = "not-the-token";
+
+    const std::string megabyte = "\"" + std::string (1024 * 1024, 'm') + "\"";
+    const std::string large (100 * 1024, 'x');
+    constexpr size_t bodyLimit = 64 * 1024;
+    constexpr int strangerPosts = 300;
+
+    ASSERT_TRUE (signedIn.postJson ("/api/surge/recordings", megabyte));
+    ASSERT_TRUE (stranger.postForm ("/api/rin", { { "recording", "1", "", "" }, { "rin", large, "a.rin", "application/octet-stream" } }));
+
+    for (int i = 0; i < strangerPosts; ++i)
+        ASSERT_TRUE (stranger.postJson ("/api/surge/recordings", std::to_string (i) + large));
+
+    ASSERT_TRUE (signedIn.postJson ("/api/surge/recordings", megabyte));
+    ASSERT_TRUE (stranger.login ("a@vellum.test", "wrong"));
+
+    const auto journal = standin.client().journal();
+    ASSERT_EQ (journal.size(), 5u + strangerPosts);
+    const auto& login = journal[0];
+    const auto& form = journal[2];
+    const auto& lastPost = journal[journal.size() - 3];
+    const auto& lastLogin = journal.back();
+
+    // A signed-in client's bodies are kept whole.
+    for (const auto* entry : { &journal[1], &journal[journal.size() - 2] })
+    {
+        EXPECT_EQ (entry->body, megabyte);
+        EXPECT_FALSE (entry->bodyCutShort);
+    }
+
+    // A stranger's are cut, the oldest given up first, and all of them
+    // together stay within the bound.
+    size_t kept = 0;
+
+    for (const auto& entry : journal)
+    {
+        if (&entry == &journal[1] || &entry == &journal[journal.size() - 2])
+            continue;
+
+        SCOPED_TRACE (entry.sequence);
+        size_t partBytes = 0;
+        for (auto& part : entry.parts)
+            partBytes += part.data.size();
+
+        EXPECT_LE (entry.body.size(), bodyLimit);
+        EXPECT_LE (partBytes, bodyLimit);
+        kept += entry.body.size() + partBytes;
+    }
+
+    EXPECT_LE (kept, (size_t) 16 * 1024 * 1024);
+
+    EXPECT_TRUE (login.bodyCutShort);
+    EXPECT_TRUE (login.body.empty());
+    EXPECT_TRUE (form.bodyCutShort);
+    EXPECT_TRUE (form.body.empty());
+    ASSERT_EQ (form.parts.size(), 2u);
+    EXPECT_EQ (form.parts[1].fileName, "a.rin");
+    EXPECT_TRUE (form.parts[1].data.empty());
+
+    EXPECT_TRUE (lastPost.bodyCutShort);
+    EXPECT_EQ (lastPost.body, std::to_string (strangerPosts - 1) + large.substr (0, bodyLimit - 3));
+
+    // A small one stays whole.
+    EXPECT_FALSE (lastLogin.bodyCutShort);
+    ASSERT_NE (lastLogin.part ("email"), nullptr);
+    EXPECT_EQ (lastLogin.part ("email")->data, "a@vellum.test");
+}

@@ -233,6 +233,7 @@ std::vector<StandinClient::Request> StandinClient::journal (long afterSequence) 
             r.version = text (item["version"]);
             r.headers = headersFrom (item["headers"]);
             r.body = decodeBase64 (item["body_base64"].toString());
+            r.bodyCutShort = (bool) item["body_cut_short"];
             r.multipart = (bool) item["multipart"];
             r.finished = (bool) item["finished"];
             r.status = (int) item["status"];

@@ -42,6 +42,7 @@ public:
         std::string version;
         HeaderList headers;       // in the order they were sent
         std::string body;         // de-chunked body bytes
+        bool bodyCutShort = false; // only part of the body (and parts) was kept: a client without a session
         bool multipart = false;
         std::vector<Part> parts;  // in the order they were sent
 

@@ -406,14 +406,29 @@ CreditsService::Account* CreditsService::accountWithId (long id)
     return nullptr;
 }
 
+bool CreditsService::isOpenSession (const std::string& userId, const std::string& token) const
+{
+    auto session = sessions.find (token);
+    return ! token.empty() && session != sessions.end() && std::to_string (session->second.userId) == userId;
+}
+
+bool CreditsService::namesAnOpenSession (const RawRequest& request) const
+{
+    std::lock_guard<std::mutex> guard (lock);
+
+    return isOpenSession (request.header ("Publisher-User-Id"), request.header ("Publisher-User-Token"))
+        || isOpenSession (partData (request, "user_id").value_or (""), partData (request, "token").value_or (""));
+}
+
 const CreditsService::Account* CreditsService::signedInUser (const RawRequest& request) const
 {
     auto userId = request.header ("Publisher-User-Id");
     auto token = request.header ("Publisher-User-Token");
-    auto session = sessions.find (token);
 
-    if (token.empty() || session == sessions.end() || std::to_string (session->second.userId) != userId)
+    if (! isOpenSession (userId, token))
         return nullptr;
+
+    auto session = sessions.find (token);
 
     for (auto& account : accounts)
         if (account.id == session->second.userId)
@@ -490,12 +505,8 @@ std::map<std::string, CreditsService::Session>::iterator CreditsService::formSes
 {
     const auto userId = partData (request, "user_id").value_or ("");
     const auto token = partData (request, "token").value_or ("");
-    const auto session = sessions.find (token);
 
-    if (token.empty() || session == sessions.end() || std::to_string (session->second.userId) != userId)
-        return sessions.end();
-
-    return session;
+    return isOpenSession (userId, token) ? sessions.find (token) : sessions.end();
 }
 
 Reply CreditsService::sessionExpired()

@@ -55,6 +55,10 @@ public:
     /** Opens a session for an account as a log-in would; returns (user id, token). */
     std::optional<std::pair<std::string, std::string>> openSession (const std::string& email);
 
+    /** Whether the request names an open session: in its user headers, or in
+        the "user_id" and "token" parts of its form. */
+    bool namesAnOpenSession (const RawRequest&) const;
+
     /** Everything stored, file bytes in Base64, for byte-level assertions. */
     Json storeToJson() const;
 
@@ -194,6 +198,7 @@ private:
 
     //==============================================================================
     const Account* signedInUser (const RawRequest&) const;
+    bool isOpenSession (const std::string& userId, const std::string& token) const;
     Account* accountWithEmail (const std::string& email);
     Account* accountWithId (long id);
     Json userJson (const Account&, const Session&) const;

@@ -2,6 +2,7 @@
 
 #include "Base64.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -18,9 +19,47 @@ namespace
 
     // The journal is for tests; keep a very long run from growing without bound.
     constexpr size_t maximumEntries = 20000;
+
+    /** Cuts the body, and the parts' data together, to at most limit bytes
+        each; true when anything was cut. */
+    bool cutTo (RawRequest& request, size_t limit)
+    {
+        auto cut = request.body.size() > limit;
+        request.body.resize (std::min (request.body.size(), limit));
+
+        auto left = limit;
+
+        for (auto& part : request.parts)
+        {
+            cut = cut || part.data.size() > left;
+            part.data.resize (std::min (part.data.size(), left));
+            left -= part.data.size();
+        }
+
+        return cut;
+    }
+
+    size_t keptBytes (const RawRequest& request)
+    {
+        auto bytes = request.body.size();
+
+        for (auto& part : request.parts)
+            bytes += part.data.size();
+
+        return bytes;
+    }
 }
 
-long Journal::add (const RawRequest& request, const std::string& endpoint)
+Journal::Entry* Journal::entryWithSequence (long sequence)
+{
+    // Sequence numbers follow each other without a gap from the first entry.
+    if (entries.empty() || sequence < entries.front().sequence || sequence > entries.back().sequence)
+        return nullptr;
+
+    return &entries[(size_t) (sequence - entries.front().sequence)];
+}
+
+long Journal::add (const RawRequest& request, const std::string& endpoint, bool namesAnOpenSession)
 {
     std::lock_guard<std::mutex> guard (lock);
 
@@ -29,10 +68,39 @@ long Journal::add (const RawRequest& request, const std::string& endpoint)
     entry.timeMs = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::system_clock::now().time_since_epoch()).count();
     entry.request = request;
     entry.endpoint = endpoint;
+
+    if (! namesAnOpenSession)
+    {
+        entry.bodyCutShort = cutTo (entry.request, maximumUntrustedBodyBytes);
+        entry.untrustedBytes = keptBytes (entry.request);
+
+        if (entry.untrustedBytes > 0)
+        {
+            untrustedBytes += entry.untrustedBytes;
+            untrustedSequences.push_back (entry.sequence);
+        }
+    }
+
     entries.push_back (std::move (entry));
 
     while (entries.size() > maximumEntries)
+    {
+        untrustedBytes -= entries.front().untrustedBytes;
+
+        if (! untrustedSequences.empty() && untrustedSequences.front() == entries.front().sequence)
+            untrustedSequences.pop_front();
+
         entries.pop_front();
+    }
+
+    while (untrustedBytes > maximumUntrustedBytes)
+    {
+        auto& oldest = *entryWithSequence (untrustedSequences.front());
+        untrustedSequences.pop_front();
+        untrustedBytes -= oldest.untrustedBytes;
+        oldest.untrustedBytes = 0;
+        oldest.bodyCutShort = cutTo (oldest.request, 0) || oldest.bodyCutShort;
+    }
 
     return lastSequence;
 }
@@ -41,16 +109,12 @@ void Journal::finish (long sequence, int status, bool cutShort, const std::strin
 {
     std::lock_guard<std::mutex> guard (lock);
 
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+    if (auto* entry = entryWithSequence (sequence))
     {
-        if (it->sequence == sequence)
-        {
-            it->status = status;
-            it->cutShort = cutShort;
-            it->finished = true;
-            it->replyBody = replyBody;
-            return;
-        }
+        entry->status = status;
+        entry->cutShort = cutShort;
+        entry->finished = true;
+        entry->replyBody = replyBody;
     }
 }
 
@@ -76,6 +140,7 @@ Json Journal::toJson (long after) const
         item["version"] = request.version;
         item["headers"] = headersToJson (request.headers);
         item["body_base64"] = Base64::encode (request.body);
+        item["body_cut_short"] = entry.bodyCutShort;
         item["multipart"] = request.isMultipart;
 
         auto parts = Json::array();
@@ -106,4 +171,6 @@ void Journal::clear()
 {
     std::lock_guard<std::mutex> guard (lock);
     entries.clear();
+    untrustedSequences.clear();
+    untrustedBytes = 0;
 }

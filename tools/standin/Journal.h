@@ -8,12 +8,20 @@
 
 //==============================================================================
 /** Every request that reached the service side of the stand-in, in arrival
-    order, with the exact bytes it carried and what went back. */
+    order, with the exact bytes it carried and what went back.
+
+    Of a request that names no open session, anyone on the machine could send
+    any number: of its body (and of its form's parts) at most
+    maximumUntrustedBodyBytes are kept, and of all such requests together at
+    most maximumUntrustedBytes, the oldest entries giving theirs up first. */
 class Journal
 {
 public:
+    static constexpr size_t maximumUntrustedBodyBytes = 64 * 1024;
+    static constexpr size_t maximumUntrustedBytes = 16 * 1024 * 1024;
+
     /** Records a request; returns its sequence number (from 1). */
-    long add (const RawRequest& request, const std::string& endpoint);
+    long add (const RawRequest& request, const std::string& endpoint, bool namesAnOpenSession);
 
     /** Completes an entry with what was written back. */
     void finish (long sequence, int status, bool cutShort, const std::string& replyBody);
@@ -34,9 +42,17 @@ private:
         bool cutShort = false;
         bool finished = false;
         std::string replyBody;
+        bool bodyCutShort = false;
+        size_t untrustedBytes = 0;     // what is kept of a request without a session
     };
+
+    Entry* entryWithSequence (long sequence);
 
     mutable std::mutex lock;
     std::deque<Entry> entries;
     long lastSequence = 0;
+
+    // Entries that keep bytes of requests without a session, oldest first.
+    std::deque<long> untrustedSequences;
+    size_t untrustedBytes = 0;
 };

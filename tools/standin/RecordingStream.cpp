@@ -18,6 +18,11 @@ namespace
     constexpr int writeLimitMs = 30000;
     constexpr size_t maximumBodyCopy = 1024 * 1024;
 
+    // A request, head and body, must arrive within this grace period plus
+    // the time its bytes take at this rate, far below any local client's.
+    constexpr auto requestGrace = std::chrono::seconds (5);
+    constexpr long long minimumRequestBytesPerSecond = 64 * 1024;
+
     void addressOf (const sockaddr_storage& address, std::string& ip, int& port)
     {
         char text[INET6_ADDRSTRLEN] = {};
@@ -66,9 +71,21 @@ bool RecordingStream::waitFor (short events, int limitMs) const
     return false;
 }
 
+bool RecordingStream::waitForRequestBytes() const
+{
+    const auto allowed = requestGrace + std::chrono::milliseconds ((long long) consumedBytes.size() * 1000 / minimumRequestBytesPerSecond);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (requestStart + allowed - std::chrono::steady_clock::now()).count();
+
+    if (left > 0 && waitFor (POLLIN, (int) std::min<long long> (left, readLimitMs)))
+        return true;
+
+    requestLate = true;
+    return false;
+}
+
 bool RecordingStream::is_readable() const
 {
-    return inputPosition < inputBuffer.size() || waitFor (POLLIN, readLimitMs);
+    return inputPosition < inputBuffer.size() || waitForRequestBytes();
 }
 
 bool RecordingStream::is_writable() const
@@ -80,7 +97,7 @@ ssize_t RecordingStream::read (char* buffer, size_t size)
 {
     if (inputPosition >= inputBuffer.size())
     {
-        if (! waitFor (POLLIN, readLimitMs))
+        if (! waitForRequestBytes())
             return -1;
 
         char chunk[16384];
@@ -106,20 +123,25 @@ ssize_t RecordingStream::read (char* buffer, size_t size)
 
 bool RecordingStream::waitForNextRequest (int idleLimitMs)
 {
-    if (inputPosition < inputBuffer.size())
-        return true;
+    if (inputPosition >= inputBuffer.size())
+    {
+        if (! waitFor (POLLIN, idleLimitMs))
+            return false;
 
-    if (! waitFor (POLLIN, idleLimitMs))
-        return false;
+        char probe;
+        ssize_t peeked;
 
-    char probe;
-    ssize_t peeked;
+        do
+            peeked = ::recv (sock, &probe, 1, MSG_PEEK);
+        while (peeked < 0 && errno == EINTR);
 
-    do
-        peeked = ::recv (sock, &probe, 1, MSG_PEEK);
-    while (peeked < 0 && errno == EINTR);
+        if (peeked <= 0)
+            return false;
+    }
 
-    return peeked > 0;
+    // The request's time runs from its first byte.
+    requestStart = std::chrono::steady_clock::now();
+    return true;
 }
 
 void RecordingStream::startNextExchange()

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 
 //==============================================================================
@@ -27,7 +28,11 @@ public:
 
     //==============================================================================
     /** Waits until the next request starts to arrive; false when the peer closed
-        the connection, it stayed idle too long, or the server stops. */
+        the connection, it stayed idle too long, or the server stops. From
+        then on, reading fails once the request takes longer to arrive than a
+        short grace period plus the time its bytes would take at a rate far
+        below any local client's: a client that trickles its request cannot
+        hold a worker. */
     bool waitForNextRequest (int idleLimitMs);
 
     /** Forgets what the finished exchange read and wrote. */
@@ -55,8 +60,14 @@ public:
 
     bool mustCloseAfterExchange() const { return closeAfterExchange; }
 
+    /** True once the current request did not arrive in time. */
+    bool requestWasLate() const { return requestLate; }
+
 private:
     bool waitFor (short events, int limitMs) const;
+
+    /** Waits for more of the current request, as long as it is not late. */
+    bool waitForRequestBytes() const;
     void observeWritten (const char* data, size_t size);
     bool sendAll (const char* data, size_t size);
 
@@ -66,6 +77,7 @@ private:
     std::string inputBuffer;
     size_t inputPosition = 0;
     std::string consumedBytes;
+    std::chrono::steady_clock::time_point requestStart = std::chrono::steady_clock::now();
 
     // What the reply looks like so far, to find its status and its body.
     std::string headText;
@@ -76,5 +88,6 @@ private:
 
     bool dropping = false;
     bool closeAfterExchange = false;
+    mutable bool requestLate = false;
     long long bodyLimit = -1;
 };

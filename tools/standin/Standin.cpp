@@ -118,7 +118,10 @@ int Standin::bind (int requestedPort)
                               : (server.bind_to_port ("127.0.0.1", requestedPort) ? requestedPort : -1);
 
     if (port > 0)
+    {
+        server.widenListenQueue();
         service.setOwnAddress ("http://127.0.0.1:" + std::to_string (port) + "/");
+    }
 
     return port;
 }
@@ -200,7 +203,7 @@ void Standin::handle (const httplib::Request&, httplib::Response& response)
     }
 
     auto route = CreditsService::route (request.method, request.pathSegments());
-    auto sequence = journal.add (request, route.name);
+    auto sequence = journal.add (request, route.name, service.namesAnOpenSession (request));
     currentSequence = sequence;
 
     answer (request, route, *stream, response);
@@ -286,7 +289,7 @@ void Standin::journalRefusedRequest (const httplib::Response& response)
     {
         auto request = RawRequest::parse (stream->consumed());
         auto route = CreditsService::route (request.method, request.pathSegments());
-        currentSequence = journal.add (request, route.name);
+        currentSequence = journal.add (request, route.name, service.namesAnOpenSession (request));
         journal.finish (currentSequence, response.status, false, response.body);
     }
 }
@@ -297,7 +300,7 @@ void Standin::finishExchange (RecordingStream& stream, bool handlerRan)
     {
         auto request = RawRequest::parse (stream.consumed());
         auto route = CreditsService::route (request.method, request.pathSegments());
-        auto sequence = journal.add (request, route.name);
+        auto sequence = journal.add (request, route.name, service.namesAnOpenSession (request));
         journal.finish (sequence, stream.writtenStatus(), stream.mustCloseAfterExchange(), stream.writtenBody());
     }
 

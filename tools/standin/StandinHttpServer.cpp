@@ -15,13 +15,15 @@ namespace
 
     constexpr int keepAliveIdleMs = 5000;
     constexpr int maximumRequestsPerConnection = 100;
-    constexpr size_t workerThreads = 32;
+    constexpr size_t workerThreads = 128;
 }
 
 StandinHttpServer::StandinHttpServer()
 {
     // Idle keep-alive connections each hold a worker, and the client keeps its
-    // form-post connection open between posts: leave plenty of workers.
+    // form-post connection open between posts: leave plenty of workers, so
+    // that clients still sending their requests (for at most the stream's
+    // time limit) never keep another from being answered.
     new_task_queue = [] { return new httplib::ThreadPool (workerThreads); };
 }
 
@@ -38,6 +40,11 @@ void StandinHttpServer::noteHandlerRan()
 bool StandinHttpServer::handlerRanForCurrentExchange()
 {
     return currentExchange.handlerRan;
+}
+
+void StandinHttpServer::widenListenQueue()
+{
+    ::listen (svr_sock_, SOMAXCONN);
 }
 
 void StandinHttpServer::stopServing()
@@ -65,7 +72,9 @@ bool StandinHttpServer::process_and_close_socket (int sock)
         if (exchangeFinished && ! stream.consumed().empty())
             exchangeFinished (stream, handlerRan);
 
-        if (! result || connectionClosed || stream.mustCloseAfterExchange())
+        // cpp-httplib answers a request whose headers did not arrive in time
+        // and would read on: such a connection ends here.
+        if (! result || connectionClosed || stream.mustCloseAfterExchange() || stream.requestWasLate())
             break;
 
         stream.startNextExchange();

@@ -30,6 +30,11 @@ public:
     static void noteHandlerRan();
     static bool handlerRanForCurrentExchange();
 
+    /** Once bound: lets the system queue as many connections as it allows
+        until they are accepted, instead of cpp-httplib's five, beyond which
+        a burst of clients waits seconds for its connections to be retried. */
+    void widenListenQueue();
+
     /** Ends the accept loop and every connection loop promptly. */
     void stopServing();
 
