@@ -95,7 +95,9 @@ namespace
 //==============================================================================
 int standardFontTextWidth (int font, int size, const std::string& text)
 {
-    auto* widths = standardFontWidths (font);
+    // Measured with the glyphs that are drawn, so that text measured to fit
+    // a place fits it on the page, accents and quotes included.
+    auto* widths = standardFontShownWidths (font);
 
     if (widths == nullptr)
         return 0;

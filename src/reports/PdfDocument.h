@@ -21,9 +21,10 @@ inline constexpr const char* pdfStandardFontNames[14] =
     "ZapfDingbats"
 };
 
-/** Width of a text in a standard font at an integer size: the sum of the glyph
-    widths of its bytes, plus 0.5, rounded half away from zero (so the empty text
-    measures 1). Returns 0 for a font outside 1 to 14. */
+/** Width of a text in a standard font at an integer size: the sum of the
+    widths of the glyphs a viewer shows for its bytes (WinAnsiEncoding, as the
+    fonts are declared), plus 0.5, rounded half away from zero (so the empty
+    text measures 1). Returns 0 for a font outside 1 to 14. */
 int standardFontTextWidth (int font, int size, const std::string& text);
 
 //==============================================================================

@@ -40,9 +40,12 @@ TEST (PdfMeasuring, StandardFontTextWidthAddsOneHalfBeforeRounding)
         { "fraction rounds up past the half",      helvetica,     10, "A",         7 },
         { "several glyphs summed before rounding", helvetica,     11, "Hello",     26 },
         { "bold widths differ",                    helveticaBold, 12, "A",         9 },
-        { "code 39 is quoteright",                 helvetica,     10, "'",         3 },
+        { "code 39 is the quote shown",            helvetica,     10, "'",         2 },
+        { "code 96 is the grave accent shown",     helvetica,     10, "`",         4 },
         { "codes below space are empty",           helvetica,     10, "\x01\x1f",  1 },
-        { "high bytes use standard encoding",      helvetica,     10, "\xe9",      8 },
+        { "e acute at its WinAnsi code",           helvetica,     10, "\xe9",      6 },
+        { "u diaeresis at its WinAnsi code",       helvetica,     10, "\xfc",      6 },
+        { "em dash and euro",                      helvetica,     10, "\x97\x80",  16 },
         { "font zero measures nothing",            0,             12, "Hello",     0 },
         { "font fifteen measures nothing",         15,            12, "Hello",     0 },
     };
@@ -51,6 +54,55 @@ TEST (PdfMeasuring, StandardFontTextWidthAddsOneHalfBeforeRounding)
     {
         SCOPED_TRACE (c.name);
         EXPECT_EQ (standardFontTextWidth (c.font, c.size, c.text), c.expected);
+    }
+}
+
+// A reader lays each text out as wide as the writer measured it: accented
+// letters, quotes and dashes included.
+TEST (PdfMeasuring, MeasuredWidthsAreTheWidthsAReaderLaysOut)
+{
+    const std::string texts[] = {
+        "Plain",
+        "Beyonc\xe9",
+        "M\xfcller\xf6\xe0\xe5\xf1",
+        "it's`quoted`",
+        "\x93" "dash\x94\x97\x96\x85\x80",
+        "\xc0\xc9\xce\xd5\xdc\xdf\xe6\xf8",
+    };
+
+    PdfDocument pdf;
+    int y = 740;
+
+    for (auto font : { helvetica, helveticaBold })
+    {
+        pdf.setFont (font, 20);
+
+        for (const auto& text : texts)
+        {
+            pdf.showText (text, 72, y);
+            y -= 30;
+        }
+    }
+
+    TemporaryFolder temp;
+    const auto file = temp.getFolder().getChildFile ("widths.pdf");
+    std::string error;
+    ASSERT_TRUE (pdf.writeToFile (file.getFullPathName().toStdString(), error)) << error;
+
+    const auto words = pdfWords (file);
+    ASSERT_EQ (words.size(), 2 * std::size (texts));
+
+    for (std::size_t i = 0; i < words.size(); ++i)
+    {
+        const auto font = i < std::size (texts) ? helvetica : helveticaBold;
+        const auto& text = texts[i % std::size (texts)];
+        SCOPED_TRACE (words[i].text);
+
+        // The measure adds up to one point for rounding.
+        const auto measured = standardFontTextWidth (font, 20, text);
+        EXPECT_NEAR (words[i].xMin, 72.0, 0.01);
+        EXPECT_LE (words[i].xMax - 72.0, measured);
+        EXPECT_GT (words[i].xMax - 72.0, measured - 1.01);
     }
 }
 

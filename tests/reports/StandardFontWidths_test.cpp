@@ -87,6 +87,59 @@ TEST (StandardFontWidths, TablesHoldTheAdobeCoreWidthsAtStandardEncodingCodes)
     EXPECT_EQ (standardFontWidths (15), nullptr);
 }
 
+TEST (StandardFontWidths, ShownTablesHoldTheWidthsOfTheGlyphsOfWinAnsiEncoding)
+{
+    struct Case { const char* name; int font; int code; int expected; };
+
+    const Case cases[] =
+    {
+        { "Helvetica space",                    5, 32,  278 },
+        { "Helvetica quotesingle at 39",        5, 39,  191 },
+        { "Helvetica grave at 96",              5, 96,  333 },
+        { "Helvetica Euro at 128",              5, 128, 556 },
+        { "Helvetica emdash at 151",            5, 151, 1000 },
+        { "Helvetica space at 160",             5, 160, 278 },
+        { "Helvetica hyphen at 173",            5, 173, 333 },
+        { "Helvetica Adieresis at 196",         5, 196, 667 },
+        { "Helvetica eacute at 233",            5, 233, 556 },
+        { "Helvetica-Bold eacute at 233",       6, 233, 556 },
+        { "Helvetica-Bold AE at 198",           6, 198, 1000 },
+        { "Times-Roman ydieresis at 255",       10, 255, 500 },
+        { "Symbol keeps its own alpha",         9, 97,  631 },
+        { "ZapfDingbats keeps its own a1",      14, 33, 974 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_NE (standardFontShownWidths (c.font), nullptr);
+        EXPECT_EQ ((*standardFontShownWidths (c.font))[(std::size_t) c.code], c.expected);
+    }
+
+    // Every code that a text can carry shows a glyph with a width; only the
+    // control codes below space show nothing.
+    for (int font : { 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13 })
+    {
+        SCOPED_TRACE (pdfStandardFontNames[font - 1]);
+        const auto& shown = *standardFontShownWidths (font);
+
+        for (int code = 0; code <= 255; ++code)
+            EXPECT_EQ (shown[(std::size_t) code] > 0, code >= 32) << code;
+
+        // ASCII letters and digits sit at the same codes in both encodings.
+        for (int code = 48; code <= 122; ++code)
+        {
+            if (juce::CharacterFunctions::isLetterOrDigit ((juce::juce_wchar) code))
+            {
+                EXPECT_EQ (shown[(std::size_t) code], (*standardFontWidths (font))[(std::size_t) code]) << code;
+            }
+        }
+    }
+
+    EXPECT_EQ (standardFontShownWidths (0), nullptr);
+    EXPECT_EQ (standardFontShownWidths (15), nullptr);
+}
+
 TEST (StandardFontWidths, AgreeWithTheUrwBase35MetricsWhereTheyAreInstalled)
 {
     const auto folder = juce::File ("/usr/share/fonts/type1/urw-base35");
