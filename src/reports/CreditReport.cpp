@@ -11,6 +11,11 @@ namespace
     constexpr int helvetica = 5;
     constexpr int helveticaBold = 6;
 
+    // The values of a left column end this far before the labels or texts of
+    // the right column start.
+    constexpr int rightColumn = 306;
+    constexpr int leftColumnEnd = rightColumn - 6;
+
     juce::Image loadPicture (const char* data, int size)
     {
         return juce::ImageCache::getFromMemory (data, size);
@@ -94,8 +99,8 @@ void CreditReport::drawTitleBlock (const RecordingDetails& details)
     pdf.showText ("SONG/TITLE:", contentLeft, 565);
 
     pdf.setFont (helvetica, 12);
-    pdf.showText (toWinAnsi (details.artistName), 175, 585);
-    pdf.showText (toWinAnsi (details.title), 175, 565);
+    showFitted (toWinAnsi (details.artistName), 175, 585, contentRight);
+    showFitted (toWinAnsi (details.title), 175, 565, contentRight);
 }
 
 void CreditReport::drawRecordingDetails (const RecordingDetails& details)
@@ -103,7 +108,7 @@ void CreditReport::drawRecordingDetails (const RecordingDetails& details)
     pdf.setFont (helveticaBold, 12);
     pdf.showText ("RECORDING DETAILS", contentLeft, 510);
 
-    constexpr int leftLabel = 54, leftValue = 175, rightLabel = 306, rightValue = 427;
+    constexpr int leftLabel = 54, leftValue = 175, rightLabel = rightColumn, rightValue = 427;
 
     pdf.setFont (helveticaBold, 11);
     pdf.showText ("Release:", leftLabel, 475);
@@ -126,20 +131,24 @@ void CreditReport::drawRecordingDetails (const RecordingDetails& details)
     const auto isExplicit = details.isExplicit == "Explicit" ? "Yes" : "No";
 
     pdf.setFont (helvetica, 11);
-    pdf.showText (toWinAnsi (details.releaseTitle), leftValue, 475);
-    pdf.showText (formatSourceText (details.sourceFormat, details.sourceSampleRate, details.sourceBitDepth), leftValue, 457);
-    pdf.showText (toWinAnsi (details.isrc), leftValue, 439);
-    pdf.showText (toWinAnsi (details.iswc), leftValue, 421);
-    pdf.showText (toWinAnsi (details.grid), leftValue, 403);
-    pdf.showText (toWinAnsi (details.trackNumber), leftValue, 385);
-    pdf.showText (toWinAnsi (details.genre), leftValue, 367);
 
-    pdf.showText (toWinAnsi (details.recordLabel), rightValue, 475);
-    pdf.showText (formatSourceText (details.mixFormat, details.mixSampleRate, details.mixBitDepth), rightValue, 457);
-    pdf.showText (containsSamples, rightValue, 439);
-    pdf.showText (toWinAnsi (details.upc), rightValue, 421);
-    pdf.showText (toWinAnsi (details.catalogId), rightValue, 403);
-    pdf.showText (isExplicit, rightValue, 385);
+    auto left = [&] (const std::string& value, int y)  { showFitted (value, leftValue, y, leftColumnEnd); };
+    auto right = [&] (const std::string& value, int y) { showFitted (value, rightValue, y, contentRight); };
+
+    left (toWinAnsi (details.releaseTitle), 475);
+    left (formatSourceText (details.sourceFormat, details.sourceSampleRate, details.sourceBitDepth), 457);
+    left (toWinAnsi (details.isrc), 439);
+    left (toWinAnsi (details.iswc), 421);
+    left (toWinAnsi (details.grid), 403);
+    left (toWinAnsi (details.trackNumber), 385);
+    left (toWinAnsi (details.genre), 367);
+
+    right (toWinAnsi (details.recordLabel), 475);
+    right (formatSourceText (details.mixFormat, details.mixSampleRate, details.mixBitDepth), 457);
+    right (containsSamples, 439);
+    right (toWinAnsi (details.upc), 421);
+    right (toWinAnsi (details.catalogId), 403);
+    right (isExplicit, 385);
 }
 
 //==============================================================================
@@ -187,7 +196,7 @@ int CreditReport::drawEmailAddresses (const juce::Array<Participant>& participan
                 drawFooter (1, totalPages);
 
             const auto y = 263 - 18 * i;
-            pdf.showText (lines[(std::size_t) i], contentLeft, y);
+            showFitted (lines[(std::size_t) i], contentLeft, y, contentRight);
 
             // A full first page has no room for the rule above the footer.
             if (isLast && lineCount != emailLinesOnFirstPage)
@@ -204,7 +213,7 @@ int CreditReport::drawEmailAddresses (const juce::Array<Participant>& participan
             drawEmailContinuationHeading (2 + onContinuation / emailLinesPerContinuationPage);
 
         const auto y = 670 - 18 * slot;
-        pdf.showText (lines[(std::size_t) i], contentLeft, y);
+        showFitted (lines[(std::size_t) i], contentLeft, y, contentRight);
 
         if (isLast)
             drawRule (y - 18);
@@ -257,12 +266,12 @@ void CreditReport::drawParticipant (const Participant& p, int y)
 {
     pdf.setFont (helvetica, 9);
 
+    constexpr int left = 54, right = rightColumn;
+
     auto line = [this] (const char* label, const juce::String& value, int x, int lineY)
     {
-        pdf.showText (label + toWinAnsi (value), x, lineY);
+        showLabelled (label, toWinAnsi (value), x, lineY, x == left ? leftColumnEnd : contentRight);
     };
-
-    constexpr int left = 54, right = 306;
 
     line ("Name:  ", p.name, left, y);
     line ("Role:  ", p.role.role, left, y - 10);
@@ -296,4 +305,69 @@ void CreditReport::drawFooter (int pageNumber, int pageCount)
 void CreditReport::drawRule (int y)
 {
     pdf.drawLine (contentLeft, y, contentRight, y);
+}
+
+//==============================================================================
+void CreditReport::showFitted (const std::string& text, int x, int y, int right)
+{
+    const auto room = right - x;
+
+    if (pdf.textWidth (text) <= room)
+        return pdf.showText (text, x, y);
+
+    // Too wide for its place: shrunk as far as needed, or to the smallest size
+    // and then cut, so that it never runs into the next text or off the page.
+    const auto font = pdf.getCurrentFont();
+    const auto size = pdf.getCurrentFontSize();
+    const auto smallest = juce::jmin (size, smallestTextSize);
+    auto smaller = size - 1;
+
+    while (smaller > smallest && standardFontTextWidth (font, smaller, text) > room)
+        --smaller;
+
+    pdf.setFont (font, juce::jmax (smaller, smallest));
+    pdf.showText (cutToFit (text, room), x, y);
+    pdf.setFont (font, size);
+}
+
+void CreditReport::showLabelled (const std::string& label, const std::string& value, int x, int y, int right)
+{
+    if (pdf.textWidth (label + value) <= right - x)
+        return pdf.showText (label + value, x, y);
+
+    // The label keeps its size; only the value is shrunk or cut.
+    pdf.showText (label, x, y);
+    showFitted (value, x + pdf.textWidth (label), y, right);
+}
+
+std::string CreditReport::cutToFit (const std::string& text, int width) const
+{
+    if (pdf.textWidth (text) <= width)
+        return text;
+
+    // One byte is one character here: the texts are in WinAnsiEncoding. The
+    // longest start that fits with the ellipsis is searched by halves, since
+    // a value may be long.
+    static const std::string ellipsis = "...";
+    std::size_t fits = 0, tooLong = text.size();
+
+    while (tooLong - fits > 1)
+    {
+        const auto middle = fits + (tooLong - fits) / 2;
+
+        if (pdf.textWidth (text.substr (0, middle) + ellipsis) <= width)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+
+    auto start = text.substr (0, fits);
+
+    while (! start.empty() && start.back() == ' ')
+        start.pop_back();
+
+    if (! start.empty())
+        return start + ellipsis;
+
+    return pdf.textWidth (ellipsis) <= width ? ellipsis : std::string();
 }

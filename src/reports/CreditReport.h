@@ -29,6 +29,9 @@ public:
     static constexpr int emailLinesOnFirstPage = 11;
     static constexpr int emailLinesPerContinuationPage = 33;
 
+    /** The smallest size a value is shrunk to before it is cut with "...". */
+    static constexpr int smallestTextSize = 6;
+
     /** "format bitDepth/sampleRate", or empty when any of the three is empty. */
     static std::string formatSourceText (const juce::String& format,
                                          const juce::String& sampleRate,
@@ -45,6 +48,9 @@ private:
     void drawFooter (int pageNumber, int pageCount);
 
     void drawRule (int y);
+    void showFitted (const std::string& text, int x, int y, int right);
+    void showLabelled (const std::string& label, const std::string& value, int x, int y, int right);
+    std::string cutToFit (const std::string& text, int width) const;
     void drawEmailContinuationHeading (int pageNumber);
     std::vector<std::string> wrapEmailAddresses (const juce::Array<Participant>& participants);
     int countPages (int emailLines, int participantCount) const;

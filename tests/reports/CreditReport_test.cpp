@@ -1,6 +1,7 @@
 #include "reports/CreditReport.h"
 #include "reports/PdfTestHelpers.h"
 #include "support/ExternalTool.h"
+#include "support/ReportChecks.h"
 
 #include "support/TemporaryFolder.h"
 
@@ -533,8 +534,10 @@ S
 (USABC2400001) Tj
 1 0 0 1 175 421 Tm
 (T-123.456.789-0) Tj
+/F5 10 Tf
 1 0 0 1 175 403 Tm
 (A1-2425G-ABC1234002-M) Tj
+/F5 11 Tf
 1 0 0 1 175 385 Tm
 (3) Tj
 1 0 0 1 175 367 Tm
@@ -737,6 +740,112 @@ ET)golden";
     ASSERT_EQ (streams.size(), 3u);
     EXPECT_EQ (streams[0], firstPage);
     EXPECT_EQ (streams[1], firstCreditsPage);
+}
+
+namespace
+{
+    /** No word of any page is drawn over another word of its line, and every
+        word stays between the margins. */
+    void expectNoWordOverprintsAnotherOrLeavesTheMargins (const juce::File& file)
+    {
+        const auto words = pdfWords (file);
+        ASSERT_FALSE (words.empty());
+
+        // The middle of a word's box: words whose middles meet share a line,
+        // whatever their sizes; the boxes of lines 10 points apart may touch.
+        auto middleOf = [] (const PdfWord& w)
+        {
+            const auto h = w.yMax - w.yMin;
+            return std::make_pair (w.yMin + 0.3 * h, w.yMax - 0.3 * h);
+        };
+
+        for (std::size_t i = 0; i < words.size(); ++i)
+        {
+            const auto& a = words[i];
+            EXPECT_GE (a.xMin, 54.0 - 0.01) << a.text << " on page " << a.page;
+            EXPECT_LE (a.xMax, 558.0 + 0.01) << a.text << " on page " << a.page;
+
+            for (auto j = i + 1; j < words.size(); ++j)
+            {
+                const auto& b = words[j];
+                const auto ma = middleOf (a), mb = middleOf (b);
+                const auto sameLine = a.page == b.page && ma.first < mb.second && mb.first < ma.second;
+
+                if (sameLine)
+                {
+                    EXPECT_FALSE (a.xMin < b.xMax - 0.01 && b.xMin < a.xMax - 0.01)
+                        << "\"" << a.text << "\" overprints \"" << b.text << "\" on page " << a.page;
+                }
+            }
+        }
+    }
+}
+
+// A value too wide for its place is drawn smaller, down to the smallest size,
+// and cut with "..." below that: never over the next label or off the page.
+TEST (CreditReport, LongValuesShrinkToTheirPlaceThenAreCutAndNeverOverprintOrLeaveThePage)
+{
+    const auto longText = [] (const juce::String& start)
+    {
+        return start + juce::String::repeatedString (" and more", 22);
+    };
+
+    auto recording = knownRecording (5);
+    auto& d = recording.details;
+    d.title = longText ("Title");
+    d.artistName = longText ("Artist");
+    d.releaseTitle = "Songs From The Harbour Sessions";
+    d.recordLabel = longText ("Label");
+    d.genre = longText ("Genre");
+    d.catalogId = "TW-0042-LONG-CATALOGUE-NUMBER-2024";
+
+    auto& first = recording.participants.getReference (0);
+    first.address1 = longText ("Street");
+    first.publisher = longText ("Publisher");
+    first.email = juce::String::repeatedString ("x", 120) + "@example.com";
+
+    TemporaryFolder temp;
+    const auto file = temp.getFolder().getChildFile ("long.pdf");
+    const auto pages = pageStreams (writeReport (recording, file));
+    ASSERT_EQ (pages.size(), 3u);
+
+    expectNoWordOverprintsAnotherOrLeavesTheMargins (file);
+
+    struct Case { const char* name; std::string drawn; };
+    const Case cases[] = {
+        { "a GRid at one point less",         "/F5 10 Tf\n" + textAt (175, 403, "A1-2425G-ABC1234002-M") + "/F5 11 Tf\n" },
+        { "a release title four points less", "/F5 7 Tf\n" + textAt (175, 475, "Songs From The Harbour Sessions") + "/F5 11 Tf\n" },
+        { "a long title cut at the smallest", "/F5 6 Tf\n1 0 0 1 175 565 Tm\n(Title and more" },
+        { "a long label cut at the smallest", "/F5 6 Tf\n1 0 0 1 427 475 Tm\n(Label and more" },
+        { "a catalog number shrunk",          "1 0 0 1 427 403 Tm\n(TW-0042-LONG-CATALOGUE-NUMBER-2024) Tj\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_NE (pages[0].find (c.drawn), std::string::npos) << pages[0];
+    }
+
+    // Cut values end in "..." and keep what fits of their start; the label of
+    // a participant's line keeps its size.
+    const auto text = runExternalTool ({ "pdftotext", "-layout", file.getFullPathName(), "-" }).output;
+
+    for (auto* start : { "Title and more", "Artist and more", "Label and more", "Genre and more",
+                         "Street and more", "Publisher and more", "Email: xxxxxxxxxx" })
+    {
+        SCOPED_TRACE (start);
+        const auto at = text.indexOf (start);
+        ASSERT_GE (at, 0) << text;
+        const auto value = text.substring (at).upToFirstOccurrenceOf ("\n", false, false)
+                               .upToFirstOccurrenceOf ("   ", false, false);
+        EXPECT_TRUE (value.endsWith ("...")) << value;
+    }
+
+    EXPECT_NE (pages[1].find ("1 0 0 1 54 622 Tm\n(Address 1:  ) Tj\n/F5 6 Tf\n"), std::string::npos) << pages[1];
+    EXPECT_TRUE (text.contains ("Ada Lindqvist"));
+
+    // The e-mail list has the width of the page: the long address is only shrunk.
+    EXPECT_TRUE (text.contains (first.email + ",")) << text;
 }
 
 // However many pages show them, the three pictures are each embedded once,
