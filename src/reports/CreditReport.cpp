@@ -80,10 +80,29 @@ std::string CreditReport::formatSourceText (const juce::String& format,
                                             const juce::String& sampleRate,
                                             const juce::String& bitDepth)
 {
+    return toWinAnsi (sourceText (format, sampleRate, bitDepth));
+}
+
+juce::String CreditReport::sourceText (const juce::String& format,
+                                       const juce::String& sampleRate,
+                                       const juce::String& bitDepth)
+{
     if (format.isEmpty() || sampleRate.isEmpty() || bitDepth.isEmpty())
         return {};
 
-    return toWinAnsi (format + " " + bitDepth + "/" + sampleRate);
+    return format + " " + bitDepth + "/" + sampleRate;
+}
+
+std::string CreditReport::printable (const juce::String& value, const juce::String& field)
+{
+    // The standard fonts show only the characters of their encoding; the user
+    // is told which others printed as "?".
+    const auto missing = unprintableCharacters (value);
+
+    if (missing.isNotEmpty())
+        unprinted.push_back ({ field, missing });
+
+    return toWinAnsi (value);
 }
 
 //==============================================================================
@@ -99,8 +118,8 @@ void CreditReport::drawTitleBlock (const RecordingDetails& details)
     pdf.showText ("SONG/TITLE:", contentLeft, 565);
 
     pdf.setFont (helvetica, 12);
-    showFitted (toWinAnsi (details.artistName), 175, 585, contentRight);
-    showFitted (toWinAnsi (details.title), 175, 565, contentRight);
+    showFitted (printable (details.artistName, "Artist"), 175, 585, contentRight);
+    showFitted (printable (details.title, "Song/Title"), 175, 565, contentRight);
 }
 
 void CreditReport::drawRecordingDetails (const RecordingDetails& details)
@@ -135,19 +154,19 @@ void CreditReport::drawRecordingDetails (const RecordingDetails& details)
     auto left = [&] (const std::string& value, int y)  { showFitted (value, leftValue, y, leftColumnEnd); };
     auto right = [&] (const std::string& value, int y) { showFitted (value, rightValue, y, contentRight); };
 
-    left (toWinAnsi (details.releaseTitle), 475);
-    left (formatSourceText (details.sourceFormat, details.sourceSampleRate, details.sourceBitDepth), 457);
-    left (toWinAnsi (details.isrc), 439);
-    left (toWinAnsi (details.iswc), 421);
-    left (toWinAnsi (details.grid), 403);
-    left (toWinAnsi (details.trackNumber), 385);
-    left (toWinAnsi (details.genre), 367);
+    left (printable (details.releaseTitle, "Release"), 475);
+    left (printable (sourceText (details.sourceFormat, details.sourceSampleRate, details.sourceBitDepth), "Original Source"), 457);
+    left (printable (details.isrc, "ISRC"), 439);
+    left (printable (details.iswc, "ISWC"), 421);
+    left (printable (details.grid, "GRid"), 403);
+    left (printable (details.trackNumber, "Sequence"), 385);
+    left (printable (details.genre, "Genre"), 367);
 
-    right (toWinAnsi (details.recordLabel), 475);
-    right (formatSourceText (details.mixFormat, details.mixSampleRate, details.mixBitDepth), 457);
+    right (printable (details.recordLabel, "Record Label"), 475);
+    right (printable (sourceText (details.mixFormat, details.mixSampleRate, details.mixBitDepth), "Final Mix"), 457);
     right (containsSamples, 439);
-    right (toWinAnsi (details.upc), 421);
-    right (toWinAnsi (details.catalogId), 403);
+    right (printable (details.upc, "UPC"), 421);
+    right (printable (details.catalogId, "Catalog Number"), 403);
     right (isExplicit, 385);
 }
 
@@ -255,22 +274,25 @@ void CreditReport::drawCredits (const juce::Array<Participant>& participants, in
         if (k == 0)
             drawFooter (i / 4 + continuationPages + 2, totalPages);
 
-        drawParticipant (participants.getReference (i), 652 - 140 * k);
+        drawParticipant (participants.getReference (i), i + 1, 652 - 140 * k);
 
         if (k == 3)
             pdf.newPage();
     }
 }
 
-void CreditReport::drawParticipant (const Participant& p, int y)
+void CreditReport::drawParticipant (const Participant& p, int number, int y)
 {
     pdf.setFont (helvetica, 9);
 
     constexpr int left = 54, right = rightColumn;
 
-    auto line = [this] (const char* label, const juce::String& value, int x, int lineY)
+    const auto participant = "Participant " + juce::String (number) + ", ";
+
+    auto line = [&] (const char* label, const juce::String& value, int x, int lineY)
     {
-        showLabelled (label, toWinAnsi (value), x, lineY, x == left ? leftColumnEnd : contentRight);
+        const auto field = participant + juce::String (label).trimEnd().trimCharactersAtEnd (":");
+        showLabelled (label, printable (value, field), x, lineY, x == left ? leftColumnEnd : contentRight);
     };
 
     line ("Name:  ", p.name, left, y);

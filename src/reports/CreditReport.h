@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <string>
+#include <vector>
 
 //==============================================================================
 /**
@@ -22,6 +23,17 @@ public:
     /** Lays out every page and writes the file. Returns false when the file
         cannot be opened, written or closed. */
     bool write (const char* path);
+
+    /** Characters of one printed field that the report's fonts cannot show. */
+    struct UnprintedCharacters
+    {
+        juce::String field;       ///< as the report labels it, "Participant 2, Name" in a block
+        juce::String characters;  ///< each once, in the order they appear
+    };
+
+    /** The fields whose characters printed as "?", in the order they are drawn;
+        filled by write(). */
+    const std::vector<UnprintedCharacters>& getUnprintedCharacters() const noexcept { return unprinted; }
 
     //==============================================================================
     /** How many lines of the e-mail list fit on page 1 and on each page that
@@ -44,10 +56,12 @@ private:
     void drawRecordingDetails (const RecordingDetails& details);
     int drawEmailAddresses (const juce::Array<Participant>& participants);
     void drawCredits (const juce::Array<Participant>& participants, int continuationPages);
-    void drawParticipant (const Participant& participant, int y);
+    void drawParticipant (const Participant& participant, int number, int y);
     void drawFooter (int pageNumber, int pageCount);
 
     void drawRule (int y);
+    std::string printable (const juce::String& value, const juce::String& field);
+    static juce::String sourceText (const juce::String& format, const juce::String& sampleRate, const juce::String& bitDepth);
     void showFitted (const std::string& text, int x, int y, int right);
     void showLabelled (const std::string& label, const std::string& value, int x, int y, int right);
     std::string cutToFit (const std::string& text, int width) const;
@@ -69,6 +83,7 @@ private:
     int contentLeft = 54;
     int contentRight = 558;
     int totalPages = 0;
+    std::vector<UnprintedCharacters> unprinted;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CreditReport)
 };

@@ -21,6 +21,7 @@ void PdfWriterThread::clearJob()
 {
     path = {};
     queue.clear();
+    unprinted.clear();
 }
 
 void PdfWriterThread::loadRinFiles (const juce::Array<juce::File>& files)
@@ -144,5 +145,12 @@ bool PdfWriterThread::writeOne (const Job& job, const juce::File& target)
         return false;
 
     CreditReport report (job.recording);
-    return report.write (target.getFullPathName().toRawUTF8());
+
+    if (! report.write (target.getFullPathName().toRawUTF8()))
+        return false;
+
+    for (const auto& missing : report.getUnprintedCharacters())
+        unprinted.push_back ({ target.getFileName(), missing.field, missing.characters });
+
+    return true;
 }

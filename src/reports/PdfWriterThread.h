@@ -45,6 +45,18 @@ public:
         had a report written. */
     void run() override;
 
+    /** Characters that a report of the last run could not print. */
+    struct UnprintedField
+    {
+        juce::String report;      ///< the report's file name
+        juce::String field;       ///< as the report labels it
+        juce::String characters;  ///< each once
+    };
+
+    /** The fields of the reports written by the last run whose characters
+        printed as "?"; read once the run has ended. */
+    const std::vector<UnprintedField>& getUnprinted() const noexcept { return unprinted; }
+
 private:
     struct Job
     {
@@ -65,6 +77,7 @@ private:
     juce::AsyncUpdater* owner;
     juce::String path;
     std::vector<Job> queue;
+    std::vector<UnprintedField> unprinted;
     bool* result;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdfWriterThread)

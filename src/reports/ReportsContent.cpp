@@ -5,6 +5,53 @@
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 
+namespace
+{
+    /** Each character with its code, which names it even where the message's
+        font has no glyph for it. */
+    juce::String describeCharacters (const juce::String& characters)
+    {
+        constexpr int mostShown = 8;
+        juce::StringArray described;
+
+        for (auto c : characters)
+        {
+            if (described.size() == mostShown)
+            {
+                described.add ("...");
+                break;
+            }
+
+            const auto code = "U+" + juce::String::toHexString ((int) c).toUpperCase().paddedLeft ('0', 4);
+            described.add (c < 0xa0 ? code : juce::String::charToString (c) + " (" + code + ")");
+        }
+
+        return described.joinIntoString (", ");
+    }
+
+    /** One line per field of the written reports whose characters printed as
+        "?"; empty when every character was printed. */
+    juce::String describeUnprinted (const std::vector<PdfWriterThread::UnprintedField>& fields)
+    {
+        // Enough to act on, few enough for the message to fit on the screen.
+        constexpr int mostListed = 12;
+        juce::StringArray lines;
+
+        for (const auto& f : fields)
+        {
+            if (lines.size() == mostListed)
+            {
+                lines.add ("... and " + juce::String ((int) fields.size() - mostListed) + " more fields");
+                break;
+            }
+
+            lines.add (f.report + ", " + f.field + ": " + describeCharacters (f.characters));
+        }
+
+        return lines.joinIntoString ("\n");
+    }
+}
+
 ReportsContent::ReportsContent()
 {
     setOpaque (true);
@@ -139,15 +186,25 @@ void ReportsContent::addListEntry (const juce::String& fileName, const juce::Str
 
 void ReportsContent::handleAsyncUpdate()
 {
+    const auto unprinted = describeUnprinted (writer.getUnprinted());
+
     if (writeSucceeded)
     {
-        showMessage ("Success!", "Your PDF was written successfully");
         writeSucceeded = false;
-        return;
+
+        if (unprinted.isEmpty())
+            return showMessage ("Success!", "Your PDF was written successfully");
+
+        return showWarningMessage ("Some Characters Not Printed",
+                                   "Your PDF was written, but its fonts cannot print these characters, which show as \"?\":\n\n"
+                                       + unprinted);
     }
 
     showWarningMessage ("An error occurred.",
-                        "An error occurred trying to write the PDF file.  Please make sure the file isn't open in any other programs");
+                        "An error occurred trying to write the PDF file.  Please make sure the file isn't open in any other programs"
+                            + (unprinted.isEmpty() ? juce::String()
+                                                   : "\n\nIn the reports that were written, these characters could not be printed and show as \"?\":\n\n"
+                                                         + unprinted));
 }
 
 //==============================================================================

@@ -34,3 +34,14 @@ std::string toWinAnsi (const juce::String& text)
 
     return bytes;
 }
+
+juce::String unprintableCharacters (const juce::String& text)
+{
+    juce::String missing;
+
+    for (auto t = text.getCharPointer(); ! t.isEmpty(); ++t)
+        if (*t != '?' && toWinAnsiByte (*t) == '?' && ! missing.containsChar (*t))
+            missing += juce::String::charToString (*t);
+
+    return missing;
+}

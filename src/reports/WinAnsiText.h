@@ -8,3 +8,7 @@
     declare, so that accented names show as written. ASCII passes unchanged;
     a character that the encoding lacks becomes "?". */
 std::string toWinAnsi (const juce::String& text);
+
+/** The characters of a text that toWinAnsi turns into "?", each once, in the
+    order they first appear. */
+juce::String unprintableCharacters (const juce::String& text);

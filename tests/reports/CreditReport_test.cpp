@@ -459,6 +459,53 @@ TEST (CreditReport, TextsAreWrittenInTheFontsEncoding)
     EXPECT_TRUE (text.output.contains (juce::CharPointer_UTF8 ("Beyonc\xc3\xa9 (live)"))) << text.output;
 }
 
+TEST (CreditReport, CharactersTheFontsCannotShowPrintAsQuestionMarksAndAreNamedWithTheirFields)
+{
+    auto recording = knownRecording (2);
+    auto& d = recording.details;
+    d.artistName = juce::String::fromUTF8 ("K\xc5\x8dji \xc5\x8dno");                          // o with macron, twice
+    d.title = juce::String::fromUTF8 ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e Night");           // three CJK characters
+    d.releaseTitle = juce::String::fromUTF8 ("Caf\xc3\xa9 \xe2\x80\x94 Live \xe2\x82\xac" "5");      // all in the fonts
+    d.genre = "Folk?";
+    d.sourceFormat = juce::String::fromUTF8 ("PCM\xe2\x84\xa2");                                // a trade mark sign is printable
+    d.mixFormat = juce::String::fromUTF8 ("DSD\xe2\x82\x82");                                   // a subscript two is not
+
+    auto& second = recording.participants.getReference (1);
+    second.name = juce::String::fromUTF8 ("Ada \xf0\x9f\x8e\xb5\xf0\x9f\x8e\xb5");                 // one emoji, twice
+    second.city = juce::String::fromUTF8 ("\xc5\x8csaka");
+
+    TemporaryFolder temp;
+    const auto file = temp.getFolder().getChildFile ("characters.pdf");
+    CreditReport report (recording);
+    ASSERT_TRUE (report.write (file.getFullPathName().toRawUTF8()));
+
+    struct Expected { const char* field; juce::String characters; };
+    const Expected expected[] = {
+        { "Artist",              juce::String::fromUTF8 ("\xc5\x8d") },
+        { "Song/Title",          juce::String::fromUTF8 ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e") },
+        { "Final Mix",           juce::String::fromUTF8 ("\xe2\x82\x82") },
+        { "Participant 2, Name", juce::String::fromUTF8 ("\xf0\x9f\x8e\xb5") },
+        { "Participant 2, City", juce::String::fromUTF8 ("\xc5\x8c") },
+    };
+
+    const auto& unprinted = report.getUnprintedCharacters();
+    ASSERT_EQ (unprinted.size(), std::size (expected));
+
+    for (std::size_t i = 0; i < unprinted.size(); ++i)
+    {
+        SCOPED_TRACE (expected[i].field);
+        EXPECT_EQ (unprinted[i].field, expected[i].field);
+        EXPECT_EQ (unprinted[i].characters, expected[i].characters);
+    }
+
+    // The report is written all the same, each such character a "?".
+    const auto text = runExternalTool ({ "pdftotext", "-layout", file.getFullPathName(), "-" }).output;
+
+    for (auto* shown : { "K?ji ?no", "??? Night", "Caf\xc3\xa9 \xe2\x80\x94 Live \xe2\x82\xac" "5", "Folk?", "PCM\xe2\x84\xa2 24/96",
+                         "DSD? 1/5.6", "Name: Ada ??", "City ?saka" })
+        EXPECT_TRUE (text.contains (juce::String::fromUTF8 (shown))) << shown << "\n" << text;
+}
+
 TEST (CreditReport, WriteReportsFailure)
 {
     TemporaryFolder temp;

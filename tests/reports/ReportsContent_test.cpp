@@ -235,6 +235,68 @@ TEST (ReportsContent, ExistingReportsAreReplacedOnlyWithConsentAndATargetThatCan
     expectReport (out.getChildFile ("Ada Lane - Morning.pdf"), { "Morning" });
 }
 
+TEST (ReportsContent, CharactersThatCouldNotBePrintedAreNamedInTheResultAndTheReportIsStillWritten)
+{
+    Page page;
+    auto& home = page.home.folder();
+
+    Recording r;
+    r.details.artistName = juce::String::fromUTF8 ("K\xc5\x8dji");
+    r.details.title = juce::String::fromUTF8 ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e Night");
+    r.details.releaseTitle = juce::String::fromUTF8 ("Caf\xc3\xa9");
+
+    for (int i = 1; i <= 14; ++i)
+    {
+        Participant p;
+        p.name = juce::String::fromUTF8 ("Ada \xf0\x9f\x8e\xb5 ") + juce::String (i);
+        r.participants.add (p);
+    }
+
+    const auto rin = home.getChildFile ("japan.rin");
+    ASSERT_TRUE (RinWriter (r).writeToFile (rin));
+    page.select ({ rin, writeRin (home, "plain.rin", "Ada Lane", "Night Drive") });
+
+    const auto target = home.getChildFile ("my report.pdf");
+    page.dialogs->answerSaveChooser (target);
+    click (page.content().getRow (0)->getExportButton());
+
+    const auto message = page.waitForOutcome();
+    EXPECT_EQ (message.icon, Dialogs::Icon::WarningIcon);
+    EXPECT_EQ (message.title, "Some Characters Not Printed");
+    EXPECT_EQ (message.text,
+               juce::String::fromUTF8 ("Your PDF was written, but its fonts cannot print these characters, which show as \"?\":\n\n"
+                                       "my report.pdf, Artist: \xc5\x8d (U+014D)\n"
+                                       "my report.pdf, Song/Title: \xe6\x97\xa5 (U+65E5), \xe6\x9c\xac (U+672C), \xe8\xaa\x9e (U+8A9E)\n"
+                                       "my report.pdf, Participant 1, Name: \xf0\x9f\x8e\xb5 (U+1F3B5)\n")
+                   + "my report.pdf, Participant 2, Name: " + juce::String::fromUTF8 ("\xf0\x9f\x8e\xb5 (U+1F3B5)\n")
+                   + [&]
+                     {
+                         juce::StringArray more;
+                         for (int i = 3; i <= 10; ++i)
+                             more.add ("my report.pdf, Participant " + juce::String (i) + ", Name: " + juce::String::fromUTF8 ("\xf0\x9f\x8e\xb5 (U+1F3B5)"));
+                         return more.joinIntoString ("\n");
+                     }()
+                   + "\n... and 4 more fields");
+    expectReport (target, { "K?ji", "??? Night", juce::String::fromUTF8 ("Caf\xc3\xa9"), "Ada ? 14" });
+
+    // The next run tells only of its own reports.
+    const auto out = home.getChildFile ("out");
+    ASSERT_TRUE (out.createDirectory());
+    page.dialogs->answerDirectoryChooser (out);
+    click (page.button ("EXPORT ALL REPORTS"));
+    const auto both = page.waitForOutcome();
+    EXPECT_EQ (both.title, "Some Characters Not Printed");
+    EXPECT_TRUE (both.text.contains (juce::String::fromUTF8 ("\n\nK\xc5\x8dji - \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e Night.pdf, Artist: ")))
+        << both.text;
+    EXPECT_FALSE (both.text.contains ("Ada Lane")) << both.text;
+
+    page.select ({ writeRin (home, "plain.rin", "Ada Lane", "Night Drive") });
+    page.dialogs->answerDirectoryChooser (out);
+    page.dialogs->answerQuestion (true);
+    click (page.button ("EXPORT ALL REPORTS"));
+    EXPECT_EQ (page.waitForOutcome(), success);
+}
+
 TEST (ReportsContent, ExportWithoutRowsWritesNothingAndWarns)
 {
     Page page;

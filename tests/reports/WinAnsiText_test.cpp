@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST (WinAnsiText, ConvertsToTheBytesOfTheDeclaredEncoding)
 {
     struct Case { const char* name; juce::String text; std::string expected; };
@@ -20,5 +22,35 @@ TEST (WinAnsiText, ConvertsToTheBytesOfTheDeclaredEncoding)
     {
         SCOPED_TRACE (c.name);
         EXPECT_EQ (toWinAnsi (c.text), c.expected);
+    }
+}
+
+TEST (WinAnsiText, UnprintableCharactersAreThoseThatBecomeQuestionMarksEachOnce)
+{
+    struct Case { const char* name; const char* text; const char* missing; };
+    const Case cases[] = {
+        { "ASCII and a real question mark",  "Why? Because.",                                      "" },
+        { "Latin-1 and the encoding's extras", "Caf\xc3\xa9 \xe2\x80\x94 \xe2\x82\xac \xc5\x92",          "" },
+        { "letters outside the encoding",    "K\xc5\x8dji \xc5\x8c \xc5\x8d",                          "\xc5\x8d\xc5\x8c" },
+        { "CJK and emoji",                   "\xe6\x97\xa5\xf0\x9f\x8e\xb5\xe6\x97\xa5",                  "\xe6\x97\xa5\xf0\x9f\x8e\xb5" },
+        { "a control character of Latin-1", "a\xc2\x85" "b",                                       "\xc2\x85" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto text = juce::String::fromUTF8 (c.text);
+        EXPECT_EQ (unprintableCharacters (text), juce::String::fromUTF8 (c.missing));
+
+        // Exactly these characters print as "?".
+        const auto missing = juce::String::fromUTF8 (c.missing);
+        const auto bytes = toWinAnsi (text);
+        std::ptrdiff_t marks = 0;
+
+        for (auto ch : text)
+            if (ch == '?' || missing.containsChar (ch))
+                ++marks;
+
+        EXPECT_EQ (std::count (bytes.begin(), bytes.end(), '?'), marks);
     }
 }
