@@ -149,6 +149,10 @@ RecordingEditor::~RecordingEditor()
 //==============================================================================
 void RecordingEditor::setRecordingDetails (const RecordingDetails& d)
 {
+    // Some rows keep their boxes when the value is empty (a date without a
+    // year), so they must start empty.
+    clearFields();
+
     artistNameField.getEditor()->setText (d.artistName, false);
     songNameField.getEditor()->setText (d.title, false);
     isrcField.getEditor()->setText (d.isrc, false);

@@ -28,7 +28,9 @@ public:
     ~RecordingEditor() override;
 
     //==============================================================================
-    /** Shows a record in the form, without text-change messages. */
+    /** Shows a record in the form, without text-change messages. The form is
+        emptied first, so nothing of a record shown before stays behind in a
+        field that this record leaves empty. */
     void setRecordingDetails (const RecordingDetails& details);
 
     /** A new record built from the form; fields the form does not show stay empty. */

@@ -1,0 +1,171 @@
+#include "app/Application.h"
+#include "app/MainComponent.h"
+#include "app/MainWindow.h"
+#include "documents/RinWriter.h"
+#include "editor/RecentProjectButton.h"
+#include "support/ClientStandin.h"
+#include "support/ComponentSearch.h"
+#include "support/MessageLoop.h"
+#include "support/RinFixtures.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TemporaryFolder.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+// What the editor shows after a file depends on that file alone, whatever was
+// shown before it and whichever way the file reached the window.
+namespace
+{
+    /** The application started in this process with its editor page shown. */
+    class RunningApplication
+    {
+    public:
+        explicit RunningApplication (ScriptedDialogs& scripted) : dialogs (scripted)
+        {
+            application.start ({ "--enable-tests" });
+            main = application.getMainWindow()->getMainComponent();
+
+            // The pages select their first page once they exist; the editor is
+            // chosen after that, as a user would.
+            pumpUntil ([&] { return main->arePagesBuilt() && main->getHeader().getPageHeading() == "Published Credits"; });
+            click (*main->getNavigationButton ("Prepare Credits"));
+            pumpUntil ([&] { return main->getPageViewport().getViewedComponent() == &page(); });
+        }
+
+        ~RunningApplication()
+        {
+            application.shutdown();
+        }
+
+        EditorContainer& page() { return main->getEditorPage(); }
+
+        void clickPageButton (const juce::String& id)
+        {
+            click (requireComponent<juce::Button> (page(), id));
+            settle();
+        }
+
+        void load (const juce::Array<juce::File>& files)
+        {
+            dialogs.answerOpenChooser (files);
+            clickPageButton ("Load RIN(s)");
+        }
+
+        void clickRow (const juce::String& name)
+        {
+            for (auto* row : findAllComponents<RecentProjectButton> (page()))
+            {
+                if (row->getName() == name)
+                {
+                    click (*row);
+                    settle();
+                    return;
+                }
+            }
+
+            ADD_FAILURE() << "no row " << name;
+        }
+
+        void handOver (const juce::File& file)
+        {
+            application.anotherInstanceStartedWith ({ file.getFullPathName() });
+            settle();
+        }
+
+        /** The document that saving what the page holds would write. */
+        juce::String writtenDocument()
+        {
+            return RinWriter (page().getCurrentRecording()).toText();
+        }
+
+        /** Lets the boxes' posted change messages arrive. */
+        static void settle()
+        {
+            for (int i = 0; i < 5; ++i)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+
+        Application application;
+        MainComponent* main = nullptr;
+
+    private:
+        ScriptedDialogs& dialogs;
+    };
+
+    /** A file that fills every field against one that fills only the two
+        required ones. */
+    struct FullAndNearlyEmpty
+    {
+        FullAndNearlyEmpty()
+        {
+            Recording nearlyEmpty;
+            nearlyEmpty.details = RecordingDetails ("Bo Quiet", "Hush");
+            EXPECT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (full));
+            EXPECT_TRUE (RinWriter (nearlyEmpty).writeToFile (sparse));
+        }
+
+        TemporaryFolder folder;
+        juce::File full { folder.getFolder().getChildFile ("full.rin") };
+        juce::File sparse { folder.getFolder().getChildFile ("sparse.rin") };
+    };
+}
+
+//==============================================================================
+TEST (ShownFile, WhatTheEditorHoldsAfterAFileDependsOnThatFileAlone)
+{
+    ClientStandin::fresh();
+    TemporaryHome home;
+    FullAndNearlyEmpty files;
+
+    struct Way
+    {
+        const char* name;
+        std::function<void (RunningApplication&, const FullAndNearlyEmpty&)> showFull;
+        std::function<void (RunningApplication&, const FullAndNearlyEmpty&)> showSparse;
+    };
+
+    const Way ways[] = {
+        { "row click",
+          [] (auto& app, auto& f) { app.load ({ f.full, f.sparse }); },
+          [] (auto& app, auto& f) { app.load ({ f.sparse }); app.clickRow ("sparse.rin"); } },
+        { "Load RIN(s)",
+          [] (auto& app, auto& f) { app.load ({ f.full }); },
+          [] (auto& app, auto& f) { app.load ({ f.sparse }); } },
+        { "a file handed over",
+          [] (auto& app, auto& f) { app.load ({ f.full }); },
+          [] (auto& app, auto& f) { app.handOver (f.sparse); } },
+        { "New RIN",
+          [] (auto& app, auto& f) { app.load ({ f.full }); },
+          [] (auto& app, auto&)   { app.clickPageButton ("New RIN"); } },
+    };
+
+    for (const auto& way : ways)
+    {
+        SCOPED_TRACE (way.name);
+        ScriptedDialogs::Installation dialogs;
+        juce::String alone, fullDocument, afterFull;
+
+        {
+            RunningApplication app (dialogs.dialogs());
+            way.showSparse (app, files);
+            alone = app.writtenDocument();
+        }
+
+        {
+            RunningApplication app (dialogs.dialogs());
+            way.showFull (app, files);
+            fullDocument = app.writtenDocument();
+            way.showSparse (app, files);
+            afterFull = app.writtenDocument();
+
+            // What is shown counts as saved: nothing is asked before it is replaced.
+            EXPECT_EQ (app.application.getMainWindow()->askToSaveChanges(),
+                       RinDocumentState::SaveResult::nothingToSave);
+        }
+
+        EXPECT_NE (fullDocument, alone);
+        EXPECT_EQ (afterFull, alone);
+        EXPECT_TRUE (dialogs->questions().empty());
+    }
+}
