@@ -855,6 +855,11 @@ RecentProjectButton* EditorContainer::selectedRow()
 
 void EditorContainer::refreshFileList()
 {
+    // A file that the "modified" question saved to belongs to the record and
+    // row shown while it was asked, so it is bound now: a row click that
+    // asked is about to show another record, before the rebuild runs.
+    takeDocumentFile();
+
     if (rowEventDepth > 0)
     {
         triggerAsyncUpdate();

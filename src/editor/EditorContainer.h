@@ -56,8 +56,10 @@ public:
     bool loadRinFile (const juce::File& file, bool addToList);
 
     /** Rebuilds the loaded-file list from the files and re-selects the row
-        that was on. Asked for while a row's click is being handled, the
-        rebuild runs once that click has been delivered. */
+        that was on. A file that the "modified" question saved to is bound at
+        once to the record and row it was saved from; asked for while a row's
+        click is being handled, the rebuild runs once that click has been
+        delivered. */
     void refreshFileList();
 
     /** Renames the current file to the given name (typed text + ".rin") in

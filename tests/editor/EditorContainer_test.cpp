@@ -249,6 +249,69 @@ TEST (EditorPage, SwitchingRowsWithUnsavedChanges)
     }
 }
 
+TEST (EditorPage, AFileSavedFromTheQuestionOfARowClickBelongsToTheRecordThatWasSaved)
+{
+    // Two rows; the first, never saved, is edited; a click on the second asks,
+    // and OK saves the first record under a chosen name.
+    struct Case { const char* name; bool secondRowHasAFile; };
+    const Case cases[] { { "two new rows", false }, { "a new row and a loaded file", true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
+
+        if (c.secondRowHasAFile)
+            loadFiles (h, dialogs.dialogs(), { files.a1 });
+
+        h.click ("New RIN");
+        const auto firstRow = h.selectedRowName();
+
+        if (! c.secondRowHasAFile)
+            h.click ("New RIN");
+
+        const auto secondRow = c.secondRowHasAFile ? juce::String ("a1.rin") : h.selectedRowName();
+
+        h.clickRow (firstRow);
+        h.type ("Artist Name", "First Artist");
+        h.type ("Song Name", "First Song");
+
+        const auto chosen = home.folder().getChildFile ("X.rin");
+        dialogs->answerQuestion (true);
+        dialogs->answerSaveChooser (chosen);
+        h.clickRow (secondRow);
+        h.pump();
+
+        EXPECT_EQ (readRinFile (chosen).details.title, "First Song");
+        EXPECT_NE (h.page.getCurrentFile(), chosen);
+        EXPECT_TRUE (h.rowNames().contains ("X.rin"));
+        EXPECT_FALSE (h.rowNames().contains (firstRow));
+        EXPECT_EQ (h.text ("Song Name"), c.secondRowHasAFile ? "Alpha One" : "");
+
+        for (auto* row : h.rows())
+        {
+            if (row->getName() == "X.rin")
+            {
+                EXPECT_EQ (row->getPath(), chosen.getFullPathName());
+            }
+        }
+
+        // The record shown now is saved to its own file, never over the first.
+        h.type ("Artist Name", "Second Artist");
+        h.type ("Song Name", "Second Song");
+        const auto second = home.folder().getChildFile ("Y.rin");
+
+        if (! c.secondRowHasAFile)
+            dialogs->answerSaveChooser (second);
+
+        h.click ("Save RIN");
+
+        EXPECT_EQ (readRinFile (chosen).details.title, "First Song");
+        EXPECT_EQ (readRinFile (c.secondRowHasAFile ? files.a1 : second).details.title, "Second Song");
+    }
+}
+
 TEST (EditorPage, ClickOnTheOpenRowReadsTheFileAgain)
 {
     PageWithFiles page;
