@@ -19,6 +19,8 @@ namespace
 
         void showMessage (Icon, const juce::String&, const juce::String&) override {}
         bool askQuestion (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&) override { return false; }
+        Answer askQuestionWithCancel (Icon, const juce::String&, const juce::String&, const juce::String&,
+                                      const juce::String&, const juce::String&) override { return Answer::second; }
         juce::File chooseFileToSave (const juce::String&, const juce::File&, const juce::String&, bool) override { return {}; }
         juce::Array<juce::File> chooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&, bool) override { return files; }
         juce::File chooseDirectory (const juce::String&, const juce::File&) override { return {}; }

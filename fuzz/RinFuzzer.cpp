@@ -19,6 +19,8 @@ namespace
     public:
         void showMessage (Icon, const juce::String&, const juce::String&) override {}
         bool askQuestion (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&) override { std::abort(); }
+        Answer askQuestionWithCancel (Icon, const juce::String&, const juce::String&, const juce::String&,
+                                      const juce::String&, const juce::String&) override { std::abort(); }
         juce::File chooseFileToSave (const juce::String&, const juce::File&, const juce::String&, bool) override { std::abort(); }
         juce::Array<juce::File> chooseFilesToOpen (const juce::String&, const juce::File&, const juce::String&, bool) override { std::abort(); }
         juce::File chooseDirectory (const juce::String&, const juce::File&) override { std::abort(); }

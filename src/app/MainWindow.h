@@ -12,8 +12,8 @@ class MainComponent;
 /** The application's only top-level window. Its content is the MainComponent;
     it owns the state of the RIN file being edited and answers the commands
     768 (offer to save the record shown, if it changed) and 769 (the record
-    shown now counts as saved). Both close paths offer to save first, and a
-    close whose save did not happen leaves the window open. */
+    shown now counts as saved). Both close paths offer to save first; "Cancel",
+    or a save that did not happen, leaves the window open. */
 class MainWindow final : public juce::DocumentWindow
 {
 public:

@@ -29,6 +29,23 @@ public:
                               const juce::String& firstButtonText,
                               const juce::String& secondButtonText) = 0;
 
+    /** The answers of a question that can also be cancelled. */
+    enum class Answer
+    {
+        first,      /**< The first button. */
+        second,     /**< The second button. */
+        cancel      /**< The cancel button, Escape, or the question closed otherwise. */
+    };
+
+    /** A modal question with two answers and a third button that cancels the
+        action that asked. */
+    virtual Answer askQuestionWithCancel (Icon icon,
+                                          const juce::String& title,
+                                          const juce::String& text,
+                                          const juce::String& firstButtonText,
+                                          const juce::String& secondButtonText,
+                                          const juce::String& cancelButtonText) = 0;
+
     /** A modal chooser for one file to write; a default File when dismissed. */
     virtual juce::File chooseFileToSave (const juce::String& title,
                                          const juce::File& initialFileOrDirectory,

@@ -27,6 +27,24 @@ bool JuceDialogs::askQuestion (Icon icon, const juce::String& title, const juce:
     return juce::AlertWindow::showOkCancelBox (icon, title, text, firstButtonText, secondButtonText, nullptr, nullptr);
 }
 
+Dialogs::Answer JuceDialogs::askQuestionWithCancel (Icon icon, const juce::String& title, const juce::String& text,
+                                                     const juce::String& firstButtonText,
+                                                     const juce::String& secondButtonText,
+                                                     const juce::String& cancelButtonText)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // The three-button box gives the third button, Escape and a dismissal the
+    // result 0.
+    switch (juce::AlertWindow::showYesNoCancelBox (icon, title, text, firstButtonText, secondButtonText,
+                                                   cancelButtonText, nullptr, nullptr))
+    {
+        case 1:  return Answer::first;
+        case 2:  return Answer::second;
+        default: return Answer::cancel;
+    }
+}
+
 juce::File JuceDialogs::chooseFileToSave (const juce::String& title, const juce::File& initialFileOrDirectory,
                                           const juce::String& filePatterns, bool warnAboutOverwriting)
 {

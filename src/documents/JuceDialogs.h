@@ -12,6 +12,9 @@ public:
     void showMessage (Icon icon, const juce::String& title, const juce::String& text) override;
     bool askQuestion (Icon icon, const juce::String& title, const juce::String& text,
                       const juce::String& firstButtonText, const juce::String& secondButtonText) override;
+    Answer askQuestionWithCancel (Icon icon, const juce::String& title, const juce::String& text,
+                                  const juce::String& firstButtonText, const juce::String& secondButtonText,
+                                  const juce::String& cancelButtonText) override;
     juce::File chooseFileToSave (const juce::String& title, const juce::File& initialFileOrDirectory,
                                  const juce::String& filePatterns, bool warnAboutOverwriting) override;
     juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initialFileOrDirectory,

@@ -23,7 +23,8 @@ juce::String RinDocumentState::failedSaveText (const juce::File& file, const juc
 
 bool RinDocumentState::mustStop (SaveResult result) noexcept
 {
-    return result == SaveResult::saveFailed || result == SaveResult::saveAsDismissed;
+    return result == SaveResult::cancelled || result == SaveResult::saveFailed
+           || result == SaveResult::saveAsDismissed;
 }
 
 RinDocumentState::RinDocumentState() = default;
@@ -40,12 +41,17 @@ RinDocumentState::SaveResult RinDocumentState::saveIfModified (const Recording& 
     if (digestOf (record) == savedDigest)
         return remember (SaveResult::nothingToSave);
 
-    if (! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon,
-                                      "File has been modified",
-                                      "Save changes to current file?",
-                                      "OK", "Cancel"))
+    const auto answer = Dialogs::get().askQuestionWithCancel (juce::MessageBoxIconType::NoIcon,
+                                                              "File has been modified",
+                                                              "Save changes to current file?",
+                                                              "OK", "Don't Save", "Cancel");
+
+    if (answer == Dialogs::Answer::cancel)
+        return remember (SaveResult::cancelled);
+
+    if (answer == Dialogs::Answer::second)
     {
-        // Asked once: the same changes are not asked about again.
+        // Given up once: the same changes are not asked about again.
         storeDigest (record);
         return remember (SaveResult::discarded);
     }

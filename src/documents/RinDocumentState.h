@@ -18,15 +18,17 @@ class RinDocumentState
 public:
     /** What saveIfModified did.
 
-        saveFailed and saveAsDismissed must stop the action that asked (a new
-        file, loading files, choosing another file, renaming, leaving the
-        editor page, closing the window): the record still holds changes that
-        were not written. Every other result lets the action go on. */
+        cancelled, saveFailed and saveAsDismissed must stop the action that
+        asked (a new file, loading files, choosing another file, renaming,
+        leaving the editor page, closing the window, opening a file handed
+        over): the record still holds changes that were not written. Every
+        other result lets the action go on. */
     enum class SaveResult
     {
         nothingToSave,      /**< The record is as last saved or loaded; nothing was asked. */
         saved,              /**< OK was chosen and the file was written. */
-        discarded,          /**< Cancel was chosen: the changes count as given up. */
+        discarded,          /**< "Don't Save" was chosen: the changes count as given up. */
+        cancelled,          /**< "Cancel" was chosen: nothing happens, the changes stay unsaved. */
         saveFailed,         /**< OK was chosen but the write failed; the user was told. */
         saveAsDismissed     /**< OK was chosen but no file was chosen to save to. */
     };
@@ -46,8 +48,9 @@ public:
 
     /** When the record differs from the saved one, asks "Save changes to
         current file?"; OK saves it to currentFile when that is an existing
-        file, otherwise to a file chosen in "Save RIN As...", and Cancel gives
-        the changes up. */
+        file, otherwise to a file chosen in "Save RIN As...", "Don't Save"
+        gives the changes up, and "Cancel" (or Escape) leaves everything as
+        it is for the asking action to stop. */
     SaveResult saveIfModified (const Recording& record, const juce::File& currentFile);
 
     /** The result of the latest saveIfModified since clearLastResult.

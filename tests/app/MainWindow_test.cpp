@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/MainComponent.h"
+#include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "support/ClientStandin.h"
 #include "support/ComponentSearch.h"
@@ -154,20 +155,23 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
         const char* name;
         bool storeDigestFirst;     // 769 before closing: nothing changed
         bool systemClose;          // the system's close request instead of the close button
-        std::optional<bool> answer;
+        std::optional<Dialogs::Answer> answer;
         int chooser;               // 0 none, 1 a file, 2 a file that cannot be written, 3 dismissed
         int expectedQuits;
         juce::String expectedMessage;
     };
 
+    using Answer = Dialogs::Answer;
     const Case cases[] = {
-        { "unchanged record",        true,  false, {},    0, 1, {} },
-        { "Cancel discards",         false, false, false, 0, 1, {} },
-        { "OK saves",                false, false, true,  1, 1, "Your file was saved." },
-        { "failed save keeps it",    false, false, true,  2, 0, "could not be saved as \"" + folder.getFolder().getChildFile ("failed save keeps it.rin").getFullPathName() + "\".\n\nReason: File too large." },
-        { "dismissed chooser",       false, false, true,  3, 0, {} },
-        { "system close, Cancel",    false, true,  false, 0, 1, {} },
-        { "system close, dismissed", false, true,  true,  3, 0, {} },
+        { "unchanged record",           true,  false, {},             0, 1, {} },
+        { "Don't Save discards",        false, false, Answer::second, 0, 1, {} },
+        { "Cancel keeps the window",    false, false, Answer::cancel, 0, 0, {} },
+        { "OK saves",                   false, false, Answer::first,  1, 1, "Your file was saved." },
+        { "failed save keeps it",       false, false, Answer::first,  2, 0, "could not be saved as \"" + folder.getFolder().getChildFile ("failed save keeps it.rin").getFullPathName() + "\".\n\nReason: File too large." },
+        { "dismissed chooser",          false, false, Answer::first,  3, 0, {} },
+        { "system close, Don't Save",   false, true,  Answer::second, 0, 1, {} },
+        { "system close, Cancel",       false, true,  Answer::cancel, 0, 0, {} },
+        { "system close, dismissed",    false, true,  Answer::first,  3, 0, {} },
     };
 
     for (const auto& c : cases)
@@ -230,6 +234,13 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
         {
             EXPECT_TRUE (target.existsAsFile());
         }
+
+        // A window that stays keeps the edit.
+        if (c.expectedQuits == 0)
+        {
+            EXPECT_EQ (requireComponent<juce::TextEditor> (caseWindow.getMainComponent()->getEditorPage(), "Artist Name").getText(),
+                       "Edited Artist");
+        }
     }
 }
 
@@ -255,25 +266,35 @@ TEST_F (WindowFixture, LeavingTheEditorWithUnsavedChangesThatWereNotSavedKeepsTh
     showEditorPage();
     auto* content = window.getMainComponent();
 
-    dialogs->answerQuestion (true);
-    dialogs->answerSaveChooser (juce::File());
-    content->getNavigationButton ("Settings")->triggerClick();
-    pumpUntil ([&] { return dialogs->questions().size() == 1u && dialogs->unusedAnswers() == 0; });
+    // "Cancel", and OK with the chooser dismissed, both keep the editor.
+    for (auto dismissedSave : { false, true })
+    {
+        SCOPED_TRACE (dismissedSave ? "OK, chooser dismissed" : "Cancel");
+        const auto asked = dialogs->questions().size();
+        dialogs->answerQuestion (dismissedSave ? Dialogs::Answer::first : Dialogs::Answer::cancel);
 
-    EXPECT_EQ (dialogs->questions().size(), 1u);
-    EXPECT_EQ (content->getPageViewport().getViewedComponent(), &content->getEditorPage());
-    EXPECT_TRUE (content->getNavigationButton ("Prepare Credits")->getToggleState());
-    EXPECT_FALSE (content->getNavigationButton ("Settings")->getToggleState());
+        if (dismissedSave)
+            dialogs->answerSaveChooser (juce::File());
 
-    // Selecting the editor again while it is shown asks again; Cancel lets go.
-    dialogs->answerQuestion (false);
+        content->getNavigationButton ("Settings")->triggerClick();
+        pumpUntil ([&] { return dialogs->questions().size() == asked + 1 && dialogs->unusedAnswers() == 0; });
+
+        EXPECT_EQ (dialogs->questions().size(), asked + 1);
+        EXPECT_EQ (content->getPageViewport().getViewedComponent(), &content->getEditorPage());
+        EXPECT_TRUE (content->getNavigationButton ("Prepare Credits")->getToggleState());
+        EXPECT_FALSE (content->getNavigationButton ("Settings")->getToggleState());
+        EXPECT_EQ (requireComponent<juce::TextEditor> (content->getEditorPage(), "Artist Name").getText(), "Edited Artist");
+    }
+
+    // Selecting the editor again while it is shown asks again; "Don't Save" lets go.
+    dialogs->answerQuestion (Dialogs::Answer::second);
     content->getNavigationButton ("Prepare Credits")->triggerClick();
-    pumpFor (30);
-    EXPECT_EQ (dialogs->questions().size(), 2u);
+    pumpUntil ([&] { return dialogs->unusedAnswers() == 0; });
+    EXPECT_EQ (dialogs->questions().size(), 3u);
 
     content->getNavigationButton ("Settings")->triggerClick();
-    pumpFor (30);
-    EXPECT_EQ (dialogs->questions().size(), 2u);
+    pumpUntil ([&] { return content->getPageViewport().getViewedComponent()->getComponentID() == "Settings"; });
+    EXPECT_EQ (dialogs->questions().size(), 3u);
     EXPECT_EQ (content->getPageViewport().getViewedComponent()->getComponentID(), "Settings");
 }
 
@@ -320,27 +341,102 @@ TEST_F (WindowFixture, RenameBoxDisablesTheWindowAndRenamesTheCurrentFileOnOk)
     EXPECT_TRUE (dialogs->questions().empty());
 }
 
-TEST_F (WindowFixture, QuitArrivingWhileTheQuestionIsOpenWaitsForItsAnswer)
+TEST_F (WindowFixture, AQuitRequestAsksAndCancelKeepsTheWindowAndTheEdit)
 {
-    showEditorPage();
+    // A quit from outside the window (a signal, the session ending), asked
+    // for with no question open or while the question of another action is.
+    using Answer = Dialogs::Answer;
+    struct Case { const char* name; bool whileAsking; std::vector<Answer> answers; int quits; };
+    const Case cases[] = {
+        { "OK is given",                     false, { Answer::first },                  1 },
+        { "Don't Save",                      false, { Answer::second },                 1 },
+        { "Cancel",                          false, { Answer::cancel },                 0 },
+        { "while asking, Don't Save",        true,  { Answer::second },                 1 },
+        { "while asking, Cancel twice",      true,  { Answer::cancel, Answer::cancel }, 0 },
+        { "while asking, Cancel then OK",    true,  { Answer::cancel, Answer::first },  1 },
+    };
 
-    // The quit comes in while the question is open: the scripted question
-    // hands the request in before it answers.
-    dialogs->answerQuestion (false);
-    bool quitRequestedInside = false;
-    dialogs->beforeNextQuestion ([&]
+    for (const auto& c : cases)
     {
-        EXPECT_TRUE (window.isAskingToSave());
-        window.requestQuit();
-        quitRequestedInside = true;
-    });
+        SCOPED_TRACE (c.name);
+        const auto song = folder.getFolder().getChildFile (juce::String (c.name) + ".rin");
+        ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
 
-    window.handleCommandMessage (MainWindow::saveIfModifiedCommand);
-    EXPECT_TRUE (quitRequestedInside);
-    EXPECT_EQ (quits, 0);
+        MainWindow caseWindow ("Vellum Publisher");
+        int caseQuits = 0;
+        caseWindow.onQuit = [&] { ++caseQuits; };
+        pumpFor (30);
+        showEditorAndEdit (caseWindow);
+        auto& page = caseWindow.getMainComponent()->getEditorPage();
+        page.loadRinFile (song, true);
+        requireComponent<juce::TextEditor> (page, "Artist Name").setText ("Edited Artist", false);
 
-    // After the answer the quit goes on, without a second question.
-    pumpFor (50);
-    EXPECT_EQ (quits, 1);
+        const auto asked = dialogs->questions().size();
+
+        for (auto answer : c.answers)
+            dialogs->answerQuestion (answer);
+
+        if (c.whileAsking)
+        {
+            // The scripted question hands the request in before it answers.
+            dialogs->beforeNextQuestion ([&]
+            {
+                EXPECT_TRUE (caseWindow.isAskingToSave());
+                caseWindow.requestQuit();
+            });
+
+            caseWindow.handleCommandMessage (MainWindow::saveIfModifiedCommand);
+            EXPECT_EQ (caseQuits, 0) << "the quit waits for the answer";
+        }
+        else
+        {
+            caseWindow.requestQuit();
+        }
+
+        pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && (caseQuits > 0 || c.quits == 0); }, 5000);
+
+        EXPECT_EQ (caseQuits, c.quits);
+        EXPECT_EQ (dialogs->questions().size() - asked, c.answers.size());
+        EXPECT_EQ (readRinFile (song).details.artistName == "Edited Artist", c.answers.back() == Answer::first);
+
+        if (c.quits == 0)
+        {
+            EXPECT_EQ (requireComponent<juce::TextEditor> (page, "Artist Name").getText(), "Edited Artist");
+        }
+    }
+}
+
+TEST_F (WindowFixture, CancelInTheQuestionOfTheRenameBoxRenamesNothingAndKeepsTheEdit)
+{
+    const auto song = folder.getFolder().getChildFile ("My Song.rin");
+    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
+
+    showEditorPage();
+    auto* content = window.getMainComponent();
+    auto& page = content->getEditorPage();
+    ASSERT_TRUE (page.loadRinFile (song, true));
+    auto& artist = requireComponent<juce::TextEditor> (page, "Artist Name");
+    artist.setText ("Edited Artist", false);
+
+    auto& box = content->getRenameBox();
+    content->getHeader().getRenameButton().triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return box.isVisible(); }));
+
+    auto& nameEditor = requireComponent<juce::TextEditor> (box, "Rename File");
+    nameEditor.selectAll();
+    nameEditor.insertTextAtCaret ("Final Mix");
+    dialogs->answerQuestion (Dialogs::Answer::cancel);
+    box.getOkButton().triggerClick();
+    pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && content->getPageViewport().isEnabled(); });
+
     EXPECT_EQ (dialogs->questions().size(), 1u);
+    EXPECT_TRUE (song.existsAsFile());
+    EXPECT_FALSE (folder.getFolder().getChildFile ("Final Mix.rin").exists());
+    EXPECT_EQ (readRinFile (song).details.artistName, "Ada Lane");
+    EXPECT_EQ (page.getCurrentFile(), song);
+    EXPECT_EQ (artist.getText(), "Edited Artist");
+
+    // Still unsaved: asked again.
+    dialogs->answerQuestion (Dialogs::Answer::cancel);
+    EXPECT_EQ (window.askToSaveChanges(), RinDocumentState::SaveResult::cancelled);
 }

@@ -13,6 +13,7 @@ namespace
 {
     using SaveResult = RinDocumentState::SaveResult;
     using Message = ScriptedDialogs::Message;
+    using Answer = Dialogs::Answer;
 
     const Message savedMessage { juce::MessageBoxIconType::NoIcon, "Success!", "Your file was saved." };
     Message failedMessage (const juce::File& file, const char* reason)
@@ -84,7 +85,7 @@ TEST (RinDocumentState, AsksExactlyWhenAFieldThatTheFileKeepsChanged)
         c.edit (record);
 
         if (c.asks)
-            dialogs->answerQuestion (false);
+            dialogs->answerQuestion (Answer::second);
 
         const auto result = state.saveIfModified (record, {});
         EXPECT_EQ (result, c.asks ? SaveResult::discarded : SaveResult::nothingToSave);
@@ -96,7 +97,8 @@ TEST (RinDocumentState, AsksExactlyWhenAFieldThatTheFileKeepsChanged)
             EXPECT_EQ (dialogs->questions()[0].title, "File has been modified");
             EXPECT_EQ (dialogs->questions()[0].text, "Save changes to current file?");
             EXPECT_EQ (dialogs->questions()[0].firstButton, "OK");
-            EXPECT_EQ (dialogs->questions()[0].secondButton, "Cancel");
+            EXPECT_EQ (dialogs->questions()[0].secondButton, "Don't Save");
+            EXPECT_EQ (dialogs->questions()[0].cancelButton, "Cancel");
         }
     }
 }
@@ -107,9 +109,9 @@ TEST (RinDocumentState, BeforeAnyStoredDigestEveryRecordCountsAsChanged)
     ScriptedDialogs::Installation dialogs;
     RinDocumentState state;
 
-    dialogs->answerQuestion (false);
+    dialogs->answerQuestion (Answer::second);
     EXPECT_EQ (state.saveIfModified (Recording(), {}), SaveResult::discarded);
-    EXPECT_EQ (state.saveIfModified (Recording(), {}), SaveResult::nothingToSave) << "Cancel is not asked about again";
+    EXPECT_EQ (state.saveIfModified (Recording(), {}), SaveResult::nothingToSave) << "\"Don't Save\" is not asked about again";
 }
 
 //==============================================================================
@@ -119,7 +121,7 @@ TEST (RinDocumentState, TheAnswerDecidesWhatHappensAndWhetherTheCallerMayGoOn)
     {
         const char* name;
         bool currentFileExists;
-        bool answerOk;
+        Answer answer;
         std::optional<juce::String> chosenName;   // the Save As answer; empty text dismisses
         bool writesFail;
         SaveResult expected;
@@ -129,12 +131,14 @@ TEST (RinDocumentState, TheAnswerDecidesWhatHappensAndWhetherTheCallerMayGoOn)
     };
 
     const Case cases[] = {
-        { "OK saves the current file",        true,  true,  std::nullopt,                     false, SaveResult::saved,           nullptr,             "current.rin", false },
-        { "Cancel discards",                  true,  false, std::nullopt,                     false, SaveResult::discarded,       nullptr,             "",            false },
-        { "OK on a new record saves as",      false, true,  juce::String ("new.rin"),         false, SaveResult::saved,           nullptr,             "new.rin",     false },
-        { "dismissed chooser stops",          false, true,  juce::String(),                   false, SaveResult::saveAsDismissed, nullptr,             "",            true },
-        { "failed write stops",               true,  true,  std::nullopt,                     true,  SaveResult::saveFailed,      "File too large",    "",            true },
-        { "failed save as stops",             false, true,  juce::String ("blocker/new.rin"), false, SaveResult::saveFailed,      "Not a directory",   "",            true },
+        { "OK saves the current file",        true,  Answer::first,  std::nullopt,                     false, SaveResult::saved,           nullptr,           "current.rin", false },
+        { "Don't Save discards",              true,  Answer::second, std::nullopt,                     false, SaveResult::discarded,       nullptr,           "",            false },
+        { "Cancel stops and keeps it",        true,  Answer::cancel, std::nullopt,                     false, SaveResult::cancelled,       nullptr,           "",            true },
+        { "Cancel on a new record",           false, Answer::cancel, std::nullopt,                     false, SaveResult::cancelled,       nullptr,           "",            true },
+        { "OK on a new record saves as",      false, Answer::first,  juce::String ("new.rin"),         false, SaveResult::saved,           nullptr,           "new.rin",     false },
+        { "dismissed chooser stops",          false, Answer::first,  juce::String(),                   false, SaveResult::saveAsDismissed, nullptr,           "",            true },
+        { "failed write stops",               true,  Answer::first,  std::nullopt,                     true,  SaveResult::saveFailed,      "File too large",  "",            true },
+        { "failed save as stops",             false, Answer::first,  juce::String ("blocker/new.rin"), false, SaveResult::saveFailed,      "Not a directory", "",            true },
     };
 
     for (const auto& c : cases)
@@ -159,7 +163,7 @@ TEST (RinDocumentState, TheAnswerDecidesWhatHappensAndWhetherTheCallerMayGoOn)
         auto record = original;
         record.details.title = "Edited";
 
-        dialogs->answerQuestion (c.answerOk);
+        dialogs->answerQuestion (c.answer);
         if (c.chosenName)
             dialogs->answerSaveChooser (c.chosenName->isEmpty() ? juce::File() : folder.getChildFile (*c.chosenName));
 
@@ -173,7 +177,7 @@ TEST (RinDocumentState, TheAnswerDecidesWhatHappensAndWhetherTheCallerMayGoOn)
         }
 
         EXPECT_EQ (result, c.expected);
-        EXPECT_EQ (RinDocumentState::mustStop (result), c.expected == SaveResult::saveFailed || c.expected == SaveResult::saveAsDismissed);
+        EXPECT_EQ (RinDocumentState::mustStop (result), c.stillChanged);
         std::vector<Message> expectedMessages;
         if (c.expected == SaveResult::saved)
             expectedMessages.push_back (savedMessage);
@@ -199,7 +203,7 @@ TEST (RinDocumentState, TheAnswerDecidesWhatHappensAndWhetherTheCallerMayGoOn)
 
         // Still changed: the question comes again; clean: nothing is asked.
         if (c.stillChanged)
-            dialogs->answerQuestion (false);
+            dialogs->answerQuestion (Answer::second);
 
         EXPECT_EQ (state.saveIfModified (record, current), c.stillChanged ? SaveResult::discarded : SaveResult::nothingToSave);
     }
@@ -241,7 +245,7 @@ TEST (RinDocumentState, SaveAsAddsTheEndingAndAsksBeforeReplacingThatFile)
         RinDocumentState state;
         const auto record = makeRecording();
 
-        dialogs->answerQuestion (true);
+        dialogs->answerQuestion (Answer::first);
         dialogs->answerSaveChooser (folder.getChildFile (c.chosenName));
         if (c.overwriteAnswer)
             dialogs->answerQuestion (*c.overwriteAnswer);
@@ -293,7 +297,7 @@ TEST (RinDocumentState, TheChooserStartsInTheHomeFolderWithoutAUsableRinDirector
         }
 
         RinDocumentState state;
-        dialogs->answerQuestion (true);
+        dialogs->answerQuestion (Answer::first);
         dialogs->answerSaveChooser ({});
 
         EXPECT_EQ (state.saveIfModified (makeRecording(), home.folder().getChildFile ("gone.rin")), SaveResult::saveAsDismissed);

@@ -9,6 +9,7 @@
 namespace
 {
     using Message = ScriptedDialogs::Message;
+    using Answer = Dialogs::Answer;
     constexpr auto noIcon = juce::MessageBoxIconType::NoIcon;
     constexpr auto warningIcon = juce::MessageBoxIconType::WarningIcon;
 
@@ -213,11 +214,12 @@ TEST (EditorPage, RebuildFollowsTheFilesOnDiskAndDropsFilesThatWent)
 
 TEST (EditorPage, SwitchingRowsWithUnsavedChanges)
 {
-    struct Case { const char* name; bool answerOk; bool writesFail; bool switches; const char* onDiskArtist; };
+    struct Case { const char* name; Answer answer; bool writesFail; bool switches; const char* onDiskArtist; };
     const Case cases[] {
-        { "OK saves", true, false, true, "Changed" },
-        { "Cancel discards", false, false, true, "Artist" },
-        { "failed save keeps everything", true, true, false, "Artist" },
+        { "OK saves", Answer::first, false, true, "Changed" },
+        { "Don't Save discards", Answer::second, false, true, "Artist" },
+        { "Cancel keeps everything", Answer::cancel, false, false, "Artist" },
+        { "failed save keeps everything", Answer::first, true, false, "Artist" },
     };
 
     for (const auto& c : cases)
@@ -230,7 +232,7 @@ TEST (EditorPage, SwitchingRowsWithUnsavedChanges)
         ASSERT_EQ (h.page.getCurrentFile(), files.a1);
         h.type ("Artist Name", "Changed");
 
-        dialogs->answerQuestion (c.answerOk);
+        dialogs->answerQuestion (c.answer);
         {
             std::unique_ptr<ScopedFileSizeLimit> limit;
             if (c.writesFail)
@@ -246,6 +248,36 @@ TEST (EditorPage, SwitchingRowsWithUnsavedChanges)
         EXPECT_EQ (h.selectedRowName(), c.switches ? "a2.rin" : "a1.rin");
         EXPECT_EQ (h.text ("Artist Name"), c.switches ? "Artist" : "Changed");
         EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin" }));
+    }
+}
+
+TEST (EditorPage, CancelInTheQuestionOfNewOrLoadDoesNothingAndTheNextActionAsksAgain)
+{
+    for (const auto* action : { "New RIN", "Load RIN(s)" })
+    {
+        SCOPED_TRACE (action);
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
+
+        loadFiles (h, dialogs.dialogs(), { files.a1 });
+        h.type ("Artist Name", "Changed");
+
+        // No chooser follows the answer: the scripted dialogs would fail on one.
+        dialogs->answerQuestion (Answer::cancel);
+        h.click (action);
+
+        EXPECT_EQ (questionTitles (dialogs.dialogs()), juce::StringArray ("File has been modified"));
+        EXPECT_EQ (h.rowNames(), juce::StringArray ("a1.rin"));
+        EXPECT_EQ (h.selectedRowName(), "a1.rin");
+        EXPECT_EQ (h.page.getCurrentFile(), files.a1);
+        EXPECT_EQ (h.text ("Artist Name"), "Changed");
+        EXPECT_EQ (readRinFile (files.a1).details.artistName, "Artist");
+
+        // Still unsaved: switching to a new file asks again.
+        dialogs->answerQuestion (Answer::second);
+        h.click ("New RIN");
+        EXPECT_EQ (dialogs->questions().size(), 2u);
+        EXPECT_EQ (h.text ("Artist Name"), "");
     }
 }
 
@@ -278,7 +310,7 @@ TEST (EditorPage, AFileSavedFromTheQuestionOfARowClickBelongsToTheRecordThatWasS
         h.type ("Song Name", "First Song");
 
         const auto chosen = home.folder().getChildFile ("X.rin");
-        dialogs->answerQuestion (true);
+        dialogs->answerQuestion (Answer::first);
         dialogs->answerSaveChooser (chosen);
         h.clickRow (secondRow);
         h.pump();
@@ -327,13 +359,15 @@ TEST (EditorPage, ClickOnTheOpenRowReadsTheFileAgain)
 
 TEST (EditorPage, CloseAllAndClosingTheLastRowAskAboutChangesFirst)
 {
-    struct Case { const char* name; bool viaCloseIcon; bool answerOk; bool writesFail; bool emptied; };
+    struct Case { const char* name; bool viaCloseIcon; Answer answer; bool writesFail; bool emptied; };
     const Case cases[] {
-        { "close all, Cancel", false, false, false, true },
-        { "close all, OK", false, true, false, true },
-        { "close all, failed save", false, true, true, false },
-        { "last close icon, Cancel", true, false, false, true },
-        { "last close icon, failed save", true, true, true, false },
+        { "close all, Don't Save", false, Answer::second, false, true },
+        { "close all, OK", false, Answer::first, false, true },
+        { "close all, Cancel", false, Answer::cancel, false, false },
+        { "close all, failed save", false, Answer::first, true, false },
+        { "last close icon, Don't Save", true, Answer::second, false, true },
+        { "last close icon, Cancel", true, Answer::cancel, false, false },
+        { "last close icon, failed save", true, Answer::first, true, false },
     };
 
     for (const auto& c : cases)
@@ -344,7 +378,7 @@ TEST (EditorPage, CloseAllAndClosingTheLastRowAskAboutChangesFirst)
 
         loadFiles (h, dialogs.dialogs(), { files.a1 });
         h.type ("Song Name", "Edited");
-        dialogs->answerQuestion (c.answerOk);
+        dialogs->answerQuestion (c.answer);
         {
             std::unique_ptr<ScopedFileSizeLimit> limit;
             if (c.writesFail)
@@ -361,7 +395,7 @@ TEST (EditorPage, CloseAllAndClosingTheLastRowAskAboutChangesFirst)
         EXPECT_EQ (h.rowNames().isEmpty(), c.emptied);
         EXPECT_EQ (h.text ("Song Name"), c.emptied ? "" : "Edited");
         EXPECT_EQ (h.page.getCurrentFile(), c.emptied ? juce::File() : files.a1);
-        EXPECT_EQ (readRinFile (files.a1).details.title, c.answerOk && ! c.writesFail ? "Edited" : "Alpha One");
+        EXPECT_EQ (readRinFile (files.a1).details.title, c.answer == Answer::first && ! c.writesFail ? "Edited" : "Alpha One");
     }
 }
 
@@ -713,7 +747,7 @@ TEST (EditorPage, AddToAllLoadedRinsFromAParticipantTellsTheOutcome)
     EXPECT_EQ (a2[1].name, "New Name");
     EXPECT_EQ (dialogs->messages(), std::vector<Message> ({ { noIcon, "Success!", "This participant was added to all selected RINs" } }));
 
-    dialogs->answerQuestion (false);
+    dialogs->answerQuestion (Answer::second);
     h.click ("New RIN");
     h.click ("Participants");
     h.click ("Add Participant");

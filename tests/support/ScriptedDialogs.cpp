@@ -6,6 +6,7 @@
 #include <utility>
 
 void ScriptedDialogs::answerQuestion (bool chooseFirstButton)               { std::lock_guard l (lock); answers.push_back (chooseFirstButton); }
+void ScriptedDialogs::answerQuestion (Answer answer)                        { std::lock_guard l (lock); answers.push_back (answer); }
 void ScriptedDialogs::answerSaveChooser (const juce::File& file)             { std::lock_guard l (lock); answers.push_back (SaveAnswer { file }); }
 void ScriptedDialogs::answerOpenChooser (const juce::Array<juce::File>& f)   { std::lock_guard l (lock); answers.push_back (OpenAnswer { f }); }
 void ScriptedDialogs::answerDirectoryChooser (const juce::File& directory)   { std::lock_guard l (lock); answers.push_back (DirectoryAnswer { directory }); }
@@ -55,20 +56,33 @@ void ScriptedDialogs::showMessage (Icon icon, const juce::String& title, const j
     messageArrived.notify_all();
 }
 
-bool ScriptedDialogs::askQuestion (Icon, const juce::String& title, const juce::String& text,
-                                   const juce::String& firstButtonText, const juce::String& secondButtonText)
+void ScriptedDialogs::recordQuestion (Question question)
 {
     {
         std::lock_guard l (lock);
-        askedQuestions.push_back ({ title, text, firstButtonText, secondButtonText });
+        askedQuestions.push_back (std::move (question));
     }
 
     // Runs while the question counts as open, as a real modal loop would let
     // other messages in.
     if (auto whileOpen = std::exchange (questionOpenHook, nullptr))
         whileOpen();
+}
 
+bool ScriptedDialogs::askQuestion (Icon, const juce::String& title, const juce::String& text,
+                                   const juce::String& firstButtonText, const juce::String& secondButtonText)
+{
+    recordQuestion ({ title, text, firstButtonText, secondButtonText, {} });
     return takeAnswer<bool> ("question \"" + title + "\": " + text).value_or (false);
+}
+
+Dialogs::Answer ScriptedDialogs::askQuestionWithCancel (Icon, const juce::String& title, const juce::String& text,
+                                                        const juce::String& firstButtonText,
+                                                        const juce::String& secondButtonText,
+                                                        const juce::String& cancelButtonText)
+{
+    recordQuestion ({ title, text, firstButtonText, secondButtonText, cancelButtonText });
+    return takeAnswer<Answer> ("question \"" + title + "\": " + text).value_or (Answer::cancel);
 }
 
 juce::File ScriptedDialogs::chooseFileToSave (const juce::String& title, const juce::File& initialFileOrDirectory,

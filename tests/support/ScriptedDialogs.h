@@ -36,11 +36,15 @@ public:
         }
     };
 
-    struct Question { juce::String title, text, firstButton, secondButton; };
+    /** A question as it was asked; cancelButton is empty for a question of two buttons. */
+    struct Question { juce::String title, text, firstButton, secondButton, cancelButton; };
 
     //==============================================================================
-    /** Queues the answer to the next question: true picks the first button. */
+    /** Queues the answer to the next question of two buttons: true picks the first. */
     void answerQuestion (bool chooseFirstButton);
+
+    /** Queues the answer to the next question that can be cancelled. */
+    void answerQuestion (Answer answer);
 
     /** Queues the file that the next save chooser returns (a default File dismisses it). */
     void answerSaveChooser (const juce::File& file);
@@ -84,6 +88,9 @@ public:
     void showMessage (Icon icon, const juce::String& title, const juce::String& text) override;
     bool askQuestion (Icon icon, const juce::String& title, const juce::String& text,
                       const juce::String& firstButtonText, const juce::String& secondButtonText) override;
+    Answer askQuestionWithCancel (Icon icon, const juce::String& title, const juce::String& text,
+                                  const juce::String& firstButtonText, const juce::String& secondButtonText,
+                                  const juce::String& cancelButtonText) override;
     juce::File chooseFileToSave (const juce::String& title, const juce::File& initialFileOrDirectory,
                                  const juce::String& filePatterns, bool warnAboutOverwriting) override;
     juce::Array<juce::File> chooseFilesToOpen (const juce::String& title, const juce::File& initialFileOrDirectory,
@@ -116,18 +123,20 @@ private:
     struct OpenAnswer { juce::Array<juce::File> files; };
     struct DirectoryAnswer { juce::File directory; };
     struct TextAnswer { std::optional<juce::String> text; };
-    using Answer = std::variant<bool, SaveAnswer, OpenAnswer, DirectoryAnswer, TextAnswer>;
+    using ScriptedAnswer = std::variant<bool, Answer, SaveAnswer, OpenAnswer, DirectoryAnswer, TextAnswer>;
 
     template <typename Kind>
     std::optional<Kind> takeAnswer (const juce::String& what);
 
     mutable std::mutex lock;
     mutable std::condition_variable messageArrived;
-    std::deque<Answer> answers;
+    std::deque<ScriptedAnswer> answers;
     std::vector<Message> shownMessages;
     std::vector<Question> askedQuestions;
     juce::StringArray saveRequests;
     juce::StringArray links;
     std::atomic<bool> linksRefused { false };
     std::function<void()> questionOpenHook;
+
+    void recordQuestion (Question question);
 };
