@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/EventLoopWaker.h"
 #include "app/MainComponent.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
@@ -60,6 +61,7 @@ void Application::start (const juce::StringArray& arguments)
     // Before the window can be seen, so that a quit asked for as soon as it
     // appears still takes the program's own path.
     terminationSignals = std::make_unique<TerminationSignals> ([this] { requestQuit(); });
+    quitWaker = std::make_unique<EventLoopWaker>();
 
     mainWindow = nullptr;
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
@@ -94,6 +96,9 @@ void Application::shutdown()
     if (auto* guard = SingleInstance::getPrimary())
         guard->stopListening();
 
+    stopTimer();
+    handedOver.clear();
+    quitWaker = nullptr;
     terminationSignals = nullptr;
     mainWindow = nullptr;
 
@@ -117,6 +122,9 @@ void Application::systemRequestedQuit()
             modal->exitModalState (0);
 
     quit();
+
+    if (quitWaker != nullptr)
+        quitWaker->wake();
 }
 
 void Application::requestQuit()
@@ -146,7 +154,30 @@ void Application::anotherInstanceStarted (const juce::String& commandLine)
 
 void Application::anotherInstanceStartedWith (const juce::StringArray& arguments)
 {
-    openRinFromArguments (arguments);
+    handedOver.add (arguments);
+    openHandedOverFiles();
+}
+
+void Application::openHandedOverFiles()
+{
+    // A dialog that is open belongs to an action under way (a save choosing
+    // its file, a question about changes); a file opened inside it would
+    // replace the content that action works on.
+    if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+    {
+        startTimer (100);
+        return;
+    }
+
+    stopTimer();
+
+    while (! handedOver.isEmpty())
+        openRinFromArguments (handedOver.removeAndReturn (0));
+}
+
+void Application::timerCallback()
+{
+    openHandedOverFiles();
 }
 
 void Application::openRinFromArguments (const juce::StringArray& arguments)
@@ -156,14 +187,19 @@ void Application::openRinFromArguments (const juce::StringArray& arguments)
     if (file == juce::File() || mainWindow == nullptr)
         return;
 
-    if (auto* content = mainWindow->getMainComponent())
-    {
-        if (auto* prepare = content->getNavigationButton ("Prepare Credits"))
-            prepare->triggerClick();
+    auto* content = mainWindow->getMainComponent();
 
-        content->getEditorPage().loadRinFile (file, true);
-        mainWindow->toFront (true);
-    }
+    if (content == nullptr || RinDocumentState::mustStop (mainWindow->askToSaveChanges()))
+        return;
+
+    // The page is on show before the file is opened, so that the opened
+    // content is declared saved; a click delivered later could come after
+    // the page's own first selection and lose to it.
+    if (auto* prepare = content->getNavigationButton ("Prepare Credits"); prepare != nullptr && ! prepare->getToggleState())
+        prepare->setToggleState (true, juce::sendNotificationSync);
+
+    content->getEditorPage().loadRinFile (file, true);
+    mainWindow->toFront (true);
 }
 
 juce::String Application::localPathOfFileUri (const juce::String& text)

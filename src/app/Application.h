@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class EventLoopWaker;
 class MainWindow;
 class TerminationSignals;
 
@@ -11,7 +12,8 @@ class TerminationSignals;
     window, opens the RIN file named on the command line or handed over by a
     second launch, and quits cleanly when the window closes or the session
     asks it to end. */
-class Application final : public juce::JUCEApplication
+class Application final : public juce::JUCEApplication,
+                          private juce::Timer
 {
 public:
     Application();
@@ -30,20 +32,25 @@ public:
     void start (const juce::StringArray& arguments);
 
     /** Dismisses every modal component, most recent first, then quits. The
-        window's close paths end here once the save question is answered. */
+        window's close paths end here once the save question is answered;
+        the process then ends without waiting for any input. */
     void systemRequestedQuit() override;
 
     /** The command line of a second launch, as one text. */
     void anotherInstanceStarted (const juce::String& commandLine) override;
 
-    /** The arguments of a second launch, its relative paths already resolved. */
+    /** The arguments of a second launch, its relative paths already resolved.
+        While a dialog is open they wait until it has closed: the action that
+        opened it works on the content that the file would replace. */
     void anotherInstanceStartedWith (const juce::StringArray& arguments);
 
     /** A request to end from outside the window (SIGTERM, SIGINT): the window's
         own close path, with its save question. */
     void requestQuit();
 
-    /** Opens the RIN file that the arguments name on the "Prepare Credits" page. */
+    /** Opens the RIN file that the arguments name on the "Prepare Credits"
+        page. Unsaved changes are offered for saving first; "Cancel" keeps
+        them and opens nothing. */
     void openRinFromArguments (const juce::StringArray& arguments);
 
     MainWindow* getMainWindow() const noexcept { return mainWindow.get(); }
@@ -69,9 +76,14 @@ public:
     static void clearUnpersistedSession();
 
 private:
+    void timerCallback() override;
+    void openHandedOverFiles();
+
     std::unique_ptr<juce::Thread> selfTestThread;
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<TerminationSignals> terminationSignals;
+    std::unique_ptr<EventLoopWaker> quitWaker;
+    juce::Array<juce::StringArray> handedOver;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Application)
 };

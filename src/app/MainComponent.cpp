@@ -50,8 +50,14 @@ MainComponent::Pages& MainComponent::getPages()
         resized();
 
         // The first page is selected behind the login view as soon as the
-        // message loop runs.
-        publishedButton.triggerClick();
+        // message loop runs, unless a page was chosen meanwhile (the page of
+        // a file opened from the command line): the chosen page stays.
+        juce::Component::SafePointer<MainComponent> self (this);
+        juce::MessageManager::callAsync ([self]
+        {
+            if (self != nullptr && self->selectedNavigationButton() == nullptr)
+                self->publishedButton.setToggleState (true, juce::sendNotificationSync);
+        });
     }
 
     return *pages;
@@ -145,6 +151,15 @@ std::array<DarkNavigationButton*, 8> MainComponent::navigationButtonsInMemberOrd
 {
     return { &publishedButton, &uploadButton, &prepareButton, &exportButton,
              &recompilationsButton, &settingsButton, &searchButton, &helpButton };
+}
+
+DarkNavigationButton* MainComponent::selectedNavigationButton()
+{
+    for (auto* button : navigationButtonsInMemberOrder())
+        if (button->getToggleState())
+            return button;
+
+    return nullptr;
 }
 
 DarkNavigationButton* MainComponent::getNavigationButton (const juce::String& text)
@@ -547,7 +562,10 @@ void MainComponent::loginSucceeded()
 
     // The last user's search must not filter the new user's list.
     getPages().entries.clearSearch();
-    publishedButton.triggerClick();
+
+    // A file opened from outside behind the login view keeps its page.
+    if (! prepareButton.getToggleState())
+        publishedButton.triggerClick();
 }
 
 void MainComponent::clearUnpersistedSession()

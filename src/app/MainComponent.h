@@ -114,6 +114,9 @@ public:
     /** The navigation button that shows this text, or null. */
     DarkNavigationButton* getNavigationButton (const juce::String& text);
 
+    /** The navigation button that is on, or null before any page was chosen. */
+    DarkNavigationButton* selectedNavigationButton();
+
     /** True from the start of a maintenance check until its result was taken. */
     bool isMaintenanceCheckPending() const { return maintenanceWorker.isThreadRunning() || maintenanceResult.isUpdatePending(); }
 

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/MainComponent.h"
 #include "app/MainWindow.h"
+#include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "editor/RecentProjectButton.h"
 #include "support/ClientStandin.h"
@@ -8,6 +9,7 @@
 #include "support/MessageLoop.h"
 #include "support/RinFixtures.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StoredSession.h"
 #include "support/TemporaryFolder.h"
 #include "support/TemporaryHome.h"
 
@@ -84,6 +86,11 @@ namespace
         {
             for (int i = 0; i < 5; ++i)
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
+
+        juce::TextEditor& artistField()
+        {
+            return requireComponent<juce::TextEditor> (page(), "Artist Name");
         }
 
         Application application;
@@ -167,5 +174,118 @@ TEST (ShownFile, WhatTheEditorHoldsAfterAFileDependsOnThatFileAlone)
         EXPECT_NE (fullDocument, alone);
         EXPECT_EQ (afterFull, alone);
         EXPECT_TRUE (dialogs->questions().empty());
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** Runs the message loop until every message posted so far, and every
+        message those post in turn, has arrived. */
+    void deliverQueuedMessages()
+    {
+        for (int round = 0; round < 3; ++round)
+        {
+            bool arrived = false;
+            juce::MessageManager::callAsync ([&] { arrived = true; });
+            pumpUntil ([&] { return arrived; });
+        }
+    }
+}
+
+TEST (FileFromOutside, AFileHandedOverAsksAboutUnsavedChangesFirst)
+{
+    ClientStandin::fresh();
+    TemporaryHome home;
+    FullAndNearlyEmpty files;
+
+    using Answer = Dialogs::Answer;
+    struct Case { const char* name; Answer answer; bool opens; const char* fullOnDisk; };
+    const Case cases[] = {
+        { "OK saves, then opens",  Answer::first,  true,  "Edited" },
+        { "Don't Save opens",      Answer::second, true,  "Ada Lane" },
+        { "Cancel opens nothing",  Answer::cancel, false, "Ada Lane" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (files.full));
+        ScriptedDialogs::Installation dialogs;
+        RunningApplication app (dialogs.dialogs());
+        app.load ({ files.full });
+        app.artistField().setText ("Edited", false);
+
+        dialogs->answerQuestion (c.answer);
+        app.handOver (files.sparse);
+
+        EXPECT_EQ (dialogs->questions().size(), 1u);
+        EXPECT_EQ (readRinFile (files.full).details.artistName, c.fullOnDisk);
+        EXPECT_EQ (app.page().getCurrentFile(), c.opens ? files.sparse : files.full);
+        EXPECT_EQ (app.artistField().getText(), c.opens ? "Bo Quiet" : "Edited");
+        EXPECT_EQ (app.main->getPageViewport().getViewedComponent(), &app.page());
+    }
+}
+
+TEST (FileFromOutside, AFileHandedOverWhileADialogIsOpenWaitsForItToClose)
+{
+    ClientStandin::fresh();
+    TemporaryHome home;
+    FullAndNearlyEmpty files;
+    ScriptedDialogs::Installation dialogs;
+    RunningApplication app (dialogs.dialogs());
+    app.load ({ files.full });
+
+    // A dialog of an action under way, such as a save's chooser.
+    juce::Component dialog;
+    dialog.enterModalState (false);
+
+    app.handOver (files.sparse);
+    EXPECT_EQ (app.page().getCurrentFile(), files.full);
+
+    dialog.exitModalState (0);
+    EXPECT_TRUE (pumpUntil ([&] { return app.page().getCurrentFile() == files.sparse; }));
+    EXPECT_EQ (app.artistField().getText(), "Bo Quiet");
+}
+
+TEST (FileFromOutside, StartingWithAFileEndsOnItsPage)
+{
+    auto& standin = ClientStandin::fresh();
+    FullAndNearlyEmpty files;
+
+    // Without a session the page waits behind the log-in form; with a kept
+    // session the log-in made at start leaves it in place.
+    for (auto keptSession : { false, true })
+    {
+        SCOPED_TRACE (keptSession ? "kept session" : "log-in form");
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+
+        if (keptSession)
+        {
+            standin.addAccount ("ada@vellum.test", "secret", "Ada", "Lane");
+            const auto session = standin.openSession ("ada@vellum.test");
+            ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+        }
+
+        Application application;
+        application.start ({ "--enable-tests", files.full.getFullPathName() });
+        auto* main = application.getMainWindow()->getMainComponent();
+
+        ASSERT_TRUE (pumpUntil ([&] { return main->arePagesBuilt() && main->getLoginView().isVisible() != keptSession; }));
+        deliverQueuedMessages();
+
+        EXPECT_EQ (main->getPageViewport().getViewedComponent(), &main->getEditorPage());
+        EXPECT_EQ (main->getHeader().getPageHeading(), "Prepare Credits");
+        EXPECT_TRUE (main->getNavigationButton ("Prepare Credits")->getToggleState());
+        EXPECT_FALSE (main->getNavigationButton ("Published Credits")->getToggleState());
+        EXPECT_EQ (main->getEditorPage().getCurrentFile(), files.full);
+        EXPECT_EQ (requireComponent<juce::TextEditor> (main->getEditorPage(), "Artist Name").getText(), "Ada Lane");
+
+        // The file counts as saved: nothing is asked before it is replaced.
+        EXPECT_EQ (application.getMainWindow()->askToSaveChanges(), RinDocumentState::SaveResult::nothingToSave);
+        EXPECT_TRUE (dialogs->questions().empty());
+
+        application.shutdown();
     }
 }
