@@ -4,6 +4,8 @@
 #include "service/ApiWrapper.h"
 #include "service/ServiceAddress.h"
 
+#include <cstdio>
+
 // START_JUCE_APPLICATION spelled out, so that the service's and the maker's
 // addresses are read from the environment and libcurl is set up while the
 // process still runs on one thread and before the application object exists,
@@ -28,8 +30,11 @@ int main (int argc, char* argv[])
         for (int i = 1; i < argc; ++i)
             arguments.add (juce::String::fromUTF8 (argv[i]));
 
-        instance.handOver (SingleInstance::resolveArguments (arguments, juce::File::getCurrentWorkingDirectory()));
-        return 0;
+        if (instance.handOver (SingleInstance::resolveArguments (arguments, juce::File::getCurrentWorkingDirectory())))
+            return 0;
+
+        std::fputs ("Vellum Publisher is already running, but it did not answer; nothing was opened.\n", stderr);
+        return 1;
     }
 
     SingleInstance::setPrimary (&instance);

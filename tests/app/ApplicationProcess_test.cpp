@@ -2,12 +2,14 @@
 #include "app/MainComponent.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
+#include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "support/ClientStandin.h"
 #include "support/ExternalTool.h"
 #include "support/MessageLoop.h"
 #include "support/RinFixtures.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StoredSession.h"
 #include "support/TemporaryFolder.h"
 #include "support/TemporaryHome.h"
 
@@ -25,12 +27,16 @@ namespace
 {
     const juce::String programPath = juce::String (VELLUM_BINARY_DIR) + "/VellumPublisher";
 
-    /** A child process with its own environment and working folder. */
+    /** A child process with its own environment and working folder; its
+        standard error goes to errorOutput when one is given. */
     class Child
     {
     public:
-        Child (const juce::StringArray& arguments, const juce::StringPairArray& environment, const juce::File& folder)
+        Child (const juce::StringArray& arguments, const juce::StringPairArray& environment, const juce::File& folder,
+               const juce::File& errorOutput = {})
         {
+            const auto errorPath = errorOutput.getFullPathName().toStdString();
+
             std::vector<std::string> texts;
             texts.push_back (programPath.toStdString());
 
@@ -68,8 +74,10 @@ namespace
                     ::_exit (127);
 
                 const auto devNull = ::open ("/dev/null", O_WRONLY);
+                const auto errors = errorPath.empty() ? devNull
+                                                      : ::open (errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 ::dup2 (devNull, 1);
-                ::dup2 (devNull, 2);
+                ::dup2 (errors, 2);
                 ::execve (argv[0], argv.data(), envp.data());
                 ::_exit (127);
             }
@@ -191,6 +199,38 @@ namespace
 
         return {};
     }
+
+    /** Runs xdotool on the display; true when it succeeded. */
+    bool xdotool (const juce::String& display, const juce::StringArray& arguments)
+    {
+        juce::StringArray command { "env", "DISPLAY=" + display, "xdotool" };
+        command.addArray (arguments);
+        return runExternalTool (command, 5000).succeeded();
+    }
+
+    /** The colour of one pixel of the screen, as "r,g,b". */
+    juce::String pixelAt (const juce::String& display, juce::Point<int> point)
+    {
+        const auto result = runExternalTool ({ "env", "DISPLAY=" + display, "import", "-window", "root", "-crop",
+                                               "1x1+" + juce::String (point.x) + "+" + juce::String (point.y),
+                                               "-depth", "8", "txt:-" }, 5000);
+        return result.output.fromLastOccurrenceOf ("0,0: (", false, false).upToFirstOccurrenceOf (")", false, false);
+    }
+
+    bool waitUntil (const std::function<bool()>& done, int timeoutMs = 15000)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+        while (! done())
+        {
+            if (juce::Time::getMillisecondCounter() >= end)
+                return false;
+
+            juce::Thread::sleep (50);
+        }
+
+        return true;
+    }
 }
 
 //==============================================================================
@@ -277,4 +317,82 @@ TEST (ApplicationProcess, SecondLaunchOpensItsFileInTheRunningInstancesEditor)
     }
 
     SingleInstance::setPrimary (nullptr);
+}
+
+TEST (ApplicationProcess, ASecondLaunchThatCannotReachTheRunningInstanceSaysSoAndFails)
+{
+    TemporaryHome home;
+    TemporaryFolder work;
+
+    // The running instance holds the lock, but its socket has gone (unlinked
+    // here directly: juce::File takes a socket for a folder).
+    SingleInstance running;
+    ASSERT_TRUE (running.becomePrimary());
+    ASSERT_EQ (::unlink (running.getFolder().getChildFile ("socket").getFullPathName().toRawUTF8()), 0);
+
+    juce::StringPairArray environment;
+    environment.set ("HOME", home.folder().getFullPathName());
+    const auto errors = work.getFolder().getChildFile ("errors.txt");
+
+    Child second (juce::StringArray ("song.rin"), environment, work.getFolder(), errors);
+    EXPECT_EQ (second.waitForExit (10000), 1);
+    EXPECT_EQ (errors.loadFileAsString().trim(),
+               "Vellum Publisher is already running, but it did not answer; nothing was opened.");
+}
+
+TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTheProcessWithoutInput)
+{
+    auto& standin = ClientStandin::fresh();
+    TemporaryHome home;
+    TemporaryFolder work;
+    const auto song = work.getFolder().getChildFile ("song.rin");
+    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
+
+    // A kept session, so that the log-in form goes away by itself.
+    standin.addAccount ("sig@vellum.test", "secret", "Sig", "Term");
+    const auto session = standin.openSession ("sig@vellum.test");
+    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+
+    XServer server (1440, 900);
+    ASSERT_TRUE (server.display.isNotEmpty());
+
+    juce::StringPairArray environment;
+    environment.set ("HOME", home.folder().getFullPathName());
+    environment.set ("DISPLAY", server.display);
+    environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+
+    Child app (juce::StringArray ({ "--enable-tests", "song.rin" }), environment, work.getFolder());
+    const auto window = waitForWindow (server.display, app.pid);
+    ASSERT_FALSE (window.isEmpty());
+
+    // The file's page is shown once the form has gone: the artist field is white.
+    const auto artistField = window.getPosition() + juce::Point<int> (1052, 182);
+    ASSERT_TRUE (waitUntil ([&] { return pixelAt (server.display, artistField) == "255,255,255"; }));
+
+    // Without a window manager nothing gives the window the keyboard focus:
+    // the first click does, the second reaches the field.
+    const auto x = juce::String (artistField.x), y = juce::String (artistField.y);
+    ASSERT_TRUE (xdotool (server.display, { "mousemove", x, y, "click", "1" }));
+    ASSERT_TRUE (xdotool (server.display, { "click", "1" }));
+    ASSERT_TRUE (xdotool (server.display, { "key", "ctrl+a" }));
+    ASSERT_TRUE (xdotool (server.display, { "type", "Edited Artist" }));
+
+    auto questionShown = [&]
+    {
+        return xdotool (server.display, { "search", "--onlyvisible", "--name", "^File has been modified$" });
+    };
+
+    // Escape is "Cancel": the process and the edit stay, and the next signal asks again.
+    app.signal (SIGTERM);
+    ASSERT_TRUE (waitUntil (questionShown));
+    ASSERT_TRUE (xdotool (server.display, { "key", "Escape" }));
+    ASSERT_TRUE (waitUntil ([&] { return ! questionShown(); }));
+
+    app.signal (SIGTERM);
+    ASSERT_TRUE (waitUntil (questionShown));
+
+    // "OK" saves, and the process ends with no further input.
+    ASSERT_TRUE (xdotool (server.display, { "key", "o" }));
+    EXPECT_EQ (app.waitForExit (10000), 0);
+    EXPECT_EQ (readRinFile (song).details.artistName, "Edited Artist");
 }
