@@ -1,4 +1,5 @@
 #include "service/DownloadFiles.h"
+#include "documents/FileWriteError.h"
 #include "documents/FileNameCleaner.h"
 #include "documents/FileNameNumberer.h"
 
@@ -23,10 +24,19 @@ namespace
 juce::File DownloadFiles::createFreeFile (const juce::File& folder,
                                           const juce::String& baseName,
                                           const juce::String& extension,
-                                          FileDescriptor& written)
+                                          FileDescriptor& written,
+                                          juce::Result* whyNot)
 {
+    auto fail = [whyNot] (int errorNumber)
+    {
+        if (whyNot != nullptr)
+            *whyNot = FileWriteError::fromErrorNumber (errorNumber);
+
+        return juce::File();
+    };
+
     if (! folder.isDirectory())
-        return {};
+        return fail (folder.exists() ? ENOTDIR : ENOENT);
 
     const auto base = FileNameCleaner::clean (baseName);
     const auto ending = FileNameCleaner::clean (extension);
@@ -41,7 +51,7 @@ juce::File DownloadFiles::createFreeFile (const juce::File& folder,
         // A cleaned name cannot leave the folder; checked all the same, as
         // "." and ".." are names too.
         if (candidate.getParentDirectory() != folder || candidate.getFileName() != name)
-            return {};
+            return fail (EINVAL);
 
         const auto result = createExclusively (candidate, 0644, written);
 
@@ -49,10 +59,10 @@ juce::File DownloadFiles::createFreeFile (const juce::File& folder,
             return candidate;
 
         if (result != EEXIST)
-            return {};
+            return fail (result);
     }
 
-    return {};
+    return fail (EEXIST);
 }
 
 juce::File DownloadFiles::createPrivateTemporaryFile (const juce::String& suffix, FileDescriptor& written)
@@ -75,12 +85,15 @@ juce::File DownloadFiles::createPrivateTemporaryFile (const juce::String& suffix
     return {};
 }
 
-bool DownloadFiles::copyContent (const juce::File& source, const FileDescriptor& target)
+juce::Result DownloadFiles::copyContent (const juce::File& source, const FileDescriptor& target)
 {
     juce::FileInputStream in (source);
 
-    if (in.failedToOpen() || ! target.truncate())
-        return false;
+    if (in.failedToOpen())
+        return juce::Result::fail ("The downloaded file could not be read again: " + in.getStatus().getErrorMessage());
+
+    if (! target.truncate())
+        return FileWriteError::fromErrno();
 
     juce::HeapBlock<char> buffer (0x8000);
 
@@ -88,13 +101,13 @@ bool DownloadFiles::copyContent (const juce::File& source, const FileDescriptor&
     {
         const auto count = in.read (buffer.get(), 0x8000);
 
-        if (count < 0 || in.getStatus().failed())
-            return false;
+        if (count < 0 || in.getStatus().failed() || (count == 0 && ! in.isExhausted()))
+            return juce::Result::fail ("The downloaded file could not be read again");
 
         if (count == 0)
-            return in.isExhausted();
+            return juce::Result::ok();
 
         if (! target.writeAll (buffer.get(), (size_t) count))
-            return false;
+            return FileWriteError::fromErrno();
     }
 }

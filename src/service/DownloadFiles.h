@@ -14,12 +14,13 @@ struct DownloadFiles
         before the extension. The name is taken by creating the file, so an
         existing file, or one that appears meanwhile, is never replaced. The
         base name is cleaned first. Returns the file, or a default File when
-        none could be made; the descriptor that created it is left in
-        written, open for writing. */
+        none could be made, with the reason in whyNot when it is given; the
+        descriptor that created it is left in written, open for writing. */
     static juce::File createFreeFile (const juce::File& folder,
                                       const juce::String& baseName,
                                       const juce::String& extension,
-                                      FileDescriptor& written);
+                                      FileDescriptor& written,
+                                      juce::Result* whyNot = nullptr);
 
     /** Makes a new, empty file in the system's temporary folder that only its
         owner can read, ending with suffix; a default File when none could be
@@ -28,6 +29,6 @@ struct DownloadFiles
     static juce::File createPrivateTemporaryFile (const juce::String& suffix, FileDescriptor& written);
 
     /** Copies the whole of source into the file open for writing in target;
-        false when that failed. */
-    static bool copyContent (const juce::File& source, const FileDescriptor& target);
+        a failure carries its reason (FileWriteError). */
+    static juce::Result copyContent (const juce::File& source, const FileDescriptor& target);
 };

@@ -1,6 +1,7 @@
 #include "service/DownloadWorkerThread.h"
 
 #include "documents/Dialogs.h"
+#include "documents/FileWriteError.h"
 #include "service/DownloadFiles.h"
 #include "service/LimitedDownloadTask.h"
 #include "service/ServiceLinks.h"
@@ -165,9 +166,13 @@ void DownloadWorkerThread::finished (juce::URL::DownloadTask* finishedTask, bool
     if (downloadSucceeded)
     {
         FileDescriptor saved;
-        targetFile = DownloadFiles::createFreeFile (folder, *name, kind.extension, saved);
+        auto written = juce::Result::ok();
+        targetFile = DownloadFiles::createFreeFile (folder, *name, kind.extension, saved, &written);
 
-        if (targetFile != juce::File() && DownloadFiles::copyContent (tempFile, saved))
+        if (targetFile != juce::File())
+            written = DownloadFiles::copyContent (tempFile, saved);
+
+        if (written.wasOk())
         {
             showMessage (successTitle, kind.successText);
         }
@@ -178,7 +183,7 @@ void DownloadWorkerThread::finished (juce::URL::DownloadTask* finishedTask, bool
                 targetFile.deleteFile();
 
             targetFile = juce::File();
-            showWarningMessage (errorTitle, kind.saveFailedText);
+            showWarningMessage (errorTitle, FileWriteError::describe (kind.saveFailedText, written));
         }
     }
 

@@ -116,7 +116,8 @@ TEST (DownloadAllThread, FailuresSaveNothingAndShowOnlyTheirOwnMessages)
         { "plain http elsewhere",
           [&] { standin.failNext ("rin/album", 1, 200, R"({"archive_link":"http://example.com/a.zip"})"); }, true, false, nullptr, download.folder },
         { "folder that does not exist",
-          [] {}, true, true, "Your RIN files could not be downloaded at this time", download.folder.getChildFile ("gone") },
+          [] {}, true, true, "Your RIN files could not be downloaded at this time\n\nReason: No such file or directory.",
+          download.folder.getChildFile ("gone") },
     };
 
     for (const auto& c : cases)

@@ -42,8 +42,10 @@ TEST (DownloadFiles, FreeFileTakesTheFirstNameNotInUse)
 
     EXPECT_EQ (folder.getChildFile ("3-Song.rin").loadFileAsString(), "mine");
     FileDescriptor none;
-    EXPECT_EQ (DownloadFiles::createFreeFile (folder.getChildFile ("missing"), "a", ".rin", none), juce::File());
+    auto whyNot = juce::Result::ok();
+    EXPECT_EQ (DownloadFiles::createFreeFile (folder.getChildFile ("missing"), "a", ".rin", none, &whyNot), juce::File());
     EXPECT_FALSE (none.isOpen());
+    EXPECT_EQ (whyNot.getErrorMessage(), "No such file or directory");
 }
 
 TEST (DownloadFiles, PrivateTemporaryFileIsNewAndOnlyItsOwnersToRead)

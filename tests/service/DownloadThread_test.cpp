@@ -7,12 +7,14 @@
 #include "service/ServiceReplies.h"
 #include "support/OwnerProbe.h"
 #include "support/RinFixtures.h"
+#include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -373,24 +375,49 @@ TEST (DownloadThread, DeletingTheWorkerEndsARunningDownloadAtOnce)
     EXPECT_TRUE (download.dialogs->messages().empty());
 }
 
-TEST (DownloadThread, FileThatCannotBeSavedIsReportedOnceAndTheTemporaryFileGoes)
+TEST (DownloadThread, FileThatCannotBeSavedIsReportedOnceWithItsReasonAndTheTemporaryFileGoes)
 {
     Download download;
-    download.folder = download.user.home.folder().getChildFile ("gone");
-    DownloadThread worker (&download.owner);
+    const auto chosen = download.folder;
 
-    ASSERT_TRUE (download.run (worker));
-
-    // The download itself succeeded: the owner adds no second warning.
-    EXPECT_TRUE (worker.hasSucceeded());
-    EXPECT_EQ (worker.getTargetFile(), juce::File());
-    EXPECT_FALSE (worker.getTempFile().exists());
-    EXPECT_FALSE (download.folder.exists());
-
-    const std::vector<ScriptedDialogs::Message> expected {
-        { juce::MessageBoxIconType::WarningIcon, "An error occurred", "The file could not be saved to the location specified" }
+    struct Case { const char* name; juce::File folder; bool readOnly; const char* reason; };
+    const Case cases[] = {
+        { "a folder that went", chosen.getChildFile ("gone"), false, "No such file or directory" },
+        { "a read-only folder", chosen, true, "Permission denied" },
     };
-    EXPECT_EQ (download.dialogs->messages(), expected);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        download.folder = c.folder;
+        download.owner.handled = 0;
+        const auto before = download.dialogs->messages().size();
+        DownloadThread worker (&download.owner);
+
+        {
+            // The workers that save are started inside, and keep the restriction.
+            std::optional<ScopedReadOnlyFolder> protect;
+            if (c.readOnly)
+                protect.emplace (chosen);
+
+            ASSERT_TRUE (download.run (worker));
+        }
+
+        // The download itself succeeded: the owner adds no second warning.
+        EXPECT_TRUE (worker.hasSucceeded());
+        EXPECT_EQ (worker.getTargetFile(), juce::File());
+        EXPECT_FALSE (worker.getTempFile().exists());
+        EXPECT_TRUE (download.savedNames().isEmpty());
+
+        const auto messages = download.dialogs->messages();
+        ASSERT_EQ (messages.size(), before + 1);
+        EXPECT_EQ (messages.back(),
+                   (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "An error occurred",
+                                               "The file could not be saved to the location specified\n\nReason: "
+                                                   + juce::String (c.reason) + "." }));
+    }
+
+    EXPECT_FALSE (chosen.getChildFile ("gone").exists());
 }
 
 TEST (DownloadThread, StartsInTheDownloadsFolder)
