@@ -56,7 +56,7 @@ CreditReport::CreditReport (Recording recordingToPrint)
     contentRight = pageWidth - contentLeft;
 }
 
-bool CreditReport::write (const char* path)
+bool CreditReport::write (const char* path, std::string* error)
 {
     if (path == nullptr)
         return false;
@@ -72,8 +72,13 @@ bool CreditReport::write (const char* path)
     drawCredits (recording.participants, continuationPages);
 
     // The last credits page is left open: the writer adds it when it is not empty.
-    std::string error;
-    return pdf.writeToFile (path, error);
+    std::string reason;
+    const auto written = pdf.writeToFile (path, reason);
+
+    if (error != nullptr)
+        *error = reason;
+
+    return written;
 }
 
 std::string CreditReport::formatSourceText (const juce::String& format,

@@ -21,8 +21,9 @@ public:
     explicit CreditReport (Recording recordingToPrint);
 
     /** Lays out every page and writes the file. Returns false when the file
-        cannot be opened, written or closed. */
-    bool write (const char* path);
+        cannot be opened, written or closed, with the reason in error when it
+        is given. */
+    bool write (const char* path, std::string* error = nullptr);
 
     /** Characters of one printed field that the report's fonts cannot show. */
     struct UnprintedCharacters

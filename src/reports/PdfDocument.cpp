@@ -1,9 +1,12 @@
 #include "reports/PdfDocument.h"
+#include "documents/FileDescriptor.h"
+#include "documents/FileWriteError.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -483,35 +486,23 @@ std::string PdfDocument::toPdfText() const
 
 bool PdfDocument::writeToFile (const std::string& path, std::string& error) const
 {
-    // Binary mode keeps every line end a single line feed, so the recorded
-    // offsets stay exact.
-    std::ofstream file (path, std::ios::out | std::ios::binary | std::ios::trunc);
+    // Written through the descriptor as the bytes stand, so the recorded
+    // offsets stay exact and a failure keeps the system's own reason.
+    FileDescriptor file (::open (path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    auto outcome = file.isOpen() ? juce::Result::ok() : FileWriteError::fromErrno();
 
-    if (! file.is_open())
+    if (outcome.wasOk())
     {
-        error = "Could not open file: [" + path + "]";
-        return false;
+        const auto text = toPdfText();
+
+        if (! file.writeAll (text.data(), text.size()))
+            outcome = FileWriteError::fromErrno();
+
+        // Some file systems report a full disk only when the file is closed.
+        if (::close (file.release()) != 0 && outcome.wasOk())
+            outcome = FileWriteError::fromErrno();
     }
 
-    const auto text = toPdfText();
-    file.write (text.data(), (std::streamsize) text.size());
-    file.flush();
-
-    // A full disk shows up at the write or at the flush; some file systems
-    // report it only when the file is closed.
-    if (! file)
-    {
-        error = "Could not write file: [" + path + "]";
-        return false;
-    }
-
-    file.close();
-
-    if (! file)
-    {
-        error = "Could not close file: [" + path + "]";
-        return false;
-    }
-
-    return true;
+    error = outcome.getErrorMessage().toStdString();
+    return outcome.wasOk();
 }

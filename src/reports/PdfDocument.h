@@ -132,8 +132,9 @@ public:
     /** The whole file. */
     std::string toPdfText() const;
 
-    /** Writes the file, replacing any file at the path. Returns false with a
-        message in error when the file cannot be opened, written or closed. */
+    /** Writes the file, replacing any file at the path. Returns false with
+        the system's reason in error (FileWriteError) when the file cannot be
+        opened, written or closed. */
     bool writeToFile (const std::string& path, std::string& error) const;
 
     //==============================================================================

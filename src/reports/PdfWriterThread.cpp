@@ -28,11 +28,12 @@ void PdfWriterThread::loadRinFiles (const juce::Array<juce::File>& files)
 {
     for (const auto& file : files)
     {
-        auto recording = readRinFile (file);
+        juce::String unreadable;
+        auto recording = readRinFile (file, &unreadable);
 
         // A successful read always yields exactly one release; a failed one none.
         const auto readable = recording.albums.size() == 1;
-        queue.push_back ({ std::move (recording), readable });
+        queue.push_back ({ std::move (recording), readable, file.getFileName(), unreadable });
     }
 }
 
@@ -92,6 +93,7 @@ void PdfWriterThread::run()
         return;
 
     bool succeeded = false;
+    failures.clearQuick();
 
     try
     {
@@ -132,8 +134,15 @@ bool PdfWriterThread::writeIntoFolder (const juce::File& folder)
         const auto& job = queue[i];
         const auto& target = targets[i];
 
-        if (! target.isAChildOf (folder) || ! writeOne (job, target))
+        if (job.readable && ! target.isAChildOf (folder))
+        {
+            failures.add ({ target.getFileName(), juce::Result::fail ("Its name would leave the chosen folder") });
             allWritten = false;
+        }
+        else if (! writeOne (job, target))
+        {
+            allWritten = false;
+        }
     }
 
     return allWritten;
@@ -142,12 +151,19 @@ bool PdfWriterThread::writeIntoFolder (const juce::File& folder)
 bool PdfWriterThread::writeOne (const Job& job, const juce::File& target)
 {
     if (! job.readable)
+    {
+        failures.add ({ job.sourceName, juce::Result::fail ("The file could not be read. " + job.unreadableReason) });
         return false;
+    }
 
     CreditReport report (job.recording);
+    std::string error;
 
-    if (! report.write (target.getFullPathName().toRawUTF8()))
+    if (! report.write (target.getFullPathName().toRawUTF8(), &error))
+    {
+        failures.add ({ target.getFileName(), juce::Result::fail (juce::String::fromUTF8 (error.c_str())) });
         return false;
+    }
 
     for (const auto& missing : report.getUnprintedCharacters())
         unprinted.push_back ({ target.getFileName(), missing.field, missing.characters });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/FileWriteError.h"
 #include "model/Recording.h"
 #include "service/ProgressWindowThread.h"
 
@@ -57,11 +58,17 @@ public:
         printed as "?"; read once the run has ended. */
     const std::vector<UnprintedField>& getUnprinted() const noexcept { return unprinted; }
 
+    /** After a run: each report that was not written, and why (the report's
+        file name and the system's reason, or the RIN file's name and why it
+        could not be read). Read it when the owner is told. */
+    const juce::Array<FileWriteError::Failure>& getFailures() const noexcept { return failures; }
+
 private:
     struct Job
     {
         Recording recording;
         bool readable = false;
+        juce::String sourceName, unreadableReason;
     };
 
     static juce::String reportNameOf (const RecordingDetails& details);
@@ -78,6 +85,7 @@ private:
     juce::String path;
     std::vector<Job> queue;
     std::vector<UnprintedField> unprinted;
+    juce::Array<FileWriteError::Failure> failures;
     bool* result;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdfWriterThread)

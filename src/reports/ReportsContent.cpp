@@ -1,6 +1,7 @@
 #include "reports/ReportsContent.h"
 
 #include "documents/Dialogs.h"
+#include "documents/FileWriteError.h"
 #include "documents/SessionConfig.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
@@ -200,8 +201,17 @@ void ReportsContent::handleAsyncUpdate()
                                        + unprinted);
     }
 
+    // Each report not written is named with its reason; a run that failed
+    // before any report (nothing queued, no target) keeps the general text.
+    const auto& failures = writer.getFailures();
+    const auto notWritten = failures.isEmpty()
+        ? juce::String ("An error occurred trying to write the PDF file.  Please make sure the file isn't open in any other programs")
+        : FileWriteError::describe (juce::String ("An error occurred trying to write the PDF ")
+                                        + (failures.size() == 1 ? "file." : "files.") + "\n\nNot written:",
+                                    failures);
+
     showWarningMessage ("An error occurred.",
-                        "An error occurred trying to write the PDF file.  Please make sure the file isn't open in any other programs"
+                        notWritten
                             + (unprinted.isEmpty() ? juce::String()
                                                    : "\n\nIn the reports that were written, these characters could not be printed and show as \"?\":\n\n"
                                                          + unprinted));

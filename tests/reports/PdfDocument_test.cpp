@@ -448,14 +448,14 @@ TEST (PdfWriting, WritesTheFileTextUnchangedAndReplacesAnOldFile)
     EXPECT_EQ (pdf.toPdfText(), before);
 }
 
-TEST (PdfWriting, ReportsEveryFailureWithThePath)
+TEST (PdfWriting, ReportsEveryFailureWithTheSystemsReason)
 {
     TemporaryFolder temp;
     const auto missingFolder = temp.getFolder().getChildFile ("missing").getChildFile ("out.pdf").getFullPathName().toStdString();
 
     PdfDocument small;
 
-    // Large enough that the write itself fails rather than the final flush.
+    // Large enough to take many writes of the system.
     PdfDocument large;
     large.drawImage (large.addImage (solidRows (1000, 1000, { 9, 9, 9 })), 0, 0, 0.1);
 
@@ -463,9 +463,9 @@ TEST (PdfWriting, ReportsEveryFailureWithThePath)
 
     const Case cases[] =
     {
-        { "folder does not exist",          small, missingFolder, "Could not open file: [" + missingFolder + "]" },
-        { "full disk at the flush",         small, "/dev/full",   "Could not write file: [/dev/full]" },
-        { "full disk while writing",        large, "/dev/full",   "Could not write file: [/dev/full]" },
+        { "folder does not exist",          small, missingFolder, "No such file or directory" },
+        { "full disk, small document",      small, "/dev/full",   "No space left on device" },
+        { "full disk, large document",      large, "/dev/full",   "No space left on device" },
     };
 
     for (const auto& c : cases)

@@ -5,6 +5,7 @@
 #include "support/ComponentSearch.h"
 #include "support/ReportChecks.h"
 #include "support/MessageLoop.h"
+#include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
 
@@ -68,6 +69,14 @@ namespace
     const ScriptedDialogs::Message success { Dialogs::Icon::NoIcon, "Success!", "Your PDF was written successfully" };
     const ScriptedDialogs::Message failure { Dialogs::Icon::WarningIcon, "An error occurred.",
                                              "An error occurred trying to write the PDF file.  Please make sure the file isn't open in any other programs" };
+
+    /** The message about reports not written, each "name: reason". */
+    ScriptedDialogs::Message notWritten (const juce::StringArray& lines)
+    {
+        return { Dialogs::Icon::WarningIcon, "An error occurred.",
+                 juce::String ("An error occurred trying to write the PDF ") + (lines.size() == 1 ? "file." : "files.")
+                     + "\n\nNot written:\n\n" + lines.joinIntoString ("\n") };
+    }
 }
 
 TEST (ReportsContent, ChosenFilesReplaceTheRowsShadedInTurnAndTheContainerGrows)
@@ -156,7 +165,7 @@ TEST (ReportsContent, AllReportsGoIntoTheFolderUnderCleanedNamesAndAnyFailureIsR
     ASSERT_TRUE (second.createDirectory());
     page.dialogs->answerDirectoryChooser (second);
     click (page.button ("EXPORT ALL REPORTS"));
-    EXPECT_EQ (page.waitForOutcome(), failure);
+    EXPECT_EQ (page.waitForOutcome(), notWritten ({ "broken.rin: The file could not be read. It is not a well-formed XML document." }));
     EXPECT_EQ (second.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
     expectReport (second.getChildFile ("Ada Lane - Night Drive.pdf"), { "Night Drive" });
 }
@@ -229,7 +238,7 @@ TEST (ReportsContent, ExistingReportsAreReplacedOnlyWithConsentAndATargetThatCan
     page.dialogs->answerDirectoryChooser (out);
     page.dialogs->answerQuestion (true);
     click (page.button ("EXPORT ALL REPORTS"));
-    EXPECT_EQ (page.waitForOutcome(), failure);
+    EXPECT_EQ (page.waitForOutcome(), notWritten ({ "Ada Lane - Night Drive.pdf: Is a directory." }));
     ASSERT_EQ (page.dialogs->questions().size(), 2u);
     EXPECT_EQ (page.dialogs->questions()[1].title, "Replace Reports?");
     expectReport (out.getChildFile ("Ada Lane - Morning.pdf"), { "Morning" });
@@ -295,6 +304,33 @@ TEST (ReportsContent, CharactersThatCouldNotBePrintedAreNamedInTheResultAndTheRe
     page.dialogs->answerQuestion (true);
     click (page.button ("EXPORT ALL REPORTS"));
     EXPECT_EQ (page.waitForOutcome(), success);
+}
+
+TEST (ReportsContent, ReportsThatCannotBeWrittenAreNamedWithTheSystemsReason)
+{
+    Page page;
+    auto& home = page.home.folder();
+    const auto night = writeRin (home, "a.rin", "Ada Lane", "Night Drive");
+    page.select ({ night, writeRin (home, "b.rin", "Ada Lane", "Morning") });
+
+    // A folder that may not be written: no report, each one named. The
+    // writer's thread starts inside and keeps the restriction.
+    const auto readOnly = home.getChildFile ("read-only");
+    ASSERT_TRUE (readOnly.createDirectory());
+    {
+        ScopedReadOnlyFolder protect (readOnly);
+        page.dialogs->answerDirectoryChooser (readOnly);
+        click (page.button ("EXPORT ALL REPORTS"));
+        EXPECT_EQ (page.waitForOutcome(), notWritten ({ "Ada Lane - Night Drive.pdf: Permission denied.",
+                                                        "Ada Lane - Morning.pdf: Permission denied." }));
+    }
+    EXPECT_EQ (childFileNames (readOnly), juce::StringArray());
+
+    // A device with no room left, chosen as the file of one report.
+    page.select ({ night });
+    page.dialogs->answerSaveChooser (juce::File ("/dev/full"));
+    click (page.content().getRow (0)->getExportButton());
+    EXPECT_EQ (page.waitForOutcome(), notWritten ({ "full: No space left on device." }));
 }
 
 TEST (ReportsContent, ExportWithoutRowsWritesNothingAndWarns)
