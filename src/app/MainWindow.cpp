@@ -89,6 +89,12 @@ RinDocumentState::SaveResult MainWindow::askToSaveChanges()
     if (result == RinDocumentState::SaveResult::saved && content != nullptr)
         content->getEditorPage().refreshFileList();
 
+    // The area the question covered is painted again at once: asked from a
+    // posted message (a signal, a file handed over), the X events that would
+    // have asked for it can wait in the client's queue until the next input.
+    if (result != RinDocumentState::SaveResult::nothingToSave)
+        repaint();
+
     if (quitWaitingForAnswer)
     {
         // A quit arrived while the question was open: it goes on now that the

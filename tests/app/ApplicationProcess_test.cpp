@@ -172,16 +172,18 @@ namespace
         pid_t pid = -1;
     };
 
-    /** The visible main window's position and size, through xdotool. */
-    juce::Rectangle<int> waitForWindow (const juce::String& display, pid_t pid)
+    /** The position and size of the first visible window that xdotool finds
+        by the criteria. */
+    juce::Rectangle<int> waitForWindowMatching (const juce::String& display, const juce::StringArray& criteria)
     {
         const auto end = juce::Time::getMillisecondCounter() + 15000;
 
         while (juce::Time::getMillisecondCounter() < end)
         {
-            const auto found = runExternalTool ({ "env", "DISPLAY=" + display, "xdotool", "search", "--onlyvisible",
-                                                  "--pid", juce::String ((int) pid), "--name", "^Vellum Publisher$",
-                                                  "getwindowgeometry", "--shell" }, 5000);
+            juce::StringArray command { "env", "DISPLAY=" + display, "xdotool", "search", "--onlyvisible" };
+            command.addArray (criteria);
+            command.addArray ({ "getwindowgeometry", "--shell" });
+            const auto found = runExternalTool (command, 5000);
 
             if (found.succeeded() && found.output.contains ("WIDTH="))
             {
@@ -198,6 +200,12 @@ namespace
         }
 
         return {};
+    }
+
+    /** The visible main window's position and size, through xdotool. */
+    juce::Rectangle<int> waitForWindow (const juce::String& display, pid_t pid)
+    {
+        return waitForWindowMatching (display, { "--pid", juce::String ((int) pid), "--name", "^Vellum Publisher$" });
     }
 
     /** Runs xdotool on the display; true when it succeeded. */
@@ -385,8 +393,16 @@ TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTh
     // Escape is "Cancel": the process and the edit stay, and the next signal asks again.
     app.signal (SIGTERM);
     ASSERT_TRUE (waitUntil (questionShown));
+
+    const auto question = waitForWindowMatching (server.display, { "--name", "^File has been modified$" });
+    const auto insideQuestion = question.getBottomLeft() + juce::Point<int> (10, -10);
+    const auto questionColour = pixelAt (server.display, insideQuestion);
+
     ASSERT_TRUE (xdotool (server.display, { "key", "Escape" }));
     ASSERT_TRUE (waitUntil ([&] { return ! questionShown(); }));
+
+    // The window paints the place the question covered without waiting for input.
+    EXPECT_TRUE (waitUntil ([&] { return pixelAt (server.display, insideQuestion) != questionColour; }, 10000));
 
     app.signal (SIGTERM);
     ASSERT_TRUE (waitUntil (questionShown));
