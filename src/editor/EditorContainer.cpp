@@ -11,6 +11,7 @@
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace
@@ -497,36 +498,56 @@ void EditorContainer::importParticipantsFromRin()
     resized();
 }
 
-bool EditorContainer::addParticipantToAllFiles (const Participant& participant)
+bool EditorContainer::addParticipantToAllFiles (const Participant& participant,
+                                                juce::Array<FileWriteError::Failure>* failures)
 {
-    juce::StringArray paths;
+    juce::StringArray paths, names;
 
     for (int i = 0; i < numRows(); ++i)
+    {
         paths.add (rowAt (i)->getPath());
+        names.add (rowAt (i)->getName());
+    }
 
     auto allWritten = true;
-
-    for (const auto& path : paths)
+    auto fail = [&] (int row, const juce::Result& reason)
     {
+        allWritten = false;
+
+        if (failures != nullptr)
+            failures->add ({ names[row], reason });
+    };
+
+    for (int row = 0; row < paths.size(); ++row)
+    {
+        const auto& path = paths[row];
+
         // The open file already holds the participant in the editor.
         if (path.isNotEmpty() && juce::File (path) == currentFile)
             continue;
 
         const juce::File file (path);
 
-        if (! isExistingFile (file))
+        if (path.isEmpty())
         {
-            allWritten = false;
+            fail (row, juce::Result::fail ("It has not been saved to a file yet"));
             continue;
         }
 
-        auto recording = readRecording (file);
+        if (! isExistingFile (file))
+        {
+            fail (row, FileWriteError::fromErrorNumber (ENOENT));
+            continue;
+        }
+
+        RinReadNotes notes;
+        auto recording = readRinFileQuietly (file, notes);
 
         // An unreadable file gives an empty record, which must never be
         // written over the file's content.
         if (recording.albums.isEmpty())
         {
-            allWritten = false;
+            fail (row, juce::Result::fail ("The file could not be read. " + notes.failureReason));
             continue;
         }
 
@@ -548,10 +569,10 @@ bool EditorContainer::addParticipantToAllFiles (const Participant& participant)
         added.index = nextIndex;
         recording.participants.add (added);
 
-        if (RinWriter (recording).writeToFile (file))
+        if (const auto written = RinWriter (recording).writeToFile (file); written.wasOk())
             remember (file, recording);
         else
-            allWritten = false;
+            fail (row, written);
     }
 
     return allWritten;

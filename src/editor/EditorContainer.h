@@ -8,6 +8,7 @@
 #include "editor/AlbumCreationPopover.h"
 #include "look/LightTextButton.h"
 
+#include "documents/FileWriteError.h"
 #include "documents/RinDocumentState.h"
 #include "documents/RinLoadReport.h"
 #include "editor/EquipmentContainerHeader.h"
@@ -67,8 +68,10 @@ public:
     void renameCurrentFile (const juce::String& newFileName);
 
     /** Appends the participant to every listed file except the one open in
-        the editor; true when every such file was written. */
-    bool addParticipantToAllFiles (const Participant& participant);
+        the editor; true when every such file was written. The files that
+        were not go into failures, when it is given, each with its reason. */
+    bool addParticipantToAllFiles (const Participant& participant,
+                                   juce::Array<FileWriteError::Failure>* failures = nullptr);
 
     /** Refills the profile box of every participant form from the profiles
         file (after a profile import on the settings page). */

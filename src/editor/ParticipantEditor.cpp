@@ -508,10 +508,14 @@ void ParticipantEditor::addParticipantToAllLoadedRins()
     if (page == nullptr)
         return;
 
-    if (page->addParticipantToAllFiles (getParticipant()))
+    juce::Array<FileWriteError::Failure> failures;
+
+    if (page->addParticipantToAllFiles (getParticipant(), &failures))
         showMessage ("Success!", "This participant was added to all selected RINs");
     else
-        showMessage ("An error occurred", "An error occurred while adding this participant to all loaded RINs\n Please try again");
+        showMessage ("An error occurred",
+                     FileWriteError::describe ("An error occurred while adding this participant to all loaded RINs\n Please try again"
+                                               "\n\nNot written:", failures));
 }
 
 //==============================================================================

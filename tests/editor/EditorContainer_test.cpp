@@ -3,6 +3,7 @@
 #include "documents/RinReader.h"
 #include "documents/XmlFileReader.h"
 #include "support/ScopedFileSizeLimit.h"
+#include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
 
@@ -747,6 +748,23 @@ TEST (EditorPage, AddToAllLoadedRinsFromAParticipantTellsTheOutcome)
     EXPECT_EQ (a2[1].name, "New Name");
     EXPECT_EQ (dialogs->messages(), std::vector<Message> ({ { noIcon, "Success!", "This participant was added to all selected RINs" } }));
 
+    // A file in a folder that may not be written is named with the reason.
+    const auto readOnly = home.folder().getChildFile ("read-only");
+    const auto kept = writeTrack (readOnly, "kept.rin", makeTrack ("Artist", "Kept", "Album K", "1"));
+    dialogs->answerQuestion (Answer::second);
+    loadFiles (h, dialogs.dialogs(), { files.a1, kept });
+    h.clickRow ("a1.rin");
+    h.click ("Participants");
+    h.type ("Name", "Other Name");
+    {
+        ScopedReadOnlyFolder protect (readOnly);
+        h.click ("Add Participant to all loaded RINs");
+    }
+    EXPECT_EQ (dialogs->messages().back(),
+               (Message { noIcon, "An error occurred", "An error occurred while adding this participant to all loaded RINs\n Please try again"
+                                                       "\n\nNot written:\n\nkept.rin: Permission denied." }));
+    EXPECT_EQ (readRinFile (kept).participants.size(), 1);
+
     dialogs->answerQuestion (Answer::second);
     h.click ("New RIN");
     h.click ("Participants");
@@ -755,7 +773,8 @@ TEST (EditorPage, AddToAllLoadedRinsFromAParticipantTellsTheOutcome)
     h.click ("Add Participant to all loaded RINs");
 
     EXPECT_EQ (dialogs->messages().back(),
-               (Message { noIcon, "An error occurred", "An error occurred while adding this participant to all loaded RINs\n Please try again" }));
+               (Message { noIcon, "An error occurred", "An error occurred while adding this participant to all loaded RINs\n Please try again"
+                                                       "\n\nNot written:\n\nnew song.rin: It has not been saved to a file yet." }));
 }
 
 TEST (EditorPage, TracksAndDiscsTakeAtMostFourDigits)
