@@ -270,8 +270,11 @@ void MainComponent::closeRenameBox (bool rename)
     {
         const auto newName = renameBox.getEnteredText() + ".rin";
 
-        if (! RinDocumentState::mustStop (ownerWindow != nullptr ? ownerWindow->askToSaveChanges()
-                                                                 : RinDocumentState::SaveResult::nothingToSave))
+        // A name that is refused is told before the question, which would
+        // otherwise be asked for nothing.
+        if (EditorContainer::checkNewFileName (newName)
+            && ! RinDocumentState::mustStop (ownerWindow != nullptr ? ownerWindow->askToSaveChanges()
+                                                                    : RinDocumentState::SaveResult::nothingToSave))
             getEditorPage().renameCurrentFile (newName);
     }
 

@@ -36,6 +36,11 @@ void RinDocumentState::storeDigest (const Recording& record)
     savedDigest = digestOf (record);
 }
 
+bool RinDocumentState::isModified (const Recording& record) const
+{
+    return digestOf (record) != savedDigest;
+}
+
 RinDocumentState::SaveResult RinDocumentState::saveIfModified (const Recording& record, const juce::File& currentFile)
 {
     if (digestOf (record) == savedDigest)

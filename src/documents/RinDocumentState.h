@@ -46,6 +46,9 @@ public:
         as changed. */
     void storeDigest (const Recording& record);
 
+    /** True when the record differs from the one last saved or loaded. */
+    bool isModified (const Recording& record) const;
+
     /** When the record differs from the saved one, asks "Save changes to
         current file?"; OK saves it to currentFile when that is an existing
         file, otherwise to a file chosen in "Save RIN As...", "Don't Save"

@@ -36,11 +36,11 @@ namespace
         int& depth;
     };
 
-    /** A typed file name made safe: no path separators or control characters,
-        no leading or trailing blanks, so the file stays in its folder. */
-    juce::String cleanedFileName (const juce::String& typed)
+    /** The name a rename was given, without the ".rin" that follows it and
+        without blanks around it. */
+    juce::String typedBaseName (const juce::String& newFileName)
     {
-        return juce::File::createLegalFileName (FileNameCleaner::clean (typed, {}).trim());
+        return (newFileName.endsWith (".rin") ? newFileName.dropLastCharacters (4) : newFileName).trim();
     }
 }
 
@@ -579,23 +579,65 @@ bool EditorContainer::addParticipantToAllFiles (const Participant& participant,
 }
 
 //==============================================================================
-void EditorContainer::renameCurrentFile (const juce::String& newFileName)
+bool EditorContainer::checkNewFileName (const juce::String& newFileName)
 {
-    // The rename box asked the "modified" question just before; a save that
-    // failed or was dismissed there stops the rename.
-    const auto asked = documentState->getLastResult();
-    documentState->clearLastResult();
+    const auto base = typedBaseName (newFileName);
 
-    if (RinDocumentState::mustStop (asked))
-        return;
+    if (base.isEmpty())
+    {
+        showWarningMessage ("Invalid file name", "Please enter a name for the file.");
+        return false;
+    }
 
-    const auto name = cleanedFileName (newFileName);
+    // Such a file would be hidden: the file choosers would no longer list it.
+    if (base.startsWithChar ('.'))
+    {
+        showWarningMessage ("Invalid file name", "A file name cannot start with \".\". Please enter another name.");
+        return false;
+    }
 
-    if (name.isEmpty() || name == "." || name == "..")
+    return true;
+}
+
+bool EditorContainer::moveCurrentFileTo (const juce::File& target)
+{
+    const auto oldFile = currentFile;
+
+    // rename() replaces an existing target in one step, so the target is
+    // never gone while the file has not arrived.
+    if (target.isDirectory()
+        || std::rename (oldFile.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
     {
         tellRenameFailed();
-        return;
+        return false;
     }
+
+    // A renamed file keeps its inode and times, so what was read of it holds.
+    const auto known = listedFiles.find (oldFile.getFullPathName());
+    if (known != listedFiles.end())
+    {
+        listedFiles[target.getFullPathName()] = known->second;
+        listedFiles.erase (known);
+    }
+
+    recordingEditor.renameLoadedFile (oldFile, target);
+    currentFile = target;
+    return true;
+}
+
+void EditorContainer::renameCurrentFile (const juce::String& newFileName)
+{
+    // The rename box asked the "modified" question just before; Cancel, or a
+    // save that failed or was dismissed there, stops the rename.
+    const auto answer = documentState->getLastResult();
+    documentState->clearLastResult();
+
+    if (RinDocumentState::mustStop (answer) || ! checkNewFileName (newFileName))
+        return;
+
+    const auto base = typedBaseName (newFileName);
+    const auto cleanedBase = FileNameCleaner::clean (base);
+    const auto name = cleanedBase + ".rin";
 
     const auto oldFile = currentFile;
     const auto hadFile = isExistingFile (oldFile);
@@ -607,14 +649,22 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
 
     const auto target = folder.getChildFile (name);
 
-    if (target == oldFile || target.getParentDirectory() != folder)
+    if (target.getParentDirectory() != folder)
         return;
 
-    // A record never saved is checked before anything on disk is touched.
-    if (! hadFile && ! passesSaveChecks())
+    const auto keepsName = hadFile && target == oldFile;
+
+    // The changes were given up in answer to the question: the file moves as
+    // it is and the editors show what it holds. Otherwise the content is
+    // written under the new name, so it is checked before anything on disk
+    // is touched.
+    const auto showFileAsItIs = hadFile && answer == RinDocumentState::SaveResult::discarded;
+    const auto writesContent = ! hadFile || (! showFileAsItIs && documentState->isModified (getCurrentRecording()));
+
+    if (writesContent && ! passesSaveChecks())
         return;
 
-    if (target.exists()
+    if (! keepsName && target.exists()
         && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "File already exists",
                                          "A file with that name already exists. Do you want to overwrite it?",
                                          "OK", "Cancel"))
@@ -622,29 +672,27 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
 
     if (hadFile)
     {
-        // rename() replaces an existing target in one step, so the target is
-        // never gone while the file has not arrived.
-        if (target.isDirectory()
-            || std::rename (oldFile.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-        {
-            tellRenameFailed();
+        if (! keepsName && ! moveCurrentFileTo (target))
             return;
-        }
-
-        // A renamed file keeps its inode and times, so what was read of it holds.
-        const auto known = listedFiles.find (oldFile.getFullPathName());
-        if (known != listedFiles.end())
-        {
-            listedFiles[target.getFullPathName()] = known->second;
-            listedFiles.erase (known);
-        }
-
-        recordingEditor.renameLoadedFile (oldFile, target);
-        currentFile = target;
     }
     else if (target.isDirectory() || ! writeContentTo (target))
     {
         return;
+    }
+
+    if (showFileAsItIs)
+    {
+        RinLoadReport load;
+        const auto recording = readRecordingToOpen (target, load);
+        load.show();
+
+        if (recording.has_value())
+            openRecording (*recording, target);
+    }
+    else if (hadFile && writesContent)
+    {
+        // A failed write was reported; the content stays modified.
+        writeContentTo (target);
     }
 
     const auto path = target.getFullPathName();
@@ -670,6 +718,10 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
 
     selectRow (row);
     repaintOwner();
+
+    if (cleanedBase != base)
+        showMessage ("File renamed", "A file name cannot hold \"/\", \"\\\" or control characters; "
+                                     "they were replaced with \"_\". The file is now called \"" + name + "\".");
 }
 
 //==============================================================================

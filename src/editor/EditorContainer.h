@@ -63,8 +63,15 @@ public:
         delivered. */
     void refreshFileList();
 
+    /** False, after telling the user why, for a name that a rename refuses
+        (typed text + ".rin"): an empty one, or one that starts with ".",
+        which would hide the file. */
+    static bool checkNewFileName (const juce::String& newFileName);
+
     /** Renames the current file to the given name (typed text + ".rin") in
-        its folder, or saves a never-saved record under it. */
+        its folder and writes the editors' content to it, or saves a
+        never-saved record under it. Path separators and control characters
+        in the name are replaced with "_", and the user is told so. */
     void renameCurrentFile (const juce::String& newFileName);
 
     /** Appends the participant to every listed file except the one open in
@@ -115,6 +122,7 @@ private:
     static std::optional<Recording> readRecordingToOpen (const juce::File& file, RinLoadReport& load);
     static void tellFileCannotBeLoaded();
     static void tellRenameFailed();
+    bool moveCurrentFileTo (const juce::File& target);
 
     void newFile();
     bool loadRinFiles();

@@ -3,6 +3,7 @@
 #include "app/MainComponent.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
+#include "editor/RecentProjectButton.h"
 #include "support/ClientStandin.h"
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
@@ -339,6 +340,105 @@ TEST_F (WindowFixture, RenameBoxDisablesTheWindowAndRenamesTheCurrentFileOnOk)
     }
 
     EXPECT_TRUE (dialogs->questions().empty());
+}
+
+TEST_F (WindowFixture, RenameLeavesTheFileHoldingWhatTheFormShows)
+{
+    struct Case { const char* name; Dialogs::Answer answer; const char* artist; };
+    const Case cases[] {
+        { "OK saves the edit first",        Dialogs::Answer::first,  "Edited Artist" },
+        { "Don't Save gives the edit up",   Dialogs::Answer::second, "Ada Lane" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryFolder files;
+        const auto song = files.getFolder().getChildFile ("My Song.rin");
+        const auto other = files.getFolder().getChildFile ("Other.rin");
+        auto record = RinFixtures::typicalRecording();
+        record.details.artistName = "Ada Lane";
+        ASSERT_TRUE (RinWriter (record).writeToFile (song));
+        ASSERT_TRUE (RinWriter (record).writeToFile (other));
+
+        MainWindow caseWindow ("Vellum Publisher");
+        pumpFor (30);
+        auto* content = caseWindow.getMainComponent();
+        content->getNavigationButton ("Prepare Credits")->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return content->isEditorPageShown(); }));
+
+        auto& page = content->getEditorPage();
+        ASSERT_TRUE (page.loadRinFile (other, true));
+        ASSERT_TRUE (page.loadRinFile (song, true));
+        auto& artist = requireComponent<juce::TextEditor> (page, "Artist Name");
+        artist.selectAll();
+        artist.insertTextAtCaret ("Edited Artist");
+
+        content->createComponentSnapshot (content->getLocalBounds());
+        auto& box = content->getRenameBox();
+        content->getHeader().getRenameButton().triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return box.isVisible(); }));
+
+        auto& nameEditor = requireComponent<juce::TextEditor> (box, "Rename File");
+        nameEditor.selectAll();
+        nameEditor.insertTextAtCaret ("Final Mix");
+        const auto questionsBefore = dialogs->questions().size();
+        dialogs->answerQuestion (c.answer);
+        box.getOkButton().triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return ! box.isVisible() && content->getPageViewport().isEnabled(); }));
+
+        const auto renamed = files.getFolder().getChildFile ("Final Mix.rin");
+        EXPECT_EQ (dialogs->questions().size(), questionsBefore + 1);
+        EXPECT_FALSE (song.exists());
+        EXPECT_EQ (page.getCurrentFile(), renamed);
+        EXPECT_EQ (readRinFile (renamed).details.artistName, c.artist);
+        EXPECT_EQ (artist.getText(), c.artist);
+
+        // What the form shows is what the file holds: the next file opens
+        // without a question.
+        for (auto* row : findAllComponents<RecentProjectButton> (page))
+            if (row->getName() == "Other.rin")
+                row->triggerClick();
+
+        EXPECT_TRUE (pumpUntil ([&] { return page.getCurrentFile() == other; }));
+        EXPECT_EQ (dialogs->questions().size(), questionsBefore + 1);
+    }
+}
+
+TEST_F (WindowFixture, RenameToARefusedNameIsToldBeforeAnyQuestion)
+{
+    const auto song = folder.getFolder().getChildFile ("My Song.rin");
+    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
+
+    showEditorPage();
+    auto* content = window.getMainComponent();
+    auto& page = content->getEditorPage();
+    ASSERT_TRUE (page.loadRinFile (song, true));
+    requireComponent<juce::TextEditor> (page, "Artist Name").insertTextAtCaret ("Edited");
+
+    content->createComponentSnapshot (content->getLocalBounds());
+    auto& box = content->getRenameBox();
+
+    for (const auto* typed : { "", "  ", ".hidden", "../My Song" })
+    {
+        SCOPED_TRACE (typed);
+        const auto messagesBefore = dialogs->messages().size();
+        content->getHeader().getRenameButton().triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return box.isVisible(); }));
+
+        auto& nameEditor = requireComponent<juce::TextEditor> (box, "Rename File");
+        nameEditor.selectAll();
+        nameEditor.insertTextAtCaret (typed);
+        box.getOkButton().triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return ! box.isVisible() && content->getPageViewport().isEnabled(); }));
+
+        ASSERT_EQ (dialogs->messages().size(), messagesBefore + 1);
+        EXPECT_EQ (dialogs->messages().back().title, "Invalid file name");
+        EXPECT_TRUE (dialogs->questions().empty());
+        EXPECT_TRUE (song.existsAsFile());
+        EXPECT_EQ (page.getCurrentFile(), song);
+        EXPECT_EQ (folder.getFolder().findChildFiles (juce::File::findFilesAndDirectories, false, "*").size(), 1);
+    }
 }
 
 TEST_F (WindowFixture, AQuitRequestAsksAndCancelKeepsTheWindowAndTheEdit)

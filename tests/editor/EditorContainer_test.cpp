@@ -590,11 +590,17 @@ TEST (EditorPage, CommandLineFileIsOpenedAndListed)
 //==============================================================================
 TEST (EditorPage, RenameMovesTheFileInItsFolderAndNamesTheRow)
 {
-    struct Case { const char* name; const char* typed; const char* expected; };
+    const Message replaced { noIcon, "File renamed",
+                             "A file name cannot hold \"/\", \"\\\" or control characters; they were replaced "
+                             "with \"_\". The file is now called \"" };
+
+    struct Case { const char* name; const char* typed; const char* expected; bool toldOfReplacement; };
     const Case cases[] {
-        { "plain", "Final Mix.rin", "Final Mix.rin" },
-        { "separators", "../up/and away.rin", "..upand away.rin" },
-        { "control characters", "tab\there.rin", "tabhere.rin" },
+        { "plain",              "Final Mix.rin",       "Final Mix.rin",      false },
+        { "blanks around",      "  Final Mix .rin",    "Final Mix.rin",      false },
+        { "other punctuation",  "Take 2: \"Live\"?.rin", "Take 2: \"Live\"?.rin", false },
+        { "separators",         "up/and\\away.rin",    "up_and_away.rin",    true },
+        { "control characters", "tab\there.rin",       "tab_here.rin",       true },
     };
 
     for (const auto& c : cases)
@@ -614,7 +620,68 @@ TEST (EditorPage, RenameMovesTheFileInItsFolderAndNamesTheRow)
         EXPECT_EQ (h.rowNames(), juce::StringArray ({ c.expected, "a2.rin" }));
         EXPECT_EQ (h.selectedRowName(), c.expected);
         EXPECT_EQ (h.rows().getFirst()->getPath(), target.getFullPathName());
+
+        // Nothing was edited, so nothing is written: the file only moves.
+        auto expectedMessages = std::vector<Message>();
+        if (c.toldOfReplacement)
+            expectedMessages.push_back ({ noIcon, replaced.title, replaced.text + c.expected + "\"." });
+        EXPECT_EQ (dialogs->messages(), expectedMessages);
     }
+}
+
+TEST (EditorPage, RenameRefusesAnEmptyNameAndANameThatWouldHideTheFile)
+{
+    const Message noName { warningIcon, "Invalid file name", "Please enter a name for the file." };
+    const Message hidden { warningIcon, "Invalid file name",
+                           "A file name cannot start with \".\". Please enter another name." };
+
+    struct Case { const char* name; const char* typed; Message told; };
+    const Case cases[] {
+        { "empty",          ".rin",       noName },
+        { "blanks",         "   .rin",    noName },
+        { "dot",            ".hidden.rin", hidden },
+        { "parent folder",  "../x.rin",   hidden },
+        { "two dots",       "...rin",     hidden },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
+
+        loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
+        const auto before = home.folder().findChildFiles (juce::File::findFilesAndDirectories, true, "*");
+
+        h.page.renameCurrentFile (c.typed);
+
+        EXPECT_EQ (dialogs->messages(), std::vector<Message> { c.told });
+        EXPECT_TRUE (files.a1.existsAsFile());
+        EXPECT_EQ (home.folder().findChildFiles (juce::File::findFilesAndDirectories, true, "*").size(), before.size());
+        EXPECT_EQ (h.page.getCurrentFile(), files.a1);
+        EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin" }));
+    }
+}
+
+TEST (EditorPage, RenameWritesTheEditedContentUnderTheNewName)
+{
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+
+    loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
+    h.type ("Artist Name", "Changed");
+    h.page.renameCurrentFile ("Renamed.rin");
+
+    const auto target = home.folder().getChildFile ("Renamed.rin");
+    EXPECT_FALSE (files.a1.exists());
+    EXPECT_EQ (readRinFile (target).details.artistName, "Changed");
+    EXPECT_EQ (dialogs->messages(), std::vector<Message> { saved });
+    EXPECT_EQ (h.rowNames(), juce::StringArray ({ "Renamed.rin", "a2.rin" }));
+
+    // The content is saved: the next row asks nothing.
+    h.clickRow ("a2.rin");
+    EXPECT_TRUE (dialogs->questions().empty());
+    EXPECT_EQ (h.page.getCurrentFile(), files.a2);
 }
 
 TEST (EditorPage, RenameOntoAnExistingFileReplacesItOnlyWhenAllowed)
