@@ -234,6 +234,39 @@ namespace
         }
     }
 
+    /** JSON writes a character outside the basic plane (an emoji, many CJK
+        extensions) as a pair of \u escapes, as our own writer does, and JUCE's
+        parser reads each half as a character of its own: the halves are
+        joined again here. A half without its partner stays as it is. */
+    juce::String withSurrogatePairsJoined (const juce::String& text)
+    {
+        auto isHigh = [] (juce::juce_wchar c) { return c >= 0xd800 && c <= 0xdbff; };
+        auto isLow  = [] (juce::juce_wchar c) { return c >= 0xdc00 && c <= 0xdfff; };
+
+        auto p = text.getCharPointer();
+
+        while (! p.isEmpty() && ! isHigh (*p))
+            ++p;
+
+        if (p.isEmpty())
+            return text;
+
+        juce::String joined;
+        joined.preallocateBytes (text.getNumBytesAsUTF8());
+
+        for (auto q = text.getCharPointer(); ! q.isEmpty();)
+        {
+            auto c = q.getAndAdvance();
+
+            if (isHigh (c) && isLow (*q))
+                c = 0x10000 + ((c - 0xd800) << 10) + (q.getAndAdvance() - 0xdc00);
+
+            joined += c;
+        }
+
+        return joined;
+    }
+
     /** The members of the JSON object of a text that hold a string or a number,
         as texts; none for text that is not such an object. */
     JsonMembers parseJson (const juce::String& text)
@@ -253,7 +286,7 @@ namespace
             for (const auto& property : object->getProperties())
                 if (property.value.isString() || property.value.isInt() || property.value.isInt64()
                      || property.value.isDouble() || property.value.isBool())
-                    members.emplace_back (property.name.toString(), property.value.toString());
+                    members.emplace_back (property.name.toString(), withSurrogatePairsJoined (property.value.toString()));
 
         return members;
     }

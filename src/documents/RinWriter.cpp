@@ -50,11 +50,27 @@ namespace
         std::vector<std::unique_ptr<juce::XmlElement>> children;
     };
 
+    /** Stands in the document for a carriage return in a text, which an XML
+        reader would take for a line end; it is written as "&#13;", which
+        reads back as the carriage return itself. No text holds it otherwise:
+        XML cannot carry it, so withoutIllegalCharacters removes it. */
+    constexpr juce::juce_wchar carriageReturnStandIn = 0xffff;
+
     /** Appends a child that holds one text node, also when the text is empty. */
     juce::XmlElement& addText (juce::XmlElement& parent, const juce::String& tag, const juce::String& text)
     {
         auto* element = parent.createNewChildElement (tag);
-        element->addTextElement (RinWriter::withoutIllegalCharacters (text));
+        element->addTextElement (RinWriter::withoutIllegalCharacters (text).replaceCharacter ('\r', carriageReturnStandIn));
+        return *element;
+    }
+
+    /** The same for the JSON of a comment, whose carriage returns are line
+        ends between its members and stay as they are; those of its strings
+        are escapes. */
+    juce::XmlElement& addJson (juce::XmlElement& parent, const juce::String& json)
+    {
+        auto* element = parent.createNewChildElement ("Comment");
+        element->addTextElement (RinWriter::withoutIllegalCharacters (json));
         return *element;
     }
 
@@ -159,12 +175,12 @@ juce::XmlElement::TextFormat RinWriter::textFormat()
 
 juce::Result RinWriter::writeToFile (const juce::File& file) const
 {
-    return XmlFileWriter::write (*root, file, textFormat());
+    return XmlFileWriter::write (*root, file, textFormat(), XmlFileWriter::Access::shared, carriageReturnStandIn);
 }
 
 juce::String RinWriter::toText() const
 {
-    return root->toString (textFormat());
+    return XmlFileWriter::toText (*root, textFormat(), carriageReturnStandIn);
 }
 
 juce::String RinWriter::withoutIllegalCharacters (const juce::String& text)
@@ -204,7 +220,7 @@ juce::String RinWriter::contributorReference (int position)
 //==============================================================================
 void RinWriter::buildDocument()
 {
-    addText (*root, "Comment", recordingExtrasToJson());
+    addJson (*root, recordingExtrasToJson());
     writeMainArtistParty();
     writeRecordLabelParty();
     writeParticipantParties();
@@ -537,6 +553,6 @@ std::unique_ptr<juce::XmlElement> RinWriter::writeSession (const Participant& p,
     if (p.country.isNotEmpty())
         addText (*session, "TerritoryCode", countryCodeForName (p.country));
 
-    addText (*session, "Comment", participantExtrasToJson (p));
+    addJson (*session, participantExtrasToJson (p));
     return session;
 }

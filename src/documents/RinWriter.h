@@ -25,11 +25,9 @@ public:
 
     /** Exactly the text that writeToFile writes: the same characters, and in
         UTF-8 the same bytes (the document is plain ASCII, every other
-        character is written as a character reference). */
+        character is written as a character reference, and so is a carriage
+        return inside a text). */
     juce::String toText() const;
-
-    /** The built document, for a caller that writes it itself with textFormat(). */
-    const juce::XmlElement& getDocument() const noexcept { return *root; }
 
     /** The layout of every RIN file: XML declaration with UTF-8, no DTD, JUCE's
         indentation and line ends, attribute lists wrapped after 60 columns. */

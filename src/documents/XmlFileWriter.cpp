@@ -51,10 +51,23 @@ namespace
     }
 }
 
+juce::String XmlFileWriter::toText (const juce::XmlElement& document,
+                                   const juce::XmlElement::TextFormat& format,
+                                   juce::juce_wchar carriageReturnStandIn)
+{
+    const auto text = document.toString (format);
+
+    if (carriageReturnStandIn == 0)
+        return text;
+
+    return text.replace ("&#" + juce::String ((int) carriageReturnStandIn) + ";", "&#13;");
+}
+
 juce::Result XmlFileWriter::write (const juce::XmlElement& document,
                                    const juce::File& target,
                                    const juce::XmlElement::TextFormat& format,
-                                   Access access)
+                                   Access access,
+                                   juce::juce_wchar carriageReturnStandIn)
 {
     if (target == juce::File())
         return FileWriteError::fromErrorNumber (ENOENT);
@@ -74,10 +87,10 @@ juce::Result XmlFileWriter::write (const juce::XmlElement& document,
         return juce::Result::fail ("The document holds more than " + juce::String (XmlFileReader::maxElementCount)
                                    + " elements, more than this program reads back");
 
-    juce::MemoryOutputStream text;
-    document.writeTo (text, format);
+    const auto text = toText (document, format, carriageReturnStandIn);
+    const auto size = text.getNumBytesAsUTF8();
 
-    if ((juce::int64) text.getDataSize() > XmlFileReader::maxXmlFileSize)
+    if ((juce::int64) size > XmlFileReader::maxXmlFileSize)
         return juce::Result::fail ("The document is larger than "
                                    + juce::String (XmlFileReader::maxXmlFileSize / (1024 * 1024))
                                    + " MiB, more than this program reads back");
@@ -94,7 +107,7 @@ juce::Result XmlFileWriter::write (const juce::XmlElement& document,
 
     // The first failure is the one the user is told about.
     auto written = (! isPrivate || ::fchmod (descriptor.get(), 0600) == 0)
-                && descriptor.writeAll (text.getData(), text.getDataSize())
+                && descriptor.writeAll (text.toRawUTF8(), size)
                 && ::fsync (descriptor.get()) == 0;
     auto outcome = written ? juce::Result::ok() : FileWriteError::fromErrno();
 

@@ -18,10 +18,22 @@ struct XmlFileWriter
         privateToUser   /**< File 0600 from its creation; missing folders 0700. */
     };
 
+    /** Exactly the text that write puts in a file: the document in the
+        format, where every reference to the character carriageReturnStandIn
+        (unless it is 0) is written as the reference of a carriage return,
+        "&#13;". An XML reader takes a carriage return written as it is for a
+        line end; a caller whose texts must keep theirs puts this stand-in in
+        their place, a character outside ASCII that its texts cannot otherwise
+        hold (JUCE writes every such character as a reference). */
+    static juce::String toText (const juce::XmlElement& document,
+                                const juce::XmlElement::TextFormat& format,
+                                juce::juce_wchar carriageReturnStandIn = 0);
+
     /** Ok when the whole document now stands in the target file; otherwise
         the reason, as FileWriteError words it. */
     static juce::Result write (const juce::XmlElement& document,
-                       const juce::File& target,
-                       const juce::XmlElement::TextFormat& format,
-                       Access access = Access::shared);
+                               const juce::File& target,
+                               const juce::XmlElement::TextFormat& format,
+                               Access access = Access::shared,
+                               juce::juce_wchar carriageReturnStandIn = 0);
 };

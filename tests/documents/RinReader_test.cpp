@@ -927,3 +927,105 @@ TEST (RinReader, ExtrasReadExactlyAsJucesJsonParserReadsThem)
                                                    (juce::int64) std::numeric_limits<int>::max(), index));
     }
 }
+
+//==============================================================================
+TEST (RinReader, CharactersOutsideTheBasicPlaneAndCarriageReturnsComeBackExactly)
+{
+    TemporaryHome home;
+    // A note, an emoji, a CJK extension character, and line ends of each kind.
+    const auto rare = juce::String::fromUTF8 ("\xf0\x9f\x8e\xb5 \xf0\x9f\x98\x80 \xf0\xa0\x80\x80");
+    const auto text = "a " + rare + " b\rc\r\nd\ne";
+
+    auto original = RinFixtures::typicalRecording();
+    auto& d = original.details;
+    d.title = d.artistName = d.publicNotes = d.privateNotes = d.originalArtist = d.moods = d.releaseArtist = text;
+
+    auto positionOf = [] (const Recording& r, const char* category)
+    {
+        for (int i = 0; i < r.participants.size(); ++i)
+            if (r.participants.getReference (i).role.category == category)
+                return i;
+        return -1;
+    };
+
+    ASSERT_GE (positionOf (original, "Engineer"), 0);
+    ASSERT_GE (positionOf (original, "Studio"), 0);
+
+    auto& engineer = original.participants.getReference (positionOf (original, "Engineer"));
+    engineer.name = engineer.city = engineer.notes = text;
+
+    auto& studio = original.participants.getReference (positionOf (original, "Studio"));
+    studio.city = studio.notes = studio.manager = text;
+
+    const auto file = home.folder().getChildFile ("rare.rin");
+    ASSERT_TRUE (RinWriter (original).writeToFile (file));
+
+    // Carriage returns stand in the file as references, so no reader takes
+    // them for line ends.
+    EXPECT_TRUE (file.loadFileAsString().contains ("b&#13;c&#13;\nd\ne"));
+
+    const auto back = readRinFile (file);
+    const auto& b = back.details;
+    ASSERT_GE (positionOf (back, "Engineer"), 0);
+    ASSERT_GE (positionOf (back, "Studio"), 0);
+    const auto& backEngineer = back.participants.getReference (positionOf (back, "Engineer"));
+    const auto& backStudio = back.participants.getReference (positionOf (back, "Studio"));
+
+    struct Case { const char* field; juce::String actual; };
+    const Case cases[] = {
+        { "title", b.title }, { "artistName", b.artistName }, { "publicNotes", b.publicNotes },
+        { "privateNotes", b.privateNotes }, { "originalArtist", b.originalArtist }, { "moods", b.moods },
+        { "releaseArtist", b.releaseArtist },
+        { "engineer's name", backEngineer.name }, { "engineer's city", backEngineer.city },
+        { "engineer's notes", backEngineer.notes },
+        { "studio's city", backStudio.city }, { "studio's notes", backStudio.notes },
+        { "studio's manager", backStudio.manager },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.field);
+        EXPECT_EQ (c.actual, text);
+    }
+
+    // A second save of what was read writes the same file.
+    EXPECT_EQ (RinWriter (back).toText(), RinWriter (original).toText());
+}
+
+TEST (RinReader, PairedEscapesOfEarlierFilesReadAsOneCharacter)
+{
+    // Earlier versions wrote these fields as they are still written: a
+    // character outside the basic plane as a pair of \u escapes.
+    const auto recordingExtras = R"({"original_artist": "O\ud83c\udfb5", "public_notes": "\ud83d\ude00\ud840\udc00 pub",
+                                     "private_notes": "priv\uD83C\uDFB5", "release_artist": "R\ud83c\udfb5",
+                                     "recording_mood": "\ud83c\udfb5", "disc_number": "1"})";
+    const auto studioExtras = R"({"city": "Bristol \ud83c\udfb5", "notes": "lone \ud83c half", "index": 1})";
+
+    const auto result = readText (document ({}, soundRecording ({}) + "<SessionList><Session><SessionType>Tracking</SessionType>"
+                                                 "<VenueName>Blue</VenueName><Comment>" + juce::String (studioExtras)
+                                                 + "</Comment></Session></SessionList>")
+                                      .replace ("<PartyList>", "<Comment>" + juce::String (recordingExtras) + "</Comment><PartyList>"));
+
+    const auto note = juce::String::fromUTF8 ("\xf0\x9f\x8e\xb5");
+    const auto& d = result.recording.details;
+    ASSERT_EQ (result.recording.participants.size(), 1);
+    const auto& studio = result.recording.participants.getReference (0);
+
+    struct Case { const char* field; juce::String actual, expected; };
+    const Case cases[] = {
+        { "originalArtist", d.originalArtist, "O" + note },
+        { "publicNotes", d.publicNotes, juce::String::fromUTF8 ("\xf0\x9f\x98\x80\xf0\xa0\x80\x80 pub") },
+        { "privateNotes", d.privateNotes, "priv" + note },
+        { "releaseArtist", d.releaseArtist, "R" + note },
+        { "moods", d.moods, note },
+        { "studio's city", studio.city, "Bristol " + note },
+        // Half of a pair on its own is no character; the writer drops it.
+        { "studio's notes", RinWriter::withoutIllegalCharacters (studio.notes), "lone  half" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.field);
+        EXPECT_EQ (c.actual, c.expected);
+    }
+}

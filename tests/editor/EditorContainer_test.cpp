@@ -733,6 +733,46 @@ TEST (EditorPage, RenameOfANeverSavedRecordAsksForAFolderAndChecksFirst)
 }
 
 //==============================================================================
+TEST (EditorPage, RareCharactersAndCarriageReturnsSurviveOpeningAndSaving)
+{
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+
+    const auto note = juce::String::fromUTF8 ("\xf0\x9f\x8e\xb5");
+    auto record = makeTrack ("Artist", "Song");
+    record.details.publicNotes = "Tune " + note;
+    record.details.moods = note + " calm";
+
+    // The description as earlier versions wrote it: the note as a pair of escapes.
+    const auto file = writeTrack (home.folder(), "rare.rin", record);
+    ASSERT_TRUE (file.loadFileAsString().contains ("Tune \\ud83c\\udfb5"));
+
+    loadFiles (h, dialogs.dialogs(), { file, files.a1 });
+    h.clickRow ("rare.rin");
+    ASSERT_EQ (h.page.getCurrentFile(), file);
+    EXPECT_EQ (h.text ("Vellum Description"), "Tune " + note);
+    EXPECT_EQ (h.text ("Moods"), note + " calm");
+
+    // A lone carriage return, as text pasted from an old Mac file holds.
+    h.type ("Private Notes", "first\rsecond\nthird");
+    h.type ("Original Artist", "Orig " + note);
+    h.click ("Save RIN");
+
+    const auto back = readRinFile (file);
+    EXPECT_EQ (back.details.publicNotes, "Tune " + note);
+    EXPECT_EQ (back.details.moods, note + " calm");
+    EXPECT_EQ (back.details.privateNotes, "first\rsecond\nthird");
+    EXPECT_EQ (back.details.originalArtist, "Orig " + note);
+
+    // Opened again, the file is what the form held: nothing counts as changed.
+    h.clickRow ("a1.rin");
+    h.clickRow ("rare.rin");
+    EXPECT_EQ (h.text ("Private Notes"), "first\rsecond\nthird");
+    h.clickRow ("a1.rin");
+    EXPECT_TRUE (dialogs->questions().empty());
+}
+
+//==============================================================================
 TEST (EditorPage, ImportParticipantsAppendsThemAfterThePresentOnes)
 {
     PageWithFiles page;
