@@ -65,6 +65,7 @@ RecordingEditor::RecordingEditor()
     for (auto* field : { &artistNameField, &songNameField })
     {
         field->getEditor()->setComponentID (field->getLabel().getText());
+        field->getLabel().setRequired (true);
         addAndMakeVisible (*field);
     }
 

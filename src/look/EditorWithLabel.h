@@ -5,10 +5,11 @@
 
 /** A single-line form field with its label on the left, labelWidth wide.
 
-    A required field shows itself through its editor's red outline, never
-    through the label's mark. The editor type must be default-constructible
-    and single-line by default (VellumTextEditor, VellumRequiredEditor and the
-    number editor of the recording form). */
+    A required field shows itself through its editor's red outline; its
+    label's mark is shown only where the owner asks for it. The editor type
+    must be default-constructible and single-line by default
+    (VellumTextEditor, VellumRequiredEditor and the number editor of the
+    recording form). */
 template <typename EditorType>
 class EditorWithLabel : public ComponentWithLabel<EditorType>,
                         public LabelledEditor

@@ -1,6 +1,7 @@
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "editor/RecordingEditor.h"
+#include "look/LabelledEditor.h"
 #include "look/LightTheme.h"
 #include "model/RecordingFormats.h"
 #include "service/ServiceAddress.h"
@@ -532,6 +533,51 @@ TEST (RecordingEditor, PaintsItsSixPanelsOnThePageGrey)
     {
         SCOPED_TRACE (juce::String (s.x) + "," + juce::String (s.y));
         EXPECT_EQ (image.getPixelAt (s.x, s.y).getARGB(), s.argb);
+    }
+
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+TEST (RecordingEditor, OnlyArtistAndSongNameShowTheRequiredMarkBesideTheirLabel)
+{
+    LightTheme theme;
+    juce::LookAndFeel::setDefaultLookAndFeel (&theme);
+    Form form;
+    const auto image = form.editor.createComponentSnapshot (form.editor.getLocalBounds(), true, 1.0f);
+
+    // The red of the mark anywhere in the strip of the label, right of its text.
+    auto markIsDrawnBeside = [&] (const juce::String& id)
+    {
+        auto* field = dynamic_cast<LabelledEditor*> (form.field (id).getParentComponent());
+        EXPECT_NE (field, nullptr) << id;
+        if (field == nullptr)
+            return false;
+
+        auto& label = field->getLabel();
+        const auto textWidth = (int) std::ceil (label.getFont().getStringWidthFloat (label.getText()));
+        const auto area = form.editor.getLocalArea (&label, label.getLocalBounds().withTrimmedLeft (textWidth));
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+                if (c.getRed() > 200 && c.getGreen() < 80 && c.getBlue() < 80)
+                    return true;
+            }
+
+        return false;
+    };
+
+    for (const auto* id : { "Artist Name", "Song Name" })
+    {
+        SCOPED_TRACE (id);
+        EXPECT_TRUE (markIsDrawnBeside (id));
+    }
+
+    for (const auto* id : { "Song Genre", "ISRC", "Album / EP Name", "Original Artist", "Vellum Description" })
+    {
+        SCOPED_TRACE (id);
+        EXPECT_FALSE (markIsDrawnBeside (id));
     }
 
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
