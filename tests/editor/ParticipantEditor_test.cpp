@@ -526,15 +526,18 @@ TEST (ParticipantLookUp, ClosingTheFormEndsARunningLookUp)
     SignedInStandin service;
     service.standin.delayNext ("professionals/public", 1, 60000);
 
-    {
-        Form form;
-        ASSERT_TRUE (form.editor.lookUpParticipant ("https://example.test/professionals/slow"));
-        ASSERT_TRUE (settleUntil ([&] { return service.standin.journalFor ("professionals/public").size() == 1; }));
-    }
+    auto form = std::make_unique<Form>();
+    ASSERT_TRUE (form->editor.lookUpParticipant ("https://example.test/professionals/slow"));
+    ASSERT_TRUE (settleUntil ([&] { return service.standin.journalFor ("professionals/public").size() == 1; }));
 
-    // Reaching this line at all is the test: the form's destruction did not
-    // wait for the delayed reply.
-    SUCCEED();
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    form.reset();
+    const auto closingMs = juce::Time::getMillisecondCounterHiRes() - started;
+
+    // Left to run, the request would end only at its own time limit, as the
+    // reply is held back for longer. Closing the form ends it at once; half
+    // that limit leaves a busy machine all the time it could need.
+    EXPECT_LT (closingMs, ApiWrapper::getRequestLimits().jsonSeconds * 1000.0 / 2);
 }
 
 TEST (ParticipantEditor, AProfilesFileThatCannotBeMadeLeavesAUsableFormWithNoProfiles)
