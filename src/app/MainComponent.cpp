@@ -21,6 +21,11 @@ namespace
     constexpr int firstTimeRequestSeconds = 3;
 
     constexpr juce::uint32 maintenanceRecheckInterval = 300000;
+
+    // The navigation column: eight buttons 50 high, 10 apart, and below them
+    // the footer logo's strip at the bottom.
+    constexpr int navigationButtonsHeight = 8 * 50 + 7 * 10;
+    constexpr int footerLogoHeight = 50;
 }
 
 //==============================================================================
@@ -328,6 +333,13 @@ int MainComponent::navigationWidthFor (int width)
     return juce::jlimit (180, 240, (width / 100) * 15);
 }
 
+int MainComponent::firstNavigationButtonYFor (int height)
+{
+    // The logo gives up height first; below a logo strip of 65 the buttons
+    // stop moving up and the footer logo is left out instead.
+    return juce::jlimit (70, 165, height - footerLogoHeight - navigationButtonsHeight);
+}
+
 void MainComponent::resized()
 {
     const auto w = getWidth();
@@ -339,7 +351,7 @@ void MainComponent::resized()
 
     const DarkNavigationButton* visualOrder[] = { &publishedButton, &prepareButton, &uploadButton, &recompilationsButton,
                                                   &exportButton, &settingsButton, &searchButton, &helpButton };
-    auto y = 165;
+    auto y = firstNavigationButtonYFor (h);
 
     for (auto* button : visualOrder)
     {
@@ -386,15 +398,18 @@ void MainComponent::paint (juce::Graphics& g)
 
     g.fillAll (ThemePalette::dark());
 
+    const auto buttonsTop = firstNavigationButtonYFor (h);
+
     if (logo != nullptr)
     {
         const auto e = juce::jmin (w, n - 20);
         const auto x = juce::jmin (e, 20);
-        logo->drawWithin (g, juce::Rectangle<int> (x, 0, e - x, juce::jmin (h, 160)).toFloat(),
+        logo->drawWithin (g, juce::Rectangle<int> (x, 0, e - x, juce::jmin (h, buttonsTop - 5)).toFloat(),
                           juce::RectanglePlacement::centred, 1.0f);
     }
 
-    if (footerLogo != nullptr)
+    // Drawn only where the buttons leave room for it, never beneath them.
+    if (footerLogo != nullptr && buttonsTop + navigationButtonsHeight <= h - footerLogoHeight)
         footerLogo->drawWithin (g, juce::Rectangle<int> (10, h - juce::jmin (h, 50) + 3,
                                                          juce::jmax (0, juce::jmin (w, n) - 20),
                                                          juce::jmax (0, juce::jmin (h, 40) - 6)).toFloat(),

@@ -86,6 +86,11 @@ public:
         15 pixels per full 100, between 180 and 240. */
     static int navigationWidthFor (int width);
 
+    /** Where the first of the eight navigation buttons starts, 60 apart, in a
+        component of the given height: 165 down, below the logo, or higher on
+        a low window, so that the last button ends above the footer logo. */
+    static int firstNavigationButtonYFor (int height);
+
     /** True when the last maintenance check, at lastCheck, is more than five
         minutes before now (both from the wrapping millisecond counter). */
     static bool isMaintenanceCheckDue (juce::uint32 now, juce::uint32 lastCheck);

@@ -111,6 +111,9 @@ void TrackEditorList::resized()
 AlbumCreationPopover::AlbumCreationPopover (Listener* listenerToTell)
     : listener (listenerToTell)
 {
+    // On a low window the box keeps at least three track rows above its buttons.
+    smallestPopoverHeight = 420;
+
     addTrackButton = std::make_unique<SvgWithLabel> ("Add Track", VellumArtwork::addIconSvg (1.0f), VellumArtwork::addIconSvg (0.6f),
                                                      VellumArtwork::addIconSvg (1.0f), 25);
     addTrackButton->setComponentID ("Add Track");
@@ -220,9 +223,11 @@ void AlbumCreationPopover::resized()
     at (numberHeader, 50, 190, 35, 35);
     at (nameHeader, 95, 190, 405, 35);
     at (*addTrackButton, 500, 190, 100, 35);
-    at (trackViewport, 50, 230, 550, 315);
-    at (cancelButton, 100, 565, 120, 50);
-    at (createButton, 430, 565, 120, 50);
+    // A box lowered to fit a low window gives up the height of its track list.
+    const auto lowered = fullPopoverHeight - box.getHeight();
+    at (trackViewport, 50, 230, 550, 315 - lowered);
+    at (cancelButton, 100, 565 - lowered, 120, 50);
+    at (createButton, 430, 565 - lowered, 120, 50);
 
     auto scrolls = trackList.getNeededHeight() > trackViewport.getHeight();
     trackList.setSize (trackViewport.getWidth() - (scrolls ? trackViewport.getScrollBarThickness() : 0),

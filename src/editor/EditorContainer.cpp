@@ -1156,7 +1156,7 @@ void EditorContainer::resized()
         albumPopover.setBounds (covered->getLocalBounds());
 
         if (auto* child = dynamic_cast<BrdlViewportChild*> (covered))
-            albumPopover.setPopoverCentre (child->getVisibleCentre());
+            albumPopover.placePopoverIn (child->getVisibleArea());
 
         albumPopover.resized();
     }

@@ -533,11 +533,22 @@ void RecordingEditor::resized()
         component.setBounds (x, top, juce::jmax (0, width), juce::jmin (height, getHeight() - top));
     };
 
-    auto placeRightAligned = [this, x, c] (juce::Component& component, int y, int width)
+    // A batch button too narrow for its caption on one line also takes the
+    // free space right of the row below it, where the caption wraps onto a
+    // second line instead of being cut.
+    auto placeBatchButton = [this, x, c] (LightGreyTextButton& button, int y, int width)
     {
         auto top = juce::jmin (y, getHeight());
         width = juce::jmax (0, width);
-        component.setBounds (x + c - width, top, width, juce::jmin (25, getHeight() - top));
+
+        // The caption's line is squeezed down to JUCE's smallest horizontal
+        // scale before it is cut.
+        auto& caption = button.getCaption();
+        const auto squeezed = caption.getLookAndFeel().getLabelFont (caption).getStringWidthFloat (caption.getText())
+                            * juce::Font::getDefaultMinimumHorizontalScaleFactor();
+        const auto height = squeezed <= (float) (width - caption.getBorderSize().getLeftAndRight()) ? 25 : 60;
+
+        button.setBounds (x + c - width, top, width, juce::jmin (height, getHeight() - top));
     };
 
     auto wide = juce::jmin (c, 500);
@@ -549,7 +560,7 @@ void RecordingEditor::resized()
     place (songGenreField, 140, c);
 
     place (releaseTitleField, 225, wide);
-    placeRightAligned (releaseButton, 225, juce::jmin (c - wide, 400));
+    placeBatchButton (releaseButton, 225, juce::jmin (c - wide, 400));
     place (releaseArtistField, 260, wide);
     place (trackNumberField, 295, narrow);
     place (discNumberField, 330, narrow);
@@ -582,7 +593,7 @@ void RecordingEditor::resized()
     }
 
     place (sourceFormatRow, 1310, wide);
-    placeRightAligned (formatButton, 1310, juce::jmin (c - wide, 350));
+    placeBatchButton (formatButton, 1310, juce::jmin (c - wide, 350));
     place (mixFormatRow, 1345, wide);
     place (containsSamplesRow, 1380, narrow);
     place (explicitContentRow, 1415, narrow);

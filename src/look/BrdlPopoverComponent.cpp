@@ -7,6 +7,13 @@ void BrdlPopoverComponent::setPopoverCentre (juce::Point<int> centre)
     repaint();
 }
 
+void BrdlPopoverComponent::placePopoverIn (juce::Rectangle<int> visibleArea)
+{
+    constexpr int margin = 10;
+    popoverBounds.setHeight (juce::jlimit (smallestPopoverHeight, fullPopoverHeight, visibleArea.getHeight() - 2 * margin));
+    setPopoverCentre ({ visibleArea.getX() + visibleArea.getWidth() / 2, visibleArea.getY() + visibleArea.getHeight() / 2 });
+}
+
 void BrdlPopoverComponent::paint (juce::Graphics& g)
 {
     g.fillAll (overlayColour);

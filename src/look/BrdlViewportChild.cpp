@@ -11,13 +11,16 @@ juce::Viewport* findEnclosingViewport (const juce::Component& component)
 
 juce::Point<int> BrdlViewportChild::getVisibleCentre() const
 {
-    if (auto* viewport = findEnclosingViewport (*this))
-    {
-        auto area = viewport->getViewArea();
-        return { area.getX() + area.getWidth() / 2, area.getY() + area.getHeight() / 2 };
-    }
+    const auto area = getVisibleArea();
+    return { area.getX() + area.getWidth() / 2, area.getY() + area.getHeight() / 2 };
+}
 
-    return { getWidth() / 2, getHeight() / 2 };
+juce::Rectangle<int> BrdlViewportChild::getVisibleArea() const
+{
+    if (auto* viewport = findEnclosingViewport (*this))
+        return viewport->getViewArea();
+
+    return getLocalBounds();
 }
 
 juce::Component* BrdlViewportChild::getViewportParent() const

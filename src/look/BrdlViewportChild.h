@@ -21,6 +21,10 @@ public:
         scrolls. */
     juce::Point<int> getVisibleCentre() const;
 
+    /** The area that the enclosing viewport shows of its viewed component,
+        or this component's own bounds when no viewport encloses it. */
+    juce::Rectangle<int> getVisibleArea() const;
+
     /** The component that owns the enclosing viewport (for every page of the
         main window, the main component); null when there is none. */
     juce::Component* getViewportParent() const;

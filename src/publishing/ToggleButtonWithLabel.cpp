@@ -26,8 +26,9 @@ void ToggleButtonWithLabel::paint (juce::Graphics& g)
     g.setFont (getMontserratSemiBoldFont().withHeight (18.0f));
     g.drawText (title, t, 0, shownTitleWidth, h, juce::Justification::centredLeft, true);
 
+    // On a narrow page the text goes on in a second line rather than being cut.
     g.setFont (getMontserratRegularFont().withHeight (16.0f));
-    g.drawText (text, t + shownTitleWidth, 0, w - t - shownTitleWidth, h, juce::Justification::centredLeft, true);
+    g.drawFittedText (text, t + shownTitleWidth, 0, w - t - shownTitleWidth, h, juce::Justification::centredLeft, 2, 1.0f);
 }
 
 void ToggleButtonWithLabel::resized()

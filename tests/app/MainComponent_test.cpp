@@ -1,9 +1,14 @@
 #include "app/MainComponent.h"
 
+#include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
+#include "look/BrdlPopoverComponent.h"
+#include "look/BrdlViewportChild.h"
 #include "service/ServiceAddress.h"
 #include "support/ClientStandin.h"
+#include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
+#include "support/RinFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoredSession.h"
 #include "support/TemporaryHome.h"
@@ -350,4 +355,116 @@ TEST_F (MainComponentFixture, FailedLogOutChangesNothing)
     EXPECT_FALSE (main.getLoginView().isVisible());
     SessionConfig config;
     EXPECT_EQ (juce::String (config.getSessionToken()), juce::String (session.token));
+}
+
+//==============================================================================
+TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
+{
+    // Each caption's text fits the lines its label has room for, squeezed at
+    // most as far as JUCE squeezes a line before it cuts it.
+    auto expectWholeCaptions = [] (juce::Component& root)
+    {
+        auto isShownIn = [&root] (juce::Component* c)
+        {
+            for (; c != &root; c = c->getParentComponent())
+                if (! c->isVisible())
+                    return false;
+
+            return true;
+        };
+
+        for (auto* label : findAllComponents<juce::Label> (root))
+        {
+            if (! isShownIn (label) || label->getText().isEmpty())
+                continue;
+
+            const auto font = label->getLookAndFeel().getLabelFont (*label);
+            const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
+            const auto lines = juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight()));
+            const auto squeezed = font.getStringWidthFloat (label->getText()) * juce::Font::getDefaultMinimumHorizontalScaleFactor();
+            EXPECT_LE (squeezed, (float) (area.getWidth() * lines)) << label->getText();
+        }
+    };
+
+    const auto song = home.folder().getChildFile ("Song.rin");
+    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
+
+    for (const auto screen : { juce::Rectangle<int> (1366, 768), juce::Rectangle<int> (1280, 720) })
+    {
+        SCOPED_TRACE (screen.toString());
+        MainComponent main (nullptr);
+        const auto size = MainComponent::initialSizeFor (screen);
+        main.setSize (size.x, size.y);
+        main.getLoginView().setVisible (false);
+        pumpFor (50);
+        const auto h = main.getHeight();
+
+        // All eight navigation buttons whole, 60 apart, with the logo above
+        // them and the footer logo's strip of 50 below them.
+        const juce::StringArray order { "Published Credits", "Prepare Credits", "Upload Credits", "Recompilations",
+                                        "Export PDF", "Settings", "Search", "Help" };
+        const auto top = main.getNavigationButton (order[0])->getY();
+        EXPECT_GE (top, 70);
+
+        for (int i = 0; i < order.size(); ++i)
+        {
+            SCOPED_TRACE (order[i]);
+            EXPECT_EQ (main.getNavigationButton (order[i])->getBounds(), juce::Rectangle<int> (0, top + 60 * i, 180, 50));
+        }
+
+        EXPECT_LE (main.getNavigationButton ("Help")->getBottom(), h - 50);
+
+        // The footer logo stands in its strip: strokes on the dark column,
+        // left of the column's shadow.
+        const auto image = main.createComponentSnapshot ({ 0, h - 50, 150, 50 });
+        auto logoPixels = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 150; ++x)
+                logoPixels += image.getPixelAt (x, y) != juce::Colour (0xff3a3a3a) ? 1 : 0;
+        EXPECT_GT (logoPixels, 100);
+
+        // The recording details: the batch buttons' captions whole and clear
+        // of the fields.
+        main.getNavigationButton ("Prepare Credits")->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return main.isEditorPageShown(); }));
+        auto& page = main.getEditorPage();
+        ASSERT_TRUE (page.loadRinFile (song, true));
+        pumpFor (30);
+
+        for (const auto* id : { "WRITE RELEASE DETAILS TO ALL LOADED RINS", "WRITE FORMAT DETAILS TO ALL LOADED RINS" })
+        {
+            SCOPED_TRACE (id);
+            auto& button = requireComponent<juce::Button> (page, id);
+            for (auto* sibling : button.getParentComponent()->getChildren())
+            {
+                if (sibling == &button || ! sibling->isVisible())
+                    continue;
+
+                EXPECT_FALSE (sibling->getBounds().intersects (button.getBounds())) << sibling->getComponentID();
+            }
+        }
+
+        expectWholeCaptions (page);
+
+        // The album box is seen whole without scrolling.
+        requireComponent<juce::Button> (page, "Create Album from RIN...").triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return findComponent (page, "Create Album") != nullptr
+                                             && findComponent (page, "Create Album")->isVisible(); }));
+        auto& album = requireComponent<BrdlPopoverComponent> (page, "Create Album");
+        auto* viewport = findEnclosingViewport (album);
+        ASSERT_NE (viewport, nullptr);
+        EXPECT_TRUE (viewport->getViewArea().contains (album.getPopoverBounds())) << album.getPopoverBounds().toString();
+
+        for (auto* child : album.getChildren())
+            EXPECT_TRUE (album.getPopoverBounds().contains (child->getBounds())) << child->getComponentID();
+
+        // Every other page's captions are whole too.
+        for (const auto* text : { "Published Credits", "Upload Credits", "Recompilations", "Export PDF", "Settings" })
+        {
+            SCOPED_TRACE (text);
+            main.getNavigationButton (text)->triggerClick();
+            ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getPageHeading() == text; }));
+            expectWholeCaptions (*main.getPageViewport().getViewedComponent());
+        }
+    }
 }

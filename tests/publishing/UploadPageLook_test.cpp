@@ -1,4 +1,5 @@
 #include "publishing/UploadPageHarness.h"
+#include "publishing/OptionsComponent.h"
 
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
@@ -114,5 +115,35 @@ TEST (UploadPageLook, VerificationOverlayDimsThePageAroundItsBoxInTheVisibleCent
     {
         juce::FileOutputStream out (juce::File (folder).getChildFile ("verification.png"));
         juce::PNGImageFormat().writeImageToStream (image.getClippedImage ({ 0, 300, 1180, 900 }), out);
+    }
+}
+
+TEST (UploadPageLook, AnOptionsTextGoesOnInASecondLineWhereOneLineIsTooShort)
+{
+    // The options panel as wide as on a 1280 by 720 screen, then on a wide one.
+    struct Case { int width; bool wraps; };
+    const Case cases[] = { { 884, true }, { 1400, false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.width);
+        OptionsComponent options;
+        options.setSize (c.width, 200);
+        const auto image = options.createComponentSnapshot (options.getLocalBounds());
+
+        // The "Make Private" row is 50 high from y 50; its text starts after
+        // the toggle and the title. A single line keeps to the row's middle.
+        auto textPixelsIn = [&] (int top, int bottom)
+        {
+            int count = 0;
+            for (int y = top; y < bottom; ++y)
+                for (int x = 180; x < c.width - 50; ++x)
+                    count += image.getPixelAt (x, y).getBrightness() < 0.5f ? 1 : 0;
+            return count;
+        };
+
+        EXPECT_EQ (textPixelsIn (52, 63) > 0, c.wraps);
+        EXPECT_EQ (textPixelsIn (87, 98) > 0, c.wraps);
+        EXPECT_GT (textPixelsIn (63, 87), 0);
     }
 }
