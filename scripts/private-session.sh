@@ -85,23 +85,29 @@ start_application()
     window_y="$(sed -n 's/^Y=//p' <<< "$geometry")"
     window_width="$(sed -n 's/^WIDTH=//p' <<< "$geometry")"
     window_height="$(sed -n 's/^HEIGHT=//p' <<< "$geometry")"
+
+    # The content lies inside a border of 2 under a title bar of 33.
+    content_width=$((window_width - 4))
+    content_height=$((window_height - 37))
+    centre_x=$((window_width / 2 - 1))
+    centre_y=$((35 + content_height / 2))
 }
 
-# Positions are inside the 1504 by 1017 window that a 1920 by 1080 screen
-# gives: the window keeps that size whatever the program's state.
+# Positions are inside the window, whose size follows the screen's (1504 by
+# 1017 on a 1920 by 1080 screen) and stays whatever the program's state.
 click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep "${3:-0.5}"; }
 
 # Types the log-in into the login view's EMAIL and PASSWORD fields (replacing
 # what they hold); with "submit", also presses LOG IN.
 type_login()
 {
-    click_at 751 505
+    click_at "$centre_x" $((centre_y - 20))
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 10 "$1"
-    click_at 751 559
+    click_at "$centre_x" $((centre_y + 34))
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 10 "$2"
-    [ "${3:-}" = submit ] && click_at 906 625 0.2
+    [ "${3:-}" = submit ] && click_at $((centre_x + 155)) $((centre_y + 100)) 0.2
     return 0
 }
 
@@ -122,7 +128,7 @@ log_in()
 # Counts the pixels of the header's blue user name in the header's right part.
 user_name_pixels()
 {
-    import -window root -crop "110x30+$((window_x + 1322))+$((window_y + 43))" +repage -depth 8 txt:- 2>/dev/null \
+    import -window root -crop "110x30+$((window_x + window_width - 182))+$((window_y + 43))" +repage -depth 8 txt:- 2>/dev/null \
         | grep -ci '#29ABE2' || true
 }
 
@@ -149,7 +155,7 @@ quit_through_close_button()
             wait "$app_pid" || app_status=$?
             return 0
         fi
-        [ $((i % 20)) -eq 1 ] && xdotool mousemove --window "$window" 1479 18 click 1 2>/dev/null
+        [ $((i % 20)) -eq 1 ] && xdotool mousemove --window "$window" $((window_width - 25)) 18 click 1 2>/dev/null
         sleep 0.1
     done
     echo "The application did not end." >&2
