@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -590,4 +592,62 @@ TEST (StandinJournal, KeepsOnlyABoundedPartOfTheBodiesOfClientsWithoutASession)
     EXPECT_FALSE (lastLogin.bodyCutShort);
     ASSERT_NE (lastLogin.part ("email"), nullptr);
     EXPECT_EQ (lastLogin.part ("email")->data, "a@vellum.test");
+}
+
+namespace
+{
+    /** The resident memory of a process in bytes, from /proc. */
+    size_t residentBytes (pid_t pid)
+    {
+        std::ifstream status ("/proc/" + std::to_string (pid) + "/status");
+        std::string line;
+
+        while (std::getline (status, line))
+            if (line.rfind ("VmRSS:", 0) == 0)
+                return (size_t) std::stoull (line.substr (6)) * 1024;
+
+        return 0;
+    }
+}
+
+TEST (StandinJournal, ManyLargeBodiesOfClientsWithoutASessionLeaveItsMemoryBounded)
+{
+    StandinProcess standin ({ "--account", "a@vellum.test:pw" });
+
+    // Clients at once post bodies of a megabyte with a made-up session: JSON,
+    // a log file, a log-in form.
+    constexpr int clients = 6;
+    constexpr int postsPerClient = 64;
+    const std::string megabyte (1024 * 1024, 'm');
+    std::atomic<int> answered { 0 };
+    std::vector<std::thread> threads;
+
+    for (int c = 0; c < clients; ++c)
+    {
+        threads.emplace_back ([&, c]
+        {
+            StandinCalls stranger (standin.port());
+            stranger.userId = "1";
+            stranger.token = "not-the-token";
+
+            for (int i = 0; i < postsPerClient; ++i)
+            {
+                const auto kind = (c + i) % 3;
+                const auto result = kind == 0 ? stranger.postJson ("/api/surge/recordings", "\"" + megabyte + "\"")
+                                  : kind == 1 ? stranger.postForm ("/api/log", { { "log", megabyte, "a.log", "text/plain" } })
+                                              : stranger.postForm ("/api/account/login", { { "email", megabyte, "", "" } }, false);
+                if (result)
+                    ++answered;
+            }
+        });
+    }
+
+    for (auto& thread : threads)
+        thread.join();
+
+    ASSERT_EQ (answered, clients * postsPerClient);
+
+    // 384 MiB arrived; what the stand-in holds afterwards is a small part of it.
+    EXPECT_LT (residentBytes (standin.pid()), (size_t) 128 * 1024 * 1024);
+    EXPECT_EQ (standin.client().journal().size(), (size_t) (clients * postsPerClient));
 }

@@ -20,19 +20,29 @@ namespace
     // The journal is for tests; keep a very long run from growing without bound.
     constexpr size_t maximumEntries = 20000;
 
+    /** Keeps the first limit bytes in storage of their own size: a string
+        shortened in place would hold on to all the memory it had. True when
+        anything was cut. */
+    bool keepFirst (std::string& bytes, size_t limit)
+    {
+        if (bytes.size() <= limit)
+            return false;
+
+        // Assigning a short string would copy it into the old storage.
+        std::string (bytes, 0, limit).swap (bytes);
+        return true;
+    }
+
     /** Cuts the body, and the parts' data together, to at most limit bytes
         each; true when anything was cut. */
     bool cutTo (RawRequest& request, size_t limit)
     {
-        auto cut = request.body.size() > limit;
-        request.body.resize (std::min (request.body.size(), limit));
-
+        auto cut = keepFirst (request.body, limit);
         auto left = limit;
 
         for (auto& part : request.parts)
         {
-            cut = cut || part.data.size() > left;
-            part.data.resize (std::min (part.data.size(), left));
+            cut = keepFirst (part.data, left) || cut;
             left -= part.data.size();
         }
 

@@ -4,6 +4,7 @@
 #include "Standin.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -316,6 +317,12 @@ int main (int argc, char** argv)
         return stopRunning (options);
 
     ::signal (SIGPIPE, SIG_IGN);
+
+    // Each worker thread would get a memory arena of its own, and each arena
+    // keeps what the largest requests it served left free: over many workers a
+    // stream of large bodies, even ones the journal gives up, would hold
+    // hundreds of megabytes for good.
+    ::mallopt (M_ARENA_MAX, 2);
 
     // A stand-in started earlier with the same files (a set-up run twice, a
     // run cut short) would linger unseen once its files are overwritten.
