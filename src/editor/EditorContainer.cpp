@@ -216,10 +216,9 @@ void EditorContainer::tellFileCannotBeLoaded()
     showWarningMessage (cannotLoadTitle, cannotLoadText);
 }
 
-void EditorContainer::tellRenameFailed()
+void EditorContainer::tellRenameFailed (const juce::Result& reason)
 {
-    showWarningMessage ("An error occurred", "The file could not be renamed. Please make sure it is "
-                                             "not open in another program and try again.");
+    showWarningMessage ("An error occurred", FileWriteError::describe ("The file could not be renamed.", reason));
 }
 
 void EditorContainer::openRecording (const Recording& recording, const juce::File& file)
@@ -605,10 +604,9 @@ bool EditorContainer::moveCurrentFileTo (const juce::File& target)
 
     // rename() replaces an existing target in one step, so the target is
     // never gone while the file has not arrived.
-    if (target.isDirectory()
-        || std::rename (oldFile.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    if (std::rename (oldFile.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
     {
-        tellRenameFailed();
+        tellRenameFailed (FileWriteError::fromErrno());
         return false;
     }
 
@@ -664,6 +662,13 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
     if (writesContent && ! passesSaveChecks())
         return;
 
+    // A folder of that name is never replaced.
+    if (target.isDirectory())
+    {
+        tellRenameFailed (FileWriteError::fromErrorNumber (EISDIR));
+        return;
+    }
+
     if (! keepsName && target.exists()
         && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "File already exists",
                                          "A file with that name already exists. Do you want to overwrite it?",
@@ -675,7 +680,7 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
         if (! keepsName && ! moveCurrentFileTo (target))
             return;
     }
-    else if (target.isDirectory() || ! writeContentTo (target))
+    else if (! writeContentTo (target))
     {
         return;
     }

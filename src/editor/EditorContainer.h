@@ -121,7 +121,7 @@ private:
     static Recording readRecording (const juce::File& file);
     static std::optional<Recording> readRecordingToOpen (const juce::File& file, RinLoadReport& load);
     static void tellFileCannotBeLoaded();
-    static void tellRenameFailed();
+    static void tellRenameFailed (const juce::Result& reason);
     bool moveCurrentFileTo (const juce::File& target);
 
     void newFile();

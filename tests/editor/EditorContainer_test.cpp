@@ -15,8 +15,11 @@ namespace
     constexpr auto warningIcon = juce::MessageBoxIconType::WarningIcon;
 
     const Message saved { noIcon, "Success!", "Your file was saved." };
-    const Message saveFailed { noIcon, "An error has occurred",
-                               "Make sure the file isn't open in another program, and try again" };
+    Message saveFailed (const juce::File& file, const juce::String& reason)
+    {
+        return { noIcon, "An error has occurred",
+                 "Your file could not be saved as \"" + file.getFullPathName() + "\".\n\nReason: " + reason + "." };
+    }
     const Message cannotLoad { warningIcon, "Error loading file",
                                "The file you've selected cannot be loaded, please try again." };
 
@@ -97,6 +100,70 @@ TEST (EditorPage, NewTypedRecordSavedAsWritesTheFileAndListsIt)
         h.click ("New RIN");
         EXPECT_TRUE (dialogs->questions().empty());
     }
+}
+
+TEST (EditorPage, ASaveThatCannotBeWrittenNamesTheSystemsReasonAndKeepsTheFile)
+{
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+    const auto readOnly = home.folder().getChildFile ("read-only");
+    const auto kept = writeTrack (readOnly, "kept.rin", makeTrack ("Artist", "Kept", "Album K", "1"));
+    const auto keptText = kept.loadFileAsString();
+    const auto copy = readOnly.getChildFile ("copy.rin");
+
+    loadFiles (h, dialogs.dialogs(), { kept });
+    h.type ("Song Name", "Changed");
+
+    struct Case { const char* button; juce::File target; };
+    const Case cases[] { { "Save RIN", kept }, { "Save RIN As...", copy } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.button);
+
+        if (c.target != kept)
+            dialogs->answerSaveChooser (c.target);
+
+        {
+            ScopedReadOnlyFolder protect (readOnly);
+            h.click (c.button);
+        }
+
+        EXPECT_EQ (dialogs->messages().back(), saveFailed (c.target, "Permission denied"));
+    }
+
+    EXPECT_EQ (kept.loadFileAsString(), keptText);
+    EXPECT_FALSE (copy.exists());
+    EXPECT_EQ (h.page.getCurrentFile(), kept);
+    EXPECT_EQ (h.rowNames(), juce::StringArray ("kept.rin"));
+}
+
+TEST (EditorPage, WritingReleaseDetailsToLoadedRinsNamesEachFileNotWrittenWithItsReason)
+{
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+    const auto readOnly = home.folder().getChildFile ("read-only");
+    const auto kept = writeTrack (readOnly, "kept.rin", makeTrack ("Artist", "Kept", "Album A", "3"));
+    const auto keptText = kept.loadFileAsString();
+
+    loadFiles (h, dialogs.dialogs(), { files.a1, kept });
+    h.click ("Recording Details");
+    h.type ("Album / EP Name", "New Release");
+    const auto before = dialogs->messages().size();
+
+    dialogs->answerQuestion (true);
+    {
+        ScopedReadOnlyFolder protect (readOnly);
+        h.click (RecordingEditor::releaseButtonText);
+        ASSERT_TRUE (dialogs->waitForMessages (before + 1));
+    }
+
+    EXPECT_EQ (dialogs->messages().back(),
+               (Message { warningIcon, "An error occurred",
+                          "An error occurred while writing your details to the loaded files.\n\nNot written:\n\n"
+                              + kept.getFullPathName() + ": Permission denied." }));
+    EXPECT_EQ (kept.loadFileAsString(), keptText);
+    EXPECT_EQ (readRinFile (files.a1).details.releaseTitle, "New Release");
 }
 
 TEST (EditorPage, SaveChecksStopOrRemoveUntilNoIncompleteParticipantIsLeft)
@@ -701,6 +768,39 @@ TEST (EditorPage, RenameOntoAnExistingFileReplacesItOnlyWhenAllowed)
         EXPECT_EQ (readRinFile (files.a2).details.title, overwrite ? "Alpha One" : "Alpha Two");
         EXPECT_EQ (h.page.getCurrentFile(), overwrite ? files.a2 : files.a1);
         EXPECT_EQ (h.rowNames(), overwrite ? juce::StringArray ("a2.rin") : juce::StringArray ({ "a1.rin", "a2.rin" }));
+    }
+}
+
+TEST (EditorPage, ARenameThatFailsNamesTheReasonAndKeepsTheFile)
+{
+    struct Case { const char* name; const char* typed; const char* reason; };
+    const Case cases[] {
+        { "a read-only folder", "renamed.rin", "Permission denied" },
+        { "a folder in the way", "taken.rin", "Is a directory" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
+        const auto readOnly = home.folder().getChildFile ("read-only");
+        const auto kept = writeTrack (readOnly, "kept.rin", makeTrack ("Artist", "Kept", "Album K", "1"));
+        ASSERT_TRUE (readOnly.getChildFile ("taken.rin").createDirectory());
+
+        loadFiles (h, dialogs.dialogs(), { kept });
+        {
+            ScopedReadOnlyFolder protect (readOnly);
+            h.page.renameCurrentFile (c.typed);
+        }
+
+        ASSERT_TRUE (dialogs->waitForMessages (1));
+        EXPECT_EQ (dialogs->messages().back(),
+                   (Message { warningIcon, "An error occurred",
+                              "The file could not be renamed.\n\nReason: " + juce::String (c.reason) + "." }));
+        EXPECT_TRUE (kept.existsAsFile());
+        EXPECT_EQ (h.page.getCurrentFile(), kept);
+        EXPECT_EQ (h.rowNames(), juce::StringArray ("kept.rin"));
     }
 }
 
