@@ -3,6 +3,7 @@
 #include "app/FrameArtwork.h"
 #include "app/MainWindow.h"
 #include "documents/Dialogs.h"
+#include "documents/FileWriteError.h"
 #include "documents/SessionConfig.h"
 #include "look/SvgButton.h"
 #include "look/ThemePalette.h"
@@ -534,8 +535,8 @@ void MainComponent::logOutEnded()
         config.setSessionToken ({});
         config.setShouldPersist (false);
 
-        if (! config.save())
-            showWarningMessage ("An error occurred", "Could not write session file");
+        if (const auto saved = config.save(); saved.failed())
+            showWarningMessage ("An error occurred", FileWriteError::describe ("Could not write session file", saved));
     }
     catch (const std::exception& error)
     {

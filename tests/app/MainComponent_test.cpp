@@ -1,5 +1,6 @@
 #include "app/MainComponent.h"
 
+#include "documents/FileLocations.h"
 #include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
 #include "look/BrdlPopoverComponent.h"
@@ -9,6 +10,7 @@
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 #include "support/RinFixtures.h"
+#include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoredSession.h"
 #include "support/TemporaryHome.h"
@@ -355,6 +357,27 @@ TEST_F (MainComponentFixture, FailedLogOutChangesNothing)
     EXPECT_FALSE (main.getLoginView().isVisible());
     SessionConfig config;
     EXPECT_EQ (juce::String (config.getSessionToken()), juce::String (session.token));
+}
+
+TEST_F (MainComponentFixture, ALogOutThatCannotEmptyTheSessionFileSaysWhy)
+{
+    const auto session = storeSession();
+
+    MainComponent main (nullptr);
+    pumpFor (50);
+    main.loginSucceeded();
+    const auto before = dialogs->messages().size();
+
+    {
+        ScopedReadOnlyFolder protect (sessionConfigFile().getParentDirectory());
+        main.getHeader().getLogoutButton().triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return main.getLoginView().isVisible(); }));
+    }
+
+    ASSERT_TRUE (dialogs->waitForMessages (before + 1));
+    EXPECT_EQ (dialogs->messages().back(),
+               (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "An error occurred",
+                                           "Could not write session file\n\nReason: Permission denied." }));
 }
 
 //==============================================================================
