@@ -5,10 +5,13 @@
 #include "service/CancelOnThreadExit.h"
 #include "service/SecretRedaction.h"
 #include "service/ServiceAddress.h"
+#include "service/StreamDeadline.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -19,6 +22,8 @@ namespace
     std::atomic<int> connectSecondsLimit { ApiWrapper::RequestLimits().connectSeconds };
     std::atomic<int> stallSecondsLimit { ApiWrapper::RequestLimits().stallSeconds };
     std::atomic<int> jsonSecondsLimit { ApiWrapper::RequestLimits().jsonSeconds };
+    std::atomic<int> deadlineSecondsLimit { ApiWrapper::RequestLimits().deadlineSeconds };
+    std::atomic<int> deadlineBytesPerSecondLimit { ApiWrapper::RequestLimits().deadlineBytesPerSecond };
 
     // 0: the process-wide limit holds on this thread.
     thread_local int jsonSecondsOnThisThread = 0;
@@ -136,13 +141,15 @@ namespace
               .withCustomRequestCommand (command);
 
         const CancelOnThreadExit canceller (stream);
+        StreamDeadline deadline (stream);
+        deadline.allowFor ((juce::int64) url.getPostDataAsMemoryBlock().getSize());
 
         if (! stream.connect (nullptr) || stream.isError())
             return exchange;
 
         juce::String reply;
 
-        if (! ApiWrapper::readReplyText (stream, reply))
+        if (! ApiWrapper::readReplyText (stream, reply, &deadline))
             return exchange;
 
         exchange.replied = true;
@@ -234,7 +241,10 @@ public:
             && curl_easy_setopt (handle, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK
             && curl_easy_setopt (handle, CURLOPT_LOW_SPEED_TIME, (long) stallSecondsLimit.load()) == CURLE_OK
             && curl_easy_setopt (handle, CURLOPT_XFERINFOFUNCTION, &CurlSession::progressCallback) == CURLE_OK
+            && curl_easy_setopt (handle, CURLOPT_XFERINFODATA, this) == CURLE_OK
             && curl_easy_setopt (handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+
+        transferStart = std::chrono::steady_clock::now();
 
         return configured
                && ! juce::Thread::currentThreadShouldExit()
@@ -306,13 +316,22 @@ private:
         return size * count;
     }
 
-    /** Ends the transfer when the worker's thread is asked to exit. */
-    static int progressCallback (void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    /** Ends the transfer when the worker's thread is asked to exit, or when
+        it runs past its deadline: the time allowed for the bytes of the form,
+        whose size is known, or for those that arrived, when they are more. */
+    static int progressCallback (void* session, curl_off_t, curl_off_t received, curl_off_t toSend, curl_off_t)
     {
-        return juce::Thread::currentThreadShouldExit() ? 1 : 0;
+        if (juce::Thread::currentThreadShouldExit())
+            return 1;
+
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now()
+                                                      - static_cast<CurlSession*> (session)->transferStart;
+        const auto bytes = (juce::int64) std::max (received, toSend);
+        return elapsed.count() > ApiWrapper::secondsAllowedFor (bytes) ? 1 : 0;
     }
 
     CURL* handle;
+    std::chrono::steady_clock::time_point transferStart;
     curl_mime* form = nullptr;
     curl_slist* headers = nullptr;
     std::string response;
@@ -367,7 +386,17 @@ ApiWrapper::RequestLimits ApiWrapper::getRequestLimits()
     limits.connectSeconds = connectSecondsLimit.load();
     limits.stallSeconds = stallSecondsLimit.load();
     limits.jsonSeconds = jsonSecondsLimit.load();
+    limits.deadlineSeconds = deadlineSecondsLimit.load();
+    limits.deadlineBytesPerSecond = deadlineBytesPerSecondLimit.load();
     return limits;
+}
+
+double ApiWrapper::secondsAllowedFor (juce::int64 bytes)
+{
+    if (jsonSecondsOnThisThread > 0)
+        return jsonSecondsOnThisThread;
+
+    return deadlineSecondsLimit.load() + (double) juce::jmax ((juce::int64) 0, bytes) / deadlineBytesPerSecondLimit.load();
 }
 
 void ApiWrapper::setRequestLimits (RequestLimits newLimits)
@@ -375,6 +404,8 @@ void ApiWrapper::setRequestLimits (RequestLimits newLimits)
     connectSecondsLimit = juce::jmax (1, newLimits.connectSeconds);
     stallSecondsLimit = juce::jmax (1, newLimits.stallSeconds);
     jsonSecondsLimit = juce::jmax (1, newLimits.jsonSeconds);
+    deadlineSecondsLimit = juce::jmax (1, newLimits.deadlineSeconds);
+    deadlineBytesPerSecondLimit = juce::jmax (1, newLimits.deadlineBytesPerSecond);
 }
 
 //==============================================================================
@@ -633,10 +664,13 @@ juce::String ApiWrapper::urlEncode (const juce::String& text)
 }
 
 //==============================================================================
-bool ApiWrapper::readReplyText (juce::WebInputStream& stream, juce::String& text)
+bool ApiWrapper::readReplyText (juce::WebInputStream& stream, juce::String& text, StreamDeadline* deadline)
 {
     juce::MemoryOutputStream bytes;
-    char buffer[65536];
+
+    // JUCE's read waits until the buffer is full: a small one lets the
+    // deadline hear of the bytes as they come.
+    char buffer[16384];
 
     for (;;)
     {
@@ -649,6 +683,9 @@ bool ApiWrapper::readReplyText (juce::WebInputStream& stream, juce::String& text
             return false;
 
         bytes.write (buffer, (size_t) count);
+
+        if (deadline != nullptr)
+            deadline->allowFor ((juce::int64) bytes.getDataSize());
     }
 
     if (stream.isError())

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class StreamDeadline;
+
 /** The program's only client of the service's API.
 
     The JSON requests (GET, POST, PUT, DELETE) are static and may be called
@@ -18,8 +20,9 @@
 
     Every request carries the user's identity or another secret, so none of
     them follows a redirect: a redirect answer is a failed request whose reply
-    is dropped. Each has a connection time-out and a stall limit, and ends
-    early when the calling juce::Thread is asked to exit.
+    is dropped. Each has a connection time-out, a stall limit and a deadline
+    for the whole request, and ends early when the calling juce::Thread is
+    asked to exit.
 
     The session file is opened afresh for every request that sends the user
     headers; its error ("Could not create session file") is not caught here
@@ -114,13 +117,26 @@ public:
         /** JSON requests: JUCE's stream uses one value both to connect and to
             end a transfer that stays below 100 bytes per second for as long. */
         int jsonSeconds = 30;
+
+        /** Every request, downloads included, ends at its deadline however
+            its bytes trickle in: this long after it started... */
+        int deadlineSeconds = 120;
+
+        /** ...and one second later for every this many bytes that it sends
+            or that have arrived, so that a large upload or download on a slow
+            line has its time. */
+        int deadlineBytesPerSecond = 4096;
     };
 
     static RequestLimits getRequestLimits();
 
+    /** The seconds that a request which sends or receives this many bytes may
+        take from its start. Within a ScopedJsonTimeLimit, that limit alone. */
+    static double secondsAllowedFor (juce::int64 bytes);
+
     /** For its lifetime, the JSON requests of the calling thread wait at most
-        the given number of seconds, whatever the process-wide limits say. For
-        a request that must not hold the message thread for long. */
+        the given number of seconds, in all, whatever the process-wide limits
+        say. For a request that must not hold the message thread for long. */
     class ScopedJsonTimeLimit
     {
     public:
@@ -145,8 +161,9 @@ public:
     static constexpr juce::int64 maxReplyBytes = 64 * 1024 * 1024;
 
     /** Reads a whole reply of at most maxReplyBytes; false for a larger one
-        or one cut short. */
-    static bool readReplyText (juce::WebInputStream& stream, juce::String& text);
+        or one cut short. The deadline, when given, is told of every byte that
+        arrives. */
+    static bool readReplyText (juce::WebInputStream& stream, juce::String& text, StreamDeadline* deadline = nullptr);
 
 private:
     class CurlSession;

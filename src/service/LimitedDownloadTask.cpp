@@ -2,6 +2,7 @@
 
 #include "service/ApiWrapper.h"
 #include "service/CancelOnThreadExit.h"
+#include "service/StreamDeadline.h"
 #include "service/ServiceLinks.h"
 
 #include <fcntl.h>
@@ -93,6 +94,9 @@ bool LimitedDownloadTask::download()
 {
     auto current = link.toString (true);
 
+    // One deadline for the whole download, across its redirects.
+    const auto started = StreamDeadline::Clock::now();
+
     for (int redirects = 0;; ++redirects)
     {
         // Not parsed: a signed link's query must reach the server byte for
@@ -103,6 +107,7 @@ bool LimitedDownloadTask::download()
               .withNumRedirectsToFollow (0);
 
         const CancelOnThreadExit canceller (stream);
+        StreamDeadline deadline (stream, started);
 
         if (! stream.connect (nullptr) || stream.isError() || threadShouldExit())
             return false;
@@ -123,11 +128,11 @@ bool LimitedDownloadTask::download()
         }
 
         contentLength = stream.getTotalLength();
-        return writeBody (stream);
+        return writeBody (stream, deadline);
     }
 }
 
-bool LimitedDownloadTask::writeBody (juce::WebInputStream& stream)
+bool LimitedDownloadTask::writeBody (juce::WebInputStream& stream, StreamDeadline& deadline)
 {
     // A body larger than what the caller can use fails before it fills the disk.
     if (! target.truncate() || contentLength > maxBodyBytes)
@@ -152,6 +157,7 @@ bool LimitedDownloadTask::writeBody (juce::WebInputStream& stream)
             return false;
 
         downloaded += count;
+        deadline.allowFor (downloaded);
     }
 
     // A body cut short is no download, whatever arrived of it.

@@ -6,10 +6,12 @@
 
 #include <limits>
 
+class StreamDeadline;
+
 /** A download of one link into one file on a thread of its own, told to a
     juce::URL::DownloadTaskListener as JUCE's own download tasks are, with the
-    limits that those lack: a connection time-out and a stall limit (the time
-    limit of the service's JSON requests), redirects followed only to links
+    limits that those lack: a connection time-out, a stall limit and a
+    deadline (those of the service's JSON requests), redirects followed only to links
     that isAllowedDownloadLink accepts (at most five), and a cancellation
     that ends a download in any phase when the task is deleted.
 
@@ -46,7 +48,7 @@ public:
 private:
     void run() override;
     bool download();
-    bool writeBody (juce::WebInputStream& stream);
+    bool writeBody (juce::WebInputStream& stream, StreamDeadline& deadline);
 
     const juce::URL link;
     const juce::URL::DownloadTaskOptions options;

@@ -2,6 +2,7 @@
 
 #include "service/ApiWrapper.h"
 #include "service/CancelOnThreadExit.h"
+#include "service/StreamDeadline.h"
 
 ServiceCheckRequest ServiceCheckRequest::get (const juce::URL& address, bool readBody)
 {
@@ -13,6 +14,7 @@ ServiceCheckRequest ServiceCheckRequest::get (const juce::URL& address, bool rea
           .withNumRedirectsToFollow (5);
 
     const CancelOnThreadExit canceller (stream);
+    StreamDeadline deadline (stream);
 
     if (! stream.connect (nullptr) || stream.isError())
         return request;
@@ -25,7 +27,7 @@ ServiceCheckRequest ServiceCheckRequest::get (const juce::URL& address, bool rea
         // A reply cut short, or too large, is no reply to read.
         juce::String text;
 
-        if (ApiWrapper::readReplyText (stream, text))
+        if (ApiWrapper::readReplyText (stream, text, &deadline))
             request.body = text;
     }
 

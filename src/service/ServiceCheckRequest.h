@@ -4,8 +4,9 @@
 
 /** One GET of the version and maintenance checks, which ask the service about
     the program itself: it carries no user headers and no secret, so it may
-    follow up to five redirects. It has the time limit of the JSON requests
-    and ends early when the calling juce::Thread is asked to exit. */
+    follow up to five redirects. It has the time limits of the JSON requests
+    and their deadline, and ends early when the calling juce::Thread is asked
+    to exit. */
 struct ServiceCheckRequest
 {
     /** A reply arrived (whatever its status). */

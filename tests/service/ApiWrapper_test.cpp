@@ -534,18 +534,27 @@ TEST (ApiWrapper, RedirectIsAFailureAndItsTargetNeverSeesTheSecrets)
 }
 
 //==============================================================================
-TEST (ApiWrapper, StalledRequestsEndAtTheStallLimit)
+TEST (ApiWrapper, SilentRequestsEndAtTheStallLimitOrAtTheirDeadline)
 {
     SignedInUser user;
     const auto file = writeFile (user.home.folder(), "a.rin", juce::MemoryBlock ("x", 1));
     ApiWrapper wrapper;
-
     const auto saved = ApiWrapper::getRequestLimits();
-    ApiWrapper::RequestLimits quick;
-    quick.connectSeconds = 1;
-    quick.stallSeconds = 1;
-    quick.jsonSeconds = 1;
-    ApiWrapper::setRequestLimits (quick);
+
+    ApiWrapper::RequestLimits stallLimits;
+    stallLimits.connectSeconds = 1;
+    stallLimits.stallSeconds = 1;
+    stallLimits.jsonSeconds = 1;
+
+    // Stall limits that allow the silence: only the deadline ends it.
+    ApiWrapper::RequestLimits deadline;
+    deadline.connectSeconds = 60;
+    deadline.stallSeconds = 600;
+    deadline.jsonSeconds = 600;
+    deadline.deadlineSeconds = 2;
+
+    struct Limits { const char* name; ApiWrapper::RequestLimits limits; juce::uint32 atLeastMs; };
+    const Limits limitSets[] = { { "stall limit", stallLimits, 0 }, { "deadline", deadline, 1900 } };
 
     struct Case { const char* name; const char* endpoint; std::function<juce::String (int*)> send; int status; };
     const Case cases[] = {
@@ -553,20 +562,26 @@ TEST (ApiWrapper, StalledRequestsEndAtTheStallLimit)
         { "form", "rin", [&] (int* s) { return wrapper.sendRin (file.getFullPathName(), "recording", "1", s); }, 304 },
     };
 
-    for (const auto& c : cases)
+    for (const auto& set : limitSets)
     {
-        SCOPED_TRACE (c.name);
-        user.standin.delayNext (c.endpoint, 1, 30000);
+        ApiWrapper::setRequestLimits (set.limits);
 
-        int status = 304;
-        const auto started = juce::Time::getMillisecondCounter();
-        EXPECT_EQ (c.send (&status), "");
-        const auto elapsed = juce::Time::getMillisecondCounter() - started;
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (std::string (set.name) + ", " + c.name);
+            user.standin.delayNext (c.endpoint, 1, 30000);
 
-        // libcurl judges the speed over the last few seconds, so a stall is
-        // noticed a few seconds after the limit; far before the reply.
-        EXPECT_EQ (status, c.status);
-        EXPECT_LT (elapsed, 15000u);
+            int status = 304;
+            const auto started = juce::Time::getMillisecondCounter();
+            EXPECT_EQ (c.send (&status), "");
+            const auto elapsed = juce::Time::getMillisecondCounter() - started;
+
+            // libcurl judges the speed over the last few seconds, so a stall is
+            // noticed a few seconds after the limit; far before the reply.
+            EXPECT_EQ (status, c.status);
+            EXPECT_GE (elapsed, set.atLeastMs);
+            EXPECT_LT (elapsed, 15000u);
+        }
     }
 
     ApiWrapper::setRequestLimits (saved);
