@@ -126,6 +126,17 @@ AccountActionThread& LoginContainer::getAccountWorker()
 void LoginContainer::handleAsyncUpdate()
 {
     auto& worker = getAccountWorker();
+
+    // Cancelled before the service answered: the form stays for another try,
+    // and a stored session is neither used nor forgotten.
+    if (worker.wasCancelled())
+    {
+        email.clear();
+        checkingStoredSession = false;
+        showMessage ("Cancelled", "The log-in was cancelled.");
+        return;
+    }
+
     const auto accepted = worker.getStatus() == 200 && worker.getResponseCode() == 200;
 
     // Without a token no request of the session could be signed: the window

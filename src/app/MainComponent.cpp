@@ -525,6 +525,9 @@ void MainComponent::logOutEnded()
 
     logoutWorker->waitForThreadToExit (1000);
 
+    if (logoutWorker->wasCancelled())
+        return showMessage ("Cancelled", "The log-out was cancelled: you are still logged in.");
+
     if (logoutWorker->getStatus() != 200 || logoutWorker->getResponseCode() != 200)
         return;
 

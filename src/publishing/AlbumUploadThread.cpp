@@ -72,6 +72,8 @@ void AlbumUploadThread::run()
         status = 0;
     }
 
+    noteRunEnded (status != 0);
+
     if (owner != nullptr)
         owner->triggerAsyncUpdate();
 }

@@ -274,12 +274,19 @@ void EntriesContainer::launchDelete (const juce::String& model, const juce::Stri
 //==============================================================================
 void EntriesContainer::handleAsyncUpdate()
 {
+    // The last user's list is dropped, whether it came or was cancelled.
+    if (pendingOperation == loadOperation && std::exchange (discardRunningLoad, false))
+        return;
+
+    // The page keeps what it showed; a change sent before the cancel may
+    // have been made, which the next load shows.
+    if (const auto text = cancellationText(); text.isNotEmpty())
+        return showMessage ("Cancelled", text);
+
     switch (pendingOperation)
     {
         case loadOperation:
-            if (! std::exchange (discardRunningLoad, false))
-                rebuildLists();
-
+            rebuildLists();
             break;
 
         case recordingUpdateOperation:
@@ -308,6 +315,26 @@ void EntriesContainer::handleAsyncUpdate()
 
         default:
             break;
+    }
+}
+
+juce::String EntriesContainer::cancellationText() const
+{
+    switch (pendingOperation)
+    {
+        case loadOperation:
+            return listWorker.wasCancelled() ? "Loading your entries was cancelled." : "";
+
+        case recordingUpdateOperation:
+        case releaseUpdateOperation:
+            return flagWorker.wasCancelled() ? "The change was cancelled before the service answered; it may have been made all the same." : "";
+
+        case recordingDeleteOperation:
+        case releaseDeleteOperation:
+            return deleteWorker.wasCancelled() ? "The deletion was cancelled before the service answered; it may have been made all the same." : "";
+
+        default:
+            return {};
     }
 }
 

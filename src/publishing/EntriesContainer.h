@@ -76,6 +76,11 @@ private:
     void launchFlagChange (const juce::String& model, const juce::String& entryId, const juce::String& property, const juce::String& value);
     void launchDelete (const juce::String& model, const juce::String& entryId);
     void reportResult (bool succeeded, const juce::String& successText, const juce::String& failureText);
+
+    /** What to tell the user when the pending operation's run was cancelled;
+        empty when it was not. */
+    juce::String cancellationText() const;
+
     void rebuildLists();
     bool refuseWhileBusy();
 

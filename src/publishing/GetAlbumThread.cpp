@@ -53,6 +53,8 @@ void GetAlbumThread::run()
         album = {};
     }
 
+    noteRunEnded (status != 0);
+
     if (owner != nullptr)
         owner->triggerAsyncUpdate();
 }

@@ -273,6 +273,9 @@ void RecompilationsContent::handleAsyncUpdate()
 {
     if (pendingOperation == lookUpLaunched)
     {
+        if (getAlbumThread.wasCancelled())
+            return showMessage ("Cancelled", "The look-up of the release was cancelled.");
+
         // A failed look-up leaves what the user typed in place.
         if (getAlbumThread.getStatus() != 200)
         {
@@ -288,7 +291,9 @@ void RecompilationsContent::handleAsyncUpdate()
     {
         const auto& serviceMessage = uploadThread.getServiceMessage();
 
-        if (uploadThread.getStatus() == 200)
+        if (uploadThread.wasCancelled())
+            showMessage ("Cancelled", "The release was cancelled before the service answered; it may have been created all the same.");
+        else if (uploadThread.getStatus() == 200)
             showMessage ("Success!", "The album was created successfully");
         else
             showWarningMessage ("An error occurred", serviceMessage.isNotEmpty() ? serviceMessage : juce::String ("An error has occurred"));

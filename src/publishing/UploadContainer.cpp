@@ -287,7 +287,12 @@ void UploadContainer::handleAsyncUpdate()
     if (! uploadThread.getPublishedFiles().isEmpty())
         selectFiles.removeFiles (uploadThread.getPublishedFiles());
 
-    if (uploadThread.isServerError() || uploadThread.getServerMessage().isEmpty())
+    if (uploadThread.wasCancelled())
+    {
+        const juce::String cancelled ("The upload was cancelled.");
+        showMessage ("Cancelled", published.isEmpty() ? cancelled : cancelled + "\n\n" + published);
+    }
+    else if (uploadThread.isServerError() || uploadThread.getServerMessage().isEmpty())
     {
         const juce::String question ("Would you like to send the error logs to be reviewed?");
 

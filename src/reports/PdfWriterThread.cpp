@@ -88,10 +88,6 @@ juce::Array<juce::File> PdfWriterThread::reportFilesIn (const juce::File& folder
 void PdfWriterThread::run()
 {
     setProgress (-1.0);
-
-    if (threadShouldExit())
-        return;
-
     bool succeeded = false;
     failures.clearQuick();
 
@@ -99,9 +95,10 @@ void PdfWriterThread::run()
     {
         const auto target = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 
+        // Both stop before a report when the thread is asked to exit.
         if (target.isDirectory())
             succeeded = writeIntoFolder (target);
-        else if (queue.size() == 1 && target != juce::File())
+        else if (queue.size() == 1 && target != juce::File() && ! threadShouldExit())
             succeeded = writeOne (queue.front(), target);
     }
     catch (...)
@@ -110,8 +107,8 @@ void PdfWriterThread::run()
         succeeded = false;
     }
 
-    if (threadShouldExit())
-        return;
+    // A run stopped half-way is reported as cancelled, never as written.
+    noteRunEnded (succeeded);
 
     if (result != nullptr)
         *result = succeeded;

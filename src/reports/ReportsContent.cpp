@@ -187,6 +187,9 @@ void ReportsContent::addListEntry (const juce::String& fileName, const juce::Str
 
 void ReportsContent::handleAsyncUpdate()
 {
+    if (writer.wasCancelled())
+        return showMessage ("Cancelled", "The PDF export was cancelled. Reports written before it stay where they are.");
+
     const auto unprinted = describeUnprinted (writer.getUnprinted());
 
     if (writeSucceeded)

@@ -38,10 +38,11 @@ void AccountActionThread::run()
         return;
 
     setProgress (-1.0);
+    bool replied = false;
 
     try
     {
-        performAction (loginPassword);
+        replied = performAction (loginPassword);
     }
     catch (const std::exception& e)
     {
@@ -54,11 +55,13 @@ void AccountActionThread::run()
         responseMessage = "The request could not be sent.";
     }
 
+    noteRunEnded (replied);
+
     if (owner != nullptr)
         owner->triggerAsyncUpdate();
 }
 
-void AccountActionThread::performAction (const juce::String& loginPassword)
+bool AccountActionThread::performAction (const juce::String& loginPassword)
 {
     juce::String storedId, storedToken;
 
@@ -68,15 +71,23 @@ void AccountActionThread::performAction (const juce::String& loginPassword)
         storedToken = session.getSessionToken();
     }
 
+    // A post that got no reply leaves its status alone, so this run's own
+    // tells whether a reply came; status keeps the last reply's.
     juce::String reply;
+    int replyStatus = 0;
 
     switch (action)
     {
-        case logInAction:        reply = api.login (email, loginPassword, &status); break;
-        case checkSessionAction: reply = api.checkSession (storedId, storedToken, &status); break;
-        case logOutAction:       reply = api.logout (storedId, storedToken, &status); break;
+        case logInAction:        reply = api.login (email, loginPassword, &replyStatus); break;
+        case checkSessionAction: reply = api.checkSession (storedId, storedToken, &replyStatus); break;
+        case logOutAction:       reply = api.logout (storedId, storedToken, &replyStatus); break;
         default:                 break;
     }
+
+    const auto replied = replyStatus != 0;
+
+    if (replied)
+        status = replyStatus;
 
     juce::var parsed;
     parseJsonReply (reply, parsed);
@@ -89,4 +100,6 @@ void AccountActionThread::performAction (const juce::String& loginPassword)
         user = UserAccount::fromLoginReply (parsed);
         token = getStringProperty (parsed, "token");
     }
+
+    return replied;
 }

@@ -56,7 +56,8 @@ public:
     const juce::String& getToken() const noexcept { return token; }
 
 private:
-    void performAction (const juce::String& loginPassword);
+    /** True when a reply arrived. */
+    bool performAction (const juce::String& loginPassword);
 
     juce::AsyncUpdater* owner;
     ApiWrapper api;

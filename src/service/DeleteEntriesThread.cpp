@@ -38,6 +38,7 @@ void DeleteEntriesThread::run()
 
     hashid = {};
     model = {};
+    noteRunEnded (status != 0);
 
     if (owner != nullptr)
         owner->triggerAsyncUpdate();

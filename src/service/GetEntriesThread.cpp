@@ -69,6 +69,7 @@ void GetEntriesThread::run()
 
     searchTerm = {};
     userId = {};
+    noteRunEnded (status != 0);
 
     if (owner != nullptr)
         owner->triggerAsyncUpdate();

@@ -1,5 +1,6 @@
 #include "service/LogSender.h"
 
+#include "documents/Dialogs.h"
 #include "service/AppLog.h"
 
 #include <cerrno>
@@ -87,32 +88,59 @@ LogSender::LogSender()
 {
 }
 
-LogSender::~LogSender() = default;
+LogSender::~LogSender()
+{
+    // The upload must end before the wrapper it uses goes; the base class
+    // would only stop the thread after it was destroyed. The exit signal ends
+    // the upload at once, so the thread is never killed.
+    signalThreadShouldExit();
+    waitForThreadToExit (-1);
+}
 
 void LogSender::run()
 {
     setProgress (-1.0);
+    bool replied = false;
 
     try
     {
-        sendLogCopy();
+        replied = sendLogCopy();
     }
     catch (const std::exception&)
     {
         // The outcome of the upload is not shown to the user; status keeps
         // 304, which records that the upload did not happen.
     }
+
+    noteRunEnded (replied);
 }
 
-void LogSender::sendLogCopy()
+void LogSender::threadComplete (bool userPressedCancel)
+{
+    ProgressWindowThread::threadComplete (userPressedCancel);
+
+    // Nobody else hears of the upload, so a cancelled one is said here.
+    if (wasCancelled())
+        showMessage ("Cancelled", "The error logs were not sent.");
+}
+
+bool LogSender::sendLogCopy()
 {
     PrivateTemporaryFile copy (".rin");
     const auto text = withCrLfLineEnds (AppLog::getInstance().getText());
 
     if (! copy.writeAndClose (text.toRawUTF8(), text.getNumBytesAsUTF8()))
-        return;
+        return false;
 
-    api.sendLog (copy.getFile().getFullPathName(), &status);
+    // A post that got no reply leaves the status alone.
+    int replyStatus = 0;
+    api.sendLog (copy.getFile().getFullPathName(), &replyStatus);
+
+    if (replyStatus == 0)
+        return false;
+
+    status = replyStatus;
+    return true;
 }
 
 juce::String LogSender::withCrLfLineEnds (const juce::String& text)

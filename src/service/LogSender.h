@@ -5,10 +5,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Uploads the request log behind the modal progress window "Sending...",
-    which has no button, so the upload cannot be cancelled. The log is copied
-    into a private temporary file (mode 0600) that is deleted after the upload
-    whatever its outcome. Nobody is told when it ends. */
+/** Uploads the request log behind the modal progress window "Sending...".
+    The log is copied into a private temporary file (mode 0600) that is
+    deleted after the upload whatever its outcome. Nobody is told when it
+    ends; an upload cut short by the window's Cancel says so itself. */
 class LogSender final : public ProgressWindowThread
 {
 public:
@@ -27,7 +27,10 @@ public:
     static juce::String withCrLfLineEnds (const juce::String& text);
 
 private:
-    void sendLogCopy();
+    void threadComplete (bool userPressedCancel) override;
+
+    /** True when the upload got a reply. */
+    bool sendLogCopy();
 
     ApiWrapper api;
     int status = 304;

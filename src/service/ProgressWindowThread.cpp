@@ -1,8 +1,12 @@
 #include "service/ProgressWindowThread.h"
 
 ProgressWindowThread::ProgressWindowThread (const juce::String& windowTitle, bool hasProgressBar)
-    : juce::ThreadWithProgressWindow (windowTitle, hasProgressBar, false)
+    : juce::ThreadWithProgressWindow (windowTitle, hasProgressBar, true, -1) // -1: wait for the run, never kill it
 {
+    if (auto* window = getAlertWindow())
+        for (auto* child : window->getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child))
+                button->setComponentID (button->getButtonText());
 }
 
 void ProgressWindowThread::repaintWindowsBeneath (const juce::Component& window)

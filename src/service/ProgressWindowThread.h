@@ -2,8 +2,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+
 /** A worker behind a modal progress window, as juce::ThreadWithProgressWindow,
     that repaints the windows its progress window covered once it is hidden.
+
+    The window has a "Cancel" button (its component id is "Cancel"): it asks
+    the worker's thread to exit, which ends a request at once, and waits for
+    the run to end; the thread is never killed. The owner asks wasCancelled()
+    and reports such a run as cancelled, never as a success.
 
     On X11, JUCE handles the exposure that hiding a window causes only when
     further X events wake its event loop; without a window manager (a bare
@@ -18,11 +25,21 @@ public:
         beneath the given window. */
     static void repaintWindowsBeneath (const juce::Component& window);
 
+    /** True when the last run was asked to exit (by Cancel, say) before its
+        work was done. */
+    bool wasCancelled() const noexcept { return cancelled; }
+
 protected:
+    /** Every run calls this once, before it notifies its owner, with whether
+        its work was done (a reply arrived, the files were written). */
+    void noteRunEnded (bool workDone) noexcept { cancelled = ! workDone && threadShouldExit(); }
+
     /** Called on the message thread right after the progress window was
         hidden. A subclass that overrides it calls this one as well. */
     void threadComplete (bool userPressedCancel) override;
 
 private:
+    std::atomic<bool> cancelled { false };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressWindowThread)
 };

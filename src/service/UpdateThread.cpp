@@ -44,6 +44,8 @@ void UpdateThread::run()
         status = 0;
     }
 
+    noteRunEnded (status != 0);
+
     if (owner != nullptr)
         owner->triggerAsyncUpdate();
 }

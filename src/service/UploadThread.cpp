@@ -464,6 +464,8 @@ void UploadThread::failWithMessage (const juce::String& message)
 
 void UploadThread::notifyOwner()
 {
+    noteRunEnded (! failed);
+
     if (owner != nullptr)
         owner->triggerAsyncUpdate();
 }

@@ -5,6 +5,7 @@
 #include "documents/SessionConfig.h"
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ClientStandin.h"
+#include "support/ProgressWindows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoredSession.h"
 #include "support/TemporaryHome.h"
@@ -418,4 +419,47 @@ TEST (LoginContainer, SessionFileThatCannotBeMadeIsReportedAtLogIn)
     EXPECT_EQ (messages[0].title, "An error occurred during login");
     EXPECT_EQ (messages[0].text, "Could not create session file");
     EXPECT_TRUE (f.standin.journal().empty());
+}
+
+TEST (LoginContainer, CancelledLogInIsSaidAndChangesNothing)
+{
+    struct Case { const char* name; const char* endpoint; bool storedSession; };
+    const Case cases[] = {
+        { "log-in", "account/login", false },
+        { "check of the stored session", "account/check", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LoginFixture f;
+        const StoredSession before { f.userId, "kept-token", c.storedSession };
+        storeSession (before);
+
+        // The service holds the request far longer than the user waits.
+        f.standin.delayNext (c.endpoint, 1, 10000);
+        f.showView();
+
+        if (! c.storedSession)
+        {
+            f.fillIn ("ada@vellum.test", "correct horse");
+            findComponent<juce::Button> (f.form(), "LOG IN")->triggerClick();
+        }
+
+        const auto started = juce::Time::getMillisecondCounter();
+        ASSERT_TRUE (pumpUntil ([&] { return f.standin.journalFor (c.endpoint).size() == 1; }));
+        ASSERT_TRUE (cancelProgressWindow());
+        ASSERT_TRUE (f.waitForOutcome (0, 1));
+        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 8000u);
+
+        EXPECT_EQ (f.dialogs->messages(),
+                   (std::vector<ScriptedDialogs::Message> { { juce::MessageBoxIconType::NoIcon, "Cancelled", "The log-in was cancelled." } }));
+        EXPECT_EQ (f.listener.successes, 0);
+        EXPECT_EQ (f.standin.journalFor (c.endpoint).size(), 1u);
+
+        const auto stored = readSession();
+        EXPECT_EQ (stored.id, before.id);
+        EXPECT_EQ (stored.token, before.token);
+        EXPECT_EQ (stored.shouldPersist, before.shouldPersist);
+    }
 }

@@ -9,6 +9,7 @@
 #include "support/ClientStandin.h"
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
+#include "support/ProgressWindows.h"
 #include "support/RinFixtures.h"
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
@@ -490,4 +491,30 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
             expectWholeCaptions (*main.getPageViewport().getViewedComponent());
         }
     }
+}
+
+//==============================================================================
+TEST_F (MainComponentFixture, CancelledLogOutIsSaidAndKeepsTheUserLoggedIn)
+{
+    const auto session = storeSession();
+
+    MainComponent main (nullptr);
+    pumpFor (50);
+    main.loginSucceeded();
+
+    // The list that the log-in loads has come, and its window has gone.
+    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("GET recordings").size() == 1; }));
+    ASSERT_TRUE (waitUntilNoProgressWindow());
+
+    standin.delayNext ("account/logout", 1, 10000);
+    main.getHeader().getLogoutButton().triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("account/logout").size() == 1; }));
+    ASSERT_TRUE (cancelProgressWindow());
+    ASSERT_TRUE (pumpUntil ([&] { return ! dialogs->messages().empty(); }));
+
+    EXPECT_EQ (dialogs->messages().back(),
+               (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Cancelled",
+                                           "The log-out was cancelled: you are still logged in." }));
+    EXPECT_FALSE (main.getLoginView().isVisible());
+    EXPECT_EQ (juce::String (SessionConfig().getSessionToken()), juce::String (session.token));
 }

@@ -521,3 +521,49 @@ TEST (EntriesContainer, ForgettingTheUserEmptiesThePageAndDropsALoadStillUnderWa
                "/api/recordings/users/" + published.user.session.userId);
     EXPECT_TRUE (published.dialogs->messages().empty());
 }
+
+TEST (EntriesContainer, CancelledRequestsAreSaidAndLeaveTheListsAsTheyWere)
+{
+    PublishedPage published;
+    const auto recording = published.user.publish ("Night Drive", "Ada Lane", { { "Roads", "1" } });
+    auto& standin = published.user.standin;
+    auto& page = published.host.page;
+
+    const auto cancelled = [] (const char* text) { return Message { juce::MessageBoxIconType::NoIcon, "Cancelled", text }; };
+    const auto changeText = "The change was cancelled before the service answered; it may have been made all the same.";
+    const auto deletionText = "The deletion was cancelled before the service answered; it may have been made all the same.";
+
+    struct Case { const char* name; const char* endpoint; std::function<void()> start; Message message; };
+    const Case cases[] = {
+        { "list", "GET recordings", [&] { page.postCommandMessage (512); }, cancelled ("Loading your entries was cancelled.") },
+        { "recording update", "PUT recordings", [&] { PublishedPage::choose (published.recordings(), recording.id, 1); }, cancelled (changeText) },
+        { "recording delete", "DELETE recordings", [&] { PublishedPage::choose (published.recordings(), recording.id, 9); }, cancelled (deletionText) },
+        { "release delete", "DELETE albums", [&] { PublishedPage::choose (published.releases(), recording.albumIds[0], 6); }, cancelled (deletionText) },
+    };
+
+    ASSERT_TRUE (published.load());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        standin.delayNext (c.endpoint, 1, 10000);
+        standin.clearJournal();
+        const auto shown = published.dialogs->messages().size();
+        const auto rebuilds = published.host.refreshes;
+
+        // Cancelled while the service holds the request.
+        ASSERT_TRUE (waitUntilNoProgressWindow());
+        c.start();
+        ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor (c.endpoint).size() == 1; }));
+        ASSERT_TRUE (cancelProgressWindow());
+        ASSERT_TRUE (published.waitForMessages (shown + 1));
+        EXPECT_EQ (published.dialogs->messages().back(), c.message);
+
+        // Nothing reloads, and the lists keep what they showed.
+        pumpUntil ([] { return false; }, 300);
+        EXPECT_EQ (published.host.refreshes, rebuilds);
+        EXPECT_EQ (standin.journalFor (c.endpoint).size(), 1u);
+        EXPECT_EQ (published.recordings().getNumRows(), 1);
+        EXPECT_EQ (published.releases().getNumRows(), 1);
+    }
+}

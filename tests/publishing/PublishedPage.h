@@ -6,6 +6,7 @@
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 #include "support/PixelSamples.h"
+#include "support/ProgressWindows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
 

@@ -2,10 +2,13 @@
 
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
+#include "support/ProgressWindows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -341,4 +344,34 @@ TEST (RecompilationsContent, LinksThatDoNotEndInAPlainIdAreRefusedBeforeAnyReque
     }
 
     EXPECT_TRUE (user.standin.journalFor ("albums").empty());
+}
+
+TEST (RecompilationsContent, CancelledLookUpOrSubmissionIsSaidAndKeepsTheForm)
+{
+    struct Case { const char* name; const char* endpoint; std::function<void (Page&)> start; const char* text; };
+    const Case cases[] = {
+        { "look-up", "GET albums", [] (Page& p) { p.lookUp ("https://vellum.example/albums/Abc123"); },
+          "The look-up of the release was cancelled." },
+        { "submission", "POST albums", [] (Page& p) { click (p.button ("SUBMIT RELEASE")); },
+          "The release was cancelled before the service answered; it may have been created all the same." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInStandin user;
+        Page page;
+        page.type ("Release Name:", "Mine");
+        user.standin.delayNext (c.endpoint, 1, 10000);
+
+        c.start (page);
+        ASSERT_TRUE (pumpUntil ([&] { return user.standin.journalFor (c.endpoint).size() == 1; }));
+        ASSERT_TRUE (cancelProgressWindow());
+        page.waitForMessages (1);
+
+        EXPECT_EQ (page.dialogs->messages(),
+                   (std::vector<ScriptedDialogs::Message> { { Dialogs::Icon::NoIcon, "Cancelled", c.text } }));
+        EXPECT_EQ (user.standin.journalFor (c.endpoint).size(), 1u);
+        EXPECT_EQ (page.editor ("Release Name:").getText(), "Mine");
+    }
 }

@@ -1,5 +1,6 @@
 #include "publishing/UploadPageHarness.h"
 
+#include "support/ProgressWindows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
 
@@ -698,4 +699,45 @@ TEST (UploadContainer, RemovingAFileKeepsTheImagesOfTheOtherRows)
     EXPECT_EQ (images[0].part ("image")->data, bytesOf (secondPhoto));
     EXPECT_EQ (partText (images[1], "album"), jsonOf (recordings[0].reply)["albums"][0]["hashid"].toString().toStdString());
     EXPECT_EQ (images[1].part ("image")->data, bytesOf (cover));
+}
+
+TEST (UploadContainer, ACancelledUploadOrLogUploadIsSaidAndNeverASuccess)
+{
+    SignedInPage t;
+    const juce::Array<juce::File> files { writeRin (t.folder(), "one.rin", roadsOne),
+                                          writeRin (t.folder(), "two.rin", roadsTwo) };
+    t.select (files);
+
+    // The service holds the second recording far longer than the user waits.
+    t.user.standin.delayNext ("POST surge/recordings", 2, 10000);
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.user.standin.journalFor ("POST surge/recordings").size() == 2; }));
+    ASSERT_TRUE (cancelProgressWindow());
+    ASSERT_TRUE (t.waitForMessage());
+
+    EXPECT_EQ (t.dialogs->messages().back(),
+               (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Cancelled",
+                                           "The upload was cancelled.\n\n"
+                                           "Published before the failure, and taken out of the selection: \"one.rin\". "
+                                           "Uploading again sends only what did not go up." }));
+    EXPECT_TRUE (t.dialogs->questions().empty());
+    EXPECT_EQ (t.ui.find (files[0].getFullPathName()), nullptr);
+    EXPECT_NE (t.ui.find (files[1].getFullPathName()), nullptr);
+
+    // The retry fails; the user agrees to send the logs, then cancels that too.
+    t.user.standin.failNext ("POST surge/recordings", 1, 500, R"({"response":500,"message":"Server Error"})");
+    t.user.standin.delayNext ("POST log", 1, 10000);
+    t.dialogs->answerQuestion (true);
+    ASSERT_TRUE (waitUntilNoProgressWindow());
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.user.standin.journalFor ("POST log").size() == 1; }));
+    ASSERT_TRUE (cancelProgressWindow());
+    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->messages().size() == 2; }));
+
+    EXPECT_EQ (t.dialogs->messages().back(),
+               (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Cancelled", "The error logs were not sent." }));
+    EXPECT_EQ (t.user.standin.journalFor ("POST log").size(), 1u);
+
+    for (const auto& message : t.dialogs->messages())
+        EXPECT_NE (message.title, "Success!");
 }

@@ -5,6 +5,7 @@
 #include "support/ComponentSearch.h"
 #include "support/ReportChecks.h"
 #include "support/MessageLoop.h"
+#include "support/ProgressWindows.h"
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
@@ -345,4 +346,50 @@ TEST (ReportsContent, ExportWithoutRowsWritesNothingAndWarns)
     click (page.button ("EXPORT ALL REPORTS"));
     pumpUntil ([] { return false; }, 200);
     EXPECT_EQ (page.dialogs->messages().size(), 1u);
+}
+
+TEST (ReportsContent, ACancelledExportIsSaidAndLeavesOnlyWholeReports)
+{
+    Page page;
+    auto& home = page.home.folder();
+    juce::Array<juce::File> files;
+
+    // Reports of many pages, enough that the export is still writing when
+    // Cancel is pressed.
+    Recording big;
+    big.details.artistName = "Ada Lane";
+    big.details.releaseTitle = "Coastline";
+
+    for (int i = 0; i < 1500; ++i)
+    {
+        Participant p;
+        p.name = "Player " + juce::String (i);
+        p.role = { "Engineer", "Mixing Engineer" };
+        p.email = "player" + juce::String (i) + "@example.com";
+        big.participants.add (p);
+    }
+
+    for (int i = 0; i < 20; ++i)
+    {
+        big.details.title = "Song " + juce::String (i);
+        files.add (home.getChildFile ("song" + juce::String (i) + ".rin"));
+        ASSERT_TRUE (RinWriter (big).writeToFile (files.getLast()));
+    }
+
+    page.select (files);
+    const auto out = home.getChildFile ("out");
+    ASSERT_TRUE (out.createDirectory());
+    page.dialogs->answerDirectoryChooser (out);
+    click (page.button ("EXPORT ALL REPORTS"));
+    ASSERT_TRUE (cancelProgressWindow());
+
+    EXPECT_EQ (page.waitForOutcome(),
+               (ScriptedDialogs::Message { Dialogs::Icon::NoIcon, "Cancelled",
+                                           "The PDF export was cancelled. Reports written before it stay where they are." }));
+
+    const auto written = out.findChildFiles (juce::File::findFiles, false);
+    EXPECT_LT (written.size(), files.size());
+
+    for (const auto& report : written)
+        expectReport (report, { "Ada Lane" });
 }

@@ -6,6 +6,7 @@
 #include "service/LogSender.h"
 #include "service/UpdateThread.h"
 #include "service/UploadThread.h"
+#include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -127,5 +128,41 @@ TEST (ProgressWindowThread, RepaintsOnlyTheVisibleWindowsUnderTheHiddenOne)
         hidden.removeFromDesktop();
 
         EXPECT_EQ (page.repainted.getBounds(), c.expected);
+    }
+}
+
+TEST (ProgressWindowThread, CancelEndsTheRunWhichIsCancelledOnlyWhenItsWorkWasNotDone)
+{
+    /** A worker that runs until it is asked to exit, then says whether its
+        work got done all the same. */
+    struct CancellableWorker final : public ProgressWindowThread
+    {
+        explicit CancellableWorker (bool done) : ProgressWindowThread ("Loading...", true), workDone (done) {}
+        ~CancellableWorker() override { stopThread (-1); }
+
+        void run() override
+        {
+            while (! threadShouldExit())
+                wait (10);
+
+            noteRunEnded (workDone);
+        }
+
+        const bool workDone;
+    };
+
+    for (const bool workDone : { false, true })
+    {
+        SCOPED_TRACE (workDone ? "work done before the cancel took effect" : "work cut short");
+        CancellableWorker worker (workDone);
+        worker.launchThread();
+
+        auto* cancel = findComponent<juce::Button> (*worker.getAlertWindow(), "Cancel");
+        ASSERT_NE (cancel, nullptr);
+        EXPECT_EQ (cancel->getButtonText(), "Cancel");
+
+        click (*cancel);
+        ASSERT_TRUE (pumpUntil ([&] { return ! worker.isThreadRunning() && ! worker.getAlertWindow()->isVisible(); }));
+        EXPECT_EQ (worker.wasCancelled(), ! workDone);
     }
 }
