@@ -55,6 +55,13 @@ TEST (JsonReply, HostileRepliesFailTheirRequestWithTheReasonInTheLog)
     };
 
     const auto manyEmptyObjects = "[" + repeated ("{},", 1999999) + "{}]";
+
+    // The same 2,000,000 objects in lists short enough to pass one by one.
+    const auto manyEmptyObjectsInShortLists = [&]
+    {
+        const auto list = "[" + repeated ("{},", 49999) + "{}]";
+        return "[" + repeated ((list + ",").c_str(), 39) + list + "]";
+    }();
     const auto manyNames = [&]
     {
         std::string out = "[";
@@ -87,6 +94,7 @@ TEST (JsonReply, HostileRepliesFailTheirRequestWithTheReasonInTheLog)
         { "version check of 60,000 nested arrays", "version", repeated ("[", 60000), versionCheck, "it is nested more than 64 levels deep" },
         { "log-in whose code has 29 digits", "account/login", R"({"response_code":20000000000000000000000000200,"token":"t"})", logIn, "it holds a number too long to read" },
         { "entry list of 2,000,000 empty objects", "recordings", manyEmptyObjects, entryList, "it holds a list of more than 100000 elements" },
+        { "entry list of 2,000,000 empty objects in 40 lists", "recordings", manyEmptyObjectsInShortLists, entryList, "it holds more than 1000000 values" },
         { "entry list of 2,000 different names", "recordings", manyNames, entryList, "it holds more than 1000 different names" },
     };
 
