@@ -444,6 +444,16 @@ juce::Array<juce::File> RecordingEditor::BatchWriteResult::failedFiles() const
 
 void RecordingEditor::showBatchWriteResult (const BatchWriteResult& result)
 {
+    // Files listed from the command line, a hand-over or a save are not
+    // "Load RIN(s)" files: a write that reached no file must not read as one
+    // that reached them all.
+    if (result.filesWritten == 0 && result.failures.isEmpty())
+    {
+        showMessage ("Nothing Written",
+                     "No files were loaded with \"Load RIN(s)\", so your details were not written to any file.");
+        return;
+    }
+
     if (result.allWritten())
     {
         showMessage ("Success!", "Your details were successfully written to all loaded files");

@@ -1038,3 +1038,24 @@ TEST (EditorPage, LayoutPlacesTheColumnRulesAndCaption)
     EXPECT_EQ (h.selectedRowName(), "b1.rin");
     EXPECT_NE (image.getPixelAt (150, 470 + 2 * 20 + 10), juce::Colours::white);
 }
+
+TEST (EditorPage, AReleaseWriteThatReachesNoLoadedFileSaysNothingWasWritten)
+{
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+    const auto handedOverText = files.a1.loadFileAsString();
+
+    // Listed as a file handed over, not chosen in "Load RIN(s)".
+    ASSERT_TRUE (h.page.loadRinFile (files.a1, true));
+    h.click ("Recording Details");
+    h.type ("Album / EP Name", "New Release");
+    const auto before = dialogs->messages().size();
+
+    h.click (RecordingEditor::releaseButtonText);
+    ASSERT_TRUE (dialogs->waitForMessages (before + 1));
+
+    EXPECT_EQ (dialogs->messages().back(),
+               (Message { noIcon, "Nothing Written",
+                          "No files were loaded with \"Load RIN(s)\", so your details were not written to any file." }));
+    EXPECT_EQ (files.a1.loadFileAsString(), handedOverText);
+}
