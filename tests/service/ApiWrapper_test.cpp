@@ -305,16 +305,6 @@ TEST (ApiWrapper, NamedFormPostsSendTheirPartsAndHeaders)
 }
 
 //==============================================================================
-namespace
-{
-    /** One byte more than any reply may hold. */
-    const std::string& hugeReply()
-    {
-        static const std::string reply ((size_t) ApiWrapper::maxReplyBytes + 1, ' ');
-        return reply;
-    }
-}
-
 TEST (ApiWrapper, StatusesAndRepliesOfEveryKindOfRequest)
 {
     SignedInUser user;
@@ -354,7 +344,9 @@ TEST (ApiWrapper, StatusesAndRepliesOfEveryKindOfRequest)
         { "500", [] (StandinClient& s, const std::string& e) { s.failNext (e, 1, 500, R"({"message":"fine"})"); }, 500, 500, true },
         { "closed connection", [] (StandinClient& s, const std::string& e) { s.closeConnectionOn (e, 1); }, 0, 304, false },
         { "reply cut short", [] (StandinClient& s, const std::string& e) { s.truncateNext (e, 1, 3); }, 0, 304, false },
-        { "reply over 64 MiB", [] (StandinClient& s, const std::string& e) { s.setAnswer (e, 200, hugeReply()); }, 0, 304, false },
+        // One byte more than any reply may hold.
+        { "reply over 64 MiB", [] (StandinClient& s, const std::string& e) { s.setRepeatedAnswer (e, 200, " ", ApiWrapper::maxReplyBytes + 1); },
+          0, 304, false },
     };
 
     for (const auto& request : requests)

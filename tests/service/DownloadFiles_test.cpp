@@ -72,9 +72,9 @@ TEST (DownloadFiles, CopyContentReplacesTheWholeOfAnEmptyTarget)
     TemporaryHome home;
     const auto source = home.folder().getChildFile ("source");
     const auto target = home.folder().getChildFile ("target");
-    juce::MemoryBlock bytes;
-    for (int i = 0; i < 100000; ++i)
-        bytes.append ("\0\x01\xff", 3);
+    juce::MemoryBlock bytes ((size_t) 3 * 100000);
+    for (size_t i = 0; i < bytes.getSize(); i += 3)
+        bytes.copyFrom ("\0\x01\xff", (int) i, 3);
     ASSERT_TRUE (source.replaceWithData (bytes.getData(), bytes.getSize()));
     ASSERT_TRUE (target.replaceWithText ("longer text than nothing"));
     const FileDescriptor open (::open (target.getFullPathName().toRawUTF8(), O_WRONLY));

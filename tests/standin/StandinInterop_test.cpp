@@ -60,13 +60,10 @@ TEST (StandinInterop, ReadsALibcurlMimeFormWithItsFilesByteForByte)
     auto hashid = created["hashid"].toString().toStdString();
 
     // Big enough for libcurl to ask "Expect: 100-continue" first.
-    juce::MemoryBlock imageBytes;
+    juce::MemoryBlock imageBytes ((size_t) 3 * 1024 * 1024);
     juce::Random random (7);
-    for (int i = 0; i < 3 * 1024 * 1024; ++i)
-    {
-        auto byte = (char) random.nextInt (256);
-        imageBytes.append (&byte, 1);
-    }
+    for (auto& byte : imageBytes)
+        byte = (char) random.nextInt (256);
 
     juce::TemporaryFile imageFile (".png");
     ASSERT_TRUE (imageFile.getFile().replaceWithData (imageBytes.getData(), imageBytes.getSize()));

@@ -339,6 +339,21 @@ TEST (StandinAnswers, ReplaceTheReplyUntilCleared)
     EXPECT_EQ (StandinCalls::text (version["response"]), "200");
 }
 
+TEST (StandinAnswers, RepeatABodyThatIsTooLargeToSend)
+{
+    StandinProcess standin;
+    StandinCalls calls (standin.port());
+    standin.client().setRepeatedAnswer ("maintenance", 200, "ab", 3);
+    EXPECT_EQ (calls.get ("/api/maintenance")->body, "ababab");
+
+    // Nothing to repeat, no repeat, or more than 1 GiB: refused.
+    for (const auto& [unit, times] : { std::pair<std::string, long long> { "", 5 }, { "ab", 0 }, { "ab", (1ll << 29) + 1 } })
+    {
+        SCOPED_TRACE (unit + " x " + std::to_string (times));
+        EXPECT_THROW (standin.client().setRepeatedAnswer ("maintenance", 200, unit, times), std::runtime_error);
+    }
+}
+
 TEST (StandinJournal, KeepsRequestsThatCannotBeRead)
 {
     StandinProcess standin;

@@ -39,9 +39,34 @@ namespace
         return list;
     }
 
+    /** An output stream that appends to a std::string, whose capacity grows
+        geometrically: JSON of a body of tens of megabytes is written in one
+        pass, not copied again at every megabyte as a MemoryOutputStream does. */
+    class StringOutput final : public juce::OutputStream
+    {
+    public:
+        explicit StringOutput (std::string& target) : text (target) {}
+
+        void flush() override {}
+        bool setPosition (juce::int64) override { return false; }
+        juce::int64 getPosition() override { return (juce::int64) text.size(); }
+
+        bool write (const void* data, size_t size) override
+        {
+            text.append (static_cast<const char*> (data), size);
+            return true;
+        }
+
+    private:
+        std::string& text;
+    };
+
     std::string toJson (const juce::var& value)
     {
-        return juce::JSON::toString (value, true).toStdString();
+        std::string text;
+        StringOutput out (text);
+        juce::JSON::writeToStream (out, value, true);
+        return text;
     }
 
     juce::var object (std::initializer_list<std::pair<const char*, juce::var>> properties)
@@ -357,6 +382,14 @@ void StandinClient::setAnswer (const std::string& endpoint, int status, const st
                                                    { "status", status },
                                                    { "body", juce::String::fromUTF8 (body.data(), (int) body.size()) },
                                                    { "headers", headersToVar (headers) } })));
+}
+
+void StandinClient::setRepeatedAnswer (const std::string& endpoint, int status, const std::string& unit, long long times)
+{
+    call ("POST", "/__/answers", toJson (object ({ { "endpoint", juce::String (endpoint) },
+                                                   { "status", status },
+                                                   { "body", juce::String::fromUTF8 (unit.data(), (int) unit.size()) },
+                                                   { "body_repeat", (juce::int64) times } })));
 }
 
 void StandinClient::setVersionReply (int status, const std::string& body)

@@ -125,6 +125,11 @@ public:
 
     /** A standing answer that replaces the endpoint's reply until cleared or reset. */
     void setAnswer (const std::string& endpoint, int status, const std::string& body, const HeaderList& headers = {});
+
+    /** A standing answer whose body is unit repeated times over: a body of
+        tens of megabytes that the stand-in makes itself, so that arranging
+        it costs no more than any other answer. */
+    void setRepeatedAnswer (const std::string& endpoint, int status, const std::string& unit, long long times);
     void setVersionReply (int status, const std::string& body);
     void setMaintenanceStatus (int status, const std::string& body = "{}");
     void clearAnswers();

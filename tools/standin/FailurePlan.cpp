@@ -21,6 +21,27 @@ Reply FailurePlan::replyFrom (const Json& description)
     if (description.contains ("body"))
         reply.body = textOf (description["body"]);
 
+    // A body too large to go through this interface itself (a reply over the
+    // client's limit): the given body, that many times over.
+    if (description.contains ("body_repeat"))
+    {
+        const auto& repeat = description["body_repeat"];
+        constexpr unsigned long long largestBody = 1ull << 30;
+
+        if (! repeat.is_number_integer() || repeat.get<long long>() < 1 || reply.body.empty()
+            || repeat.get<unsigned long long>() > largestBody / reply.body.size())
+            throw std::invalid_argument ("\"body_repeat\" repeats a non-empty body, up to 1 GiB in all");
+
+        const auto times = repeat.get<size_t>();
+        std::string repeated;
+        repeated.reserve (reply.body.size() * times);
+
+        for (size_t i = 0; i < times; ++i)
+            repeated += reply.body;
+
+        reply.body = std::move (repeated);
+    }
+
     reply.contentType = description.value ("content_type", std::string ("application/json"));
 
     if (description.contains ("headers"))
