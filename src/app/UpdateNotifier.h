@@ -22,8 +22,9 @@ public:
     void setMessage (const juce::String& newMessage);
     const juce::String& getMessage() const noexcept { return message; }
 
-    /** Where "Get New Version" leads. */
-    void setLink (const juce::URL& newLink)   { link = newLink; }
+    /** Where "Get New Version" leads. Taken by value and moved in: JUCE's copy
+        assignment of a URL copies its empty post data with a null memcpy. */
+    void setLink (juce::URL newLink)          { link = std::move (newLink); }
     const juce::URL& getLink() const noexcept { return link; }
 
     /** What "Get New Version" does: opens the link in the browser when it is
