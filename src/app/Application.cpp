@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/DisplayConnection.h"
 #include "app/EventLoopWaker.h"
 #include "app/MainComponent.h"
 #include "app/MainWindow.h"
@@ -9,6 +10,8 @@
 #include "documents/FileLocations.h"
 #include "documents/SessionConfig.h"
 #include "model/TestRunnerThread.h"
+
+#include <iostream>
 
 namespace
 {
@@ -43,6 +46,30 @@ bool Application::shouldStartSelfTests (const juce::StringArray& arguments, bool
 //==============================================================================
 void Application::initialise (const juce::String&)
 {
+    // A lost display ends the program without its windows; the session it
+    // was not asked to keep is emptied as a normal end would.
+    const auto opened = DisplayConnection::open ([]
+    {
+        try
+        {
+            if (sessionConfigFile().existsAsFile())
+                SessionConfig::clearUnpersistedSession();
+        }
+        catch (const std::exception& error)
+        {
+            std::cerr << "Vellum Publisher: " << error.what() << std::endl;
+        }
+    });
+
+    if (! opened)
+    {
+        std::cerr << "Vellum Publisher: cannot open the X display \"" << DisplayConnection::name()
+                  << "\"; the program needs a running X server (see DISPLAY)." << std::endl;
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
     start (getCommandLineParameterArray());
 }
 

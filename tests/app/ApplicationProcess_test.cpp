@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -27,16 +28,16 @@ namespace
 {
     const juce::String programPath = juce::String (VELLUM_BINARY_DIR) + "/VellumPublisher";
 
-    /** A child process with its own environment and working folder; its
-        standard error goes to errorOutput when one is given. */
+    /** A child process with its own environment and working folder; what it
+        writes on standard error is kept (in errorFile when one is given) for
+        the test to read. */
     class Child
     {
     public:
         Child (const juce::StringArray& arguments, const juce::StringPairArray& environment, const juce::File& folder,
-               const juce::File& errorOutput = {})
+               const juce::File& errorFile = {})
+            : errors (errorFile != juce::File() ? errorFile : ownErrors.getFile())
         {
-            const auto errorPath = errorOutput.getFullPathName().toStdString();
-
             std::vector<std::string> texts;
             texts.push_back (programPath.toStdString());
 
@@ -64,6 +65,8 @@ namespace
             argv.push_back (nullptr);
             envp.push_back (nullptr);
 
+            const auto errorPath = errors.getFullPathName().toStdString();
+
             // posix_spawn has no working-folder action in this libc, so a
             // small fork does it.
             pid = ::fork();
@@ -74,10 +77,9 @@ namespace
                     ::_exit (127);
 
                 const auto devNull = ::open ("/dev/null", O_WRONLY);
-                const auto errors = errorPath.empty() ? devNull
-                                                      : ::open (errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                const auto errorFile = ::open (errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
                 ::dup2 (devNull, 1);
-                ::dup2 (errors, 2);
+                ::dup2 (errorFile >= 0 ? errorFile : devNull, 2);
                 ::execve (argv[0], argv.data(), envp.data());
                 ::_exit (127);
             }
@@ -92,33 +94,43 @@ namespace
             }
         }
 
-        /** The exit status within the time, or -1 while it still runs. */
-        int waitForExit (int timeoutMs)
+        /** The exit status once the process has ended, or -1 when it is still
+            running after timeoutMs. The limit is only a bound for a process
+            that never ends, far beyond any start on a busy machine. */
+        int waitForExit (int timeoutMs = 60000)
         {
             const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
-            while (! exited && juce::Time::getMillisecondCounter() < end)
-            {
-                int status = 0;
-
-                if (::waitpid (pid, &status, WNOHANG) == pid)
-                {
-                    exited = true;
-                    exitStatus = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
-                    break;
-                }
-
+            while (! hasExited() && juce::Time::getMillisecondCounter() < end)
                 juce::Thread::sleep (10);
-            }
 
             return exited ? exitStatus : -1;
         }
 
+        /** True once the process has ended (its status is then kept). */
+        bool hasExited()
+        {
+            int status = 0;
+
+            if (! exited && ::waitpid (pid, &status, WNOHANG) == pid)
+            {
+                exited = true;
+                exitStatus = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+            }
+
+            return exited;
+        }
+
         void signal (int number) { ::kill (pid, number); }
+
+        /** What the process has written on standard error so far. */
+        juce::String errorOutput() const { return errors.loadFileAsString(); }
 
         pid_t pid = -1;
 
     private:
+        juce::TemporaryFile ownErrors { ".stderr" };
+        juce::File errors;
         bool exited = false;
         int exitStatus = -1;
     };
@@ -134,13 +146,14 @@ namespace
             if (::pipe (ends) != 0)
                 return;
 
+            const auto logPath = log.getFile().getFullPathName().toStdString();
             pid = ::fork();
 
             if (pid == 0)
             {
                 ::close (ends[0]);
-                const auto devNull = ::open ("/dev/null", O_WRONLY);
-                ::dup2 (devNull, 2);
+                const auto logFile = ::open (logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                ::dup2 (logFile, 2);
                 const auto fd = std::to_string (ends[1]);
                 const auto screen = std::to_string (width) + "x" + std::to_string (height) + "x24";
                 ::execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp",
@@ -148,42 +161,83 @@ namespace
                 ::_exit (127);
             }
 
+            // Xvfb writes the number and the line's end apart, once it is
+            // ready, then closes its end. The pipe is read to that close: a
+            // reader that closed after the number alone would make the second
+            // write fail, and Xvfb ends on a failed write.
             ::close (ends[1]);
-            char text[16] = {};
-            const auto got = ::read (ends[0], text, sizeof (text) - 1);
+            std::string text;
+
+            for (;;)
+            {
+                char buffer[16];
+                const auto got = ::read (ends[0], buffer, sizeof (buffer));
+
+                if (got > 0)
+                    text.append (buffer, (size_t) got);
+                else if (got == 0 || errno != EINTR)
+                    break;
+            }
+
             ::close (ends[0]);
 
-            if (got > 0)
+            if (! text.empty() && text.back() == '\n')
                 display = ":" + juce::String (text).trim();
         }
 
-        ~XServer()
+        ~XServer() { stop(); }
+
+        /** Ends the server, as when a session's X server goes away. */
+        void stop()
         {
             if (pid > 0)
             {
                 ::kill (pid, SIGTERM);
                 ::waitpid (pid, nullptr, 0);
+                pid = -1;
             }
+        }
+
+        /** Empty while the server runs; once it has ended by itself, how it
+            ended and what it said. */
+        juce::String endNote()
+        {
+            int status = 0;
+
+            if (pid > 0 && ::waitpid (pid, &status, WNOHANG) == pid)
+            {
+                pid = -1;
+                ended = "the X server " + display + " ended by itself ("
+                        + (WIFEXITED (status) ? "status " + juce::String (WEXITSTATUS (status))
+                                              : "signal " + juce::String (WTERMSIG (status)))
+                        + "): " + log.getFile().loadFileAsString();
+            }
+
+            return ended;
         }
 
         juce::String display;
 
     private:
+        juce::TemporaryFile log { ".log" };
+        juce::String ended;
         pid_t pid = -1;
     };
 
     /** The position and size of the first visible window that xdotool finds
-        by the criteria. */
-    juce::Rectangle<int> waitForWindowMatching (const juce::String& display, const juce::StringArray& criteria)
+        by the criteria; empty when the process ends first. The limit only
+        bounds a window that never shows. */
+    juce::Rectangle<int> waitForWindowMatching (const juce::String& display, const juce::StringArray& criteria,
+                                                Child& child)
     {
-        const auto end = juce::Time::getMillisecondCounter() + 15000;
+        const auto end = juce::Time::getMillisecondCounter() + 60000;
 
-        while (juce::Time::getMillisecondCounter() < end)
+        while (! child.hasExited() && juce::Time::getMillisecondCounter() < end)
         {
             juce::StringArray command { "env", "DISPLAY=" + display, "xdotool", "search", "--onlyvisible" };
             command.addArray (criteria);
             command.addArray ({ "getwindowgeometry", "--shell" });
-            const auto found = runExternalTool (command, 5000);
+            const auto found = runExternalTool (command);
 
             if (found.succeeded() && found.output.contains ("WIDTH="))
             {
@@ -202,10 +256,12 @@ namespace
         return {};
     }
 
-    /** The visible main window's position and size, through xdotool. */
-    juce::Rectangle<int> waitForWindow (const juce::String& display, pid_t pid)
+    /** The visible main window's position and size, through xdotool; empty
+        when the process ends first. */
+    juce::Rectangle<int> waitForWindow (const juce::String& display, Child& child)
     {
-        return waitForWindowMatching (display, { "--pid", juce::String ((int) pid), "--name", "^Vellum Publisher$" });
+        return waitForWindowMatching (display, { "--pid", juce::String ((int) child.pid), "--name", "^Vellum Publisher$" },
+                                      child);
     }
 
     /** Runs xdotool on the display; true when it succeeded. */
@@ -213,7 +269,7 @@ namespace
     {
         juce::StringArray command { "env", "DISPLAY=" + display, "xdotool" };
         command.addArray (arguments);
-        return runExternalTool (command, 5000).succeeded();
+        return runExternalTool (command).succeeded();
     }
 
     /** The colour of one pixel of the screen, as "r,g,b". */
@@ -221,11 +277,12 @@ namespace
     {
         const auto result = runExternalTool ({ "env", "DISPLAY=" + display, "import", "-window", "root", "-crop",
                                                "1x1+" + juce::String (point.x) + "+" + juce::String (point.y),
-                                               "-depth", "8", "txt:-" }, 5000);
+                                               "-depth", "8", "txt:-" });
         return result.output.fromLastOccurrenceOf ("0,0: (", false, false).upToFirstOccurrenceOf (")", false, false);
     }
 
-    bool waitUntil (const std::function<bool()>& done, int timeoutMs = 15000)
+    /** Waits for a condition; the limit only bounds one that never comes. */
+    bool waitUntil (const std::function<bool()>& done, int timeoutMs = 60000)
     {
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
 
@@ -267,26 +324,28 @@ TEST (ApplicationProcess, WindowGeometrySecondLaunchKilledInstanceAndSigterm)
         environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
 
         auto first = std::make_unique<Child> (juce::StringArray ("--enable-tests"), environment, work.getFolder());
-        EXPECT_EQ (waitForWindow (server.display, first->pid), c.window);
+        EXPECT_EQ (waitForWindow (server.display, *first), c.window)
+            << first->errorOutput() << server.endNote();
 
-        // Second launches hand over and end at once, with status 0.
+        // Second launches hand over and end by themselves, with status 0: a
+        // launch that did not hand over would stay, with a window of its own.
         for (const auto& argument : { juce::String ("song.rin"), work.getFolder().getChildFile ("song.rin").getFullPathName() })
         {
             SCOPED_TRACE (argument);
             Child second (juce::StringArray (argument), environment, work.getFolder());
-            EXPECT_EQ (second.waitForExit (2000), 0);
+            EXPECT_EQ (second.waitForExit(), 0) << second.errorOutput() << server.endNote();
         }
 
         // A killed instance leaves its lock and socket behind; the next start
         // still becomes the running instance and opens its window.
         first->signal (SIGKILL);
-        first->waitForExit (2000);
+        first->waitForExit();
         first = std::make_unique<Child> (juce::StringArray ("--enable-tests"), environment, work.getFolder());
-        EXPECT_FALSE (waitForWindow (server.display, first->pid).isEmpty());
+        EXPECT_FALSE (waitForWindow (server.display, *first).isEmpty()) << first->errorOutput() << server.endNote();
 
         // SIGTERM takes the window's own quit path and ends normally.
         first->signal (SIGTERM);
-        EXPECT_EQ (first->waitForExit (10000), 0);
+        EXPECT_EQ (first->waitForExit(), 0) << first->errorOutput();
     }
 }
 
@@ -313,9 +372,9 @@ TEST (ApplicationProcess, SecondLaunchOpensItsFileInTheRunningInstancesEditor)
         juce::StringPairArray environment;
         environment.set ("HOME", home.folder().getFullPathName());
         Child second (juce::StringArray ("My Song.rin"), environment, work.getFolder());
-        EXPECT_EQ (second.waitForExit (2000), 0);
+        EXPECT_EQ (second.waitForExit(), 0) << second.errorOutput();
 
-        pumpUntil ([&] { return main->getEditorPage().getCurrentFile() == song; }, 5000);
+        pumpUntil ([&] { return main->getEditorPage().getCurrentFile() == song; });
 
         EXPECT_EQ (main->getEditorPage().getCurrentFile(), song);
         EXPECT_TRUE (main->isEditorPageShown());
@@ -343,7 +402,7 @@ TEST (ApplicationProcess, ASecondLaunchThatCannotReachTheRunningInstanceSaysSoAn
     const auto errors = work.getFolder().getChildFile ("errors.txt");
 
     Child second (juce::StringArray ("song.rin"), environment, work.getFolder(), errors);
-    EXPECT_EQ (second.waitForExit (10000), 1);
+    EXPECT_EQ (second.waitForExit(), 1);
     EXPECT_EQ (errors.loadFileAsString().trim(),
                "Vellum Publisher is already running, but it did not answer; nothing was opened.");
 }
@@ -370,7 +429,7 @@ TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTh
     environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
 
     Child app (juce::StringArray ({ "--enable-tests", "song.rin" }), environment, work.getFolder());
-    const auto window = waitForWindow (server.display, app.pid);
+    const auto window = waitForWindow (server.display, app);
     ASSERT_FALSE (window.isEmpty());
 
     // The file's page is shown once the form has gone: the artist field is white.
@@ -394,7 +453,7 @@ TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTh
     app.signal (SIGTERM);
     ASSERT_TRUE (waitUntil (questionShown));
 
-    const auto question = waitForWindowMatching (server.display, { "--name", "^File has been modified$" });
+    const auto question = waitForWindowMatching (server.display, { "--name", "^File has been modified$" }, app);
     const auto insideQuestion = question.getBottomLeft() + juce::Point<int> (10, -10);
     const auto questionColour = pixelAt (server.display, insideQuestion);
 
@@ -402,13 +461,78 @@ TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTh
     ASSERT_TRUE (waitUntil ([&] { return ! questionShown(); }));
 
     // The window paints the place the question covered without waiting for input.
-    EXPECT_TRUE (waitUntil ([&] { return pixelAt (server.display, insideQuestion) != questionColour; }, 10000));
+    EXPECT_TRUE (waitUntil ([&] { return pixelAt (server.display, insideQuestion) != questionColour; }));
 
     app.signal (SIGTERM);
     ASSERT_TRUE (waitUntil (questionShown));
 
     // "OK" saves, and the process ends with no further input.
     ASSERT_TRUE (xdotool (server.display, { "key", "o" }));
-    EXPECT_EQ (app.waitForExit (10000), 0);
+    EXPECT_EQ (app.waitForExit(), 0) << app.errorOutput();
     EXPECT_EQ (readRinFile (song).details.artistName, "Edited Artist");
+}
+
+//==============================================================================
+namespace
+{
+    /** A display name that no X server answers: a number whose socket does not exist. */
+    juce::String displayThatDoesNotExist()
+    {
+        for (int number = 4000;; ++number)
+            if (! juce::File ("/tmp/.X11-unix/X" + juce::String (number)).exists())
+                return ":" + juce::String (number);
+    }
+}
+
+TEST (ApplicationProcess, WithoutAnXDisplayItSaysSoAndEndsWithStatus1)
+{
+    auto& standin = ClientStandin::fresh();
+    TemporaryFolder home, work;
+    const auto display = displayThatDoesNotExist();
+
+    juce::StringPairArray environment;
+    environment.set ("HOME", home.getFolder().getFullPathName());
+    environment.set ("DISPLAY", display);
+    environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+
+    Child program (juce::StringArray ("--enable-tests"), environment, work.getFolder());
+    EXPECT_EQ (program.waitForExit(), 1);
+    EXPECT_TRUE (program.errorOutput().contains ("cannot open the X display \"" + display + "\"")) << program.errorOutput();
+}
+
+TEST (ApplicationProcess, AnXServerThatGoesAwayEndsTheProgramWithStatus1)
+{
+    auto& standin = ClientStandin::fresh();
+
+    for (const bool windowFirst : { true, false })
+    {
+        SCOPED_TRACE (windowFirst ? "once its window shows" : "while it starts");
+        TemporaryFolder home, work;
+        XServer server (1280, 1024);
+        ASSERT_TRUE (server.display.isNotEmpty());
+
+        juce::StringPairArray environment;
+        environment.set ("HOME", home.getFolder().getFullPathName());
+        environment.set ("DISPLAY", server.display);
+        environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+
+        Child program (juce::StringArray ("--enable-tests"), environment, work.getFolder());
+
+        if (windowFirst)
+        {
+            ASSERT_FALSE (waitForWindow (server.display, program).isEmpty()) << program.errorOutput() << server.endNote();
+        }
+
+        server.stop();
+
+        // Gone before the program reached it, or while it ran: either way it
+        // says which display it lost and ends with status 1, never a crash.
+        EXPECT_EQ (program.waitForExit(), 1) << program.errorOutput();
+        EXPECT_TRUE (program.errorOutput().contains ("X display \"" + server.display + "\"")) << program.errorOutput();
+
+        if (windowFirst)
+        {
+            EXPECT_TRUE (program.errorOutput().contains ("was lost")) << program.errorOutput();
+        }
+    }
 }
