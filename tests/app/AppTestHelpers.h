@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MainComponent.h"
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 
@@ -25,4 +26,12 @@ inline void keepSnapshot (juce::Component& component, const char* pngName)
         if (auto out = file.createOutputStream())
             juce::PNGImageFormat().writeImageToStream (image, *out);
     }
+}
+
+/** Waits until the window shows its first page, as a user sees it before the
+    first click: the pages are made after the first paint. */
+inline bool waitForFirstPage (MainComponent& main)
+{
+    return pumpUntil ([&] { return main.arePagesBuilt()
+                                   && main.getPageViewport().getViewedComponent() == &main.getEntriesPage(); });
 }

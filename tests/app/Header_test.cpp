@@ -161,7 +161,7 @@ TEST (OkCancelBoxWithEditor, OwnerReadsTheTypedNameAfterOkOrReturn)
         EXPECT_EQ (box.getCancelButton().getBounds(), juce::Rectangle<int> (250, 187, 75, 50));
 
         // The user types once the box is on show and its opening text has settled.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        pumpPostedMessages();
         EXPECT_EQ (editor.getText(), "My Song");
         editor.selectAll();
         typeInto (editor, "Final Mix");

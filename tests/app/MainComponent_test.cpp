@@ -1,5 +1,6 @@
 #include "app/MainComponent.h"
 
+#include "AppTestHelpers.h"
 #include "documents/FileLocations.h"
 #include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
@@ -127,7 +128,7 @@ TEST_F (MainComponentFixture, NavigationShowsItsButtonsInDisplayOrderWithTheSele
 {
     MainComponent main (nullptr);
     main.setSize (1500, 1000);
-    pumpFor (50);
+    ASSERT_TRUE (waitForFirstPage (main));
 
     const juce::StringArray order { "Published Credits", "Prepare Credits", "Upload Credits", "Recompilations",
                                     "Export PDF", "Settings", "Search", "Help" };
@@ -161,8 +162,7 @@ TEST_F (MainComponentFixture, NavigationShowsItsButtonsInDisplayOrderWithTheSele
     for (const auto& c : pages)
     {
         SCOPED_TRACE (c.button);
-        main.getNavigationButton (c.button)->triggerClick();
-        pumpFor (30);
+        click (*main.getNavigationButton (c.button));
 
         auto* shown = main.getPageViewport().getViewedComponent();
         ASSERT_NE (shown, nullptr);
@@ -180,10 +180,9 @@ TEST_F (MainComponentFixture, SearchOpensTheServicesHomePageAndKeepsThePage)
 {
     MainComponent main (nullptr);
     main.setSize (1400, 900);
-    pumpFor (50);
+    ASSERT_TRUE (waitForFirstPage (main));
 
-    main.getNavigationButton ("Search")->triggerClick();
-    pumpFor (30);
+    click (*main.getNavigationButton ("Search"));
 
     EXPECT_EQ (dialogs->openedLinks(), juce::StringArray (serviceRootUrl()));
     EXPECT_EQ (main.getPageViewport().getViewedComponent(), &main.getEntriesPage());
@@ -269,8 +268,7 @@ TEST_F (MainComponentFixture, MaintenanceRecheckFollowsTheInjectedClock)
     {
         SCOPED_TRACE (juce::String (step.page) + " at " + juce::String (step.now));
         now = step.now;
-        main.getNavigationButton (step.page)->triggerClick();
-        pumpFor (30);
+        click (*main.getNavigationButton (step.page));
         ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() == step.checks
                                              && ! main.isMaintenanceCheckPending(); }));
     }
@@ -295,8 +293,7 @@ TEST_F (MainComponentFixture, LogOutAndMaintenanceResultsThatOverlapAreBothHandl
     standin.delayNext ("account/logout", 1, 300);
     now = 3000000000u;
 
-    main.getNavigationButton ("Help")->triggerClick();
-    pumpFor (20);
+    click (*main.getNavigationButton ("Help"));
     main.getHeader().getLogoutButton().triggerClick();
 
     const auto bothHandled = pumpUntil ([&] { return main.getLoginView().isVisible()
@@ -317,7 +314,7 @@ TEST_F (MainComponentFixture, LogOutAndMaintenanceResultsThatOverlapAreBothHandl
 TEST_F (MainComponentFixture, LoginSucceededAsksFirstTimeAndReloadsPublishedCredits)
 {
     MainComponent main (nullptr);
-    pumpFor (50);
+    ASSERT_TRUE (waitForFirstPage (main));
 
     // A search left by the previous user of the window.
     auto& published = main.getEntriesPage();
@@ -347,7 +344,7 @@ TEST_F (MainComponentFixture, FailedLogOutChangesNothing)
     const auto session = storeSession();
 
     MainComponent main (nullptr);
-    pumpFor (50);
+    ASSERT_TRUE (waitForFirstPage (main));
     main.loginSucceeded();
 
     standin.failNext ("account/logout", 1, 500, R"({"response_code":500})");

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "AppTestHelpers.h"
 #include "app/MainComponent.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
@@ -19,17 +20,12 @@
 
 namespace
 {
-    void pumpFor (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-    }
-
     /** Shows the editor page and types into its artist field, as a user would. */
     void showEditorAndEdit (MainWindow& window)
     {
         auto* content = window.getMainComponent();
-        content->getNavigationButton ("Prepare Credits")->triggerClick();
-        ASSERT_TRUE (pumpUntil ([&] { return content->isEditorPageShown(); }));
+        click (*content->getNavigationButton ("Prepare Credits"));
+        ASSERT_EQ (content->getPageViewport().getViewedComponent(), &content->getEditorPage());
 
         auto* artist = findComponent<juce::TextEditor> (content->getEditorPage(), "Artist Name");
         ASSERT_NE (artist, nullptr);
@@ -43,7 +39,7 @@ namespace
         WindowFixture()
         {
             window.onQuit = [this] { ++quits; };
-            pumpFor (50);
+            EXPECT_TRUE (waitForFirstPage (*window.getMainComponent()));
         }
 
         void showEditorPage()
@@ -181,7 +177,7 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
         MainWindow caseWindow ("Vellum Publisher");
         int caseQuits = 0;
         caseWindow.onQuit = [&] { ++caseQuits; };
-        pumpFor (30);
+        ASSERT_TRUE (waitForFirstPage (*caseWindow.getMainComponent()));
         showEditorAndEdit (caseWindow);
 
         if (c.storeDigestFirst)
@@ -256,8 +252,7 @@ TEST_F (WindowFixture, CommandsReachTheWindowThroughTheMainComponent)
     EXPECT_TRUE (dialogs->questions().empty());
 
     // Leaving the editor page for another page asks nothing either.
-    content->getNavigationButton ("Export PDF")->triggerClick();
-    pumpFor (30);
+    click (*content->getNavigationButton ("Export PDF"));
     EXPECT_TRUE (dialogs->questions().empty());
     EXPECT_EQ (content->getPageViewport().getViewedComponent()->getComponentID(), "Export PDF");
 }
@@ -305,8 +300,8 @@ TEST_F (WindowFixture, RenameBoxDisablesTheWindowAndRenamesTheCurrentFileOnOk)
     ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
 
     auto* content = window.getMainComponent();
-    content->getNavigationButton ("Prepare Credits")->triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return content->isEditorPageShown(); }));
+    click (*content->getNavigationButton ("Prepare Credits"));
+    ASSERT_EQ (content->getPageViewport().getViewedComponent(), &content->getEditorPage());
     ASSERT_TRUE (content->getEditorPage().loadRinFile (song, true));
     // The main component shows the rename button when it paints; a snapshot
     // paints it at once, whenever the X server gets round to the window.
@@ -465,7 +460,7 @@ TEST_F (WindowFixture, AQuitRequestAsksAndCancelKeepsTheWindowAndTheEdit)
         MainWindow caseWindow ("Vellum Publisher");
         int caseQuits = 0;
         caseWindow.onQuit = [&] { ++caseQuits; };
-        pumpFor (30);
+        ASSERT_TRUE (waitForFirstPage (*caseWindow.getMainComponent()));
         showEditorAndEdit (caseWindow);
         auto& page = caseWindow.getMainComponent()->getEditorPage();
         page.loadRinFile (song, true);
@@ -493,7 +488,8 @@ TEST_F (WindowFixture, AQuitRequestAsksAndCancelKeepsTheWindowAndTheEdit)
             caseWindow.requestQuit();
         }
 
-        pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && (caseQuits > 0 || c.quits == 0); }, 5000);
+        pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && (caseQuits > 0 || c.quits == 0); });
+        pumpPostedMessages();
 
         EXPECT_EQ (caseQuits, c.quits);
         EXPECT_EQ (dialogs->questions().size() - asked, c.answers.size());

@@ -109,7 +109,7 @@ TEST (SettingsContainer, FolderTogglesStoreTheChoiceAtOnce)
     {
         SCOPED_TRACE (step.name);
         step.act();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        pumpPostedMessages();
         EXPECT_EQ (storedRinDirectory(), step.expected);
     }
 
@@ -133,8 +133,7 @@ TEST (SettingsContainer, ExportWritesTheWholeProfilesFile)
     const auto destination = home.folder().getChildFile ("mine.sdt");
 
     dialogs->answerSaveChooser ({});
-    exportButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    click (exportButton);
     EXPECT_FALSE (destination.exists());
 
     dialogs->answerSaveChooser (destination);
@@ -243,8 +242,7 @@ TEST (SettingsContainer, ImportAppendsTheProfilesAndHasTheEditorsReloaded)
 
     // A cancelled chooser does nothing.
     dialogs->answerOpenChooser ({});
-    importButton.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    click (importButton);
     EXPECT_EQ (owner.commands.size(), 2);
     EXPECT_EQ (dialogs->messages().size(), 5u);
 }

@@ -1,6 +1,7 @@
 #include "app/UpdateNotifier.h"
 
 #include "service/ServiceAddress.h"
+#include "support/MessageLoop.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -203,8 +204,7 @@ TEST (UpdateNotifier, GetNewVersionOpensOnlyHttpsLinksAndCloseHides)
         notifier.setVisible (true);
         notifier.setLink (juce::URL::createWithoutParsing (c.link));
 
-        buttonNamed (notifier, "Get New Version")->triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        click (*buttonNamed (notifier, "Get New Version"));
 
         EXPECT_TRUE (notifier.isVisible());
 
@@ -222,8 +222,7 @@ TEST (UpdateNotifier, GetNewVersionOpensOnlyHttpsLinksAndCloseHides)
             EXPECT_EQ (dialogs->messages(), expected);
         }
 
-        buttonNamed (notifier, "Close")->triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        click (*buttonNamed (notifier, "Close"));
         EXPECT_FALSE (notifier.isVisible());
     }
 }

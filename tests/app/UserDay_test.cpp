@@ -37,7 +37,7 @@ namespace
         editor.selectAll();
         editor.insertTextAtCaret (text);
         editor.moveCaretToEnd();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        pumpPostedMessages();
     }
 
     void typeInto (juce::Component& root, const juce::String& id, const juce::String& text)
@@ -63,7 +63,7 @@ namespace
                                       0.0f, 0.0f, 0.0f, &control, &control, now, centre, now, 1, false);
         control.mouseDown (event);
         control.mouseUp (event);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        pumpPostedMessages();
     }
 
     /** The id of a combo box's item by its text; 0 when there is none. */
@@ -83,7 +83,7 @@ namespace
         if (const auto id = itemIdOf (box, text); id != 0)
         {
             box.setSelectedId (id, juce::sendNotificationSync);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+            pumpPostedMessages();
         }
     }
 
@@ -140,10 +140,11 @@ namespace
             if (keep.getToggleState() != keepLoggedIn)
                 click (keep);
 
+            // After a log-out the header still shows the last user's name
+            // behind the view: the log-in is through once the view is gone.
             clickId (login, "LOG IN");
-            EXPECT_TRUE (pumpUntil ([this] { return main().getHeader().getUserName() == "Dee Mo"; }))
-                << main().getHeader().getUserName().toStdString();
-            EXPECT_FALSE (main().getLoginView().isVisible());
+            EXPECT_TRUE (pumpUntil ([this] { return ! main().getLoginView().isVisible(); }));
+            EXPECT_EQ (main().getHeader().getUserName(), "Dee Mo");
         }
 
         Application application;

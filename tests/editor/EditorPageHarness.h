@@ -6,6 +6,7 @@
 #include "look/BrdlViewport.h"
 #include "look/LightTheme.h"
 #include "support/ComponentSearch.h"
+#include "support/MessageLoop.h"
 #include "support/PixelSamples.h"
 
 #include <gtest/gtest.h>
@@ -170,8 +171,7 @@ public:
 
     static void pump()
     {
-        for (int i = 0; i < 4; ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        pumpPostedMessages();
     }
 
     //==============================================================================

@@ -8,8 +8,7 @@ namespace
 {
     void pump()
     {
-        for (int i = 0; i < 4; ++i)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        pumpPostedMessages();
     }
 
     juce::Array<int> rowTops (const EquipmentEditorContainer& container)

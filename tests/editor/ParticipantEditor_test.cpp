@@ -3,6 +3,7 @@
 #include "documents/ProfileStore.h"
 #include "service/ApiWrapper.h"
 #include "support/ComponentSearch.h"
+#include "support/MessageLoop.h"
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
@@ -12,19 +13,15 @@
 
 namespace
 {
-    void settle (int milliseconds = 20)
+    void settle()
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        pumpPostedMessages();
     }
 
-    // Runs the message loop until the condition holds or five seconds pass.
     template <typename Condition>
     bool settleUntil (Condition condition)
     {
-        for (int i = 0; i < 250 && ! condition(); ++i)
-            settle();
-
-        return condition();
+        return pumpUntil (condition);
     }
 
     juce::StringArray itemTextsOf (const juce::ComboBox& box)

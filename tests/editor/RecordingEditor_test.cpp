@@ -6,6 +6,7 @@
 #include "model/RecordingFormats.h"
 #include "service/ServiceAddress.h"
 #include "support/ComponentSearch.h"
+#include "support/MessageLoop.h"
 #include "support/RinFixtures.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/ScopedReadOnlyFolder.h"
@@ -20,7 +21,7 @@ namespace
     // they would between two user actions.
     void settle()
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        pumpPostedMessages();
     }
 
     struct Form

@@ -1,4 +1,5 @@
 #include "look/BrdlColourButton.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,7 @@ TEST (BrdlColourButton, ShowsItsNameAsTextAndDoesNotToggle)
     EXPECT_EQ (button.getButtonText(), "Get New Version");
     EXPECT_FALSE (button.getClickingTogglesState());
 
-    button.triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    click (button);
     EXPECT_FALSE (button.getToggleState());
 }
 

@@ -234,8 +234,9 @@ TEST (UploadContainer, MultipleReleasesAreUploadedOnlyWhenConfirmed)
         if (confirmed)
             ASSERT_TRUE (t.waitForMessage());
         else
-            UploadPageHarness::pump (200);
+            ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->questions().size() == 1u; }));
 
+        UploadPageHarness::pump();
         ASSERT_EQ (t.dialogs->questions().size(), 1u);
         EXPECT_EQ (t.dialogs->questions()[0].title, "Multiple Releases Selected");
         EXPECT_EQ (t.dialogs->questions()[0].text,

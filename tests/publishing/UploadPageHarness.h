@@ -3,6 +3,7 @@
 #include "documents/RinWriter.h"
 #include "publishing/UploadContainer.h"
 #include "support/ComponentSearch.h"
+#include "support/MessageLoop.h"
 #include "support/RinFixtures.h"
 
 #include <gtest/gtest.h>
@@ -43,24 +44,21 @@ struct UploadPageHarness
         return parent != nullptr ? find (*parent, id) : nullptr;
     }
 
-    static void pump (int milliseconds = 30)
+    /** Lets what was posted so far be handled: a click, and what it posts. */
+    static void pump()
+    {
+        pumpPostedMessages();
+    }
+
+    /** Runs the message loop for a while, for checks that nothing more happens. */
+    static void pump (int milliseconds)
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
     static bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 20000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > end)
-                return false;
-
-            pump (10);
-        }
-
-        return true;
+        return ::pumpUntil (done, timeoutMs);
     }
 
     static bool click (juce::Component* component)
