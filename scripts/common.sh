@@ -98,11 +98,14 @@ fetch_fonts()
     rm -rf "$work"
 }
 
+# Extra options for the configure step, set by a script before it builds.
+cmake_options=()
+
 # Arguments are the targets to build; none builds everything.
 configure_and_build()
 {
     fetch_fonts
-    cmake -S "$project_dir" -B "$build_dir" -DVELLUM_FONTS_DIR="$fonts_dir"
+    cmake -S "$project_dir" -B "$build_dir" -DVELLUM_FONTS_DIR="$fonts_dir" "${cmake_options[@]}"
     local targets=()
     local target
     for target in "$@"; do
