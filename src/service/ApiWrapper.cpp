@@ -666,31 +666,39 @@ juce::String ApiWrapper::urlEncode (const juce::String& text)
 //==============================================================================
 bool ApiWrapper::readReplyText (juce::WebInputStream& stream, juce::String& text, StreamDeadline* deadline)
 {
-    juce::MemoryOutputStream bytes;
+    // A reply that announces more than the limit is refused unread.
+    if (stream.getTotalLength() > maxReplyBytes)
+        return false;
 
-    // JUCE's read waits until the buffer is full: a small one lets the
-    // deadline hear of the bytes as they come.
-    char buffer[16384];
+    // JUCE's read waits until the buffer is full, and after every read moves
+    // the rest of what libcurl received to the front of its block. Reads of
+    // 256 KiB keep those moves few on a long reply, and still let the deadline
+    // hear of the bytes in time: at the slowest pace it allows, 4 KiB a
+    // second, one fills in 64 s, within its two minutes' head start. The text
+    // doubles as it grows.
+    constexpr size_t readSize = 256 * 1024;
+    juce::HeapBlock<char> buffer (readSize);
+    std::string bytes;
 
     for (;;)
     {
-        const auto count = stream.read (buffer, (int) sizeof (buffer));
+        const auto count = stream.read (buffer.get(), (int) readSize);
 
         if (count <= 0)
             break;
 
-        if ((juce::int64) bytes.getDataSize() + count > maxReplyBytes)
+        if ((juce::int64) bytes.size() + count > maxReplyBytes)
             return false;
 
-        bytes.write (buffer, (size_t) count);
+        bytes.append (buffer.get(), (size_t) count);
 
         if (deadline != nullptr)
-            deadline->allowFor ((juce::int64) bytes.getDataSize());
+            deadline->allowFor ((juce::int64) bytes.size());
     }
 
     if (stream.isError())
         return false;
 
-    text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getDataSize());
+    text = juce::String::createStringFromData (bytes.data(), (int) bytes.size());
     return true;
 }
