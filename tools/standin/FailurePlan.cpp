@@ -32,13 +32,16 @@ Reply FailurePlan::replyFrom (const Json& description)
             || repeat.get<unsigned long long>() > largestBody / reply.body.size())
             throw std::invalid_argument ("\"body_repeat\" repeats a non-empty body, up to 1 GiB in all");
 
-        const auto times = repeat.get<size_t>();
+        // Doubled, then topped up: a few copies, however many times.
+        const auto size = reply.body.size() * repeat.get<size_t>();
         std::string repeated;
-        repeated.reserve (reply.body.size() * times);
+        repeated.reserve (size);
+        repeated = reply.body;
 
-        for (size_t i = 0; i < times; ++i)
-            repeated += reply.body;
+        while (repeated.size() * 2 <= size)
+            repeated.append (repeated);
 
+        repeated.append (repeated, 0, size - repeated.size());
         reply.body = std::move (repeated);
     }
 
