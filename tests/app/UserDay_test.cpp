@@ -140,8 +140,7 @@ namespace
             if (keep.getToggleState() != keepLoggedIn)
                 click (keep);
 
-            // After a log-out the header still shows the last user's name
-            // behind the view: the log-in is through once the view is gone.
+            // The log-in is through once the view is gone.
             clickId (login, "LOG IN");
             EXPECT_TRUE (pumpUntil ([this] { return ! main().getLoginView().isVisible(); }));
             EXPECT_EQ (main().getHeader().getUserName(), "Dee Mo");
