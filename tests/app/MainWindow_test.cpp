@@ -138,6 +138,25 @@ TEST_F (WindowFixture, EveryPageFillsTheViewportWhateverPageWasShownBefore)
     }
 }
 
+TEST (MainWindowStart, AClickBeforeThePagesAreMadeKeepsItsPage)
+{
+    ClientStandin::fresh();
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+
+    // The pages are made after the first paint; a user can click before that.
+    MainWindow window ("Vellum Publisher");
+    auto* content = window.getMainComponent();
+    ASSERT_FALSE (content->arePagesBuilt());
+
+    click (*content->getNavigationButton ("Settings"));
+    pumpPostedMessages();
+
+    ASSERT_TRUE (content->arePagesBuilt());
+    EXPECT_EQ (content->getPageViewport().getViewedComponent()->getComponentID(), "Settings");
+    EXPECT_EQ (content->getHeader().getPageHeading(), "Settings");
+}
+
 TEST_F (WindowFixture, NoQuestionBeforeTheEditorPageWasShown)
 {
     window.closeButtonPressed();

@@ -84,8 +84,7 @@ namespace
         /** Lets the boxes' posted change messages arrive. */
         static void settle()
         {
-            for (int i = 0; i < 5; ++i)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+            pumpPostedMessages();
         }
 
         juce::TextEditor& artistField()

@@ -291,7 +291,7 @@ namespace
 
         day.dialogs.answerOpenChooser ({ tracks[2], tracks[0], tracks[1] });
         clickId (editorPage, "Load RIN(s)");
-        ASSERT_TRUE (pumpUntil ([&] { return app.main().getEditorPage().getCurrentFile() == tracks[0]; }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return app.main().getEditorPage().getCurrentFile() == tracks[0]; }));
         EXPECT_EQ (findAllComponents<juce::TextEditor> (editorPage, "Song Name").getFirst()->getText(), "Night Drive");
 
         auto rows = findAllComponents<RecentProjectButton> (editorPage);
@@ -761,14 +761,14 @@ TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
 
         dialogs->answerSaveChooser (song);
         clickId (editorPage, "Save RIN As...");
-        ASSERT_TRUE (pumpUntil ([&] { return song.existsAsFile(); }, 5000));
+        ASSERT_TRUE (pumpUntil ([&] { return song.existsAsFile(); }));
         expectTypedRecord (song, "Night Drive", "1");
 
         // Loaded back after closing everything.
         clickId (editorPage, "close all");
         dialogs->answerOpenChooser ({ song });
         clickId (editorPage, "Load RIN(s)");
-        EXPECT_TRUE (pumpUntil ([&] { return app.main().getEditorPage().getCurrentFile() == song; }, 5000));
+        EXPECT_TRUE (pumpUntil ([&] { return app.main().getEditorPage().getCurrentFile() == song; }));
         EXPECT_EQ (findAllComponents<juce::TextEditor> (editorPage, "Song Name").getFirst()->getText(), "Night Drive");
 
         // Its participant kept as a profile, the album made from it, and the

@@ -82,7 +82,7 @@ TEST (ProgressWindowThread, RepaintsWhatLayBeneathTheProgressWindowOnceItIsHidde
     DesktopProbe page (covered.withSizeKeepingCentre (covered.getWidth() + 200, covered.getHeight() + 200));
 
     worker.launchThread();
-    ASSERT_TRUE (pumpUntil ([&] { return progressWindow->isVisible(); }, 2000));
+    ASSERT_TRUE (pumpUntil ([&] { return progressWindow->isVisible(); }));
     pumpUntil ([] { return false; }, 200);
     page.repainted.clear();
 
