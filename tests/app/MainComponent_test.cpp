@@ -417,7 +417,7 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
         const auto size = MainComponent::initialSizeFor (screen);
         main.setSize (size.x, size.y);
         main.getLoginView().setVisible (false);
-        pumpFor (50);
+        ASSERT_TRUE (waitForFirstPage (main));
         const auto h = main.getHeight();
 
         // All eight navigation buttons whole, 60 apart, with the logo above
@@ -450,7 +450,7 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
         ASSERT_TRUE (pumpUntil ([&] { return main.isEditorPageShown(); }));
         auto& page = main.getEditorPage();
         ASSERT_TRUE (page.loadRinFile (song, true));
-        pumpFor (30);
+        ASSERT_TRUE (pumpPostedMessages());
 
         for (const auto* id : { "WRITE RELEASE DETAILS TO ALL LOADED RINS", "WRITE FORMAT DETAILS TO ALL LOADED RINS" })
         {

@@ -376,9 +376,9 @@ TEST_F (WindowFixture, RenameLeavesTheFileHoldingWhatTheFormShows)
         ASSERT_TRUE (RinWriter (record).writeToFile (other));
 
         MainWindow caseWindow ("Vellum Publisher");
-        pumpFor (30);
         auto* content = caseWindow.getMainComponent();
-        content->getNavigationButton ("Prepare Credits")->triggerClick();
+        ASSERT_TRUE (waitForFirstPage (*content));
+        click (*content->getNavigationButton ("Prepare Credits"));
         ASSERT_TRUE (pumpUntil ([&] { return content->isEditorPageShown(); }));
 
         auto& page = content->getEditorPage();
