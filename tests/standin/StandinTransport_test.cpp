@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -625,15 +626,26 @@ namespace
     }
 }
 
-TEST (StandinJournal, ManyLargeBodiesOfClientsWithoutASessionLeaveItsMemoryBounded)
+TEST (StandinJournal, ManyLargeRequestsOfClientsWithoutASessionLeaveItsMemoryBounded)
 {
     StandinProcess standin ({ "--account", "a@vellum.test:pw" });
 
-    // Clients at once post bodies of a megabyte with a made-up session: JSON,
-    // a log file, a log-in form.
+    // Clients at once send a megabyte each time with a made-up session: as a
+    // JSON body, a log file, a log-in form, headers, names of form parts.
     constexpr int clients = 6;
     constexpr int postsPerClient = 64;
+    constexpr size_t limit = 64 * 1024;
     const std::string megabyte (1024 * 1024, 'm');
+
+    httplib::Headers manyHeaders { { "Publisher-User-Id", "1" }, { "Publisher-User-Token", "not-the-token" } };
+    httplib::MultipartFormDataItems manyParts;
+
+    for (int i = 0; i < 256; ++i)
+        manyHeaders.emplace ("X-Filler-" + std::to_string (i), std::string (4096 - 16, 'h'));
+
+    for (int i = 0; i < 1000; ++i)
+        manyParts.push_back ({ std::to_string (i) + std::string (512, 'n'), "1", "", "" });
+
     std::atomic<int> answered { 0 };
     std::vector<std::thread> threads;
 
@@ -647,11 +659,19 @@ TEST (StandinJournal, ManyLargeBodiesOfClientsWithoutASessionLeaveItsMemoryBound
 
             for (int i = 0; i < postsPerClient; ++i)
             {
-                const auto kind = (c + i) % 3;
-                const auto result = kind == 0 ? stranger.postJson ("/api/surge/recordings", "\"" + megabyte + "\"")
-                                  : kind == 1 ? stranger.postForm ("/api/log", { { "log", megabyte, "a.log", "text/plain" } })
-                                              : stranger.postForm ("/api/account/login", { { "email", megabyte, "", "" } }, false);
-                if (result)
+                const auto send = [&] (int kind)
+                {
+                    switch (kind)
+                    {
+                        case 0:  return stranger.postJson ("/api/surge/recordings", "\"" + megabyte + "\"");
+                        case 1:  return stranger.postForm ("/api/log", { { "log", megabyte, "a.log", "text/plain" } });
+                        case 2:  return stranger.postForm ("/api/account/login", { { "email", megabyte, "", "" } }, false);
+                        case 3:  return stranger.client().Get ("/api/batch/", manyHeaders);
+                        default: return stranger.postForm ("/api/rin", manyParts);
+                    }
+                };
+
+                if (send ((c + i) % 5))
                     ++answered;
             }
         });
@@ -664,5 +684,30 @@ TEST (StandinJournal, ManyLargeBodiesOfClientsWithoutASessionLeaveItsMemoryBound
 
     // 384 MiB arrived; what the stand-in holds afterwards is a small part of it.
     EXPECT_LT (residentBytes (standin.pid()), (size_t) 128 * 1024 * 1024);
-    EXPECT_EQ (standin.client().journal().size(), (size_t) (clients * postsPerClient));
+
+    const auto journal = standin.client().journal();
+    ASSERT_EQ (journal.size(), (size_t) (clients * postsPerClient));
+
+    for (const auto& entry : journal)
+    {
+        SCOPED_TRACE (entry.sequence);
+        size_t headerBytes = 0, partNameBytes = 0;
+
+        for (auto& [name, value] : entry.headers)
+            headerBytes += name.size() + value.size();
+
+        for (auto& part : entry.parts)
+            partNameBytes += part.name.size() + part.fileName.size() + part.contentType.size();
+
+        EXPECT_LE (headerBytes, limit);
+        EXPECT_LE (partNameBytes, limit);
+        EXPECT_EQ (entry.headersCutShort, entry.endpoint == "batch");
+        EXPECT_EQ (entry.bodyCutShort, entry.endpoint != "batch");
+    }
+
+    // The newest keep their first headers.
+    const auto& lastWithHeaders = *std::find_if (journal.rbegin(), journal.rend(), [] (auto& e) { return e.endpoint == "batch"; });
+    EXPECT_EQ (lastWithHeaders.header ("Publisher-User-Token"), "not-the-token");
+    EXPECT_EQ (lastWithHeaders.headerCount ("X-Filler-0"), 1);
+    EXPECT_EQ (lastWithHeaders.headerCount ("X-Filler-99"), 0);
 }

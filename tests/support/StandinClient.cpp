@@ -257,6 +257,7 @@ std::vector<StandinClient::Request> StandinClient::journal (long afterSequence) 
             r.query = text (item["query"]);
             r.version = text (item["version"]);
             r.headers = headersFrom (item["headers"]);
+            r.headersCutShort = (bool) item["headers_cut_short"];
             r.body = decodeBase64 (item["body_base64"].toString());
             r.bodyCutShort = (bool) item["body_cut_short"];
             r.multipart = (bool) item["multipart"];

@@ -41,6 +41,7 @@ public:
         std::string query;
         std::string version;
         HeaderList headers;       // in the order they were sent
+        bool headersCutShort = false; // only the first headers were kept: a client without a session
         std::string body;         // de-chunked body bytes
         bool bodyCutShort = false; // only part of the body (and parts) was kept: a client without a session
         bool multipart = false;

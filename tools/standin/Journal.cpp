@@ -2,7 +2,6 @@
 
 #include "Base64.h"
 
-#include <algorithm>
 #include <chrono>
 
 namespace
@@ -20,44 +19,103 @@ namespace
     // The journal is for tests; keep a very long run from growing without bound.
     constexpr size_t maximumEntries = 20000;
 
-    /** Keeps the first limit bytes in storage of their own size: a string
-        shortened in place would hold on to all the memory it had. True when
-        anything was cut. */
-    bool keepFirst (std::string& bytes, size_t limit)
+    size_t bytesOf (const HeaderList::value_type& header)
     {
-        if (bytes.size() <= limit)
-            return false;
-
-        // Assigning a short string would copy it into the old storage.
-        std::string (bytes, 0, limit).swap (bytes);
-        return true;
+        return header.first.size() + header.second.size();
     }
 
-    /** Cuts the body, and the parts' data together, to at most limit bytes
-        each; true when anything was cut. */
-    bool cutTo (RawRequest& request, size_t limit)
+    size_t bytesOf (const HeaderList& headers)
     {
-        auto cut = keepFirst (request.body, limit);
-        auto left = limit;
+        size_t bytes = 0;
+
+        for (auto& header : headers)
+            bytes += bytesOf (header);
+
+        return bytes;
+    }
+
+    /** What a part holds besides its data. */
+    size_t bytesAround (const RawPart& part)
+    {
+        return part.name.size() + part.fileName.size() + part.contentType.size() + bytesOf (part.headers);
+    }
+
+    struct Cut
+    {
+        bool body = false;      // of the body or the parts
+        bool headers = false;
+    };
+
+    /** A copy of the request with its body, and its parts' data together, of
+        at most dataLimit bytes each, and with the first headers, and the first
+        parts, whose names and headers stay within namesLimit bytes each.
+        Only what is kept is copied: copying the whole and cutting it after
+        would leave what is kept scattered among what was given up. */
+    RawRequest keptOf (const RawRequest& request, size_t dataLimit, size_t namesLimit, Cut& cut)
+    {
+        RawRequest kept;
+        kept.method = request.method;
+        kept.target = request.target;
+        kept.path = request.path;
+        kept.query = request.query;
+        kept.version = request.version;
+        kept.isMultipart = request.isMultipart;
+        kept.multipartIsValid = request.multipartIsValid;
+
+        size_t names = 0;
+
+        for (auto& header : request.headers)
+        {
+            names += bytesOf (header);
+            cut.headers = cut.headers || names > namesLimit;
+
+            if (! cut.headers)
+                kept.headers.push_back (header);
+        }
+
+        kept.body.assign (request.body, 0, dataLimit);
+        cut.body = cut.body || request.body.size() > dataLimit;
+
+        names = 0;
+        auto left = dataLimit;
 
         for (auto& part : request.parts)
         {
-            cut = keepFirst (part.data, left) || cut;
-            left -= part.data.size();
+            names += bytesAround (part);
+
+            if (names > namesLimit)
+            {
+                cut.body = true;
+                break;
+            }
+
+            RawPart keptPart;
+            keptPart.name = part.name;
+            keptPart.fileName = part.fileName;
+            keptPart.hasFileName = part.hasFileName;
+            keptPart.contentType = part.contentType;
+            keptPart.headers = part.headers;
+            keptPart.data.assign (part.data, 0, left);
+            cut.body = cut.body || part.data.size() > left;
+            left -= keptPart.data.size();
+            kept.parts.push_back (std::move (keptPart));
         }
 
-        return cut;
+        return kept;
     }
 
     size_t keptBytes (const RawRequest& request)
     {
-        auto bytes = request.body.size();
+        auto bytes = bytesOf (request.headers) + request.body.size();
 
         for (auto& part : request.parts)
-            bytes += part.data.size();
+            bytes += bytesAround (part) + part.data.size();
 
         return bytes;
     }
+
+    // What an entry keeps of its names once it has given up its bytes.
+    constexpr size_t namesKeptOfOldEntries = 1024;
 }
 
 Journal::Entry* Journal::entryWithSequence (long sequence)
@@ -76,19 +134,21 @@ long Journal::add (const RawRequest& request, const std::string& endpoint, bool 
     Entry entry;
     entry.sequence = ++lastSequence;
     entry.timeMs = std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::system_clock::now().time_since_epoch()).count();
-    entry.request = request;
     entry.endpoint = endpoint;
 
-    if (! namesAnOpenSession)
+    if (namesAnOpenSession)
     {
-        entry.bodyCutShort = cutTo (entry.request, maximumUntrustedBodyBytes);
+        entry.request = request;
+    }
+    else
+    {
+        Cut cut;
+        entry.request = keptOf (request, maximumUntrustedBodyBytes, maximumUntrustedBodyBytes, cut);
+        entry.bodyCutShort = cut.body;
+        entry.headersCutShort = cut.headers;
         entry.untrustedBytes = keptBytes (entry.request);
-
-        if (entry.untrustedBytes > 0)
-        {
-            untrustedBytes += entry.untrustedBytes;
-            untrustedSequences.push_back (entry.sequence);
-        }
+        untrustedBytes += entry.untrustedBytes;
+        untrustedSequences.push_back (entry.sequence);
     }
 
     entries.push_back (std::move (entry));
@@ -109,7 +169,11 @@ long Journal::add (const RawRequest& request, const std::string& endpoint, bool 
         untrustedSequences.pop_front();
         untrustedBytes -= oldest.untrustedBytes;
         oldest.untrustedBytes = 0;
-        oldest.bodyCutShort = cutTo (oldest.request, 0) || oldest.bodyCutShort;
+
+        Cut cut;
+        oldest.request = keptOf (oldest.request, 0, namesKeptOfOldEntries, cut);
+        oldest.bodyCutShort = cut.body || oldest.bodyCutShort;
+        oldest.headersCutShort = cut.headers || oldest.headersCutShort;
     }
 
     return lastSequence;
@@ -149,6 +213,7 @@ Json Journal::toJson (long after) const
         item["query"] = request.query;
         item["version"] = request.version;
         item["headers"] = headersToJson (request.headers);
+        item["headers_cut_short"] = entry.headersCutShort;
         item["body_base64"] = Base64::encode (request.body);
         item["body_cut_short"] = entry.bodyCutShort;
         item["multipart"] = request.isMultipart;

@@ -11,9 +11,10 @@
     order, with the exact bytes it carried and what went back.
 
     Of a request that names no open session, anyone on the machine could send
-    any number: of its body (and of its form's parts) at most
-    maximumUntrustedBodyBytes are kept, and of all such requests together at
-    most maximumUntrustedBytes, the oldest entries giving theirs up first. */
+    any number: of its body, of its form's parts' data, of its headers and of
+    its parts' names and headers at most maximumUntrustedBodyBytes each are
+    kept, and of all such requests together at most maximumUntrustedBytes,
+    the oldest entries giving theirs up first. */
 class Journal
 {
 public:
@@ -43,6 +44,7 @@ private:
         bool finished = false;
         std::string replyBody;
         bool bodyCutShort = false;
+        bool headersCutShort = false;
         size_t untrustedBytes = 0;     // what is kept of a request without a session
     };
 
