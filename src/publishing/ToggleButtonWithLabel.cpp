@@ -19,11 +19,17 @@ void ToggleButtonWithLabel::paint (juce::Graphics& g)
     const auto w = getWidth();
     const auto h = getHeight();
     const auto t = juce::jmin (w, toggleWidth);
-    const auto shownTitleWidth = juce::jmin (w - t, titleWidth);
+    const auto titleFont = getMontserratSemiBoldFont().withHeight (18.0f);
+
+    // A title that fills its width still leaves the small gap that the
+    // shorter titles have before the text.
+    constexpr int gapAfterTitle = 4;
+    const auto titleEnd = (int) std::ceil (titleFont.getStringWidthFloat (title)) + gapAfterTitle;
+    const auto shownTitleWidth = juce::jmin (w - t, juce::jmax (titleWidth, titleEnd));
 
     g.setColour (isEnabled() ? juce::Colours::black : ThemePalette::frameGrey());
 
-    g.setFont (getMontserratSemiBoldFont().withHeight (18.0f));
+    g.setFont (titleFont);
     g.drawText (title, t, 0, shownTitleWidth, h, juce::Justification::centredLeft, true);
 
     // On a narrow page the text goes on in a second line rather than being cut.

@@ -147,3 +147,31 @@ TEST (UploadPageLook, AnOptionsTextGoesOnInASecondLineWhereOneLineIsTooShort)
         EXPECT_GT (textPixelsIn (63, 87), 0);
     }
 }
+
+TEST (UploadPageLook, EachOptionsTitleStandsApartFromItsText)
+{
+    OptionsComponent options;
+    options.setSize (1400, 200);
+    const auto image = options.createComponentSnapshot (options.getLocalBounds());
+
+    // Each row is 50 high; its title starts after the toggle, 30 in from the
+    // row at x 50, and its text follows about 100 further on. Between them
+    // runs a strip of blank columns as wide as the gap after "Lock Editing".
+    for (const auto& [title, top] : { std::pair { "Make Private", 50 }, std::pair { "Lock Editing", 110 } })
+    {
+        SCOPED_TRACE (title);
+        auto widestBlank = 0, blank = 0;
+
+        for (int x = 80 + 85; x < 80 + 115; ++x)
+        {
+            auto inked = false;
+            for (int y = top; y < top + 50; ++y)
+                inked = inked || image.getPixelAt (x, y).getBrightness() < 0.7f;
+
+            blank = inked ? 0 : blank + 1;
+            widestBlank = juce::jmax (widestBlank, blank);
+        }
+
+        EXPECT_GE (widestBlank, 3);
+    }
+}
