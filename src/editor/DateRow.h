@@ -1,5 +1,6 @@
 #pragma once
 
+#include "look/ComboBoxesWithLabel.h"
 #include "look/DayBox.h"
 #include "look/MonthBox.h"
 #include "look/YearBox.h"
@@ -25,6 +26,11 @@ struct DateRow
 
     /** Leaves all three boxes with nothing chosen. */
     void clear (juce::NotificationType notification);
+
+    /** Shares a date's row out so that the year box has room for its
+        "YYYY" and the month and day boxes for their two digits: 5 to 4 to 4,
+        8 pixels apart. */
+    static void shareOut (ComboBoxesWithLabel<BrdlComboBox>& row) { row.setBoxWeights ({ 5, 4, 4 }, 8); }
 
     /** True for the year and month boxes, whose changes decide the day list. */
     bool decidesDays (const juce::ComboBox* box) const noexcept { return box == &year || box == &month; }

@@ -1152,7 +1152,10 @@ void EditorContainer::resized()
     auto* shown = editorViewport.getViewedComponent();
     const auto contentHeight = shown == &recordingEditor ? 1515 : editorViewport.getHeight();
     const auto scrolls = shown != nullptr && juce::jmax (contentHeight, shown->getHeight()) > editorViewport.getHeight();
-    const auto editorWidth = juce::jmax (850, editorViewport.getWidth() - (scrolls ? editorViewport.getScrollBarThickness() : 0));
+    // The forms narrow down to fit the view of a 1280 by 720 screen; only a
+    // narrower window scrolls them sideways.
+    constexpr int smallestEditorWidth = 760;
+    const auto editorWidth = juce::jmax (smallestEditorWidth, editorViewport.getWidth() - (scrolls ? editorViewport.getScrollBarThickness() : 0));
 
     recordingEditor.setSize (editorWidth, 1515);
 

@@ -60,6 +60,7 @@ ParticipantEditor::ParticipantEditor (juce::Button::Listener* removeListener, in
         row->addComboBox (&date->year);
         row->addComboBox (&date->month);
         row->addComboBox (&date->day);
+        DateRow::shareOut (*row);
         date->year.addListener (this);
         date->month.addListener (this);
     }
@@ -544,24 +545,31 @@ void ParticipantEditor::resized()
         c.setBounds (x, top, juce::jmax (0, width), juce::jmax (0, juce::jmin (height, h - top)));
     };
 
-    place (profileRow, 10, 7, w / 2 - 20, 26);
+    // The three buttons of the dark band keep room for their captions on a
+    // narrow form; the profile box gives way.
+    constexpr int bandButtonsWidth = 360;
+    auto r = juce::jmin (w - 20, juce::jmax (w - w / 2 - 20, bandButtonsWidth));
+    auto buttonsX = w - 10 - r;
+    place (profileRow, 10, 7, juce::jmin (w / 2 - 20, buttonsX - 20), 26);
 
-    auto r = w - w / 2 - 20;
     auto removeWidth = juce::jmin (r, 150);
     auto rest = r - removeWidth;
     auto addWidth = rest / 2;
     auto removeProfileWidth = rest - addWidth;
-    place (removeProfileButton, w / 2 + 10, 5, removeProfileWidth, 30);
-    place (addProfileButton, w / 2 + 10 + removeProfileWidth, 5, addWidth, 30);
-    place (removeParticipantButton, w / 2 + 10 + rest, 5, removeWidth, 30);
+    place (removeProfileButton, buttonsX, 5, removeProfileWidth, 30);
+    place (addProfileButton, buttonsX + removeProfileWidth, 5, addWidth, 30);
+    place (removeParticipantButton, buttonsX + rest, 5, removeWidth, 30);
 
     auto bandWidth = (removeProfileWidth + addWidth) / 2 * 2;
     place (lookUpButton, 10, 45, bandWidth, 20);
     place (addToAllButton, w - 10 - bandWidth, 45, bandWidth, 20);
 
+    // The left column keeps room for a date's label and three boxes on a
+    // narrow form; the right column gives way.
+    constexpr int smallestLeftWidth = 336;
     auto g = w - 70;
-    auto leftX = 20, leftWidth = g / 2 - 10;
-    auto rightX = g / 2 + 30, rightWidth = g - g / 2 - 10;
+    auto leftX = 20, leftWidth = juce::jmin (juce::jmax (0, g - 10), juce::jmax (g / 2 - 10, smallestLeftWidth));
+    auto rightX = leftX + leftWidth + 20, rightWidth = juce::jmax (0, g + 20 - rightX);
 
     auto y = 98;
     auto nextLeft = [&] (juce::Component& c, int height = 24, int step = 39)

@@ -110,10 +110,14 @@ void ParticipantEditorContainer::resized()
     auto bottom = getHeight() - 100;
     auto y = 50;
 
+    // On a narrow page the forms' side margins give way (down to 20) before
+    // the forms narrow below 729.
+    const auto margin = juce::jlimit (20, 50, (w - 729) / 2);
+
     for (auto* editor : editors)
     {
         auto height = juce::jmax (0, juce::jmin (editor->getPreferredHeight(), bottom - y));
-        editor->setBounds (50, y, w > 100 ? w - 100 : 0, height);
+        editor->setBounds (margin, y, juce::jmax (0, w - 2 * margin), height);
         y += editor->getPreferredHeight() + 20;
     }
 

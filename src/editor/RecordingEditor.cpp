@@ -118,6 +118,8 @@ RecordingEditor::RecordingEditor()
     addRow (explicitContentRow, { { &explicitContentBox, "Explicit Content" } });
     addRow (dateMasteredRow, { { &masteredYearBox, "Date Mastered Year" }, { &masteredMonthBox, "Date Mastered Month" }, { &masteredDayBox, "Date Mastered Day" } });
     addRow (releaseDateRow, { { &releaseYearBox, "Release Date Year" }, { &releaseMonthBox, "Release Date Month" }, { &releaseDayBox, "Release Date Day" } });
+    DateRow::shareOut (dateMasteredRow);
+    DateRow::shareOut (releaseDateRow);
     addRow (durationRow, { { &hourBox, "Duration Hours" }, { &minuteBox, "Duration Minutes" }, { &secondBox, "Duration Seconds" } });
 
     // The release date's day list stays at 31 days: only the mastering date follows its month.
@@ -565,12 +567,25 @@ void RecordingEditor::resized()
     auto medium = juce::jmin (c, 400);
     auto narrow = juce::jmin (c, 320);
 
+    // Where a batch button beside its box's wide fields would be too narrow
+    // for its caption on two lines, it goes down beside the narrow fields
+    // under them.
+    constexpr int smallestBatchButtonWidth = 190;
+    const auto besideWideFields = c - wide >= smallestBatchButtonWidth;
+    auto placeBatchButtonBeside = [&] (LightGreyTextButton& button, int wideRowY, int narrowRowY, int largestWidth)
+    {
+        if (besideWideFields)
+            placeBatchButton (button, wideRowY, juce::jmin (c - wide, largestWidth));
+        else
+            placeBatchButton (button, narrowRowY, juce::jmin (c - narrow, largestWidth));
+    };
+
     place (artistNameField, 70, c);
     place (songNameField, 105, c);
     place (songGenreField, 140, c);
 
     place (releaseTitleField, 225, wide);
-    placeBatchButton (releaseButton, 225, juce::jmin (c - wide, 400));
+    placeBatchButtonBeside (releaseButton, 225, 295, 400);
     place (releaseArtistField, 260, wide);
     place (trackNumberField, 295, narrow);
     place (discNumberField, 330, narrow);
@@ -603,7 +618,7 @@ void RecordingEditor::resized()
     }
 
     place (sourceFormatRow, 1310, wide);
-    placeBatchButton (formatButton, 1310, juce::jmin (c - wide, 350));
+    placeBatchButtonBeside (formatButton, 1310, 1380, 350);
     place (mixFormatRow, 1345, wide);
     place (containsSamplesRow, 1380, narrow);
     place (explicitContentRow, 1415, narrow);

@@ -24,6 +24,16 @@ public:
         addAndMakeVisible (box);
     }
 
+    /** Shares the boxes' room out by these weights, one per box, with the
+        given gap between boxes, instead of in equal parts 15 apart: a date
+        gives its year box more room than its month and day. */
+    void setBoxWeights (const juce::Array<int>& weightsToUse, int gapToUse)
+    {
+        weights = weightsToUse;
+        gap = gapToUse;
+        resized();
+    }
+
     const juce::Array<BoxType*>& getBoxes() const noexcept   { return boxes; }
     int getLabelWidth() const noexcept                       { return labelWidth; }
 
@@ -43,9 +53,17 @@ public:
         const auto e = (r - (n - 1) * gap) / n;
         auto x = d;
 
-        for (auto* box : boxes)
+        const auto weighted = weights.size() == n;
+        auto totalWeight = 0;
+
+        for (auto weight : weights)
+            totalWeight += weight;
+
+        for (int i = 0; i < n; ++i)
         {
-            const auto boxWidth = juce::jmax (0, juce::jmin (r, e));
+            auto* box = boxes[i];
+            const auto share = weighted && totalWeight > 0 ? (w - d - (n - 1) * gap) * weights[i] / totalWeight : e;
+            const auto boxWidth = juce::jmax (0, juce::jmin (r, share));
             box->setBounds (x, 0, boxWidth, h);
 
             const auto advance = boxWidth + juce::jmin (r - boxWidth, gap);
@@ -58,6 +76,7 @@ public:
 
 private:
     juce::Array<BoxType*> boxes;
+    juce::Array<int> weights;
     int labelWidth;
     int gap = 15;
 

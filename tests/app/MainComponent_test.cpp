@@ -6,6 +6,7 @@
 #include "documents/SessionConfig.h"
 #include "look/BrdlPopoverComponent.h"
 #include "look/BrdlViewportChild.h"
+#include "look/SvgWithLabel.h"
 #include "service/ServiceAddress.h"
 #include "support/ClientStandin.h"
 #include "support/ComponentSearch.h"
@@ -383,27 +384,63 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
 {
     // Each caption's text fits the lines its label has room for, squeezed at
     // most as far as JUCE squeezes a line before it cuts it.
-    auto expectWholeCaptions = [] (juce::Component& root)
+    auto isShownIn = [] (juce::Component& root, juce::Component* c)
     {
-        auto isShownIn = [&root] (juce::Component* c)
-        {
-            for (; c != &root; c = c->getParentComponent())
-                if (! c->isVisible())
-                    return false;
+        for (; c != &root; c = c->getParentComponent())
+            if (! c->isVisible())
+                return false;
 
-            return true;
+        return true;
+    };
+
+    // Each caption's text fits the lines its label has room for, squeezed at
+    // most as far as JUCE squeezes a line before it cuts it; so does the hint
+    // of an empty choice box ("YYYY"), drawn in its label's place.
+    auto expectWholeCaptions = [&isShownIn] (juce::Component& root, juce::StringArray boxesLeftOut = {})
+    {
+        auto expectFits = [] (juce::Label& label, const juce::String& text)
+        {
+            const auto font = label.getLookAndFeel().getLabelFont (label);
+            const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+            const auto lines = juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight()));
+            const auto squeezed = font.getStringWidthFloat (text) * juce::Font::getDefaultMinimumHorizontalScaleFactor();
+            EXPECT_LE (squeezed, (float) (area.getWidth() * lines)) << text << " in " << label.getParentComponent()->getComponentID();
         };
 
         for (auto* label : findAllComponents<juce::Label> (root))
-        {
-            if (! isShownIn (label) || label->getText().isEmpty())
-                continue;
+            if (isShownIn (root, label) && label->getText().isNotEmpty()
+                && ! boxesLeftOut.contains (label->getParentComponent()->getComponentID()))
+                expectFits (*label, label->getText());
 
-            const auto font = label->getLookAndFeel().getLabelFont (*label);
-            const auto area = label->getBorderSize().subtractedFrom (label->getLocalBounds());
-            const auto lines = juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight()));
-            const auto squeezed = font.getStringWidthFloat (label->getText()) * juce::Font::getDefaultMinimumHorizontalScaleFactor();
-            EXPECT_LE (squeezed, (float) (area.getWidth() * lines)) << label->getText();
+        for (auto* box : findAllComponents<juce::ComboBox> (root))
+            if (isShownIn (root, box) && box->getText().isEmpty() && box->getTextWhenNothingSelected().isNotEmpty())
+                for (auto* label : findAllComponents<juce::Label> (*box))
+                    expectFits (*label, box->getTextWhenNothingSelected());
+    };
+
+    // Nothing on the page scrolls sideways, and every control lies across
+    // its whole width inside the component that holds it, so that the user
+    // sees every one whole.
+    auto expectNothingCutAtTheSides = [&isShownIn] (juce::Component& root)
+    {
+        for (auto* viewport : findAllComponents<juce::Viewport> (root))
+        {
+            if (isShownIn (root, viewport))
+            {
+                EXPECT_FALSE (viewport->canScrollHorizontally()) << viewport->getViewedComponent()->getComponentID();
+            }
+        }
+
+        // (The drawings inside an icon keep coordinates of their own.)
+        for (auto* control : findAllComponents<juce::Component> (root))
+        {
+            if (isShownIn (root, control) && control->getWidth() > 0 && control->getHeight() > 0
+                && dynamic_cast<juce::Drawable*> (control) == nullptr)
+            {
+                EXPECT_TRUE (control->getX() >= 0 && control->getRight() <= control->getParentWidth())
+                    << control->getComponentID() << " at " << control->getBounds().toString() << " in "
+                    << control->getParentComponent()->getComponentID() << " " << control->getParentWidth() << " wide";
+            }
         }
     };
 
@@ -434,6 +471,8 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
         }
 
         EXPECT_LE (main.getNavigationButton ("Help")->getBottom(), h - 50);
+
+        EXPECT_FALSE (main.getPageViewport().canScrollHorizontally());
 
         // The footer logo stands in its strip: strokes on the dark column,
         // left of the column's shadow.
@@ -466,6 +505,28 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
         }
 
         expectWholeCaptions (page);
+        expectNothingCutAtTheSides (page);
+
+        // The participants, with a new one whose date boxes show their
+        // hints, and the equipment.
+        requireComponent<juce::Button> (page, "Participants").triggerClick();
+        requireComponent<SvgWithLabel> (page, "Add Participant").onClick();
+        pumpFor (30);
+        ASSERT_NE (findComponent<juce::ComboBox> (page, "Birth Year"), nullptr);
+        EXPECT_TRUE (isShownIn (page, findAllComponents<juce::ComboBox> (page, "Birth Year").getLast()));
+        // (A long role name, such as "Guitar / Fretted", is squeezed in its
+        // box and whole in its list.)
+        expectWholeCaptions (page, { "Role Category", "Role" });
+        expectNothingCutAtTheSides (page);
+
+        requireComponent<juce::Button> (page, "Equipment").triggerClick();
+        pumpFor (30);
+        EXPECT_TRUE (isShownIn (page, findComponent (page, "Equipment Name")));
+        expectWholeCaptions (page);
+        expectNothingCutAtTheSides (page);
+
+        requireComponent<juce::Button> (page, "Recording Details").triggerClick();
+        pumpFor (30);
 
         // The album box is seen whole without scrolling.
         requireComponent<juce::Button> (page, "Create Album from RIN...").triggerClick();
@@ -486,6 +547,7 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
             main.getNavigationButton (text)->triggerClick();
             ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getPageHeading() == text; }));
             expectWholeCaptions (*main.getPageViewport().getViewedComponent());
+            expectNothingCutAtTheSides (*main.getPageViewport().getViewedComponent());
         }
     }
 }
