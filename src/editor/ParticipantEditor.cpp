@@ -547,7 +547,7 @@ void ParticipantEditor::resized()
 
     // The three buttons of the dark band keep room for their captions on a
     // narrow form; the profile box gives way.
-    constexpr int bandButtonsWidth = 360;
+    constexpr int bandButtonsWidth = 355;
     auto r = juce::jmin (w - 20, juce::jmax (w - w / 2 - 20, bandButtonsWidth));
     auto buttonsX = w - 10 - r;
     place (profileRow, 10, 7, juce::jmin (w / 2 - 20, buttonsX - 20), 26);
@@ -566,7 +566,7 @@ void ParticipantEditor::resized()
 
     // The left column keeps room for a date's label and three boxes on a
     // narrow form; the right column gives way.
-    constexpr int smallestLeftWidth = 336;
+    constexpr int smallestLeftWidth = 330;
     auto g = w - 70;
     auto leftX = 20, leftWidth = juce::jmin (juce::jmax (0, g - 10), juce::jmax (g / 2 - 10, smallestLeftWidth));
     auto rightX = leftX + leftWidth + 20, rightWidth = juce::jmax (0, g + 20 - rightX);

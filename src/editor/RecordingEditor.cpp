@@ -570,7 +570,7 @@ void RecordingEditor::resized()
     // Where a batch button beside its box's wide fields would be too narrow
     // for its caption on two lines, it goes down beside the narrow fields
     // under them.
-    constexpr int smallestBatchButtonWidth = 190;
+    constexpr int smallestBatchButtonWidth = 185;
     const auto besideWideFields = c - wide >= smallestBatchButtonWidth;
     auto placeBatchButtonBeside = [&] (LightGreyTextButton& button, int wideRowY, int narrowRowY, int largestWidth)
     {
