@@ -99,7 +99,7 @@ std::optional<FailurePlan::Instruction> FailurePlan::take (const std::vector<std
         {
             if (it->endpoint == key && it->triggerCount == callCounts[key])
             {
-                auto instruction = *it;
+                auto instruction = std::move (*it);
                 instructions.erase (it);
                 return instruction;
             }
@@ -115,12 +115,12 @@ void FailurePlan::setAnswer (const Json& description)
         || description["endpoint"].get<std::string>().empty())
         throw std::invalid_argument ("an answer needs an \"endpoint\"");
 
-    auto reply = replyFrom (description);
+    auto reply = std::make_shared<const Reply> (replyFrom (description));
     std::lock_guard<std::mutex> guard (lock);
-    answers[description["endpoint"].get<std::string>()] = reply;
+    answers[description["endpoint"].get<std::string>()] = std::move (reply);
 }
 
-std::optional<Reply> FailurePlan::answerFor (const std::vector<std::string>& endpointKeys) const
+std::shared_ptr<const Reply> FailurePlan::answerFor (const std::vector<std::string>& endpointKeys) const
 {
     std::lock_guard<std::mutex> guard (lock);
 
@@ -131,7 +131,7 @@ std::optional<Reply> FailurePlan::answerFor (const std::vector<std::string>& end
             return found->second;
     }
 
-    return std::nullopt;
+    return nullptr;
 }
 
 Json FailurePlan::toJson() const
@@ -154,7 +154,7 @@ Json FailurePlan::toJson() const
 
     auto standing = Json::array();
     for (auto& [endpoint, reply] : answers)
-        standing.push_back ({ { "endpoint", endpoint }, { "status", reply.status }, { "body", reply.body } });
+        standing.push_back ({ { "endpoint", endpoint }, { "status", reply->status }, { "body", reply->body } });
 
     result["instructions"] = std::move (pending);
     result["answers"] = std::move (standing);

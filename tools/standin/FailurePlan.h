@@ -3,6 +3,7 @@
 #include "Reply.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -37,7 +38,10 @@ public:
     std::optional<Instruction> take (const std::vector<std::string>& endpointKeys);
 
     void setAnswer (const Json& answer);
-    std::optional<Reply> answerFor (const std::vector<std::string>& endpointKeys) const;
+
+    /** The standing answer for the first of the keys that has one, or null.
+        It is shared, not copied: an answer may be a body of many megabytes. */
+    std::shared_ptr<const Reply> answerFor (const std::vector<std::string>& endpointKeys) const;
 
     Json toJson() const;
     void clearInstructions();
@@ -52,5 +56,5 @@ private:
     mutable std::mutex lock;
     std::map<std::string, long> callCounts;
     std::vector<Instruction> instructions;
-    std::map<std::string, Reply> answers;
+    std::map<std::string, std::shared_ptr<const Reply>> answers;
 };

@@ -169,17 +169,21 @@ void Standin::sleepUnlessStopping (int milliseconds) const
         std::this_thread::sleep_for (std::min<std::chrono::steady_clock::duration> (std::chrono::milliseconds (10), end - now));
 }
 
-void Standin::send (const Reply& reply, httplib::Response& response)
+void Standin::send (Reply reply, httplib::Response& response)
 {
     response.status = reply.status;
 
     for (auto& [name, value] : reply.headers)
         response.set_header (name, value);
 
-    if (reply.contentType.empty())
-        response.body = reply.body;
-    else
-        response.set_content (reply.body, reply.contentType);
+    // Moved, not copied: a reply may be a body of many megabytes.
+    response.body = std::move (reply.body);
+
+    if (! reply.contentType.empty())
+    {
+        response.headers.erase ("Content-Type");
+        response.set_header ("Content-Type", reply.contentType);
+    }
 }
 
 //==============================================================================
@@ -242,7 +246,7 @@ void Standin::answer (const RawRequest& request, const CreditsService::Route& ro
 
         if (instruction->reply)
         {
-            send (*instruction->reply, response);
+            send (std::move (*instruction->reply), response);
             return;
         }
     }

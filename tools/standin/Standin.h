@@ -56,7 +56,7 @@ private:
     void handleControl (const RawRequest&, httplib::Response&);
     void finishExchange (RecordingStream&, bool handlerRan);
     void sleepUnlessStopping (int milliseconds) const;
-    static void send (const Reply&, httplib::Response&);
+    static void send (Reply, httplib::Response&);
 
     StandinHttpServer server;
     CreditsService service;
