@@ -12,6 +12,7 @@
 #include "support/StoredSession.h"
 #include "support/TemporaryFolder.h"
 #include "support/TemporaryHome.h"
+#include "support/XServer.h"
 
 #include <gtest/gtest.h>
 
@@ -133,95 +134,6 @@ namespace
         juce::File errors;
         bool exited = false;
         int exitStatus = -1;
-    };
-
-    /** An X server of a chosen size, for the window's geometry. */
-    class XServer
-    {
-    public:
-        XServer (int width, int height)
-        {
-            int ends[2];
-
-            if (::pipe (ends) != 0)
-                return;
-
-            const auto logPath = log.getFile().getFullPathName().toStdString();
-            pid = ::fork();
-
-            if (pid == 0)
-            {
-                ::close (ends[0]);
-                const auto logFile = ::open (logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                ::dup2 (logFile, 2);
-                const auto fd = std::to_string (ends[1]);
-                const auto screen = std::to_string (width) + "x" + std::to_string (height) + "x24";
-                ::execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp",
-                          "-screen", "0", screen.c_str(), (char*) nullptr);
-                ::_exit (127);
-            }
-
-            // Xvfb writes the number and the line's end apart, once it is
-            // ready, then closes its end. The pipe is read to that close: a
-            // reader that closed after the number alone would make the second
-            // write fail, and Xvfb ends on a failed write.
-            ::close (ends[1]);
-            std::string text;
-
-            for (;;)
-            {
-                char buffer[16];
-                const auto got = ::read (ends[0], buffer, sizeof (buffer));
-
-                if (got > 0)
-                    text.append (buffer, (size_t) got);
-                else if (got == 0 || errno != EINTR)
-                    break;
-            }
-
-            ::close (ends[0]);
-
-            if (! text.empty() && text.back() == '\n')
-                display = ":" + juce::String (text).trim();
-        }
-
-        ~XServer() { stop(); }
-
-        /** Ends the server, as when a session's X server goes away. */
-        void stop()
-        {
-            if (pid > 0)
-            {
-                ::kill (pid, SIGTERM);
-                ::waitpid (pid, nullptr, 0);
-                pid = -1;
-            }
-        }
-
-        /** Empty while the server runs; once it has ended by itself, how it
-            ended and what it said. */
-        juce::String endNote()
-        {
-            int status = 0;
-
-            if (pid > 0 && ::waitpid (pid, &status, WNOHANG) == pid)
-            {
-                pid = -1;
-                ended = "the X server " + display + " ended by itself ("
-                        + (WIFEXITED (status) ? "status " + juce::String (WEXITSTATUS (status))
-                                              : "signal " + juce::String (WTERMSIG (status)))
-                        + "): " + log.getFile().loadFileAsString();
-            }
-
-            return ended;
-        }
-
-        juce::String display;
-
-    private:
-        juce::TemporaryFile log { ".log" };
-        juce::String ended;
-        pid_t pid = -1;
     };
 
     /** The position and size of the first visible window that xdotool finds

@@ -20,11 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
-    void pumpFor (int milliseconds)
+    /** How many of the messages are the one given. */
+    size_t countOf (const std::vector<ScriptedDialogs::Message>& messages, const ScriptedDialogs::Message& message)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        return (size_t) std::count (messages.begin(), messages.end(), message);
     }
 
     /** A main component talking to a fresh stand-in in a fresh home. */
@@ -351,7 +354,8 @@ TEST_F (MainComponentFixture, FailedLogOutChangesNothing)
     standin.failNext ("account/logout", 1, 500, R"({"response_code":500})");
     main.getHeader().getLogoutButton().triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("account/logout").size() == 1; }));
-    pumpFor (300);
+    ASSERT_TRUE (waitUntilNoProgressWindow());
+    ASSERT_TRUE (pumpPostedMessages());
 
     EXPECT_FALSE (main.getLoginView().isVisible());
     SessionConfig config;
@@ -363,9 +367,8 @@ TEST_F (MainComponentFixture, ALogOutThatCannotEmptyTheSessionFileSaysWhy)
     const auto session = storeSession();
 
     MainComponent main (nullptr);
-    pumpFor (50);
+    ASSERT_TRUE (waitForFirstPage (main));
     main.loginSucceeded();
-    const auto before = dialogs->messages().size();
 
     {
         ScopedReadOnlyFolder protect (sessionConfigFile().getParentDirectory());
@@ -373,10 +376,11 @@ TEST_F (MainComponentFixture, ALogOutThatCannotEmptyTheSessionFileSaysWhy)
         ASSERT_TRUE (pumpUntil ([&] { return main.getLoginView().isVisible(); }));
     }
 
-    ASSERT_TRUE (dialogs->waitForMessages (before + 1));
-    EXPECT_EQ (dialogs->messages().back(),
-               (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "An error occurred",
-                                           "Could not write session file\n\nReason: Permission denied." }));
+    // The list the log-in loads may report on its own (its time is short on
+    // a busy machine): the log-out's message is looked for among them.
+    const ScriptedDialogs::Message expected { juce::MessageBoxIconType::WarningIcon, "An error occurred",
+                                              "Could not write session file\n\nReason: Permission denied." };
+    EXPECT_TRUE (pumpUntil ([&] { return countOf (dialogs->messages(), expected) == 1; })) << ::testing::PrintToString (dialogs->messages());
 }
 
 //==============================================================================
@@ -558,7 +562,7 @@ TEST_F (MainComponentFixture, CancelledLogOutIsSaidAndKeepsTheUserLoggedIn)
     const auto session = storeSession();
 
     MainComponent main (nullptr);
-    pumpFor (50);
+    ASSERT_TRUE (waitForFirstPage (main));
     main.loginSucceeded();
 
     // The list that the log-in loads has come, and its window has gone.
@@ -569,11 +573,12 @@ TEST_F (MainComponentFixture, CancelledLogOutIsSaidAndKeepsTheUserLoggedIn)
     main.getHeader().getLogoutButton().triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("account/logout").size() == 1; }));
     ASSERT_TRUE (cancelProgressWindow());
-    ASSERT_TRUE (pumpUntil ([&] { return ! dialogs->messages().empty(); }));
 
-    EXPECT_EQ (dialogs->messages().back(),
-               (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Cancelled",
-                                           "The log-out was cancelled: you are still logged in." }));
+    // The list may have reported on its own (its time is short on a busy
+    // machine): the cancellation is looked for among the messages.
+    const ScriptedDialogs::Message cancelled { juce::MessageBoxIconType::NoIcon, "Cancelled",
+                                               "The log-out was cancelled: you are still logged in." };
+    EXPECT_TRUE (pumpUntil ([&] { return countOf (dialogs->messages(), cancelled) == 1; })) << ::testing::PrintToString (dialogs->messages());
     EXPECT_FALSE (main.getLoginView().isVisible());
     EXPECT_EQ (juce::String (SessionConfig().getSessionToken()), juce::String (session.token));
 }

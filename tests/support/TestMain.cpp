@@ -1,8 +1,10 @@
 #include "app/BrowserChildProcess.h"
+#include "support/XServer.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 
@@ -30,8 +32,9 @@ namespace
     }
 }
 
-// Tests run headless under xvfb-run; the GUI initialiser lets them create
-// components, images and message-thread callbacks like the application does.
+// Tests run headless, each program on an X server of its own; the GUI
+// initialiser lets them create components, images and message-thread
+// callbacks like the application does.
 int main (int argc, char** argv)
 {
     // An embedded browser runs in a child made by starting this program again.
@@ -43,6 +46,17 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (std::strncmp (argv[i], "--gtest_list_tests", 18) == 0)
             return RUN_ALL_TESTS();
+
+    // Each test program gets an X server of its own. JUCE listens to every
+    // window on its display and, for each one that moves, asks the server
+    // about each of its own windows: test programs sharing one server make
+    // it answer the square of their windows, and on a busy machine their
+    // windows then wait for it for seconds at a time. Without Xvfb, the
+    // display given is used.
+    XServer ownDisplay (1280, 1024);
+
+    if (ownDisplay.display.isNotEmpty())
+        ::setenv ("DISPLAY", ownDisplay.display.toRawUTF8(), 1);
 
     installNonFatalXErrorHandler();
     makeForkedBrowserChildrenEndNormally();
