@@ -513,9 +513,9 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
 
         // The participants, with a new one whose date boxes show their
         // hints, and the equipment.
-        requireComponent<juce::Button> (page, "Participants").triggerClick();
+        click (requireComponent<juce::Button> (page, "Participants"));
         requireComponent<SvgWithLabel> (page, "Add Participant").onClick();
-        pumpFor (30);
+        ASSERT_TRUE (pumpPostedMessages());
         ASSERT_NE (findComponent<juce::ComboBox> (page, "Birth Year"), nullptr);
         EXPECT_TRUE (isShownIn (page, findAllComponents<juce::ComboBox> (page, "Birth Year").getLast()));
         // (A long role name, such as "Guitar / Fretted", is squeezed in its
@@ -523,14 +523,12 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
         expectWholeCaptions (page, { "Role Category", "Role" });
         expectNothingCutAtTheSides (page);
 
-        requireComponent<juce::Button> (page, "Equipment").triggerClick();
-        pumpFor (30);
+        click (requireComponent<juce::Button> (page, "Equipment"));
         EXPECT_TRUE (isShownIn (page, findComponent (page, "Equipment Name")));
         expectWholeCaptions (page);
         expectNothingCutAtTheSides (page);
 
-        requireComponent<juce::Button> (page, "Recording Details").triggerClick();
-        pumpFor (30);
+        click (requireComponent<juce::Button> (page, "Recording Details"));
 
         // The album box is seen whole without scrolling.
         requireComponent<juce::Button> (page, "Create Album from RIN...").triggerClick();
