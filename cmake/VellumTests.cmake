@@ -2,6 +2,9 @@
 # without editing a list; tests/support holds the shared main and fixtures.
 
 find_package (GTest REQUIRED)
+
+# Each test's limit; a build under sanitizers, several times slower, gives more.
+set (VELLUM_TEST_TIMEOUT 120 CACHE STRING "Seconds each test may run")
 include (GoogleTest)
 
 file (GLOB_RECURSE support_sources CONFIGURE_DEPENDS
@@ -39,7 +42,7 @@ foreach (group IN LISTS test_groups)
     gtest_discover_tests (${target}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 120 LABELS ${group})
+        PROPERTIES TIMEOUT ${VELLUM_TEST_TIMEOUT} LABELS ${group})
 endforeach()
 
 set (VELLUM_TEST_GROUPS ${test_groups} CACHE INTERNAL "")

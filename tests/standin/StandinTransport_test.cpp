@@ -682,8 +682,12 @@ TEST (StandinJournal, ManyLargeRequestsOfClientsWithoutASessionLeaveItsMemoryBou
 
     ASSERT_EQ (answered, clients * postsPerClient);
 
-    // 384 MiB arrived; what the stand-in holds afterwards is a small part of it.
+    // 384 MiB arrived; what the stand-in holds afterwards is a small part of
+    // it. Built with AddressSanitizer, its allocator keeps what was freed
+    // for a while on purpose, so there the size tells nothing.
+   #if ! defined (__SANITIZE_ADDRESS__)
     EXPECT_LT (residentBytes (standin.pid()), (size_t) 128 * 1024 * 1024);
+   #endif
 
     const auto journal = standin.client().journal();
     ASSERT_EQ (journal.size(), (size_t) (clients * postsPerClient));
