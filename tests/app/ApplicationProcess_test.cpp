@@ -341,12 +341,17 @@ TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTh
     environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
 
     Child app (juce::StringArray ({ "--enable-tests", "song.rin" }), environment, work.getFolder());
-    const auto window = waitForWindow (server.display, app);
-    ASSERT_FALSE (window.isEmpty());
 
-    // The file's page is shown once the form has gone: the artist field is white.
-    const auto artistField = window.getPosition() + juce::Point<int> (1052, 182);
-    ASSERT_TRUE (waitUntil ([&] { return pixelAt (server.display, artistField) == "255,255,255"; }));
+    // The file's page is shown once the form has gone: the artist field is
+    // white. The window's place is read at each look: on a busy machine the
+    // first reading can be taken before the window has its place.
+    juce::Point<int> artistField;
+    ASSERT_TRUE (waitUntil ([&]
+    {
+        const auto window = waitForWindow (server.display, app);
+        artistField = window.getPosition() + juce::Point<int> (1052, 182);
+        return ! window.isEmpty() && pixelAt (server.display, artistField) == "255,255,255";
+    })) << app.errorOutput() << server.endNote();
 
     // Without a window manager nothing gives the window the keyboard focus:
     // the first click does, the second reaches the field.

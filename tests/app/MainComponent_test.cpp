@@ -563,9 +563,13 @@ TEST_F (MainComponentFixture, CancelledLogOutIsSaidAndKeepsTheUserLoggedIn)
     ASSERT_TRUE (waitForFirstPage (main));
     main.loginSucceeded();
 
-    // The list that the log-in loads has come, and its window has gone.
-    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("GET recordings").size() == 1; }));
+    // The list that the log-in loads has come, its request has ended and its
+    // window has gone (a window that had not shown yet would take the click
+    // meant for the log-out's).
+    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("GET recordings").size() == 1
+                                         && ! main.getEntriesPage().isBusy(); }));
     ASSERT_TRUE (waitUntilNoProgressWindow());
+    ASSERT_TRUE (pumpPostedMessages());
 
     standin.delayNext ("account/logout", 1, 10000);
     main.getHeader().getLogoutButton().triggerClick();
