@@ -19,4 +19,4 @@ endif()
 add_test (NAME application_smoke
     COMMAND bash "${PROJECT_SOURCE_DIR}/tests/smoke/application-smoke.sh"
             "$<TARGET_FILE:vellum-publisher>" "$<TARGET_FILE:vellum-standin>")
-set_tests_properties (application_smoke PROPERTIES TIMEOUT 120 LABELS "app;smoke" RUN_SERIAL TRUE)
+set_tests_properties (application_smoke PROPERTIES TIMEOUT ${VELLUM_TEST_TIMEOUT} LABELS "app;smoke" RUN_SERIAL TRUE)
