@@ -47,6 +47,16 @@ namespace
             showEditorAndEdit (window);
         }
 
+        /** "My Song.rin" of a typical recording, open on the editor page. */
+        juce::File openSongInEditor()
+        {
+            const auto song = folder.getFolder().getChildFile ("My Song.rin");
+            EXPECT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
+            showEditorPage();
+            EXPECT_TRUE (window.getMainComponent()->getEditorPage().loadRinFile (song, true));
+            return song;
+        }
+
         StandinClient& standin = ClientStandin::fresh();
         TemporaryHome home;
         TemporaryFolder folder;
@@ -421,13 +431,9 @@ TEST_F (WindowFixture, RenameLeavesTheFileHoldingWhatTheFormShows)
 
 TEST_F (WindowFixture, RenameToARefusedNameIsToldBeforeAnyQuestion)
 {
-    const auto song = folder.getFolder().getChildFile ("My Song.rin");
-    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
-
-    showEditorPage();
+    const auto song = openSongInEditor();
     auto* content = window.getMainComponent();
     auto& page = content->getEditorPage();
-    ASSERT_TRUE (page.loadRinFile (song, true));
     requireComponent<juce::TextEditor> (page, "Artist Name").insertTextAtCaret ("Edited");
 
     content->createComponentSnapshot (content->getLocalBounds());
@@ -523,13 +529,9 @@ TEST_F (WindowFixture, AQuitRequestAsksAndCancelKeepsTheWindowAndTheEdit)
 
 TEST_F (WindowFixture, CancelInTheQuestionOfTheRenameBoxRenamesNothingAndKeepsTheEdit)
 {
-    const auto song = folder.getFolder().getChildFile ("My Song.rin");
-    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
-
-    showEditorPage();
+    const auto song = openSongInEditor();
     auto* content = window.getMainComponent();
     auto& page = content->getEditorPage();
-    ASSERT_TRUE (page.loadRinFile (song, true));
     auto& artist = requireComponent<juce::TextEditor> (page, "Artist Name");
     artist.setText ("Edited Artist", false);
 
