@@ -302,6 +302,10 @@ private:
     {
         curl_easy_setopt (handle, CURLOPT_WRITEFUNCTION, &CurlSession::writeCallback);
         curl_easy_setopt (handle, CURLOPT_WRITEDATA, &response);
+
+        // A reply that announces more than the limit is refused unread; the
+        // write callback still bounds one that announces nothing.
+        curl_easy_setopt (handle, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t) ApiWrapper::maxReplyBytes);
     }
 
     static size_t writeCallback (char* data, size_t size, size_t count, void* buffer)

@@ -2,6 +2,7 @@
 
 #include "Base64.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -188,7 +189,7 @@ void Journal::finish (long sequence, int status, bool cutShort, const std::strin
         entry->status = status;
         entry->cutShort = cutShort;
         entry->finished = true;
-        entry->replyBody = replyBody;
+        entry->replyBody.assign (replyBody, 0, std::min (replyBody.size(), maximumReplyBytes));
     }
 }
 

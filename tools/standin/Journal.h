@@ -14,12 +14,16 @@
     any number: of its body, of its form's parts' data, of its headers and of
     its parts' names and headers at most maximumUntrustedBodyBytes each are
     kept, and of all such requests together at most maximumUntrustedBytes,
-    the oldest entries giving theirs up first. */
+    the oldest entries giving theirs up first.
+
+    Of what went back, the first maximumReplyBytes are kept: tests read short
+    replies, and a long one kept whole would be copied again at every call. */
 class Journal
 {
 public:
     static constexpr size_t maximumUntrustedBodyBytes = 64 * 1024;
     static constexpr size_t maximumUntrustedBytes = 16 * 1024 * 1024;
+    static constexpr size_t maximumReplyBytes = 1024 * 1024;
 
     /** Records a request; returns its sequence number (from 1). */
     long add (const RawRequest& request, const std::string& endpoint, bool namesAnOpenSession);

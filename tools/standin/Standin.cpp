@@ -169,21 +169,50 @@ void Standin::sleepUnlessStopping (int milliseconds) const
         std::this_thread::sleep_for (std::min<std::chrono::steady_clock::duration> (std::chrono::milliseconds (10), end - now));
 }
 
+namespace
+{
+    void setStatusAndHeaders (const Reply& reply, httplib::Response& response)
+    {
+        response.status = reply.status;
+
+        for (auto& [name, value] : reply.headers)
+            response.set_header (name, value);
+
+        if (! reply.contentType.empty())
+        {
+            response.headers.erase ("Content-Type");
+            response.set_header ("Content-Type", reply.contentType);
+        }
+    }
+}
+
 void Standin::send (Reply reply, httplib::Response& response)
 {
-    response.status = reply.status;
-
-    for (auto& [name, value] : reply.headers)
-        response.set_header (name, value);
+    setStatusAndHeaders (reply, response);
 
     // Moved, not copied: a reply may be a body of many megabytes.
     response.body = std::move (reply.body);
+}
 
-    if (! reply.contentType.empty())
+void Standin::sendInPlace (std::shared_ptr<const Reply> reply, httplib::Response& response)
+{
+    // A standing answer is sent from where it is kept, never copied: it may
+    // be a body of many megabytes, sent again at every call.
+    const auto size = reply->body.size();
+
+    if (size > 0)
     {
+        response.set_content_provider (size, {},
+                                       [reply] (size_t offset, size_t length, httplib::DataSink& sink)
+                                       {
+                                           return sink.write (reply->body.data() + offset, length);
+                                       });
+
+        // The provider's own, empty type; the reply's headers decide, as in send().
         response.headers.erase ("Content-Type");
-        response.set_header ("Content-Type", reply.contentType);
     }
+
+    setStatusAndHeaders (*reply, response);
 }
 
 //==============================================================================
@@ -210,7 +239,8 @@ void Standin::handle (const httplib::Request&, httplib::Response& response)
     auto sequence = journal.add (request, route.name, service.namesAnOpenSession (request));
     currentSequence = sequence;
 
-    answer (request, route, *stream, response);
+    const auto answeredInPlace = answer (request, route, *stream, response);
+    const auto& sentBody = answeredInPlace != nullptr ? answeredInPlace->body : response.body;
 
     // The outcome is recorded before any byte of it goes out, so that a test
     // reading the journal right after its request always finds it complete.
@@ -221,11 +251,11 @@ void Standin::handle (const httplib::Request&, httplib::Response& response)
     }
 
     auto limit = stream->bodyLimitBytes();
-    auto cutShort = limit >= 0 && (size_t) limit < response.body.size();
-    journal.finish (sequence, response.status, cutShort, cutShort ? response.body.substr (0, (size_t) limit) : response.body);
+    auto cutShort = limit >= 0 && (size_t) limit < sentBody.size();
+    journal.finish (sequence, response.status, cutShort, cutShort ? sentBody.substr (0, (size_t) limit) : sentBody);
 }
 
-void Standin::answer (const RawRequest& request, const CreditsService::Route& route, RecordingStream& stream, httplib::Response& response)
+std::shared_ptr<const Reply> Standin::answer (const RawRequest& request, const CreditsService::Route& route, RecordingStream& stream, httplib::Response& response)
 {
     auto keys = route.keys (request.method == "HEAD" ? std::string ("GET") : request.method);
     auto instruction = plan.take (keys);
@@ -238,7 +268,7 @@ void Standin::answer (const RawRequest& request, const CreditsService::Route& ro
         if (instruction->closeConnection)
         {
             stream.dropEverythingFromNowOn();
-            return;
+            return nullptr;
         }
 
         if (instruction->truncateBodyAt >= 0)
@@ -247,17 +277,18 @@ void Standin::answer (const RawRequest& request, const CreditsService::Route& ro
         if (instruction->reply)
         {
             send (std::move (*instruction->reply), response);
-            return;
+            return nullptr;
         }
     }
 
     if (auto standing = plan.answerFor (keys))
     {
-        send (*standing, response);
-        return;
+        sendInPlace (standing, response);
+        return standing;
     }
 
     send (service.handle (route, request), response);
+    return nullptr;
 }
 
 bool Standin::answerRequestWithoutBody (const httplib::Request& request, httplib::Response& response)

@@ -6,6 +6,7 @@
 #include "StandinHttpServer.h"
 
 #include <atomic>
+#include <memory>
 #include <chrono>
 
 //==============================================================================
@@ -50,13 +51,14 @@ public:
 private:
     bool carriesControlSecret (const RawRequest&) const;
     void handle (const httplib::Request&, httplib::Response&);
-    void answer (const RawRequest&, const CreditsService::Route&, RecordingStream&, httplib::Response&);
+    std::shared_ptr<const Reply> answer (const RawRequest&, const CreditsService::Route&, RecordingStream&, httplib::Response&);
     bool answerRequestWithoutBody (const httplib::Request&, httplib::Response&);
     void journalRefusedRequest (const httplib::Response&);
     void handleControl (const RawRequest&, httplib::Response&);
     void finishExchange (RecordingStream&, bool handlerRan);
     void sleepUnlessStopping (int milliseconds) const;
     static void send (Reply, httplib::Response&);
+    static void sendInPlace (std::shared_ptr<const Reply>, httplib::Response&);
 
     StandinHttpServer server;
     CreditsService service;
