@@ -4,6 +4,7 @@
 #include "documents/SessionConfig.h"
 #include "service/ServiceReplies.h"
 #include "support/ClientStandin.h"
+#include "support/MessageLoop.h"
 #include "support/SignedInStandin.h"
 #include "support/RinFixtures.h"
 #include "support/ScriptedDialogs.h"
@@ -677,14 +678,22 @@ TEST (UploadThread, DestroyingTheWorkerDuringARunEndsItWithoutWaitingForTheServi
     const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
     user.standin.delayNext ("POST surge/recordings", 1, 20000);
 
-    const auto start = juce::Time::getMillisecondCounter();
-    {
-        UploadThread worker (nullptr);
-        worker.setRinFiles ({ file.getFullPathName() });
-        worker.startThread();
-        juce::Thread::sleep (500);
-        EXPECT_TRUE (worker.isThreadRunning());
-    }
+    auto worker = std::make_unique<UploadThread> (nullptr);
+    worker->setRinFiles ({ file.getFullPathName() });
+    worker->startThread();
 
+    // The worker is inside the held request once the stand-in has it.
+    const auto arrived = [&]
+    {
+        const auto seen = requestsSeen (user.standin);
+        return std::find (seen.begin(), seen.end(), "POST surge/recordings") != seen.end();
+    };
+
+    ASSERT_TRUE (pumpUntil (arrived));
+    EXPECT_TRUE (worker->isThreadRunning());
+
+    // Well short of the 20 s the service holds the request.
+    const auto start = juce::Time::getMillisecondCounter();
+    worker.reset();
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 10000u);
 }
