@@ -48,6 +48,21 @@ namespace
             return session;
         }
 
+        /** Waits for the log-in that a stored session makes on its own, for
+            the list it loads and for that list's window to go. A log-in of the
+            test's own beside it would load the list a second time whenever the
+            check answers late. */
+        bool waitForStoredLogIn (MainComponent& main)
+        {
+            return waitForFirstPage (main)
+                   && pumpUntil ([&] { return ! main.getLoginView().isVisible()
+                                                  && standin.journalFor ("users").size() == 1
+                                                  && standin.journalFor ("GET recordings").size() == 1
+                                                  && ! main.getEntriesPage().isBusy(); })
+                   && waitUntilNoProgressWindow()
+                   && pumpPostedMessages();
+        }
+
         StandinClient& standin = ClientStandin::fresh();
         TemporaryHome home;
         ScriptedDialogs::Installation dialogs;
@@ -287,9 +302,7 @@ TEST_F (MainComponentFixture, LogOutAndMaintenanceResultsThatOverlapAreBothHandl
     main.setMillisecondCounter ([&] { return now; });
     ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() == 1
                                          && ! main.isMaintenanceCheckPending(); }));
-
-    main.loginSucceeded();
-    EXPECT_FALSE (main.getLoginView().isVisible());
+    ASSERT_TRUE (waitForStoredLogIn (main));
 
     // The maintenance reply is held back so that both workers end together.
     standin.setMaintenanceStatus (500);
@@ -348,8 +361,7 @@ TEST_F (MainComponentFixture, FailedLogOutChangesNothing)
     const auto session = storeSession();
 
     MainComponent main (nullptr);
-    ASSERT_TRUE (waitForFirstPage (main));
-    main.loginSucceeded();
+    ASSERT_TRUE (waitForStoredLogIn (main));
 
     standin.failNext ("account/logout", 1, 500, R"({"response_code":500})");
     main.getHeader().getLogoutButton().triggerClick();
@@ -367,8 +379,7 @@ TEST_F (MainComponentFixture, ALogOutThatCannotEmptyTheSessionFileSaysWhy)
     const auto session = storeSession();
 
     MainComponent main (nullptr);
-    ASSERT_TRUE (waitForFirstPage (main));
-    main.loginSucceeded();
+    ASSERT_TRUE (waitForStoredLogIn (main));
 
     {
         ScopedReadOnlyFolder protect (sessionConfigFile().getParentDirectory());
@@ -560,16 +571,10 @@ TEST_F (MainComponentFixture, CancelledLogOutIsSaidAndKeepsTheUserLoggedIn)
     const auto session = storeSession();
 
     MainComponent main (nullptr);
-    ASSERT_TRUE (waitForFirstPage (main));
-    main.loginSucceeded();
 
-    // The list that the log-in loads has come, its request has ended and its
-    // window has gone (a window that had not shown yet would take the click
-    // meant for the log-out's).
-    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("GET recordings").size() == 1
-                                         && ! main.getEntriesPage().isBusy(); }));
-    ASSERT_TRUE (waitUntilNoProgressWindow());
-    ASSERT_TRUE (pumpPostedMessages());
+    // A list window that had not shown yet would take the click meant for
+    // the log-out's.
+    ASSERT_TRUE (waitForStoredLogIn (main));
 
     standin.delayNext ("account/logout", 1, 10000);
     main.getHeader().getLogoutButton().triggerClick();
