@@ -347,6 +347,29 @@ TEST (StandinAnswers, RepeatABodyThatIsTooLargeToSend)
     standin.client().setRepeatedAnswer ("maintenance", 200, "ab", 3);
     EXPECT_EQ (calls.get ("/api/maintenance")->body, "ababab");
 
+    // Sent in pieces that start anywhere in the unit; the journal keeps the
+    // first 1 MiB of it.
+    struct Case { std::string unit; long long times; };
+
+    for (const auto& c : { Case { "abc", 200000 }, Case { "abcdefg", 200000 } })
+    {
+        SCOPED_TRACE (c.unit);
+        std::string expected;
+
+        for (long long i = 0; i < c.times; ++i)
+            expected += c.unit;
+
+        standin.client().clearJournal();
+        standin.client().setRepeatedAnswer ("maintenance", 200, c.unit, c.times);
+        const auto reply = calls.get ("/api/maintenance");
+        ASSERT_TRUE (reply);
+        EXPECT_TRUE (reply->body == expected) << reply->body.size() << " bytes of " << expected.size();
+
+        const auto journal = standin.client().journal();
+        ASSERT_EQ (journal.size(), 1u);
+        EXPECT_TRUE (journal[0].reply == expected.substr (0, 1024 * 1024)) << journal[0].reply.size() << " bytes";
+    }
+
     // Nothing to repeat, no repeat, or more than 1 GiB: refused.
     for (const auto& [unit, times] : { std::pair<std::string, long long> { "", 5 }, { "ab", 0 }, { "ab", (1ll << 29) + 1 } })
     {

@@ -32,17 +32,7 @@ Reply FailurePlan::replyFrom (const Json& description)
             || repeat.get<unsigned long long>() > largestBody / reply.body.size())
             throw std::invalid_argument ("\"body_repeat\" repeats a non-empty body, up to 1 GiB in all");
 
-        // Doubled, then topped up: a few copies, however many times.
-        const auto size = reply.body.size() * repeat.get<size_t>();
-        std::string repeated;
-        repeated.reserve (size);
-        repeated = reply.body;
-
-        while (repeated.size() * 2 <= size)
-            repeated.append (repeated);
-
-        repeated.append (repeated, 0, size - repeated.size());
-        reply.body = std::move (repeated);
+        reply.bodyRepeat = repeat.get<unsigned long long>();
     }
 
     reply.contentType = description.value ("content_type", std::string ("application/json"));
@@ -154,7 +144,14 @@ Json FailurePlan::toJson() const
 
     auto standing = Json::array();
     for (auto& [endpoint, reply] : answers)
-        standing.push_back ({ { "endpoint", endpoint }, { "status", reply->status }, { "body", reply->body } });
+    {
+        Json item { { "endpoint", endpoint }, { "status", reply->status }, { "body", reply->body } };
+
+        if (reply->bodyRepeat > 1)
+            item["body_repeat"] = reply->bodyRepeat;
+
+        standing.push_back (std::move (item));
+    }
 
     result["instructions"] = std::move (pending);
     result["answers"] = std::move (standing);

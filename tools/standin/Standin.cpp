@@ -191,21 +191,34 @@ void Standin::send (Reply reply, httplib::Response& response)
     setStatusAndHeaders (reply, response);
 
     // Moved, not copied: a reply may be a body of many megabytes.
-    response.body = std::move (reply.body);
+    response.body = reply.bodyRepeat == 1 ? std::move (reply.body) : reply.bodyPrefix (reply.bodySize());
 }
 
 void Standin::sendInPlace (std::shared_ptr<const Reply> reply, httplib::Response& response)
 {
     // A standing answer is sent from where it is kept, never copied: it may
     // be a body of many megabytes, sent again at every call.
-    const auto size = reply->body.size();
+    const auto size = reply->bodySize();
 
     if (size > 0)
     {
-        response.set_content_provider (size, {},
-                                       [reply] (size_t offset, size_t length, httplib::DataSink& sink)
+        // A repeated body goes out in pieces of one window: the unit repeated
+        // a piece's length past its first copy, so every piece starts inside
+        // that copy and the whole body is never made.
+        constexpr size_t pieceBytes = 256 * 1024;
+        std::shared_ptr<const std::string> window;
+
+        if (reply->bodyRepeat > 1)
+            window = std::make_shared<const std::string> (reply->bodyPrefix (pieceBytes + reply->body.size()));
+
+        response.set_content_provider ((size_t) size, {},
+                                       [reply, window] (size_t offset, size_t length, httplib::DataSink& sink)
                                        {
-                                           return sink.write (reply->body.data() + offset, length);
+                                           if (window == nullptr)
+                                               return sink.write (reply->body.data() + offset, length);
+
+                                           const auto start = offset % reply->body.size();
+                                           return sink.write (window->data() + start, std::min (length, window->size() - start));
                                        });
 
         // The provider's own, empty type; the reply's headers decide, as in send().
@@ -240,7 +253,6 @@ void Standin::handle (const httplib::Request&, httplib::Response& response)
     currentSequence = sequence;
 
     const auto answeredInPlace = answer (request, route, *stream, response);
-    const auto& sentBody = answeredInPlace != nullptr ? answeredInPlace->body : response.body;
 
     // The outcome is recorded before any byte of it goes out, so that a test
     // reading the journal right after its request always finds it complete.
@@ -250,9 +262,14 @@ void Standin::handle (const httplib::Request&, httplib::Response& response)
         return;
     }
 
-    auto limit = stream->bodyLimitBytes();
-    auto cutShort = limit >= 0 && (size_t) limit < sentBody.size();
-    journal.finish (sequence, response.status, cutShort, cutShort ? sentBody.substr (0, (size_t) limit) : sentBody);
+    // Only what the journal keeps of the reply is made.
+    const auto limit = stream->bodyLimitBytes();
+    const auto sentSize = answeredInPlace != nullptr ? answeredInPlace->bodySize() : (unsigned long long) response.body.size();
+    const auto cutShort = limit >= 0 && (unsigned long long) limit < sentSize;
+    const auto kept = std::min<unsigned long long> (cutShort ? (unsigned long long) limit : sentSize, Journal::maximumReplyBytes);
+
+    journal.finish (sequence, response.status, cutShort,
+                    answeredInPlace != nullptr ? answeredInPlace->bodyPrefix (kept) : response.body.substr (0, (size_t) kept));
 }
 
 std::shared_ptr<const Reply> Standin::answer (const RawRequest& request, const CreditsService::Route& route, RecordingStream& stream, httplib::Response& response)
