@@ -65,6 +65,11 @@ bool HelpContainer::HelpBrowser::pageAboutToLoad (const juce::String& newURL)
     return false;
 }
 
+void HelpContainer::HelpBrowser::pageFinishedLoading (const juce::String&)
+{
+    finishedLoading = true;
+}
+
 void HelpContainer::HelpBrowser::newWindowAttemptingToLoad (const juce::String& newURL)
 {
     const juce::URL link (newURL);

@@ -35,6 +35,15 @@ public:
 
         bool pageAboutToLoad (const juce::String& newURL) override;
         void newWindowAttemptingToLoad (const juce::String& newURL) override;
+        void pageFinishedLoading (const juce::String& url) override;
+
+        /** True once a page has finished loading. Until then the browser's
+            child still reports to the window, and the framework's browser can
+            hang for good when it is destroyed during such a report. */
+        bool hasFinishedLoading() const noexcept { return finishedLoading; }
+
+    private:
+        bool finishedLoading = false;
     };
 
     /** The browser; null until the page was first shown. */

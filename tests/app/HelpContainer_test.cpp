@@ -64,6 +64,11 @@ TEST (HelpContainer, ShowsTheServicesHelpPageOnceWhenShown)
     EXPECT_EQ (page->getBrowser()->getBounds(), page->getLocalBounds());
 
     ASSERT_TRUE (pumpUntil ([&] { return ! standin.journalFor ("help").empty(); }, 20000));
+
+    // The window goes only once the page has loaded: the framework's browser
+    // hangs for good when destroyed while its child reports a page event.
+    ASSERT_TRUE (pumpUntil ([&] { return page->getBrowser()->hasFinishedLoading(); }));
+    ASSERT_TRUE (pumpPostedMessages());
     juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
 
     const auto requests = standin.journalFor ("help");
