@@ -79,7 +79,7 @@ bool RinDocumentState::saveToFile (const Recording& record, const juce::File& fi
 {
     if (const auto written = RinWriter (record).writeToFile (file); written.failed())
     {
-        showMessage ("An error has occurred", failedSaveText (file, written));
+        showMessage ("An error occurred", failedSaveText (file, written));
         return false;
     }
 

@@ -1226,7 +1226,7 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
     if (const auto failures = AlbumFiles::write (getCurrentRecording(), artistName, albumTitle, trackNames, targets);
         ! failures.isEmpty())
     {
-        showMessage ("An Error Occurred",
+        showMessage ("An error occurred",
                      FileWriteError::describe ("An error occurred while creating the album. Please try again, or let us know "
                                                "that you are experiencing this issue at " + serviceRootUrl() + "contact"
                                                "\n\nNot written:", failures));
@@ -1250,7 +1250,7 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
     const auto source = currentFile;
 
     if (source.existsAsFile() && ! targets.contains (source)
-        && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "Album Created Succesfully",
+        && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "Album Created Successfully",
                                          "Your original copy still exists at:\n" + source.getFullPathName()
                                              + "\nWould you like to keep it?",
                                          "OK", "Cancel"))

@@ -343,7 +343,7 @@ void EntriesContainer::reportResult (bool succeeded, const juce::String& success
     if (! succeeded)
         return showWarningMessage ("An error occurred", failureText);
 
-    showMessage ("Success", successText);
+    showMessage ("Success!", successText);
     startTimer (reloadDelayMs);
 }
 

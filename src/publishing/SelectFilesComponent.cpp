@@ -25,7 +25,7 @@ namespace
         }
         catch (const std::exception& e)
         {
-            showWarningMessage ("An error has occurred", e.what());
+            showWarningMessage ("An error occurred", e.what());
         }
 
         return juce::File::getSpecialLocation (juce::File::userHomeDirectory);

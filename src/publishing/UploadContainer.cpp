@@ -182,7 +182,7 @@ void UploadContainer::confirmReleasesAndUpload()
         && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon,
                                          "Multiple Releases Selected",
                                          "You have selected to upload RIN files from multiple releases. "
-                                         "Are you sure this what you want to do?",
+                                         "Are you sure this is what you want to do?",
                                          "OK", "Cancel"))
         return;
 
@@ -297,7 +297,7 @@ void UploadContainer::handleAsyncUpdate()
         const juce::String question ("Would you like to send the error logs to be reviewed?");
 
         if (Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon,
-                                        "An unidentified error has occured",
+                                        "An unidentified error has occurred",
                                         published.isEmpty() ? question : published + "\n\n" + question,
                                         "OK", "Cancel"))
             logSender.launchThread();
@@ -305,7 +305,7 @@ void UploadContainer::handleAsyncUpdate()
     else
     {
         const auto message = uploadThread.getServerMessage();
-        showMessage ("An error has occurred", published.isEmpty() ? message : message + "\n\n" + published);
+        showMessage ("An error occurred", published.isEmpty() ? message : message + "\n\n" + published);
     }
 
     resetPage (false);

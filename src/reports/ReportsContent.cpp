@@ -86,7 +86,7 @@ juce::File ReportsContent::startFolder()
     }
     catch (const std::exception& e)
     {
-        showWarningMessage ("An error occurred.", e.what());
+        showWarningMessage ("An error occurred", e.what());
     }
 
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
@@ -213,7 +213,7 @@ void ReportsContent::handleAsyncUpdate()
                                         + (failures.size() == 1 ? "file." : "files.") + "\n\nNot written:",
                                     failures);
 
-    showWarningMessage ("An error occurred.",
+    showWarningMessage ("An error occurred",
                         notWritten
                             + (unprinted.isEmpty() ? juce::String()
                                                    : "\n\nIn the reports that were written, these characters could not be printed and show as \"?\":\n\n"

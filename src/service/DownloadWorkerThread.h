@@ -65,7 +65,7 @@ public:
 
     //==============================================================================
     static constexpr const char* errorTitle = "An error occurred";
-    static constexpr const char* successTitle = "Success";
+    static constexpr const char* successTitle = "Success!";
 
 protected:
     /** The texts of one kind of download. */

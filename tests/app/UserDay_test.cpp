@@ -267,7 +267,7 @@ namespace
         clickId (popover, "Create");
 
         EXPECT_EQ (day.nextMessage (before).text, "Your album was created successfully");
-        EXPECT_EQ (day.dialogs.questions().back().title, "Album Created Succesfully");
+        EXPECT_EQ (day.dialogs.questions().back().title, "Album Created Successfully");
         EXPECT_TRUE (source.existsAsFile());
         EXPECT_FALSE (popover.isVisible());
 
@@ -605,7 +605,7 @@ namespace
             SCOPED_TRACE (action);
             const auto before = day.dialogs.messages().size();
             choose (id, action);
-            EXPECT_EQ (day.nextMessage (before).title, "Success");
+            EXPECT_EQ (day.nextMessage (before).title, "Success!");
             EXPECT_TRUE (pumpUntil ([&] { return noModalWindow() && done(); }));
         }
     };

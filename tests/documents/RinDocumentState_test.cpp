@@ -18,7 +18,7 @@ namespace
     const Message savedMessage { juce::MessageBoxIconType::NoIcon, "Success!", "Your file was saved." };
     Message failedMessage (const juce::File& file, const char* reason)
     {
-        return { juce::MessageBoxIconType::NoIcon, "An error has occurred",
+        return { juce::MessageBoxIconType::NoIcon, "An error occurred",
                  "Your file could not be saved as \"" + file.getFullPathName() + "\".\n\nReason: " + reason + "." };
     }
 

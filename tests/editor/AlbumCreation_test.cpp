@@ -93,7 +93,7 @@ TEST (AlbumCreation, TracksReorderedWriteNumberedFilesListThemAndOpenTheFirst)
     EXPECT_EQ (a.h.page.getCurrentFile(), a.albumFolder.getChildFile ("01 - Song.rin"));
     EXPECT_TRUE (a.source.existsAsFile());
     EXPECT_FALSE (a.popover().isVisible());
-    EXPECT_EQ (a.dialogs->questions().back().title, "Album Created Succesfully");
+    EXPECT_EQ (a.dialogs->questions().back().title, "Album Created Successfully");
 }
 
 TEST (AlbumCreation, DroppingTheSourceDeletesItButNeverANewFile)
@@ -157,7 +157,7 @@ TEST (AlbumCreation, FilesThatCannotBeWrittenAreNamedWithTheSystemsReason)
     }
 
     ASSERT_EQ (a.dialogs->messages().size(), 1u);
-    EXPECT_EQ (a.dialogs->messages()[0].title, "An Error Occurred");
+    EXPECT_EQ (a.dialogs->messages()[0].title, "An error occurred");
     EXPECT_EQ (a.dialogs->messages()[0].text,
                "An error occurred while creating the album. Please try again, or let us know that you are "
                "experiencing this issue at " + serviceRootUrl() + "contact\n\nNot written:\n\n"

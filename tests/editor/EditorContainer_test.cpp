@@ -17,7 +17,7 @@ namespace
     const Message saved { noIcon, "Success!", "Your file was saved." };
     Message saveFailed (const juce::File& file, const juce::String& reason)
     {
-        return { noIcon, "An error has occurred",
+        return { noIcon, "An error occurred",
                  "Your file could not be saved as \"" + file.getFullPathName() + "\".\n\nReason: " + reason + "." };
     }
     const Message cannotLoad { warningIcon, "Error loading file",

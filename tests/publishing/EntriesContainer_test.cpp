@@ -6,7 +6,7 @@ namespace
 {
     using Message = ScriptedDialogs::Message;
 
-    Message success (const char* text)  { return { juce::MessageBoxIconType::NoIcon, "Success", text }; }
+    Message success (const char* text)  { return { juce::MessageBoxIconType::NoIcon, "Success!", text }; }
     Message warning (const char* text)  { return { juce::MessageBoxIconType::WarningIcon, "An error occurred", text }; }
 
     /** A recording object of the list reply with the fields the page reads. */

@@ -10,7 +10,7 @@ namespace
 {
     using Message = ScriptedDialogs::Message;
 
-    const Message downloaded { juce::MessageBoxIconType::NoIcon, "Success", "Your file was successfully downloaded" };
+    const Message downloaded { juce::MessageBoxIconType::NoIcon, "Success!", "Your file was successfully downloaded" };
     const Message downloadFailed { juce::MessageBoxIconType::WarningIcon, "An error occurred",
                                    "An error occurred downloading your file. Please try again later." };
     const Message busy { juce::MessageBoxIconType::WarningIcon, "Please wait",

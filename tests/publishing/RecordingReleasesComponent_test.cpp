@@ -47,7 +47,7 @@ TEST (RecordingReleasesComponent, DownloadAllRinsSavesTheArchiveUnderTheReleaseT
         ASSERT_TRUE (published.waitForMessages (1));
 
         EXPECT_EQ (published.dialogs->messages()[0],
-                   (Message { juce::MessageBoxIconType::NoIcon, "Success", "Your files were successfully downloaded" }));
+                   (Message { juce::MessageBoxIconType::NoIcon, "Success!", "Your files were successfully downloaded" }));
         const auto saved = folder.findChildFiles (juce::File::findFiles, false, "*");
         ASSERT_EQ (saved.size(), 1);
         EXPECT_EQ (saved[0].getFileName(), c.savedAs);

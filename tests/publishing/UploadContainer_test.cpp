@@ -240,7 +240,7 @@ TEST (UploadContainer, MultipleReleasesAreUploadedOnlyWhenConfirmed)
         ASSERT_EQ (t.dialogs->questions().size(), 1u);
         EXPECT_EQ (t.dialogs->questions()[0].title, "Multiple Releases Selected");
         EXPECT_EQ (t.dialogs->questions()[0].text,
-                   "You have selected to upload RIN files from multiple releases. Are you sure this what you want to do?");
+                   "You have selected to upload RIN files from multiple releases. Are you sure this is what you want to do?");
         EXPECT_EQ (t.user.standin.journalFor ("POST surge/recordings").size(), confirmed ? 2u : 0u);
         EXPECT_EQ (t.dialogs->messages().size(), confirmed ? 1u : 0u);
         EXPECT_EQ (t.ui.uploadEnabled(), ! confirmed);
@@ -259,7 +259,7 @@ TEST (UploadContainer, ServerMessageIsShownAndTheSelectionStays)
     ASSERT_TRUE (t.waitForMessage());
 
     const std::vector<ScriptedDialogs::Message> expected {
-        { juce::MessageBoxIconType::NoIcon, "An error has occurred", "The title field is required." }
+        { juce::MessageBoxIconType::NoIcon, "An error occurred", "The title field is required." }
     };
     EXPECT_EQ (t.dialogs->messages(), expected);
     EXPECT_TRUE (t.dialogs->questions().empty());
@@ -284,7 +284,7 @@ TEST (UploadContainer, ServerErrorOffersTheLogWhichCarriesNoSecret)
     ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 
     ASSERT_EQ (t.dialogs->questions().size(), 1u);
-    EXPECT_EQ (t.dialogs->questions()[0].title, "An unidentified error has occured");
+    EXPECT_EQ (t.dialogs->questions()[0].title, "An unidentified error has occurred");
     EXPECT_EQ (t.dialogs->questions()[0].text, "Would you like to send the error logs to be reviewed?");
     EXPECT_TRUE (t.dialogs->messages().empty());
 
@@ -493,7 +493,7 @@ TEST (UploadContainer, UnexplainedFailuresOfferTheLogInsteadOfTheMessage)
         ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->questions().size() == 1; }));
         UploadPageHarness::pump (100);
 
-        EXPECT_EQ (t.dialogs->questions()[0].title, "An unidentified error has occured");
+        EXPECT_EQ (t.dialogs->questions()[0].title, "An unidentified error has occurred");
         EXPECT_TRUE (t.dialogs->messages().empty());
         EXPECT_TRUE (t.user.standin.journalFor ("POST log").empty());
         EXPECT_FALSE (t.ui.uploadEnabled());
@@ -607,7 +607,7 @@ TEST (UploadContainer, AFailureNamesWhatWentUpAndTheRetrySendsOnlyTheRest)
     t.ui.uploadVerifiedAs ("Authorizing Agent");
     ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->questions().size() == asked + 1; }));
 
-    EXPECT_EQ (t.dialogs->questions().back().title, "An unidentified error has occured");
+    EXPECT_EQ (t.dialogs->questions().back().title, "An unidentified error has occurred");
     EXPECT_EQ (t.dialogs->questions().back().text,
                "Published before the failure, and taken out of the selection: \"one.rin\". "
                "Uploading again sends only what did not go up.\n\n"
@@ -664,7 +664,7 @@ TEST (UploadContainer, AFileThatCannotBeReadStopsTheUploadBeforeAnyRequest)
     ASSERT_TRUE (t.waitForMessage());
 
     EXPECT_EQ (t.dialogs->messages()[0],
-               (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "An error has occurred",
+               (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "An error occurred",
                                            "Could not read the file " + broken.getFullPathName().quoted()
                                                + ". Nothing was uploaded." }));
     EXPECT_TRUE (t.user.standin.journal().empty());

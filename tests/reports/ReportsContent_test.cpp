@@ -68,13 +68,13 @@ namespace
     };
 
     const ScriptedDialogs::Message success { Dialogs::Icon::NoIcon, "Success!", "Your PDF was written successfully" };
-    const ScriptedDialogs::Message failure { Dialogs::Icon::WarningIcon, "An error occurred.",
+    const ScriptedDialogs::Message failure { Dialogs::Icon::WarningIcon, "An error occurred",
                                              "An error occurred trying to write the PDF file.  Please make sure the file isn't open in any other programs" };
 
     /** The message about reports not written, each "name: reason". */
     ScriptedDialogs::Message notWritten (const juce::StringArray& lines)
     {
-        return { Dialogs::Icon::WarningIcon, "An error occurred.",
+        return { Dialogs::Icon::WarningIcon, "An error occurred",
                  juce::String ("An error occurred trying to write the PDF ") + (lines.size() == 1 ? "file." : "files.")
                      + "\n\nNot written:\n\n" + lines.joinIntoString ("\n") };
     }

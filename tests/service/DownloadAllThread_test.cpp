@@ -77,7 +77,7 @@ TEST (DownloadAllThread, SavesTheArchiveUnderTheReleaseTitle)
         EXPECT_EQ (archive.getEntry (0)->filename, "1-Night Drive.rin");
 
         const std::vector<ScriptedDialogs::Message> expected {
-            { juce::MessageBoxIconType::NoIcon, "Success", "Your files were successfully downloaded" }
+            { juce::MessageBoxIconType::NoIcon, "Success!", "Your files were successfully downloaded" }
         };
         EXPECT_EQ (dialogs->messages(), expected);
     }

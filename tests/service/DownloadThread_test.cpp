@@ -65,7 +65,7 @@ namespace
         juce::File folder;
     };
 
-    const ScriptedDialogs::Message successMessage { juce::MessageBoxIconType::NoIcon, "Success",
+    const ScriptedDialogs::Message successMessage { juce::MessageBoxIconType::NoIcon, "Success!",
                                                     "Your file was successfully downloaded" };
 
     /** Lowers the time limits of every request while it lives. */
