@@ -101,13 +101,25 @@ juce::String CreditReport::sourceText (const juce::String& format,
 std::string CreditReport::printable (const juce::String& value, const juce::String& field)
 {
     // The standard fonts show only the characters of their encoding; the user
-    // is told which others printed as "?".
+    // is told which others printed as "?", and which tabs or line breaks
+    // printed as spaces, since neither can be seen as such on the page.
     const auto missing = unprintableCharacters (value);
 
     if (missing.isNotEmpty())
         unprinted.push_back ({ field, missing });
 
+    const auto spaced = charactersPrintedAsSpaces (value);
+
+    if (spaced.isNotEmpty())
+        printedAsSpaces.push_back ({ field, spaced });
+
     return toWinAnsi (value);
+}
+
+void CreditReport::noteCut (const juce::String& field)
+{
+    if (! cutFields.contains (field))
+        cutFields.add (field);
 }
 
 //==============================================================================
@@ -123,8 +135,8 @@ void CreditReport::drawTitleBlock (const RecordingDetails& details)
     pdf.showText ("SONG/TITLE:", contentLeft, 565);
 
     pdf.setFont (helvetica, 12);
-    showFitted (printable (details.artistName, "Artist"), 175, 585, contentRight);
-    showFitted (printable (details.title, "Song/Title"), 175, 565, contentRight);
+    showValue (details.artistName, "Artist", 175, 585, contentRight);
+    showValue (details.title, "Song/Title", 175, 565, contentRight);
 }
 
 void CreditReport::drawRecordingDetails (const RecordingDetails& details)
@@ -156,23 +168,23 @@ void CreditReport::drawRecordingDetails (const RecordingDetails& details)
 
     pdf.setFont (helvetica, 11);
 
-    auto left = [&] (const std::string& value, int y)  { showFitted (value, leftValue, y, leftColumnEnd); };
-    auto right = [&] (const std::string& value, int y) { showFitted (value, rightValue, y, contentRight); };
+    auto left = [&] (const juce::String& value, const char* field, int y)  { showValue (value, field, leftValue, y, leftColumnEnd); };
+    auto right = [&] (const juce::String& value, const char* field, int y) { showValue (value, field, rightValue, y, contentRight); };
 
-    left (printable (details.releaseTitle, "Release"), 475);
-    left (printable (sourceText (details.sourceFormat, details.sourceSampleRate, details.sourceBitDepth), "Original Source"), 457);
-    left (printable (details.isrc, "ISRC"), 439);
-    left (printable (details.iswc, "ISWC"), 421);
-    left (printable (details.grid, "GRid"), 403);
-    left (printable (details.trackNumber, "Sequence"), 385);
-    left (printable (details.genre, "Genre"), 367);
+    left (details.releaseTitle, "Release", 475);
+    left (sourceText (details.sourceFormat, details.sourceSampleRate, details.sourceBitDepth), "Original Source", 457);
+    left (details.isrc, "ISRC", 439);
+    left (details.iswc, "ISWC", 421);
+    left (details.grid, "GRid", 403);
+    left (details.trackNumber, "Sequence", 385);
+    left (details.genre, "Genre", 367);
 
-    right (printable (details.recordLabel, "Record Label"), 475);
-    right (printable (sourceText (details.mixFormat, details.mixSampleRate, details.mixBitDepth), "Final Mix"), 457);
-    right (containsSamples, 439);
-    right (printable (details.upc, "UPC"), 421);
-    right (printable (details.catalogId, "Catalog Number"), 403);
-    right (isExplicit, 385);
+    right (details.recordLabel, "Record Label", 475);
+    right (sourceText (details.mixFormat, details.mixSampleRate, details.mixBitDepth), "Final Mix", 457);
+    right (containsSamples, "Contains Samples?", 439);
+    right (details.upc, "UPC", 421);
+    right (details.catalogId, "Catalog Number", 403);
+    right (isExplicit, "Explicit", 385);
 }
 
 //==============================================================================
@@ -220,7 +232,7 @@ int CreditReport::drawEmailAddresses (const juce::Array<Participant>& participan
                 drawFooter (1, totalPages);
 
             const auto y = 263 - 18 * i;
-            showFitted (lines[(std::size_t) i], contentLeft, y, contentRight);
+            showEmailLine (lines[(std::size_t) i], y);
 
             // A full first page has no room for the rule above the footer.
             if (isLast && lineCount != emailLinesOnFirstPage)
@@ -237,7 +249,7 @@ int CreditReport::drawEmailAddresses (const juce::Array<Participant>& participan
             drawEmailContinuationHeading (2 + onContinuation / emailLinesPerContinuationPage);
 
         const auto y = 670 - 18 * slot;
-        showFitted (lines[(std::size_t) i], contentLeft, y, contentRight);
+        showEmailLine (lines[(std::size_t) i], y);
 
         if (isLast)
             drawRule (y - 18);
@@ -297,7 +309,7 @@ void CreditReport::drawParticipant (const Participant& p, int number, int y)
     auto line = [&] (const char* label, const juce::String& value, int x, int lineY)
     {
         const auto field = participant + juce::String (label).trimEnd().trimCharactersAtEnd (":");
-        showLabelled (label, printable (value, field), x, lineY, x == left ? leftColumnEnd : contentRight);
+        showLabelled (label, value, field, x, lineY, x == left ? leftColumnEnd : contentRight);
     };
 
     line ("Name:  ", p.name, left, y);
@@ -335,12 +347,27 @@ void CreditReport::drawRule (int y)
 }
 
 //==============================================================================
-void CreditReport::showFitted (const std::string& text, int x, int y, int right)
+void CreditReport::showValue (const juce::String& value, const juce::String& field, int x, int y, int right)
+{
+    if (showFitted (printable (value, field), x, y, right))
+        noteCut (field);
+}
+
+void CreditReport::showEmailLine (const std::string& line, int y)
+{
+    if (showFitted (line, contentLeft, y, contentRight))
+        noteCut ("Email Addresses");
+}
+
+bool CreditReport::showFitted (const std::string& text, int x, int y, int right)
 {
     const auto room = right - x;
 
     if (pdf.textWidth (text) <= room)
-        return pdf.showText (text, x, y);
+    {
+        pdf.showText (text, x, y);
+        return false;
+    }
 
     // Too wide for its place: shrunk as far as needed, or to the smallest size
     // and then cut, so that it never runs into the next text or off the page.
@@ -353,18 +380,25 @@ void CreditReport::showFitted (const std::string& text, int x, int y, int right)
         --smaller;
 
     pdf.setFont (font, juce::jmax (smaller, smallest));
-    pdf.showText (cutToFit (text, room), x, y);
+    const auto shown = cutToFit (text, room);
+    pdf.showText (shown, x, y);
     pdf.setFont (font, size);
+    return shown != text;
 }
 
-void CreditReport::showLabelled (const std::string& label, const std::string& value, int x, int y, int right)
+void CreditReport::showLabelled (const std::string& label, const juce::String& value, const juce::String& field,
+                                 int x, int y, int right)
 {
-    if (pdf.textWidth (label + value) <= right - x)
-        return pdf.showText (label + value, x, y);
+    const auto text = printable (value, field);
+
+    if (pdf.textWidth (label + text) <= right - x)
+        return pdf.showText (label + text, x, y);
 
     // The label keeps its size; only the value is shrunk or cut.
     pdf.showText (label, x, y);
-    showFitted (value, x + pdf.textWidth (label), y, right);
+
+    if (showFitted (text, x + pdf.textWidth (label), y, right))
+        noteCut (field);
 }
 
 std::string CreditReport::cutToFit (const std::string& text, int width) const

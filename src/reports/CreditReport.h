@@ -25,7 +25,7 @@ public:
         is given. */
     bool write (const char* path, std::string* error = nullptr);
 
-    /** Characters of one printed field that the report's fonts cannot show. */
+    /** Characters of one printed field that did not print as they are. */
     struct UnprintedCharacters
     {
         juce::String field;       ///< as the report labels it, "Participant 2, Name" in a block
@@ -35,6 +35,14 @@ public:
     /** The fields whose characters printed as "?", in the order they are drawn;
         filled by write(). */
     const std::vector<UnprintedCharacters>& getUnprintedCharacters() const noexcept { return unprinted; }
+
+    /** The fields whose tabs or line breaks printed as spaces, in the order
+        they are drawn; filled by write(). */
+    const std::vector<UnprintedCharacters>& getCharactersPrintedAsSpaces() const noexcept { return printedAsSpaces; }
+
+    /** The fields too long for their place even at the smallest size, which
+        were cut and end in "...", in the order they are drawn; filled by write(). */
+    const juce::StringArray& getCutFields() const noexcept { return cutFields; }
 
     //==============================================================================
     /** How many lines of the e-mail list fit on page 1 and on each page that
@@ -63,8 +71,11 @@ private:
     void drawRule (int y);
     std::string printable (const juce::String& value, const juce::String& field);
     static juce::String sourceText (const juce::String& format, const juce::String& sampleRate, const juce::String& bitDepth);
-    void showFitted (const std::string& text, int x, int y, int right);
-    void showLabelled (const std::string& label, const std::string& value, int x, int y, int right);
+    void showValue (const juce::String& value, const juce::String& field, int x, int y, int right);
+    void showEmailLine (const std::string& line, int y);
+    bool showFitted (const std::string& text, int x, int y, int right);
+    void showLabelled (const std::string& label, const juce::String& value, const juce::String& field, int x, int y, int right);
+    void noteCut (const juce::String& field);
     std::string cutToFit (const std::string& text, int width) const;
     void drawEmailContinuationHeading (int pageNumber);
     std::vector<std::string> wrapEmailAddresses (const juce::Array<Participant>& participants);
@@ -84,7 +95,8 @@ private:
     int contentLeft = 54;
     int contentRight = 558;
     int totalPages = 0;
-    std::vector<UnprintedCharacters> unprinted;
+    std::vector<UnprintedCharacters> unprinted, printedAsSpaces;
+    juce::StringArray cutFields;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CreditReport)
 };

@@ -19,9 +19,21 @@ PdfWriterThread::~PdfWriterThread()
 
 void PdfWriterThread::clearJob()
 {
-    path = {};
+    output = juce::File();
+    intoFolder = false;
     queue.clear();
+    clearOutcome();
+}
+
+void PdfWriterThread::clearOutcome()
+{
+    written.clearQuick();
+    missingFolder = juce::File();
+    unreadable.clearQuick();
+    failures.clearQuick();
     unprinted.clear();
+    printedAsSpaces.clear();
+    cut.clear();
 }
 
 void PdfWriterThread::loadRinFiles (const juce::Array<juce::File>& files)
@@ -89,17 +101,21 @@ void PdfWriterThread::run()
 {
     setProgress (-1.0);
     bool succeeded = false;
-    failures.clearQuick();
+    clearOutcome();
 
     try
     {
-        const auto target = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+        // A folder deleted after it was chosen is said as such: no report is
+        // ever written under the folder's own name instead.
+        const auto folder = intoFolder ? output : output.getParentDirectory();
 
-        // Both stop before a report when the thread is asked to exit.
-        if (target.isDirectory())
-            succeeded = writeIntoFolder (target);
-        else if (queue.size() == 1 && target != juce::File() && ! threadShouldExit())
-            succeeded = writeOne (queue.front(), target);
+        // Both writes stop before a report when the thread is asked to exit.
+        if (output != juce::File() && ! folder.isDirectory())
+            missingFolder = folder;
+        else if (output != juce::File() && intoFolder)
+            succeeded = writeIntoFolder (output);
+        else if (output != juce::File() && queue.size() == 1 && ! threadShouldExit())
+            succeeded = writeOne (queue.front(), output);
     }
     catch (...)
     {
@@ -149,7 +165,7 @@ bool PdfWriterThread::writeOne (const Job& job, const juce::File& target)
 {
     if (! job.readable)
     {
-        failures.add ({ job.sourceName, juce::Result::fail ("The file could not be read. " + job.unreadableReason) });
+        unreadable.add ({ job.sourceName, juce::Result::fail (job.unreadableReason) });
         return false;
     }
 
@@ -162,8 +178,17 @@ bool PdfWriterThread::writeOne (const Job& job, const juce::File& target)
         return false;
     }
 
+    const auto name = target.getFileName();
+    written.add (target);
+
     for (const auto& missing : report.getUnprintedCharacters())
-        unprinted.push_back ({ target.getFileName(), missing.field, missing.characters });
+        unprinted.push_back ({ name, missing.field, missing.characters });
+
+    for (const auto& spaced : report.getCharactersPrintedAsSpaces())
+        printedAsSpaces.push_back ({ name, spaced.field, spaced.characters });
+
+    for (const auto& field : report.getCutFields())
+        cut.push_back ({ name, field, {} });
 
     return true;
 }

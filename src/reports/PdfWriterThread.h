@@ -26,9 +26,14 @@ public:
         RIN document is queued as a failed report, not as an empty record. */
     void loadRinFiles (const juce::Array<juce::File>& files);
 
-    /** The output file, or the output folder. */
-    void setPath (const juce::String& newPath) { path = newPath; }
-    const juce::String& getPath() const noexcept { return path; }
+    /** The one queued record's report goes into this file. */
+    void setOutputFile (const juce::File& file)     { output = file; intoFolder = false; }
+
+    /** Each queued record's report goes into this folder, named after it. */
+    void setOutputFolder (const juce::File& folder) { output = folder; intoFolder = true; }
+
+    const juce::File& getOutput() const noexcept    { return output; }
+    bool writesIntoFolder() const noexcept          { return intoFolder; }
 
     int getNumQueued() const noexcept { return (int) queue.size(); }
 
@@ -46,22 +51,38 @@ public:
         had a report written. */
     void run() override;
 
-    /** Characters that a report of the last run could not print. */
+    /** A field of a report of the last run that did not print as it is. */
     struct UnprintedField
     {
         juce::String report;      ///< the report's file name
         juce::String field;       ///< as the report labels it
-        juce::String characters;  ///< each once
+        juce::String characters;  ///< each once; empty for a cut value
     };
 
-    /** The fields of the reports written by the last run whose characters
-        printed as "?"; read once the run has ended. */
+    //==============================================================================
+    // The outcome of the last run, read when the owner is told.
+
+    /** The reports written. */
+    const juce::Array<juce::File>& getWritten() const noexcept { return written; }
+
+    /** The folder that the run was to write into, or that holds its one file,
+        when it no longer exists; a default File otherwise. Nothing is written then. */
+    const juce::File& getMissingFolder() const noexcept { return missingFolder; }
+
+    /** Each RIN file that could not be read, and why; they have no report. */
+    const juce::Array<FileWriteError::Failure>& getUnreadable() const noexcept { return unreadable; }
+
+    /** Each report that could not be written: its file name and the system's reason. */
+    const juce::Array<FileWriteError::Failure>& getFailures() const noexcept { return failures; }
+
+    /** The fields of the written reports whose characters printed as "?". */
     const std::vector<UnprintedField>& getUnprinted() const noexcept { return unprinted; }
 
-    /** After a run: each report that was not written, and why (the report's
-        file name and the system's reason, or the RIN file's name and why it
-        could not be read). Read it when the owner is told. */
-    const juce::Array<FileWriteError::Failure>& getFailures() const noexcept { return failures; }
+    /** The fields of the written reports whose tabs or line breaks printed as spaces. */
+    const std::vector<UnprintedField>& getPrintedAsSpaces() const noexcept { return printedAsSpaces; }
+
+    /** The fields of the written reports that were cut to fit their place. */
+    const std::vector<UnprintedField>& getCut() const noexcept { return cut; }
 
 private:
     struct Job
@@ -81,11 +102,16 @@ private:
     bool writeIntoFolder (const juce::File& folder);
     bool writeOne (const Job& job, const juce::File& target);
 
+    void clearOutcome();
+
     juce::AsyncUpdater* owner;
-    juce::String path;
+    juce::File output;
+    bool intoFolder = false;
     std::vector<Job> queue;
-    std::vector<UnprintedField> unprinted;
-    juce::Array<FileWriteError::Failure> failures;
+    juce::Array<juce::File> written;
+    juce::File missingFolder;
+    juce::Array<FileWriteError::Failure> unreadable, failures;
+    std::vector<UnprintedField> unprinted, printedAsSpaces, cut;
     bool* result;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdfWriterThread)

@@ -6,10 +6,25 @@
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 
+#include <utility>
+
 namespace
 {
+    // Enough to act on, few enough for a message to fit on the screen.
+    constexpr int mostListed = 12;
+
+    juce::String quoted (const juce::File& file)
+    {
+        return "\"" + file.getFullPathName() + "\"";
+    }
+
+    juce::String reports (int count)
+    {
+        return juce::String (count) + (count == 1 ? " report" : " reports");
+    }
+
     /** Each character with its code, which names it even where the message's
-        font has no glyph for it. */
+        font has no glyph for it; the invisible ones by name. */
     juce::String describeCharacters (const juce::String& characters)
     {
         constexpr int mostShown = 8;
@@ -24,32 +39,107 @@ namespace
             }
 
             const auto code = "U+" + juce::String::toHexString ((int) c).toUpperCase().paddedLeft ('0', 4);
-            described.add (c < 0xa0 ? code : juce::String::charToString (c) + " (" + code + ")");
+
+            switch (c)
+            {
+                case '\t': described.add ("tab (" + code + ")"); break;
+                case '\n': described.add ("line feed (" + code + ")"); break;
+                case '\r': described.add ("carriage return (" + code + ")"); break;
+                case '\v': described.add ("vertical tab (" + code + ")"); break;
+                case '\f': described.add ("form feed (" + code + ")"); break;
+                default:   described.add (c < 0xa0 ? code : juce::String::charToString (c) + " (" + code + ")"); break;
+            }
         }
 
         return described.joinIntoString (", ");
     }
 
-    /** One line per field of the written reports whose characters printed as
-        "?"; empty when every character was printed. */
-    juce::String describeUnprinted (const std::vector<PdfWriterThread::UnprintedField>& fields)
+    /** A heading and one line per item, at most mostListed of them. */
+    juce::String section (const juce::String& heading, const juce::StringArray& lines)
     {
-        // Enough to act on, few enough for the message to fit on the screen.
-        constexpr int mostListed = 12;
+        auto shown = lines;
+
+        if (shown.size() > mostListed)
+        {
+            shown.removeRange (mostListed, shown.size());
+            shown.add ("... and " + juce::String (lines.size() - mostListed) + " more");
+        }
+
+        return heading + "\n\n" + shown.joinIntoString ("\n");
+    }
+
+    /** A section naming each noted field of the written reports; nothing when there is none. */
+    juce::String fieldSection (const juce::String& heading, const std::vector<PdfWriterThread::UnprintedField>& fields)
+    {
         juce::StringArray lines;
 
         for (const auto& f : fields)
-        {
-            if (lines.size() == mostListed)
-            {
-                lines.add ("... and " + juce::String ((int) fields.size() - mostListed) + " more fields");
-                break;
-            }
+            lines.add (f.report + ", " + f.field + (f.characters.isEmpty() ? juce::String() : ": " + describeCharacters (f.characters)));
 
-            lines.add (f.report + ", " + f.field + ": " + describeCharacters (f.characters));
+        return lines.isEmpty() ? juce::String() : section (heading, lines);
+    }
+
+    /** A section naming each file with its reason; nothing when there is none. */
+    juce::String failureSection (const juce::String& heading, const juce::Array<FileWriteError::Failure>& failures)
+    {
+        juce::StringArray lines;
+
+        for (const auto& f : failures)
+        {
+            const auto reason = f.reason.getErrorMessage().trim();
+            lines.add (f.name + ": " + (reason.endsWithChar ('.') ? reason : reason + "."));
         }
 
-        return lines.joinIntoString ("\n");
+        return lines.isEmpty() ? juce::String() : section (heading, lines);
+    }
+
+    /** How many reports were written, and where. */
+    juce::String describeWritten (const PdfWriterThread& writer)
+    {
+        const auto count = writer.getWritten().size();
+
+        if (! writer.writesIntoFolder())
+            return (count == 1 ? "The report was written to " : "No report was written to ") + quoted (writer.getOutput()) + ".";
+
+        const auto total = writer.getNumQueued();
+        const auto where = " to the folder " + quoted (writer.getOutput()) + ".";
+
+        if (count == 0)
+            return "No report was written" + where;
+
+        return (count == total ? reports (count) : juce::String (count) + " of " + reports (total))
+                   + (count == 1 ? " was" : " were") + " written" + where;
+    }
+
+    /** The reports not written and why: a file that could not be read is not a
+        failed write, so each has its own list. */
+    juce::String describeNotWritten (const PdfWriterThread& writer)
+    {
+        juce::StringArray sections;
+        sections.add (failureSection ("These RIN files could not be read, so they have no report:", writer.getUnreadable()));
+        sections.add (failureSection ("These reports could not be written:", writer.getFailures()));
+
+        bool mayBeOpenElsewhere = false;
+
+        for (const auto& f : writer.getFailures())
+            mayBeOpenElsewhere = mayBeOpenElsewhere || FileWriteError::mayBeOpenElsewhere (f.reason);
+
+        if (mayBeOpenElsewhere)
+            sections.add (FileWriteError::openElsewhereAdvice);
+
+        sections.removeEmptyStrings();
+        return sections.joinIntoString ("\n\n");
+    }
+
+    /** What did not print as it stands in the written reports; empty when everything did. */
+    juce::String describeNotPrintedAsWritten (const PdfWriterThread& writer)
+    {
+        juce::StringArray sections;
+        sections.add (fieldSection ("These characters cannot be printed in the report's fonts and show as \"?\":", writer.getUnprinted()));
+        sections.add (fieldSection ("These values are too long for their place and were cut short, ending in \"...\":", writer.getCut()));
+        sections.add (fieldSection ("These tabs and line breaks show as spaces:", writer.getPrintedAsSpaces()));
+        sections.removeEmptyStrings();
+        return sections.joinIntoString ("\n\n");
     }
 }
 
@@ -126,6 +216,10 @@ void ReportsContent::selectRins()
 
 void ReportsContent::exportAllReports()
 {
+    if (rows.isEmpty())
+        return showWarningMessage ("No RIN File Selected",
+                                   "No RIN file is selected. Choose the RIN files with \"SELECT RINS\" first, then export their reports.");
+
     const auto folder = Dialogs::get().chooseDirectory ("Select Folder to Save Reports", startFolder());
 
     if (folder == juce::File())
@@ -138,7 +232,7 @@ void ReportsContent::exportAllReports()
 
     writer.clearJob();
     writer.loadRinFiles (files);
-    writer.setPath (folder.getFullPathName());
+    writer.setOutputFolder (folder);
 
     // Reports are named after their records, so the user is asked before any
     // file already in the folder is replaced.
@@ -162,14 +256,14 @@ void ReportsContent::exportAllReports()
 
 void ReportsContent::exportReport (const ListEntry& row)
 {
-    const auto target = Dialogs::get().chooseFileToSave ("New Report", startFolder(), "*.pdf", true);
+    const auto target = chooseFileToSaveWithEnding ("New Report", startFolder(), ".pdf");
 
     if (target == juce::File())
         return;
 
     writer.clearJob();
     writer.loadRinFiles ({ juce::File (row.getComponentID()) });
-    writer.setPath (target.getFullPathName());
+    writer.setOutputFile (target);
     writer.launchThread();
 }
 
@@ -190,34 +284,26 @@ void ReportsContent::handleAsyncUpdate()
     if (writer.wasCancelled())
         return showMessage ("Cancelled", "The PDF export was cancelled. Reports written before it stay where they are.");
 
-    const auto unprinted = describeUnprinted (writer.getUnprinted());
+    const auto allWritten = std::exchange (writeSucceeded, false);
+    const auto& missingFolder = writer.getMissingFolder();
 
-    if (writeSucceeded)
-    {
-        writeSucceeded = false;
+    if (missingFolder != juce::File())
+        return showWarningMessage ("An error occurred",
+                                   "The folder " + quoted (missingFolder) + " is missing: it may have been moved, renamed or "
+                                   "deleted since it was chosen.\n\nNo report was written.");
 
-        if (unprinted.isEmpty())
-            return showMessage ("Success!", "Your PDF was written successfully");
+    const auto notPrinted = describeNotPrintedAsWritten (writer);
+    juce::StringArray parts { describeWritten (writer), describeNotWritten (writer), notPrinted };
+    parts.removeEmptyStrings();
+    const auto text = parts.joinIntoString ("\n\n");
 
-        return showWarningMessage ("Some Characters Not Printed",
-                                   "Your PDF was written, but its fonts cannot print these characters, which show as \"?\":\n\n"
-                                       + unprinted);
-    }
+    if (allWritten && notPrinted.isEmpty())
+        return showMessage ("Success!", text);
 
-    // Each report not written is named with its reason; a run that failed
-    // before any report (nothing queued, no target) keeps the general text.
-    const auto& failures = writer.getFailures();
-    const auto notWritten = failures.isEmpty()
-        ? juce::String ("An error occurred trying to write the PDF file.  Please make sure the file isn't open in any other programs")
-        : FileWriteError::describe (juce::String ("An error occurred trying to write the PDF ")
-                                        + (failures.size() == 1 ? "file." : "files.") + "\n\nNot written:",
-                                    failures);
+    if (allWritten)
+        return showWarningMessage ("Some Values Not Printed as Written", text);
 
-    showWarningMessage ("An error occurred",
-                        notWritten
-                            + (unprinted.isEmpty() ? juce::String()
-                                                   : "\n\nIn the reports that were written, these characters could not be printed and show as \"?\":\n\n"
-                                                         + unprinted));
+    showWarningMessage (writer.getWritten().isEmpty() ? "An error occurred" : "Some Reports Not Written", text);
 }
 
 //==============================================================================

@@ -1,5 +1,7 @@
 #include "reports/WinAnsiText.h"
 
+#include <glib.h>
+
 namespace
 {
     /** The characters at codes 128 to 159; 0 where the encoding has none. */
@@ -11,8 +13,21 @@ namespace
         0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0,      0x017e, 0x0178
     };
 
+    bool printsAsSpace (juce::juce_wchar c)
+    {
+        return c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    }
+
     char toWinAnsiByte (juce::juce_wchar c)
     {
+        if (printsAsSpace (c))
+            return ' ';
+
+        // The fonts have no glyph for the other control characters: a viewer
+        // would show nothing, so they are marked and named like any other.
+        if (c < 0x20 || c == 0x7f)
+            return '?';
+
         if (c < 128 || (c >= 160 && c <= 255))
             return (char) (unsigned char) c;
 
@@ -22,26 +37,56 @@ namespace
 
         return '?';
     }
+
+    /** Each character of the composed text that passes the test, once. */
+    template <typename Test>
+    juce::String charactersWhere (const juce::String& text, Test test)
+    {
+        juce::String found;
+
+        for (auto c : composedText (text))
+            if (test (c) && ! found.containsChar (c))
+                found += juce::String::charToString (c);
+
+        return found;
+    }
+}
+
+juce::String composedText (const juce::String& text)
+{
+    if (text.isEmpty())
+        return text;
+
+    // GLib comes with the toolkit the program already links; JUCE has no
+    // normalisation of its own.
+    auto* composed = g_utf8_normalize (text.toRawUTF8(), -1, G_NORMALIZE_NFC);
+
+    if (composed == nullptr)
+        return text;
+
+    const auto result = juce::String::fromUTF8 (composed);
+    g_free (composed);
+    return result;
 }
 
 std::string toWinAnsi (const juce::String& text)
 {
+    const auto composed = composedText (text);
     std::string bytes;
-    bytes.reserve ((std::size_t) text.length());
+    bytes.reserve ((std::size_t) composed.length());
 
-    for (auto t = text.getCharPointer(); ! t.isEmpty(); ++t)
-        bytes += toWinAnsiByte (*t);
+    for (auto c : composed)
+        bytes += toWinAnsiByte (c);
 
     return bytes;
 }
 
 juce::String unprintableCharacters (const juce::String& text)
 {
-    juce::String missing;
+    return charactersWhere (text, [] (juce::juce_wchar c) { return c != '?' && toWinAnsiByte (c) == '?'; });
+}
 
-    for (auto t = text.getCharPointer(); ! t.isEmpty(); ++t)
-        if (*t != '?' && toWinAnsiByte (*t) == '?' && ! missing.containsChar (*t))
-            missing += juce::String::charToString (*t);
-
-    return missing;
+juce::String charactersPrintedAsSpaces (const juce::String& text)
+{
+    return charactersWhere (text, printsAsSpace);
 }

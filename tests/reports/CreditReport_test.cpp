@@ -895,6 +895,34 @@ TEST (CreditReport, LongValuesShrinkToTheirPlaceThenAreCutAndNeverOverprintOrLea
     EXPECT_TRUE (text.contains (first.email + ",")) << text;
 }
 
+TEST (CreditReport, FieldsCutToFitAreNamedOnceInTheOrderDrawnAndShrunkOnesAreNot)
+{
+    const auto longText = [] (const juce::String& start)
+    {
+        return start + juce::String::repeatedString (" and more", 22);
+    };
+
+    auto recording = knownRecording (5);
+    auto& d = recording.details;
+    d.title = longText ("Title");
+    d.releaseTitle = "Songs From The Harbour Sessions";         // only shrunk
+    d.genre = longText ("Genre");
+    d.catalogId = "TW-0042-LONG-CATALOGUE-NUMBER-2024";         // only shrunk
+
+    auto& first = recording.participants.getReference (0);
+    first.address1 = longText ("Street");
+    first.email = juce::String::repeatedString ("x", 400) + "@example.com";
+
+    TemporaryFolder temp;
+    CreditReport report (recording);
+    ASSERT_TRUE (report.write (temp.getFolder().getChildFile ("cut.pdf").getFullPathName().toRawUTF8()));
+
+    EXPECT_EQ (report.getCutFields(), juce::StringArray ({ "Song/Title", "Genre", "Email Addresses",
+                                                           "Participant 1, Address 1", "Participant 1, Email" }));
+    EXPECT_TRUE (report.getUnprintedCharacters().empty());
+    EXPECT_TRUE (report.getCharactersPrintedAsSpaces().empty());
+}
+
 // However many pages show them, the three pictures are each embedded once,
 // compressed, so that a report of twelve pages stays small.
 TEST (CreditReport, EachPictureIsEmbeddedOnceAndDrawnOnEveryPageThatShowsIt)

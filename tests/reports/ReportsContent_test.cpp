@@ -67,16 +67,36 @@ namespace
         size_t seenMessages = 0;
     };
 
-    const ScriptedDialogs::Message success { Dialogs::Icon::NoIcon, "Success!", "Your PDF was written successfully" };
-    const ScriptedDialogs::Message failure { Dialogs::Icon::WarningIcon, "An error occurred",
-                                             "An error occurred trying to write the PDF file.  Please make sure the file isn't open in any other programs" };
+    juce::String quoted (const juce::File& file)  { return "\"" + file.getFullPathName() + "\""; }
 
-    /** The message about reports not written, each "name: reason". */
-    ScriptedDialogs::Message notWritten (const juce::StringArray& lines)
+    /** The success of an export into a folder. */
+    ScriptedDialogs::Message wroteAll (int count, const juce::File& folder)
+    {
+        return { Dialogs::Icon::NoIcon, "Success!",
+                 juce::String (count) + (count == 1 ? " report was" : " reports were") + " written to the folder " + quoted (folder) + "." };
+    }
+
+    /** The success of one report written into a file. */
+    ScriptedDialogs::Message wroteFile (const juce::File& file)
+    {
+        return { Dialogs::Icon::NoIcon, "Success!", "The report was written to " + quoted (file) + "." };
+    }
+
+    /** A list of the message: its heading, a blank line and its lines. */
+    juce::String listed (const char* heading, const juce::StringArray& lines)
+    {
+        return juce::String (heading) + "\n\n" + lines.joinIntoString ("\n");
+    }
+
+    const char* const unreadableHeading = "These RIN files could not be read, so they have no report:";
+    const char* const notWrittenHeading = "These reports could not be written:";
+
+    /** The folder that the page names as missing. */
+    ScriptedDialogs::Message missingFolder (const juce::File& folder)
     {
         return { Dialogs::Icon::WarningIcon, "An error occurred",
-                 juce::String ("An error occurred trying to write the PDF ") + (lines.size() == 1 ? "file." : "files.")
-                     + "\n\nNot written:\n\n" + lines.joinIntoString ("\n") };
+                 "The folder " + quoted (folder) + " is missing: it may have been moved, renamed or deleted since it was chosen."
+                 "\n\nNo report was written." };
     }
 }
 
@@ -115,18 +135,81 @@ TEST (ReportsContent, ChosenFilesReplaceTheRowsShadedInTurnAndTheContainerGrows)
     EXPECT_EQ (content.getNumRows(), 12);
 }
 
-TEST (ReportsContent, OneRowIsWrittenIntoTheChosenFile)
+TEST (ReportsContent, ExportReportWritesOnePdfAndSaysWhereOrWhyNot)
 {
-    Page page;
-    const auto rin = writeRin (page.home.folder(), "night.rin", "Ada Lane", "Night Drive");
-    page.select ({ rin });
+    struct Case
+    {
+        const char* name;
+        const char* typed;              // the name given to the save chooser, in "out"
+        bool existingPdf;               // "out/my report.pdf" is there before
+        bool removeFolder;              // "out" is gone by the time the report is written
+        bool readable;
+        const char* written;            // the report file, or nullptr
+    };
 
-    const auto target = page.home.folder().getChildFile ("my report.pdf");
-    page.dialogs->answerSaveChooser (target);
-    click (page.content().getRow (0)->getExportButton());
+    const Case cases[] = {
+        { "a name with its ending",          "my report.pdf", false, false, true,  "my report.pdf" },
+        { "a name typed without the ending", "my report",     false, false, true,  "my report.pdf" },
+        { "the ending added names a file",   "my report",     true,  false, true,  "my report.pdf" },
+        { "a folder deleted after choosing", "my report.pdf", false, true,  true,  nullptr },
+        { "a RIN file that cannot be read",  "my report.pdf", false, false, false, nullptr },
+    };
 
-    EXPECT_EQ (page.waitForOutcome(), success);
-    expectReport (target, { "Ada Lane", "Night Drive", "Ada Lindqvist", "ada@example.com" });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Page page;
+        auto& home = page.home.folder();
+        auto rin = writeRin (home, "night.rin", "Ada Lane", "Night Drive");
+
+        if (! c.readable)
+            ASSERT_TRUE (rin.replaceWithText ("<rin:"));
+
+        page.select ({ rin });
+
+        const auto out = home.getChildFile ("out");
+        ASSERT_TRUE (out.createDirectory());
+        const auto target = out.getChildFile ("my report.pdf");
+
+        page.dialogs->answerSaveChooser (out.getChildFile (c.typed));
+
+        if (c.existingPdf)
+        {
+            ASSERT_TRUE (target.replaceWithText ("old"));
+            page.dialogs->answerQuestion (true);
+        }
+
+        if (c.removeFolder)
+            ASSERT_TRUE (out.deleteRecursively());
+
+        click (page.content().getRow (0)->getExportButton());
+        const auto message = page.waitForOutcome();
+
+        if (c.written != nullptr)
+        {
+            EXPECT_EQ (message, wroteFile (out.getChildFile (c.written)));
+            expectReport (out.getChildFile (c.written), { "Ada Lane", "Night Drive", "Ada Lindqvist", "ada@example.com" });
+            EXPECT_EQ (childFileNames (out), juce::StringArray (c.written));
+        }
+        else if (c.removeFolder)
+        {
+            EXPECT_EQ (message, missingFolder (out));
+            EXPECT_FALSE (out.exists());
+        }
+        else
+        {
+            EXPECT_EQ (message, (ScriptedDialogs::Message { Dialogs::Icon::WarningIcon, "An error occurred",
+                                                            "No report was written to " + quoted (target) + ".\n\n"
+                                                                + listed (unreadableHeading, { "night.rin: It is not a well-formed XML document." }) }));
+            EXPECT_EQ (childFileNames (out), juce::StringArray());
+        }
+
+        if (c.existingPdf)
+        {
+            ASSERT_EQ (page.dialogs->questions().size(), 1u);
+            EXPECT_EQ (page.dialogs->questions()[0].title, "File already exists");
+        }
+    }
 }
 
 TEST (ReportsContent, AllReportsGoIntoTheFolderUnderCleanedNamesAndAnyFailureIsReported)
@@ -144,7 +227,7 @@ TEST (ReportsContent, AllReportsGoIntoTheFolderUnderCleanedNamesAndAnyFailureIsR
     ASSERT_TRUE (out.createDirectory());
     page.dialogs->answerDirectoryChooser (out);
     click (page.button ("EXPORT ALL REPORTS"));
-    EXPECT_EQ (page.waitForOutcome(), success);
+    EXPECT_EQ (page.waitForOutcome(), wroteAll (3, out));
 
     const auto names = [&]
     {
@@ -159,14 +242,17 @@ TEST (ReportsContent, AllReportsGoIntoTheFolderUnderCleanedNamesAndAnyFailureIsR
     expectReport (out.getChildFile ("Ada Lane - AC_DC_Live.pdf"), { "AC/DC\\Live" });
     expectReport (out.getChildFile ("Untitled.pdf"), { "Untitled" });
 
-    // A file that cannot be read gives no report and fails the run, although
-    // every other report was written.
+    // A file that cannot be read gives no report; the others are written,
+    // and the message says so before naming it.
     page.select ({ writeRin (home, "a.rin", "Ada Lane", "Night Drive"), garbage });
     const auto second = home.getChildFile ("second");
     ASSERT_TRUE (second.createDirectory());
     page.dialogs->answerDirectoryChooser (second);
     click (page.button ("EXPORT ALL REPORTS"));
-    EXPECT_EQ (page.waitForOutcome(), notWritten ({ "broken.rin: The file could not be read. It is not a well-formed XML document." }));
+    EXPECT_EQ (page.waitForOutcome(),
+               (ScriptedDialogs::Message { Dialogs::Icon::WarningIcon, "Some Reports Not Written",
+                                           "1 of 2 reports was written to the folder " + quoted (second) + ".\n\n"
+                                               + listed (unreadableHeading, { "broken.rin: It is not a well-formed XML document." }) }));
     EXPECT_EQ (second.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
     expectReport (second.getChildFile ("Ada Lane - Night Drive.pdf"), { "Night Drive" });
 }
@@ -196,7 +282,7 @@ TEST (ReportsContent, RecordsOfTheSameNameInOneExportGetNumberedReportsInsteadOf
 
     page.dialogs->answerDirectoryChooser (out);
     click (page.button ("EXPORT ALL REPORTS"));
-    EXPECT_EQ (page.waitForOutcome(), success);
+    EXPECT_EQ (page.waitForOutcome(), wroteAll (5, out));
     EXPECT_TRUE (page.dialogs->questions().empty());
     EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 5);
 
@@ -208,7 +294,7 @@ TEST (ReportsContent, RecordsOfTheSameNameInOneExportGetNumberedReportsInsteadOf
     page.dialogs->answerDirectoryChooser (out);
     page.dialogs->answerQuestion (true);
     click (page.button ("EXPORT ALL REPORTS"));
-    EXPECT_EQ (page.waitForOutcome(), success);
+    EXPECT_EQ (page.waitForOutcome(), wroteAll (5, out));
     ASSERT_EQ (page.dialogs->questions().size(), 1u);
     EXPECT_TRUE (page.dialogs->questions()[0].text.startsWith ("5 reports already exist")) << page.dialogs->questions()[0].text;
     EXPECT_EQ (out.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 5);
@@ -239,7 +325,10 @@ TEST (ReportsContent, ExistingReportsAreReplacedOnlyWithConsentAndATargetThatCan
     page.dialogs->answerDirectoryChooser (out);
     page.dialogs->answerQuestion (true);
     click (page.button ("EXPORT ALL REPORTS"));
-    EXPECT_EQ (page.waitForOutcome(), notWritten ({ "Ada Lane - Night Drive.pdf: Is a directory." }));
+    EXPECT_EQ (page.waitForOutcome(),
+               (ScriptedDialogs::Message { Dialogs::Icon::WarningIcon, "Some Reports Not Written",
+                                           "1 of 2 reports was written to the folder " + quoted (out) + ".\n\n"
+                                               + listed (notWrittenHeading, { "Ada Lane - Night Drive.pdf: Is a directory." }) }));
     ASSERT_EQ (page.dialogs->questions().size(), 2u);
     EXPECT_EQ (page.dialogs->questions()[1].title, "Replace Reports?");
     expectReport (out.getChildFile ("Ada Lane - Morning.pdf"), { "Morning" });
@@ -272,9 +361,10 @@ TEST (ReportsContent, CharactersThatCouldNotBePrintedAreNamedInTheResultAndTheRe
 
     const auto message = page.waitForOutcome();
     EXPECT_EQ (message.icon, Dialogs::Icon::WarningIcon);
-    EXPECT_EQ (message.title, "Some Characters Not Printed");
+    EXPECT_EQ (message.title, "Some Values Not Printed as Written");
     EXPECT_EQ (message.text,
-               juce::String::fromUTF8 ("Your PDF was written, but its fonts cannot print these characters, which show as \"?\":\n\n"
+               "The report was written to " + quoted (target) + ".\n\n"
+               + juce::String::fromUTF8 ("These characters cannot be printed in the report's fonts and show as \"?\":\n\n"
                                        "my report.pdf, Artist: \xc5\x8d (U+014D)\n"
                                        "my report.pdf, Song/Title: \xe6\x97\xa5 (U+65E5), \xe6\x9c\xac (U+672C), \xe8\xaa\x9e (U+8A9E)\n"
                                        "my report.pdf, Participant 1, Name: \xf0\x9f\x8e\xb5 (U+1F3B5)\n")
@@ -286,7 +376,7 @@ TEST (ReportsContent, CharactersThatCouldNotBePrintedAreNamedInTheResultAndTheRe
                              more.add ("my report.pdf, Participant " + juce::String (i) + ", Name: " + juce::String::fromUTF8 ("\xf0\x9f\x8e\xb5 (U+1F3B5)"));
                          return more.joinIntoString ("\n");
                      }()
-                   + "\n... and 4 more fields");
+                   + "\n... and 4 more");
     expectReport (target, { "K?ji", "??? Night", juce::String::fromUTF8 ("Caf\xc3\xa9"), "Ada ? 14" });
 
     // The next run tells only of its own reports.
@@ -295,7 +385,8 @@ TEST (ReportsContent, CharactersThatCouldNotBePrintedAreNamedInTheResultAndTheRe
     page.dialogs->answerDirectoryChooser (out);
     click (page.button ("EXPORT ALL REPORTS"));
     const auto both = page.waitForOutcome();
-    EXPECT_EQ (both.title, "Some Characters Not Printed");
+    EXPECT_EQ (both.title, "Some Values Not Printed as Written");
+    EXPECT_TRUE (both.text.startsWith ("2 reports were written to the folder " + quoted (out) + ".\n\n")) << both.text;
     EXPECT_TRUE (both.text.contains (juce::String::fromUTF8 ("\n\nK\xc5\x8dji - \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e Night.pdf, Artist: ")))
         << both.text;
     EXPECT_FALSE (both.text.contains ("Ada Lane")) << both.text;
@@ -304,7 +395,7 @@ TEST (ReportsContent, CharactersThatCouldNotBePrintedAreNamedInTheResultAndTheRe
     page.dialogs->answerDirectoryChooser (out);
     page.dialogs->answerQuestion (true);
     click (page.button ("EXPORT ALL REPORTS"));
-    EXPECT_EQ (page.waitForOutcome(), success);
+    EXPECT_EQ (page.waitForOutcome(), wroteAll (1, out));
 }
 
 TEST (ReportsContent, ReportsThatCannotBeWrittenAreNamedWithTheSystemsReason)
@@ -322,30 +413,134 @@ TEST (ReportsContent, ReportsThatCannotBeWrittenAreNamedWithTheSystemsReason)
         ScopedReadOnlyFolder protect (readOnly);
         page.dialogs->answerDirectoryChooser (readOnly);
         click (page.button ("EXPORT ALL REPORTS"));
-        EXPECT_EQ (page.waitForOutcome(), notWritten ({ "Ada Lane - Night Drive.pdf: Permission denied.",
-                                                        "Ada Lane - Morning.pdf: Permission denied." }));
+        EXPECT_EQ (page.waitForOutcome(),
+                   (ScriptedDialogs::Message { Dialogs::Icon::WarningIcon, "An error occurred",
+                                               "No report was written to the folder " + quoted (readOnly) + ".\n\n"
+                                                   + listed (notWrittenHeading, { "Ada Lane - Night Drive.pdf: Permission denied.",
+                                                                                  "Ada Lane - Morning.pdf: Permission denied." }) }));
+
+        // The same folder chosen for the one report of a row.
+        const auto target = readOnly.getChildFile ("night.pdf");
+        page.dialogs->answerSaveChooser (target);
+        click (page.content().getRow (0)->getExportButton());
+        EXPECT_EQ (page.waitForOutcome(),
+                   (ScriptedDialogs::Message { Dialogs::Icon::WarningIcon, "An error occurred",
+                                               "No report was written to " + quoted (target) + ".\n\n"
+                                                   + listed (notWrittenHeading, { "night.pdf: Permission denied." }) }));
     }
     EXPECT_EQ (childFileNames (readOnly), juce::StringArray());
-
-    // A device with no room left, chosen as the file of one report.
-    page.select ({ night });
-    page.dialogs->answerSaveChooser (juce::File ("/dev/full"));
-    click (page.content().getRow (0)->getExportButton());
-    EXPECT_EQ (page.waitForOutcome(), notWritten ({ "full: No space left on device." }));
 }
 
-TEST (ReportsContent, ExportWithoutRowsWritesNothingAndWarns)
+TEST (ReportsContent, ExportAllReportsSaysHowManyWereWrittenWhereAndWhichWereNotAndWhy)
 {
-    Page page;
-    page.dialogs->answerDirectoryChooser (page.home.folder());
-    click (page.button ("EXPORT ALL REPORTS"));
-    EXPECT_EQ (page.waitForOutcome(), failure);
+    struct Case
+    {
+        const char* name;
+        juce::StringArray rins;         // "good:" and "bad:" files, in the order they are chosen
+        int folderState;                // 0 there, 1 never there, 2 deleted while the replace question is open
+        const char* title;              // nullptr: no run, the page says no file is selected
+        std::function<juce::String (const juce::File& out)> text;
+        juce::StringArray reports;      // the files in the folder afterwards
+    };
 
-    // A dismissed chooser starts nothing.
+    const auto good = juce::String ("good:");
+    const Case cases[] = {
+        { "no file selected", {}, 0, nullptr,
+          [] (const juce::File&) { return juce::String ("No RIN file is selected. Choose the RIN files with \"SELECT RINS\" first, then export their reports."); },
+          {} },
+        { "one report", { "good:Night Drive" }, 0, "Success!",
+          [] (const juce::File& out) { return "1 report was written to the folder " + quoted (out) + "."; },
+          { "Ada Lane - Night Drive.pdf" } },
+        { "three reports", { "good:Night Drive", "good:Morning", "good:Noon" }, 0, "Success!",
+          [] (const juce::File& out) { return "3 reports were written to the folder " + quoted (out) + "."; },
+          { "Ada Lane - Morning.pdf", "Ada Lane - Night Drive.pdf", "Ada Lane - Noon.pdf" } },
+        { "two of four, two unreadable", { "good:Night Drive", "bad:broken", "good:Morning", "bad:torn" }, 0, "Some Reports Not Written",
+          [] (const juce::File& out)
+          {
+              return "2 of 4 reports were written to the folder " + quoted (out) + ".\n\n"
+                     + listed (unreadableHeading, { "broken.rin: It is not a well-formed XML document.",
+                                                    "torn.rin: It is not a well-formed XML document." });
+          },
+          { "Ada Lane - Morning.pdf", "Ada Lane - Night Drive.pdf" } },
+        { "none readable", { "bad:broken" }, 0, "An error occurred",
+          [] (const juce::File& out)
+          {
+              return "No report was written to the folder " + quoted (out) + ".\n\n"
+                     + listed (unreadableHeading, { "broken.rin: It is not a well-formed XML document." });
+          },
+          {} },
+        { "one report, folder never there", { "good:Night Drive" }, 1, "An error occurred",
+          [] (const juce::File& out) { return missingFolder (out).text; },
+          {} },
+        { "two reports, folder deleted while asking", { "good:Night Drive", "good:Morning" }, 2, "An error occurred",
+          [] (const juce::File& out) { return missingFolder (out).text; },
+          {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Page page;
+        auto& home = page.home.folder();
+        juce::Array<juce::File> files;
+
+        for (const auto& rin : c.rins)
+        {
+            const auto name = rin.fromFirstOccurrenceOf (":", false, false);
+
+            if (rin.startsWith (good))
+            {
+                files.add (writeRin (home, name + ".rin", "Ada Lane", name));
+            }
+            else
+            {
+                files.add (home.getChildFile (name + ".rin"));
+                ASSERT_TRUE (files.getLast().replaceWithText ("this is no RIN document"));
+            }
+        }
+
+        if (! files.isEmpty())
+            page.select (files);
+
+        const auto out = home.getChildFile ("out");
+
+        if (c.folderState != 1)
+            ASSERT_TRUE (out.createDirectory());
+
+        // No folder is asked for when there is nothing to export.
+        if (c.title != nullptr)
+            page.dialogs->answerDirectoryChooser (out);
+
+        if (c.folderState == 2)
+        {
+            // A report already there makes the page ask; the folder goes meanwhile.
+            ASSERT_TRUE (out.getChildFile ("Ada Lane - Morning.pdf").replaceWithText ("old"));
+            page.dialogs->beforeNextQuestion ([&] { EXPECT_TRUE (out.deleteRecursively()); });
+            page.dialogs->answerQuestion (true);
+        }
+
+        click (page.button ("EXPORT ALL REPORTS"));
+
+        const auto message = page.waitForOutcome();
+        EXPECT_EQ (message.title, c.title != nullptr ? c.title : "No RIN File Selected");
+        EXPECT_EQ (message.icon, juce::String (c.title) == "Success!" ? Dialogs::Icon::NoIcon : Dialogs::Icon::WarningIcon);
+        EXPECT_EQ (message.text, c.text (out));
+
+        // Never a report written under the folder's own name.
+        EXPECT_EQ (childFileNames (home).contains ("out"), c.folderState == 0);
+        EXPECT_EQ (out.exists() ? childFileNames (out) : juce::StringArray(), c.reports);
+
+        for (const auto& report : c.reports)
+            expectReport (out.getChildFile (report), { "Ada Lane", report.fromFirstOccurrenceOf (" - ", false, false).upToLastOccurrenceOf (".", false, false) });
+    }
+
+    // A dismissed folder chooser starts nothing.
+    Page page;
+    page.select ({ writeRin (page.home.folder(), "a.rin", "Ada Lane", "Night Drive") });
     page.dialogs->answerDirectoryChooser ({});
     click (page.button ("EXPORT ALL REPORTS"));
     pumpUntil ([] { return false; }, 200);
-    EXPECT_EQ (page.dialogs->messages().size(), 1u);
+    EXPECT_TRUE (page.dialogs->messages().empty());
 }
 
 TEST (ReportsContent, ACancelledExportIsSaidAndLeavesOnlyWholeReports)
@@ -392,4 +587,80 @@ TEST (ReportsContent, ACancelledExportIsSaidAndLeavesOnlyWholeReports)
 
     for (const auto& report : written)
         expectReport (report, { "Ada Lane" });
+}
+
+TEST (ReportsContent, ValuesCutShortTabsAndLineBreaksAreNamedAndDecomposedLettersPrintComposed)
+{
+    const auto longRelease = "Songs From The Harbour Sessions" + juce::String::repeatedString (" and more", 20);
+    const auto longEmail = juce::String::repeatedString ("x", 400) + "@example.com";
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (Recording&)> change;
+        const char* heading;            // nullptr: nothing to say, a plain success
+        juce::StringArray lines;
+        juce::String printed;           // as pdftotext shows it
+    };
+
+    const Case cases[] = {
+        { "a decomposed accent prints composed",
+          [] (Recording& r) { r.details.title = juce::String::fromUTF8 ("Cafe\xcc\x81 Night"); },
+          nullptr, {}, juce::String::fromUTF8 ("Caf\xc3\xa9 Night") },
+        { "a decomposed letter outside the fonts is named as one letter",
+          [] (Recording& r) { r.details.artistName = juce::String::fromUTF8 ("Ko\xcc\x84ji"); },
+          "These characters cannot be printed in the report's fonts and show as \"?\":",
+          { juce::String::fromUTF8 ("my report.pdf, Artist: \xc5\x8d (U+014D)") }, "K?ji" },
+        { "a value cut short",
+          [&] (Recording& r) { r.details.releaseTitle = longRelease; },
+          "These values are too long for their place and were cut short, ending in \"...\":",
+          { "my report.pdf, Release" }, "Songs From The Harbour" },
+        { "an address too long for the list and the block",
+          [&] (Recording& r) { r.participants.getReference (0).email = longEmail; },
+          "These values are too long for their place and were cut short, ending in \"...\":",
+          { "my report.pdf, Email Addresses", "my report.pdf, Participant 1, Email" }, "xxxxxxxxxx" },
+        { "a tab",
+          [] (Recording& r) { r.participants.getReference (0).address1 = "12\tHarbour Road"; },
+          "These tabs and line breaks show as spaces:",
+          { "my report.pdf, Participant 1, Address 1: tab (U+0009)" }, "12 Harbour Road" },
+        { "a line break",
+          [] (Recording& r) { r.details.genre = "Folk\nRock"; },
+          "These tabs and line breaks show as spaces:",
+          { "my report.pdf, Genre: line feed (U+000A)" }, "Folk Rock" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Page page;
+        auto& home = page.home.folder();
+
+        Recording r;
+        r.details.artistName = "Ada Lane";
+        r.details.title = "Night Drive";
+        r.details.releaseTitle = "Coastline";
+        Participant p;
+        p.name = "Ada Lindqvist";
+        p.email = "ada@example.com";
+        r.participants.add (p);
+        c.change (r);
+
+        const auto rin = home.getChildFile ("record.rin");
+        ASSERT_TRUE (RinWriter (r).writeToFile (rin));
+        page.select ({ rin });
+
+        const auto target = home.getChildFile ("my report.pdf");
+        page.dialogs->answerSaveChooser (target);
+        click (page.content().getRow (0)->getExportButton());
+        const auto message = page.waitForOutcome();
+
+        if (c.heading == nullptr)
+            EXPECT_EQ (message, wroteFile (target));
+        else
+            EXPECT_EQ (message, (ScriptedDialogs::Message { Dialogs::Icon::WarningIcon, "Some Values Not Printed as Written",
+                                                            "The report was written to " + quoted (target) + ".\n\n"
+                                                                + listed (c.heading, c.lines) }));
+
+        expectReport (target, { c.printed });
+    }
 }

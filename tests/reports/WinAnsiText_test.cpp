@@ -15,6 +15,10 @@ TEST (WinAnsiText, ConvertsToTheBytesOfTheDeclaredEncoding)
         { "euro and dashes",          juce::CharPointer_UTF8 ("\xe2\x82\xac \xe2\x80\x93 \xe2\x80\x94"), "\x80 \x96 \x97" },
         { "curly quotes",             juce::CharPointer_UTF8 ("\xe2\x80\x98x\xe2\x80\x99 \xe2\x80\x9cy\xe2\x80\x9d"), "\x91x\x92 \x93y\x94" },
         { "characters it lacks",      juce::CharPointer_UTF8 ("\xe6\x97\xa5\xf0\x9f\x8e\xb5\xc4\x81"), "???" },
+        { "accents composed first",   juce::CharPointer_UTF8 ("Cafe\xcc\x81 A\xcc\x8a S\xcc\x8c"), "Caf\xe9 \xc5 \x8a" },
+        { "a composed letter it lacks", juce::CharPointer_UTF8 ("Ko\xcc\x84ji"), "K?ji" },
+        { "tabs and line breaks",     "a\tb\nc\r\nd", "a b c  d" },
+        { "other control characters", juce::String ("a") + juce::String::charToString (1) + "b" + juce::String::charToString (0x7f), "a?b?" },
         { "empty",                    {}, "" },
     };
 
@@ -34,6 +38,10 @@ TEST (WinAnsiText, UnprintableCharactersAreThoseThatBecomeQuestionMarksEachOnce)
         { "letters outside the encoding",    "K\xc5\x8dji \xc5\x8c \xc5\x8d",                          "\xc5\x8d\xc5\x8c" },
         { "CJK and emoji",                   "\xe6\x97\xa5\xf0\x9f\x8e\xb5\xe6\x97\xa5",                  "\xe6\x97\xa5\xf0\x9f\x8e\xb5" },
         { "a control character of Latin-1", "a\xc2\x85" "b",                                       "\xc2\x85" },
+        { "a decomposed letter, named composed", "Ko\xcc\x84ji o\xcc\x84",                           "\xc5\x8d" },
+        { "a decomposed letter the fonts have", "Cafe\xcc\x81",                                      "" },
+        { "an ASCII control character",      "a\x01" "b\x7f",                                        "\x01\x7f" },
+        { "tabs and line breaks are spaces", "a\tb\nc",                                              "" },
     };
 
     for (const auto& c : cases)
@@ -47,10 +55,27 @@ TEST (WinAnsiText, UnprintableCharactersAreThoseThatBecomeQuestionMarksEachOnce)
         const auto bytes = toWinAnsi (text);
         std::ptrdiff_t marks = 0;
 
-        for (auto ch : text)
+        for (auto ch : composedText (text))
             if (ch == '?' || missing.containsChar (ch))
                 ++marks;
 
         EXPECT_EQ (std::count (bytes.begin(), bytes.end(), '?'), marks);
+    }
+}
+
+TEST (WinAnsiText, TabsAndLineBreaksAreNamedAsPrintedAsSpacesEachOnce)
+{
+    struct Case { const char* name; juce::String text; juce::String spaced; };
+    const Case cases[] = {
+        { "none",                     "Night Drive",          "" },
+        { "a tab",                    "12\tHarbour Road",     "\t" },
+        { "line breaks of two kinds", "a\r\nb\nc\r\n\t",      "\r\n\t" },
+        { "other controls are not",   "a\x01" "b",             "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (charactersPrintedAsSpaces (c.text), c.spaced);
     }
 }
