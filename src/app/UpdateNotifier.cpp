@@ -29,11 +29,17 @@ void UpdateNotifier::openLink()
 {
     // The link comes from the service's reply: only an https page is opened,
     // and never through a shell.
-    if (isSecureServiceLink (link.toString (true)) && Dialogs::get().openLink (link))
+    const auto address = link.toString (true);
+    const auto openable = isSecureServiceLink (address);
+
+    if (openable && Dialogs::get().openLink (link))
         return;
 
+    // The whole address, for the user to open by hand: the page that the
+    // browser could not show, or the service's own when the reply named no
+    // page that may be opened.
     showMessage ("An error occurred",
-                 "The page could not be opened. Please visit " + juce::URL (serviceRootUrl()).getDomain()
+                 "The page could not be opened. Please visit " + (openable ? address : serviceRootUrl())
                      + " to download the latest version");
 }
 

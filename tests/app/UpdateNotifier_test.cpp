@@ -180,20 +180,28 @@ TEST (UpdateNotifier, LayoutFollowsTheHalvesOfItsSizeRoundedDown)
     EXPECT_TRUE (isBackdrop (image.getPixelAt (726, 350)));
 }
 
-TEST (UpdateNotifier, GetNewVersionOpensOnlyHttpsLinksAndCloseHides)
+TEST (UpdateNotifier, GetNewVersionOpensOnlyHttpsLinksNamesTheWholeAddressItCouldNotOpenAndCloseHides)
 {
-    const auto host = juce::URL (serviceRootUrl()).getDomain();
-    const auto pageNotOpened = "The page could not be opened. Please visit " + host + " to download the latest version";
-
-    struct Case { const char* name; juce::String link; bool opened; };
-    const Case cases[] = {
-        { "https",               "https://credits.vellum.example/download?v=2.1", true  },
-        { "plain http",          "http://credits.vellum.example/download",        false },
-        { "empty",               "",                                              false },
-        { "script",              "javascript:alert(1)",                           false },
-        { "local file",          "file:///usr/bin/xterm",                         false },
-        { "user name",           "https://credits.vellum.example@evil.example/",  false },
+    const auto pageNotOpened = [] (const juce::String& address)
+    {
+        return "The page could not be opened. Please visit " + address + " to download the latest version";
     };
+
+    struct Case { const char* name; juce::String link; bool browserStarts; bool opened; juce::String named; };
+    const Case cases[] = {
+        { "https",                "https://credits.vellum.example/download?v=2.1", true,  true,  {} },
+        { "https, no browser",    "https://credits.vellum.example:8443/download?v=2.1", false, false,
+                                  "https://credits.vellum.example:8443/download?v=2.1" },
+        { "plain http",           "http://credits.vellum.example/download",        true,  false, serviceRootUrl() },
+        { "plain http, loopback", "http://127.0.0.1:8080/download",                true,  false, serviceRootUrl() },
+        { "empty",                "",                                              true,  false, serviceRootUrl() },
+        { "script",               "javascript:alert(1)",                           true,  false, serviceRootUrl() },
+        { "local file",           "file:///usr/bin/xterm",                         true,  false, serviceRootUrl() },
+        { "user name",            "https://credits.vellum.example@evil.example/",  true,  false, serviceRootUrl() },
+    };
+
+    // The service's address is named whole, scheme and all, not only its host.
+    ASSERT_TRUE (serviceRootUrl().startsWith ("http"));
 
     for (const auto& c : cases)
     {
@@ -203,6 +211,9 @@ TEST (UpdateNotifier, GetNewVersionOpensOnlyHttpsLinksAndCloseHides)
         notifier.setBounds (0, 0, 800, 600);
         notifier.setVisible (true);
         notifier.setLink (juce::URL::createWithoutParsing (c.link));
+
+        if (! c.browserStarts)
+            dialogs->refuseLinks();
 
         click (*buttonNamed (notifier, "Get New Version"));
 
@@ -217,7 +228,7 @@ TEST (UpdateNotifier, GetNewVersionOpensOnlyHttpsLinksAndCloseHides)
         {
             EXPECT_TRUE (dialogs->openedLinks().isEmpty());
             const std::vector<ScriptedDialogs::Message> expected {
-                { juce::MessageBoxIconType::NoIcon, "An error occurred", pageNotOpened }
+                { juce::MessageBoxIconType::NoIcon, "An error occurred", pageNotOpened (c.named) }
             };
             EXPECT_EQ (dialogs->messages(), expected);
         }
