@@ -4,6 +4,7 @@
 #include "documents/FileNameNumberer.h"
 #include "documents/RinReader.h"
 #include "reports/CreditReport.h"
+#include "reports/WinAnsiText.h"
 
 PdfWriterThread::PdfWriterThread (juce::AsyncUpdater* ownerToNotify, bool* resultToSet)
     : ProgressWindowThread ("Writing PDF...", false),
@@ -57,7 +58,10 @@ juce::String PdfWriterThread::reportNameOf (const RecordingDetails& details)
         name << details.artistName << " - ";
 
     name << details.title;
-    return FileNameCleaner::clean (name);
+
+    // Composed as the report prints it, so that the name in the result
+    // message shows as the title does.
+    return FileNameCleaner::clean (composedText (name));
 }
 
 juce::File PdfWriterThread::fileNamed (const juce::File& folder, const juce::String& name)

@@ -893,32 +893,12 @@ TEST (CreditReport, LongValuesShrinkToTheirPlaceThenAreCutAndNeverOverprintOrLea
 
     // The e-mail list has the width of the page: the long address is only shrunk.
     EXPECT_TRUE (text.contains (first.email + ",")) << text;
-}
 
-TEST (CreditReport, FieldsCutToFitAreNamedOnceInTheOrderDrawnAndShrunkOnesAreNot)
-{
-    const auto longText = [] (const juce::String& start)
-    {
-        return start + juce::String::repeatedString (" and more", 22);
-    };
-
-    auto recording = knownRecording (5);
-    auto& d = recording.details;
-    d.title = longText ("Title");
-    d.releaseTitle = "Songs From The Harbour Sessions";         // only shrunk
-    d.genre = longText ("Genre");
-    d.catalogId = "TW-0042-LONG-CATALOGUE-NUMBER-2024";         // only shrunk
-
-    auto& first = recording.participants.getReference (0);
-    first.address1 = longText ("Street");
-    first.email = juce::String::repeatedString ("x", 400) + "@example.com";
-
-    TemporaryFolder temp;
+    // Each cut value is named once, in the order drawn; the shrunk ones are not.
     CreditReport report (recording);
-    ASSERT_TRUE (report.write (temp.getFolder().getChildFile ("cut.pdf").getFullPathName().toRawUTF8()));
-
-    EXPECT_EQ (report.getCutFields(), juce::StringArray ({ "Song/Title", "Genre", "Email Addresses",
-                                                           "Participant 1, Address 1", "Participant 1, Email" }));
+    ASSERT_TRUE (report.write (file.getFullPathName().toRawUTF8()));
+    EXPECT_EQ (report.getCutFields(), juce::StringArray ({ "Artist", "Song/Title", "Genre", "Record Label", "Participant 1, Address 1",
+                                                           "Participant 1, Email", "Participant 1, Publisher" }));
     EXPECT_TRUE (report.getUnprintedCharacters().empty());
     EXPECT_TRUE (report.getCharactersPrintedAsSpaces().empty());
 }

@@ -17,17 +17,18 @@ TEST (PdfWriterThread, ReportNamesComeFromArtistAndTitleAndStayInTheFolder)
         { "Ada\nLane", "Night\tDrive\r", "Ada_Lane - Night_Drive_.pdf" },
         { "~Ria", "Dawn", "~Ria - Dawn.pdf" },
         { "~", "", "~ - .pdf" },
+        { "Ada Lane", "Cafe\xcc\x81", "Ada Lane - Caf\xc3\xa9.pdf" },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         RecordingDetails details;
-        details.artistName = c.artist;
-        details.title = c.title;
+        details.artistName = juce::String::fromUTF8 (c.artist);
+        details.title = juce::String::fromUTF8 (c.title);
 
         const auto file = PdfWriterThread::reportFileIn (folder, details);
-        EXPECT_EQ (file.getFileName(), juce::String (c.name));
+        EXPECT_EQ (file.getFileName(), juce::String::fromUTF8 (c.name));
         EXPECT_EQ (file.getParentDirectory(), folder);
     }
 }
