@@ -322,6 +322,7 @@ void StandinClient::inject (const Failure& failure)
     o->setProperty ("delay_ms", failure.delayMs);
     o->setProperty ("close", failure.closeConnection);
     o->setProperty ("truncate_body_at", (juce::int64) failure.truncateBodyAt);
+    o->setProperty ("handle_first", failure.handleFirst);
     call ("POST", "/__/failures", toJson (juce::var (o)));
 }
 

@@ -76,6 +76,7 @@ public:
         int delayMs = 0;
         bool closeConnection = false; // close without writing any reply
         long long truncateBodyAt = -1; // send only this many body bytes, then close
+        bool handleFirst = false;     // the service keeps what the request carries before the above act
     };
 
     struct Session

@@ -581,9 +581,6 @@ Reply CreditsService::uploadRecording (const Account& account, const RawRequest&
     if (textOf (body, "title").empty())
         return missingField ("title");
 
-    if (textOf (body, "artist_name").empty())
-        return missingField ("artist name");
-
     for (auto* listName : { "professionals", "organizations", "albums", "equipment" })
         if (body.contains (listName) && ! body[listName].is_null() && ! body[listName].is_array())
             return Reply::error (422, std::string ("The ") + listName + " field must be a list.");

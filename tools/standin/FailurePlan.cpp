@@ -67,6 +67,7 @@ void FailurePlan::add (const Json& description)
     instruction.delayMs = description.value ("delay_ms", 0);
     instruction.closeConnection = description.value ("close", false);
     instruction.truncateBodyAt = description.value ("truncate_body_at", -1LL);
+    instruction.handleFirst = description.value ("handle_first", false);
 
     if (description.contains ("status"))
         instruction.reply = replyFrom (description);
@@ -138,6 +139,7 @@ Json FailurePlan::toJson() const
         item["delay_ms"] = instruction.delayMs;
         item["close"] = instruction.closeConnection;
         item["truncate_body_at"] = instruction.truncateBodyAt;
+        item["handle_first"] = instruction.handleFirst;
         item["status"] = instruction.reply ? Json (instruction.reply->status) : Json (nullptr);
         pending.push_back (std::move (item));
     }

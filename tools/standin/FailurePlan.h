@@ -27,6 +27,11 @@ public:
         int delayMs = 0;
         bool closeConnection = false;
         long long truncateBodyAt = -1;
+
+        /** The service handles the request (and keeps what it carries) before
+            the delay, close or cut acts: the client loses the answer to
+            something that was done. */
+        bool handleFirst = false;
     };
 
     /** Adds an instruction from its JSON form; throws std::invalid_argument when

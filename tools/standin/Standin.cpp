@@ -279,6 +279,11 @@ std::shared_ptr<const Reply> Standin::answer (const RawRequest& request, const C
 
     if (instruction)
     {
+        std::optional<Reply> handled;
+
+        if (instruction->handleFirst)
+            handled = service.handle (route, request);
+
         if (instruction->delayMs > 0)
             sleepUnlessStopping (instruction->delayMs);
 
@@ -294,6 +299,12 @@ std::shared_ptr<const Reply> Standin::answer (const RawRequest& request, const C
         if (instruction->reply)
         {
             send (std::move (*instruction->reply), response);
+            return nullptr;
+        }
+
+        if (handled)
+        {
+            send (std::move (*handled), response);
             return nullptr;
         }
     }
