@@ -9,6 +9,9 @@ namespace
     constexpr int lookUpLaunched = 1;
     constexpr int submissionLaunched = 2;
 
+    const juce::String plainIdRule ("its last part, after the last \"/\", must be an id of letters, digits, "
+                                    "\"-\" and \"_\".");
+
     /** Chooses the item that shows this number, so that "07" picks "7"; a text
         that is no number of the box is shown without a choice. */
     void chooseNumber (juce::ComboBox& box, const juce::String& text)
@@ -127,24 +130,17 @@ juce::String RecompilationsContent::hashidFromUrl (const juce::String& text)
 
 bool RecompilationsContent::isPlainId (const juce::String& id)
 {
-    return id.isNotEmpty() && id.length() <= 64
-        && id.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    return id.isNotEmpty()
+        && id.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_");
 }
 
 juce::String RecompilationsContent::idFromLink (const juce::String& text)
 {
-    const auto withoutBlanks = text.removeCharacters (" ");
-
-    if (isPlainId (withoutBlanks))
-        return withoutBlanks;
-
-    // Only a web link to a page: any other scheme ("javascript:", "file:")
-    // names nothing on the service, whatever follows its last slash.
-    const auto isWebLink = withoutBlanks.startsWithIgnoreCase ("https://") || withoutBlanks.startsWithIgnoreCase ("http://");
-    const auto host = withoutBlanks.fromFirstOccurrenceOf ("://", false, false).upToFirstOccurrenceOf ("/", false, false);
-    const auto id = hashidFromUrl (withoutBlanks);
-
-    return isWebLink && host.isNotEmpty() && isPlainId (id) ? id : juce::String();
+    // Any link, with or without its "https://", names what its last segment
+    // names; a last segment that is no plain id ("?", "#", "..", "%", a
+    // control character, nothing at all) must not go into a request path.
+    const auto id = hashidFromUrl (text);
+    return isPlainId (id) ? id : juce::String();
 }
 
 juce::String RecompilationsContent::getReleaseDate() const
@@ -231,7 +227,7 @@ void RecompilationsContent::lookUpRelease()
     // The id goes into the request's path, so only a plain id is sent.
     if (hashid.isEmpty())
     {
-        showWarningMessage ("Invalid URL", "The URL must link to an Album / EP on Vellum.");
+        showWarningMessage ("Invalid URL", "The URL must link to an Album / EP on Vellum: " + plainIdRule);
         return;
     }
 
@@ -240,18 +236,41 @@ void RecompilationsContent::lookUpRelease()
     getAlbumThread.launchThread();
 }
 
-bool RecompilationsContent::checkTrackLinks()
+bool RecompilationsContent::checkForm()
 {
-    // Each link is checked as the release link is: a text that names no
-    // recording must not go out as whatever follows its last slash. Empty
-    // rows are sent as they are; the service answers for them.
+    // A release needs its name and at least one of its tracks; the service
+    // would make a nameless or empty release of a form sent without them.
+    juce::StringArray missing;
+
+    if (releaseName.getText().trim().isEmpty())
+        missing.add ("the release name (\"Release Name:\")");
+
+    auto anyTrack = false;
+
+    for (auto* row : trackRows)
+        anyTrack = anyTrack || row->getEditor().getText().trim().isNotEmpty();
+
+    if (! anyTrack)
+        missing.add ("the URL of at least one track (\"Track 1 URL\")");
+
+    if (! missing.isEmpty())
+    {
+        showWarningMessage ("Missing Information",
+                            "The release was not submitted. Please enter " + missing.joinIntoString (" and ") + ".");
+        return false;
+    }
+
+    // Each link is checked as the release link is: a text whose last part
+    // names no recording must not go out as some id. Empty rows are sent as
+    // they are; the service answers for them.
     for (auto* row : trackRows)
     {
         const auto text = row->getEditor().getText();
 
         if (text.trim().isNotEmpty() && idFromLink (text).isEmpty())
         {
-            showWarningMessage ("Invalid URL", "The " + row->getLabelText() + " must link to a recording on Vellum.");
+            showWarningMessage ("Invalid URL", "The " + row->getLabelText() + " must link to a recording on Vellum: "
+                                                   + plainIdRule);
             return false;
         }
     }
@@ -261,7 +280,7 @@ bool RecompilationsContent::checkTrackLinks()
 
 void RecompilationsContent::submitRelease()
 {
-    if (! checkTrackLinks())
+    if (! checkForm())
         return;
 
     pendingOperation = submissionLaunched;
@@ -294,17 +313,29 @@ void RecompilationsContent::handleAsyncUpdate()
         if (uploadThread.wasCancelled())
             showMessage ("Cancelled", "The release was cancelled before the service answered; it may have been created all the same.");
         else if (uploadThread.getStatus() == 200)
-            showMessage ("Success!", "The album was created successfully");
+            releaseCreated();
         else
             showWarningMessage ("An error occurred", serviceMessage.isNotEmpty() ? serviceMessage : juce::String ("An error has occurred"));
     }
+}
+
+void RecompilationsContent::releaseCreated()
+{
+    showMessage ("Success!", "The album was created successfully");
+
+    // The release is made: a second click must not make another.
+    emptyForm();
 }
 
 void RecompilationsContent::forgetUser()
 {
     urlPopup.getEditor().clear();
     urlPopup.setVisible (false);
+    emptyForm();
+}
 
+void RecompilationsContent::emptyForm()
+{
     while (trackRows.size() > 1)
         trackRows.removeLast();
 

@@ -53,13 +53,14 @@ public:
     /** A link with its blanks removed, from its last "/" on (or whole). */
     static juce::String hashidFromUrl (const juce::String& text);
 
-    /** True for an id that can be sent as one path segment as it is: 1 to 64
-        ASCII letters and digits. */
+    /** True for an id that can be sent as one path segment as it is: ASCII
+        letters, digits, "-" and "_", at least one. */
     static bool isPlainId (const juce::String& id);
 
-    /** The id that a typed link names: a plain id on its own, or the plain id
-        at the end of an http or https link (blanks removed). Empty for any
-        other text, so that a text of another kind is never sent as some id. */
+    /** The id that a typed link names: what follows its last "/" (blanks
+        removed), or the whole text without a "/", when that is a plain id.
+        Empty otherwise, so that a text that cannot be an id in a path ("?",
+        "#", "..", control characters, nothing) is never sent as one. */
     static juce::String idFromLink (const juce::String& text);
 
     /** Empties the form and its track rows down to one empty row, and the
@@ -76,7 +77,9 @@ public:
 private:
     void lookUpRelease();
     void submitRelease();
-    bool checkTrackLinks();
+    bool checkForm();
+    void releaseCreated();
+    void emptyForm();
     void deleteTrackRow (UrlEditor* row);
     void resetForm();
     void layOutAgain();

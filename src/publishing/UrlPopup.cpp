@@ -15,6 +15,9 @@ UrlPopup::UrlPopup()
         setVisible (false);
     };
 
+    // Return in the link's field confirms it, as "OK" does.
+    editor.onReturnKey = [this] { okButton.triggerClick(); };
+
     addAndMakeVisible (editor);
     addAndMakeVisible (okButton);
     addAndMakeVisible (cancelButton);

@@ -151,23 +151,78 @@ TEST (RecompilationsContent, SubmissionSendsTheFormAndItsTracksOnce)
                           "}";
 
     // JUCE's JSON writer ends its lines with CR LF.
-    for (size_t run = 1; run <= 2; ++run)
-    {
-        SCOPED_TRACE (run);
-        click (page.button ("SUBMIT RELEASE"));
-        page.waitForMessages (run);
+    click (page.button ("SUBMIT RELEASE"));
+    page.waitForMessages (1);
 
-        const auto sent = user.standin.journalFor ("albums");
-        ASSERT_EQ (sent.size(), run);
-        EXPECT_EQ (sent.back().method, "POST");
-        EXPECT_EQ (sent.back().target, "/api/albums");
-        EXPECT_EQ (sent.back().body, expected);
-        EXPECT_FALSE (sent.back().hasHeader ("Publisher-Batch-Id"));
-        EXPECT_EQ (sent.back().status, 200);
-    }
+    const auto sent = user.standin.journalFor ("albums");
+    ASSERT_EQ (sent.size(), 1u);
+    EXPECT_EQ (sent.back().method, "POST");
+    EXPECT_EQ (sent.back().target, "/api/albums");
+    EXPECT_EQ (sent.back().body, expected);
+    EXPECT_FALSE (sent.back().hasHeader ("Publisher-Batch-Id"));
+    EXPECT_EQ (sent.back().status, 200);
 
     EXPECT_EQ (page.dialogs->messages().back(),
                (ScriptedDialogs::Message { Dialogs::Icon::NoIcon, "Success!", "The album was created successfully" }));
+
+    // The release is made: the form is empty, and a second click makes none.
+    for (auto* id : { "Release Name:", "Artist Name:", "UPC/EAN:", "Catalog ID:", "Track 1 URL" })
+        EXPECT_TRUE (page.editor (id).isEmpty()) << id;
+
+    pumpUntil ([] { return false; }, 50);
+    EXPECT_EQ (rowLabels (page.content()), juce::StringArray ({ "Track 1 URL=" }));
+    EXPECT_EQ (page.content().getReleaseDate(), "");
+
+    for (auto* id : { "YYYY", "MM", "DD" })
+        EXPECT_EQ (page.box (id).getText(), "") << id;
+
+    click (page.button ("SUBMIT RELEASE"));
+    page.waitForMessages (2);
+    EXPECT_EQ (page.dialogs->messages().back().title, "Missing Information");
+    EXPECT_EQ (user.standin.journalFor ("albums").size(), 1u);
+}
+
+TEST (RecompilationsContent, AnIncompleteFormIsRefusedNamingWhatIsMissing)
+{
+    SignedInStandin user;
+    const juce::String title ("the release name (\"Release Name:\")");
+    const juce::String track ("the URL of at least one track (\"Track 1 URL\")");
+
+    struct Case { const char* name; const char* releaseName; std::vector<const char*> links; juce::String missing; };
+    const std::vector<Case> cases {
+        { "an empty form", "", { "" }, title + " and " + track },
+        { "a name without tracks", "Best Of", { "", " " }, track },
+        { "tracks without a name", "   ", { "", "aB3dE5gH7j" }, title },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Page page;
+        page.type ("Release Name:", c.releaseName);
+        page.type ("Artist Name:", "Ada Lane");
+
+        for (size_t i = 0; i < c.links.size(); ++i)
+        {
+            if (i > 0)
+                click (page.button ("Add Track"));
+
+            page.type ("Track " + juce::String ((int) i + 1) + " URL", c.links[i]);
+        }
+
+        click (page.button ("SUBMIT RELEASE"));
+        page.waitForMessages (1);
+
+        EXPECT_EQ (page.dialogs->messages(),
+                   (std::vector<ScriptedDialogs::Message> { { Dialogs::Icon::WarningIcon, "Missing Information",
+                                                              "The release was not submitted. Please enter " + c.missing + "." } }));
+
+        // Nothing is lost: the user completes the form.
+        EXPECT_EQ (page.editor ("Artist Name:").getText(), "Ada Lane");
+        EXPECT_EQ (page.content().getNumTrackRows(), (int) c.links.size());
+    }
+
+    EXPECT_TRUE (user.standin.journalFor ("albums").empty());
 }
 
 TEST (RecompilationsContent, RefusedSubmissionShowsTheServicesMessageWhenItGivesOne)
@@ -177,7 +232,6 @@ TEST (RecompilationsContent, RefusedSubmissionShowsTheServicesMessageWhenItGives
 
     struct Case { const char* name; std::function<void (Page&)> arrange; int status; const char* shown; };
     const Case cases[] = {
-        { "no title", [] (Page&) {}, 422, "The album title field is required." },
         { "unknown recording", [] (Page& page) { page.type ("Release Name:", "Best Of"); page.type ("Track 1 URL", "NoSuchOne2"); },
           422, "The recording NoSuchOne2 does not exist." },
         { "no message", [&] (Page& page)
@@ -203,17 +257,18 @@ TEST (RecompilationsContent, RefusedSubmissionShowsTheServicesMessageWhenItGives
     }
 }
 
-TEST (RecompilationsContent, TrackLinksThatNameNoRecordingAreRefusedBeforeAnyRequest)
+TEST (RecompilationsContent, TrackLinksWhoseLastPartCannotBeAnIdAreRefusedBeforeAnyRequest)
 {
     SignedInStandin user;
     const auto track = user.publish ("Night Drive", "Ada Lane");
     const char* links[] = {
-        "javascript:alert(1)//x",
-        "file:///home/x",
         "https://vellum.example/recordings/aB3dE5gH7j?user=2",
+        "https://vellum.example/recordings/aB3dE5gH7j#top",
         "https://vellum.example/recordings/",
-        "https:///aB3dE5gH7j",
+        "https://vellum.example/recordings/..",
         "%2E%2E%2Fusers",
+        "aB3dE5gH7j\x01",
+        "aB3d\tE5gH7j",
     };
 
     for (auto* link : links)
@@ -229,23 +284,63 @@ TEST (RecompilationsContent, TrackLinksThatNameNoRecordingAreRefusedBeforeAnyReq
 
         EXPECT_EQ (page.dialogs->messages().back(),
                    (ScriptedDialogs::Message { Dialogs::Icon::WarningIcon, "Invalid URL",
-                                               "The Track 2 URL must link to a recording on Vellum." }));
+                                               "The Track 2 URL must link to a recording on Vellum: its last part, after "
+                                               "the last \"/\", must be an id of letters, digits, \"-\" and \"_\"." }));
     }
 
     EXPECT_TRUE (user.standin.journalFor ("albums").empty());
 }
 
-TEST (RecompilationsContent, ALinkNamesItsIdOnlyWhenItIsAPlainIdOrAWebLinkEndingInOne)
+TEST (RecompilationsContent, TrackLinksAreTakenByTheirLastPartWithOrWithoutTheirScheme)
+{
+    SignedInStandin user;
+    juce::StringArray hashids;
+
+    for (auto* title : { "One", "Two", "Three", "Four" })
+        hashids.add (user.publish (title, "Ada Lane").hashid);
+
+    Page page;
+    page.type ("Release Name:", "Best Of");
+    page.type ("Track 1 URL", "vellum.example/recordings/" + hashids[0]);
+    click (page.button ("Add Track"));
+    page.type ("Track 2 URL", " " + hashids[1] + " ");
+    click (page.button ("Add Track"));
+    page.type ("Track 3 URL", "HTTP://127.0.0.1:8080/recordings/" + hashids[2]);
+    click (page.button ("Add Track"));
+    page.type ("Track 4 URL", "https://vellum.example/r/" + hashids[3]);
+    click (page.button ("SUBMIT RELEASE"));
+    page.waitForMessages (1);
+
+    EXPECT_EQ (page.dialogs->messages().back().title, "Success!");
+
+    const auto sent = user.standin.journalFor ("POST albums");
+    ASSERT_EQ (sent.size(), 1u);
+    const auto tracks = juce::JSON::parse (juce::String (sent[0].body))["recordings"];
+    ASSERT_EQ (tracks.size(), 4);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (tracks[i]["hashid"].toString(), hashids[i]) << i;
+        EXPECT_EQ ((int) tracks[i]["track_number"], i + 1) << i;
+    }
+}
+
+TEST (RecompilationsContent, ALinkNamesTheIdOfItsLastPartWhenThatIsAPlainId)
 {
     struct Case { const char* text; const char* id; };
     const Case cases[] = {
         { "aB3dE5gH7j", "aB3dE5gH7j" },
         { "  https://vellum.example/albums/aB3 dE5gH7j  ", "aB3dE5gH7j" },
         { "HTTP://127.0.0.1:8080/recordings/x1", "x1" },
-        { "javascript:alert(1)//x", "" },
-        { "ftp://vellum.example/x", "" },
-        { "https:///x", "" },
+        { "vellum.example/albums/a-b_9", "a-b_9" },
+        { "https:///x", "x" },
         { "https://vellum.example/albums/..", "" },
+        { "https://vellum.example/albums/", "" },
+        { "x?y", "" },
+        { "x#y", "" },
+        { "x.y", "" },
+        { "%2E%2E%2Fusers", "" },
+        { "x\ty", "" },
         { "", "" },
     };
 
@@ -327,7 +422,7 @@ TEST (RecompilationsContent, LinksThatDoNotEndInAPlainIdAreRefusedBeforeAnyReque
         "https://vellum.example/albums/..",
         "aB3dE5gH7j#top",
         "%2E%2E%2Fusers",
-        "javascript:alert(1)//aB3dE5gH7j",
+        "aB3dE5gH7j\x01",
         "",
     };
 
@@ -346,13 +441,31 @@ TEST (RecompilationsContent, LinksThatDoNotEndInAPlainIdAreRefusedBeforeAnyReque
     EXPECT_TRUE (user.standin.journalFor ("albums").empty());
 }
 
+TEST (RecompilationsContent, ReturnInTheLinkFieldLooksTheReleaseUpAsOkDoes)
+{
+    SignedInStandin user;
+    Page page;
+    click (page.button ("EDIT RELEASE FROM URL"));
+    auto& field = page.editor ("Release URL");
+    ASSERT_TRUE (field.getParentComponent()->isVisible());
+
+    page.type ("Release URL", "https://vellum.example/albums/NoSuchOne1");
+    field.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    page.waitForMessages (1);
+
+    const auto lookUps = user.standin.journalFor ("GET albums");
+    ASSERT_EQ (lookUps.size(), 1u);
+    EXPECT_EQ (lookUps[0].target, "/api/albums/NoSuchOne1");
+    EXPECT_FALSE (field.getParentComponent()->isVisible());
+}
+
 TEST (RecompilationsContent, CancelledLookUpOrSubmissionIsSaidAndKeepsTheForm)
 {
     struct Case { const char* name; const char* endpoint; std::function<void (Page&)> start; const char* text; };
     const Case cases[] = {
         { "look-up", "GET albums", [] (Page& p) { p.lookUp ("https://vellum.example/albums/Abc123"); },
           "The look-up of the release was cancelled." },
-        { "submission", "POST albums", [] (Page& p) { click (p.button ("SUBMIT RELEASE")); },
+        { "submission", "POST albums", [] (Page& p) { p.type ("Track 1 URL", "aB3dE5gH7j"); click (p.button ("SUBMIT RELEASE")); },
           "The release was cancelled before the service answered; it may have been created all the same." },
     };
 
