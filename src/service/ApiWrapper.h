@@ -124,8 +124,10 @@ public:
 
         /** ...and one second later for every this many bytes that it sends
             or that have arrived, so that a large upload or download on a slow
-            line has its time. */
-        int deadlineBytesPerSecond = 4096;
+            line has its time: a 5 MB cover on a 24 kbit/s line needs more
+            than 4 KiB a second allows. The stall limits still end a dead
+            line, and the user who wants to stop has Cancel. */
+        int deadlineBytesPerSecond = 1024;
     };
 
     static RequestLimits getRequestLimits();

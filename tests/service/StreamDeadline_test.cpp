@@ -67,6 +67,36 @@ TEST (StreamDeadline, TheDeadlineAllowsForTheBytesOfARequest)
     EXPECT_DOUBLE_EQ (ApiWrapper::secondsAllowedFor (1 << 30), 3.0);
 }
 
+TEST (StreamDeadline, TheDefaultDeadlineLetsALineOfOneKibibyteASecondFinish)
+{
+    const ApiWrapper::RequestLimits defaults;
+
+    // The stall limits stay what ends a dead line.
+    EXPECT_EQ (defaults.stallSeconds, 60);
+    EXPECT_EQ (defaults.connectSeconds, 15);
+    EXPECT_EQ (defaults.jsonSeconds, 30);
+
+    const auto saved = ApiWrapper::getRequestLimits();
+    ApiWrapper::setRequestLimits (defaults);
+
+    struct Case { const char* name; juce::int64 bytes; double bytesPerSecond; };
+    const Case cases[] = {
+        { "a 5 MB cover at 24 kbit/s", 5000000, 3000.0 },
+        { "a 5 MB cover at 1 KiB/s", 5000000, 1024.0 },
+        { "a 16 MiB RIN file at 1 KiB/s", 16 * 1024 * 1024, 1024.0 },
+        { "a small form at 1 KiB/s", 2000, 1024.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_GE (ApiWrapper::secondsAllowedFor (c.bytes), (double) c.bytes / c.bytesPerSecond);
+    }
+
+    EXPECT_DOUBLE_EQ (ApiWrapper::secondsAllowedFor (1024 * 60), 120.0 + 60.0);
+    ApiWrapper::setRequestLimits (saved);
+}
+
 TEST (StreamDeadline, ATricklingReplyEndsAtTheDeadline)
 {
     DeadlineOnly limits (2);
