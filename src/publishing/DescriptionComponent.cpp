@@ -1,5 +1,6 @@
 #include "publishing/DescriptionComponent.h"
 
+#include "look/BrdlViewportChild.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 
@@ -29,10 +30,14 @@ void DescriptionComponent::showFor (const juce::String& title, const juce::Strin
 {
     releaseTitle = title;
     releaseArtist = artist;
-    titleLabel.setText ("Edit description for '" + title + "':", juce::dontSendNotification);
+    // Two releases may share a title: the artist tells which one this is.
+    titleLabel.setText ("Edit description for '" + title + "' "
+                            + (artist.isEmpty() ? juce::String ("(no artist)") : "by " + artist) + ":",
+                        juce::dontSendNotification);
     editor.setText (description, juce::dontSendNotification);
     toFront (false);
     setVisible (true);
+    resized();
 }
 
 void DescriptionComponent::discardAndClose()
@@ -41,24 +46,51 @@ void DescriptionComponent::discardAndClose()
     setVisible (false);
 }
 
+juce::Rectangle<int> DescriptionComponent::visibleArea() const
+{
+    // With many rows the overlay is far taller than the window: the box goes
+    // where the page's viewport shows the overlay, where the user is looking.
+    if (auto* viewport = findEnclosingViewport (*this))
+    {
+        if (auto* viewed = viewport->getViewedComponent())
+        {
+            const auto shown = getLocalArea (viewed, viewport->getViewArea()).getIntersection (getLocalBounds());
+
+            if (! shown.isEmpty())
+                return shown;
+        }
+    }
+
+    return getLocalBounds();
+}
+
 juce::Rectangle<int> DescriptionComponent::boxBounds() const
 {
-    const auto height = juce::jmin (getHeight() - 50, 400);
-    return getLocalBounds().withSizeKeepingCentre (450, juce::jmax (0, height));
+    const auto area = visibleArea();
+    const auto height = juce::jmin (area.getHeight() - 50, 400);
+    return area.withSizeKeepingCentre (450, juce::jmax (0, height));
 }
 
 void DescriptionComponent::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black.withAlpha ((juce::uint8) 127));
+
+    // The page was scrolled since the box was placed: it follows the view.
+    const auto box = boxBounds();
+
+    if (box != laidOutBox)
+        resized();
+
     g.setColour (juce::Colours::white);
-    g.fillRoundedRectangle (boxBounds().toFloat(), 30.0f);
+    g.fillRoundedRectangle (box.toFloat(), 30.0f);
 }
 
 void DescriptionComponent::resized()
 {
     const auto box = boxBounds();
+    laidOutBox = box;
     const auto top = box.getY();
-    const auto cx = getWidth() / 2;
+    const auto cx = box.getCentreX();
     const auto b = box.getHeight();
 
     titleLabel.setBounds (cx - 220, top + 25, 440, 75);

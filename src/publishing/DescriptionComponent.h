@@ -6,9 +6,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The overlay in which a release's description is written. "Save" tells its
-    listener first, then closes; "CANCEL" clears the text and closes without
-    telling anyone. */
+/** The overlay in which a release's description is written. It covers the
+    file selection; its box sits in the part of it that the page's viewport
+    shows. "Save" tells its listener first, then closes; "CANCEL" clears the
+    text and closes without telling anyone. */
 class DescriptionComponent : public juce::Component
 {
 public:
@@ -30,12 +31,14 @@ public:
     juce::String releaseArtist;
 
 private:
+    juce::Rectangle<int> visibleArea() const;
     juce::Rectangle<int> boxBounds() const;
 
     BrdlLabel titleLabel;
     VellumTextEditor editor { true };
     BrdlColourButton saveButton { "Save", juce::Colour (0xff29abe2), false, juce::Colours::white };
     BrdlColourButton cancelButton { "CANCEL", juce::Colour (0xff616161), false, juce::Colours::white };
+    juce::Rectangle<int> laidOutBox;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DescriptionComponent)
 };

@@ -74,10 +74,11 @@ void RinListEntry::chooseImages()
 
     const auto& files = allowsMultipleImages ? chosen : juce::Array<juce::File> { chosen.getFirst() };
 
-    waitingImages.addArray (files);
-
     for (const auto& file : files)
+    {
         addImage (file.getFullPathName());
+        awaitingCredit.add (images.size() - 1);
+    }
 }
 
 void RinListEntry::addImage (const juce::String& path)
@@ -90,9 +91,10 @@ void RinListEntry::addImage (const juce::String& path)
     {
         thumbnails.clear();
         images.clearQuick();
+        awaitingCredit.clearQuick();
     }
 
-    images.add ({ path, hash });
+    images.add ({ path, hash, {}, {} });
 
     auto picture = juce::ImageFileFormat::loadFrom (file);
     auto* thumbnail = thumbnails.add (std::make_unique<juce::ImageComponent>());
@@ -108,7 +110,20 @@ void RinListEntry::removeLastImage()
 
     thumbnails.removeLast();
     images.removeLast();
+    awaitingCredit.removeAllInstancesOf (images.size());
     layOutAfterImageChange();
+}
+
+void RinListEntry::creditWaitingImages (const juce::String& attribution, const juce::String& link)
+{
+    for (const auto index : awaitingCredit)
+    {
+        auto& image = images.getReference (index);
+        image.attribution = attribution;
+        image.attributionLink = link;
+    }
+
+    awaitingCredit.clearQuick();
 }
 
 void RinListEntry::takeImagesFrom (RinListEntry& other)
@@ -118,10 +133,12 @@ void RinListEntry::takeImagesFrom (RinListEntry& other)
     while (! other.thumbnails.isEmpty())
         addAndMakeVisible (thumbnails.add (other.thumbnails.removeAndReturn (0)));
 
+    for (const auto index : other.awaitingCredit)
+        awaitingCredit.add (images.size() + index);
+
     images.addArray (other.images);
-    waitingImages.addArray (other.waitingImages);
     other.images.clearQuick();
-    other.waitingImages.clearQuick();
+    other.awaitingCredit.clearQuick();
     layOutAfterImageChange();
 }
 
@@ -134,9 +151,23 @@ void RinListEntry::layOutAfterImageChange()
         parent->repaint();
 }
 
+void RinListEntry::setRelease (const juce::String& title, const juce::String& artist)
+{
+    releaseTitle = title;
+    releaseArtist = artist;
+    setLabelText (describeRelease (title, artist));
+}
+
+juce::String RinListEntry::describeRelease (const juce::String& title, const juce::String& artist)
+{
+    // Two releases of one title differ only by their artist, so the artist
+    // is always shown.
+    return artist.isEmpty() ? title + " (no artist)" : title + " by " + artist;
+}
+
 UploadRow RinListEntry::toUploadRow() const
 {
-    return { getLabelText(), isRinRow ? getComponentID() : juce::String(), releaseArtist, images };
+    return { getLabelText(), isRinRow ? getComponentID() : juce::String(), releaseTitle, releaseArtist, images };
 }
 
 //==============================================================================

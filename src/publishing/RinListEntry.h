@@ -26,29 +26,40 @@ public:
     void addImage (const juce::String& path);
     void removeLastImage();
 
-    /** Moves another row's images, thumbnails and waiting images to this row,
-        which must be of the same kind; the other row is left without any. */
+    /** Moves another row's images, thumbnails and credits to this row, which
+        must be of the same kind; the other row is left without any. */
     void takeImagesFrom (RinListEntry& other);
 
     void paint (juce::Graphics& g) override;
     void resized() override;
 
     //==============================================================================
-    /** (image path, path hash) of every attached image, in attach order. */
-    const StringPairList& getImages() const noexcept           { return images; }
+    /** The attached images with their credits, in attach order. */
+    const juce::Array<UploadImage>& getImages() const noexcept { return images; }
     int getNumThumbnails() const noexcept                      { return thumbnails.size(); }
 
-    /** Images attached since the last attribution answer. */
-    const juce::Array<juce::File>& getWaitingImages() const    { return waitingImages; }
-    void clearWaitingImages()                                  { waitingImages.clearQuick(); }
+    /** True while images attached since the last attribution answer wait
+        for it. */
+    bool hasImagesAwaitingCredit() const noexcept              { return ! awaitingCredit.isEmpty(); }
 
-    /** The file name (RIN rows) or the release title (release rows). */
+    /** The answer for the images that wait: this credit (empty texts for
+        none) goes to these attachments only, not to the same file attached
+        elsewhere. */
+    void creditWaitingImages (const juce::String& attribution, const juce::String& link);
+
+    /** The file name (RIN rows), or the release title with its artist or
+        "(no artist)" (release rows). */
     juce::String getLabelText() const                          { return nameLabel.getText(); }
     void setLabelText (const juce::String& text)               { nameLabel.setText (text, juce::dontSendNotification); }
 
-    /** Release rows: the artist that with the title names the release. */
+    /** Release rows: the title and artist that name the release. */
+    juce::String getReleaseTitle() const                       { return releaseTitle; }
     juce::String getReleaseArtist() const                      { return releaseArtist; }
-    void setReleaseArtist (const juce::String& artist)         { releaseArtist = artist; }
+    void setRelease (const juce::String& title, const juce::String& artist);
+
+    /** What a release row shows of its release: the title, then the artist,
+        or "(no artist)" for a release that names none. */
+    static juce::String describeRelease (const juce::String& title, const juce::String& artist);
 
     /** What the upload worker reads of this row. */
     UploadRow toUploadRow() const;
@@ -60,8 +71,8 @@ private:
     void layOutAfterImageChange();
 
     juce::OwnedArray<juce::ImageComponent> thumbnails;
-    StringPairList images;
-    juce::Array<juce::File> waitingImages;
+    juce::Array<UploadImage> images;
+    juce::Array<int> awaitingCredit;    // indexes into images
     SvgButton iconButton;
     juce::Image placeholderImage;
     AdditionalImagesComponent moreImages;
@@ -72,6 +83,7 @@ private:
     EntryButton removeRinButton;
     EntryButton addDescriptionButton;
     UploadTheme theme;
+    juce::String releaseTitle;
     juce::String releaseArtist;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RinListEntry)

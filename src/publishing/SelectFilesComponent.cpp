@@ -53,11 +53,63 @@ void SelectFilesComponent::chooseRinFiles()
     if (chosen.isEmpty())
         return;
 
+    const auto accepted = takeUploadableFiles (chosen);
+
+    if (accepted.isEmpty())
+        return;
+
     // A new choice starts afresh: no image of the last selection stays.
-    selectedFiles = chosen;
+    selectedFiles = accepted;
     rinRows.clear();
     releaseRows.clear();
     triggerAsyncUpdate();
+}
+
+juce::Array<juce::File> SelectFilesComponent::takeUploadableFiles (const juce::Array<juce::File>& chosen)
+{
+    juce::Array<juce::File> accepted;
+    juce::StringArray refused, unknownOrigin;
+
+    for (const auto& file : chosen)
+    {
+        RinReadNotes notes;
+        const auto recording = readRinFileQuietly (file, notes);
+
+        if (recording.albums.isEmpty())
+        {
+            const auto reason = notes.failureReason.isNotEmpty() ? notes.failureReason
+                                                                 : juce::String (RinReader::notRinDocumentText);
+            refused.add (file.getFileName() + ": " + reason);
+            continue;
+        }
+
+        if (notes.originUnknown)
+            unknownOrigin.add (file.getFileName());
+
+        accepted.add (file);
+    }
+
+    // One message for the whole choice, naming each file: the refused ones
+    // with their reasons, then those that were taken with a warning.
+    juce::StringArray parts;
+
+    if (! refused.isEmpty())
+        parts.add ((refused.size() == 1 ? "This file cannot be uploaded and was not added:\n"
+                                        : "These files cannot be uploaded and were not added:\n")
+                   + refused.joinIntoString ("\n"));
+
+    if (! unknownOrigin.isEmpty())
+        parts.add ((unknownOrigin.size() == 1
+                        ? "This file was added, but its origin is unknown, and its structure and validity are not guaranteed."
+                        : "These files were added, but their origin is unknown, and their structure and validity are not guaranteed.")
+                   + juce::String (" Please verify that all of your data is present:\n")
+                   + unknownOrigin.joinIntoString ("\n"));
+
+    if (! parts.isEmpty())
+        showWarningMessage (refused.isEmpty() ? RinReader::originUnknownTitle : "An error occurred",
+                            parts.joinIntoString ("\n\n"));
+
+    return accepted;
 }
 
 void SelectFilesComponent::handleAsyncUpdate()
@@ -97,7 +149,7 @@ void SelectFilesComponent::rebuildLists()
         addReleaseRow (title, artist);
 
         for (auto* previous : previousReleaseRows)
-            if (previous->getLabelText() == title && previous->getReleaseArtist() == artist)
+            if (previous->getReleaseTitle() == title && previous->getReleaseArtist() == artist)
                 releaseRows.getLast()->takeImagesFrom (*previous);
     }
 
@@ -116,7 +168,9 @@ std::pair<juce::String, juce::String> SelectFilesComponent::releaseOf (const juc
 {
     // Named by the artist its album is sent with: the release artist, or the
     // recording's artist when the file names none, as the service will see it.
-    const auto albums = readRinFile (file).albums;
+    // The read is quiet: the selection named every file it could not take.
+    RinReadNotes notes;
+    const auto albums = readRinFileQuietly (file, notes).albums;
 
     if (albums.isEmpty())
         return {};
@@ -144,8 +198,8 @@ void SelectFilesComponent::addReleaseRow (const juce::String& title, const juce:
 {
     auto* row = releaseRows.add (std::make_unique<RinListEntry> (false, releaseRows.size() % 2 == 0, true, UploadIcons::album()));
     row->setComponentID ("Release " + juce::String (releaseRows.size()));
-    row->setReleaseArtist (artist);
-    showRow (*row, title);
+    showRow (*row, {});
+    row->setRelease (title, artist);
 
     releaseDescriptions.add ({ artist, title, {} });
 }

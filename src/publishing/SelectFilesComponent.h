@@ -17,7 +17,9 @@ public:
     SelectFilesComponent();
     ~SelectFilesComponent() override;
 
-    /** The RIN file chooser; a choice replaces the whole selection. */
+    /** The RIN file chooser; a choice replaces the whole selection. Files
+        that cannot be uploaded are named in one message and not added; a
+        choice of only such files leaves the selection as it was. */
     void chooseRinFiles();
 
     /** Recreates every row from the selected files. Images and descriptions
@@ -55,6 +57,7 @@ public:
     const juce::Array<StringTriple>& getReleaseDescriptions() const noexcept { return releaseDescriptions; }
 
 private:
+    static juce::Array<juce::File> takeUploadableFiles (const juce::Array<juce::File>& chosen);
     void showRow (RinListEntry& row, const juce::String& labelText);
     void removeRin (const RinListEntry& row);
     void describeRelease (int releaseIndex);

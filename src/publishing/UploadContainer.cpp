@@ -208,7 +208,6 @@ void UploadContainer::prepareUploadInputs()
     uploadThread.setRinFiles (paths);
     uploadThread.setRecordingImages (rinRows);
     uploadThread.setAlbumImages (releaseRows);
-    uploadThread.setAttributions (attributedImages);
     uploadThread.setVerification (jsonObjectText (verification.getVerificationType(), "1", true));
     uploadThread.setReleaseDescriptions (selectFiles.getReleaseDescriptions());
     uploadThread.setPublicFlag (options.makePrivate.toggle.getToggleState() ? "0" : "1");
@@ -234,40 +233,25 @@ void UploadContainer::askForAttribution()
 
 void UploadContainer::storeAttributedImages()
 {
+    // The credit belongs to the images of the row that asked for it.
     const auto given = attribution.getAttribution();
 
     for (auto* row : allRows())
     {
-        if (row->getWaitingImages().isEmpty())
-            continue;
-
-        for (const auto& image : row->getWaitingImages())
+        if (row->hasImagesAwaitingCredit())
         {
-            forgetAttributionOf (image.getFullPathName());
-            attributedImages.add ({ image.getFullPathName(), given.second, given.third });
+            row->creditWaitingImages (given.second, given.third);
+            return;
         }
-
-        row->clearWaitingImages();
-        return;
     }
 }
 
 void UploadContainer::dropWaitingImages()
 {
-    // "No" or "CANCEL": the images just attached go up without a credit, even
-    // when the same file was credited before.
+    // "No" or "CANCEL": the images just attached go up without a credit,
+    // whatever another attachment of the same file was credited with.
     for (auto* row : allRows())
-    {
-        for (const auto& image : row->getWaitingImages())
-            forgetAttributionOf (image.getFullPathName());
-
-        row->clearWaitingImages();
-    }
-}
-
-void UploadContainer::forgetAttributionOf (const juce::String& imagePath)
-{
-    attributedImages.removeIf ([&imagePath] (const StringTriple& entry) { return entry.first == imagePath; });
+        row->creditWaitingImages ({}, {});
 }
 
 //==============================================================================
@@ -275,7 +259,12 @@ void UploadContainer::handleAsyncUpdate()
 {
     if (! uploadThread.hasFailed())
     {
-        showMessage ("Success!", "Your data was successfully uploaded");
+        const auto earlier = namesOf (uploadThread.getAlreadyPublishedFiles());
+        const juce::String uploaded ("Your data was successfully uploaded");
+
+        showMessage ("Success!", earlier.isEmpty() ? uploaded
+                                                   : uploaded + "\n\nAlready published by an earlier upload, and not sent again: "
+                                                         + earlier + ".");
         resetPage (true);
         return;
     }
@@ -294,12 +283,10 @@ void UploadContainer::handleAsyncUpdate()
     }
     else if (uploadThread.isServerError() || uploadThread.getServerMessage().isEmpty())
     {
-        const juce::String question ("Would you like to send the error logs to be reviewed?");
+        const auto text = describeFailure() + (published.isEmpty() ? juce::String() : "\n\n" + published)
+                        + "\n\nWould you like to send the error logs to be reviewed?";
 
-        if (Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon,
-                                        "An unidentified error has occurred",
-                                        published.isEmpty() ? question : published + "\n\n" + question,
-                                        "OK", "Cancel"))
+        if (Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "An error occurred", text, "OK", "Cancel"))
             logSender.launchThread();
     }
     else
@@ -309,6 +296,28 @@ void UploadContainer::handleAsyncUpdate()
     }
 
     resetPage (false);
+}
+
+juce::String UploadContainer::describeFailure() const
+{
+    const auto status = uploadThread.getFailedStatus();
+    const auto message = uploadThread.getServerMessage();
+
+    if (status == 0)
+        return "The upload failed: the service did not answer.";
+
+    return "The upload failed: the service answered with the status " + juce::String (status)
+         + (message.isEmpty() ? juce::String (".") : " (" + message.quoted() + ").");
+}
+
+juce::String UploadContainer::namesOf (const juce::StringArray& paths)
+{
+    juce::StringArray names;
+
+    for (const auto& path : paths)
+        names.add (juce::File (path).getFileName().quoted());
+
+    return names.joinIntoString (", ");
 }
 
 juce::String UploadContainer::describePublishedFiles() const
@@ -322,14 +331,7 @@ juce::String UploadContainer::describePublishedFiles() const
     juce::StringArray sentences;
 
     if (! paths.isEmpty())
-    {
-        juce::StringArray names;
-
-        for (const auto& path : paths)
-            names.add (juce::File (path).getFileName().quoted());
-
-        sentences.add ("Published before the failure, and taken out of the selection: " + names.joinIntoString (", ") + ".");
-    }
+        sentences.add ("Published before the failure, and taken out of the selection: " + namesOf (paths) + ".");
 
     sentences.addArray (unsent);
     sentences.add ("Uploading again sends only what did not go up.");
@@ -341,18 +343,20 @@ void UploadContainer::forgetUser()
     verification.setVisible (false);
     attribution.discardAndClose();
     resetPage (true);
+
+    // What went up was the last user's: the next one starts afresh.
+    uploadThread.forgetSentFiles();
 }
 
 void UploadContainer::resetPage (bool clearSelections)
 {
     if (clearSelections)
     {
-        // The attributions belong to the images of this selection only.
+        // What went up is not forgotten with the page: the worker keeps it
+        // for this user, so that selecting the files again sends only the rest.
         selectFiles.clearSelection();
         options.switchOff();
         additionalEmails.clear();
-        attributedImages.clearQuick();
-        uploadThread.forgetSentFiles();
     }
 
     terms.withdrawConsents();
@@ -369,7 +373,7 @@ juce::StringArray UploadContainer::releaseRowTitles() const
     juce::StringArray titles;
 
     for (auto* row : selectFiles.getReleaseRows())
-        titles.add (row->getLabelText());
+        titles.add (row->getReleaseTitle());
 
     return titles;
 }
@@ -378,8 +382,12 @@ juce::Array<RecordingDetails> UploadContainer::readSelectedFiles() const
 {
     juce::Array<RecordingDetails> records;
 
+    // Quiet reads: the selection named every file it could not take.
     for (const auto& file : selectFiles.getSelectedFiles())
-        records.add (readRinFile (file).details);
+    {
+        RinReadNotes notes;
+        records.add (readRinFileQuietly (file, notes).details);
+    }
 
     return records;
 }

@@ -40,7 +40,8 @@ public:
     void handleAsyncUpdate() override;
 
     /** Empties the page of everything the last user chose or typed, the
-        attributions and the open overlays included. */
+        attributions and the open overlays included, and forgets what went up
+        for that user. */
     void forgetUser();
 
 private:
@@ -57,8 +58,9 @@ private:
     void askForAttribution();
     void storeAttributedImages();
     void dropWaitingImages();
-    void forgetAttributionOf (const juce::String& imagePath);
     juce::String describePublishedFiles() const;
+    juce::String describeFailure() const;
+    static juce::String namesOf (const juce::StringArray& paths);
     void lockCheckAndUpload();
     void confirmReleasesAndUpload();
     void prepareUploadInputs();
@@ -73,7 +75,6 @@ private:
     OptionsComponent options;
     TermsComponent terms { this };
     VerificationComponent verification;
-    juce::Array<StringTriple> attributedImages;
     AttributionComponent attribution { this };
     BrdlColourButton uploadButton { "UPLOAD", juce::Colour (0xff29abe2), false, juce::Colours::white };
     UploadThread uploadThread { this };

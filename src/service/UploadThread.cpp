@@ -1,6 +1,7 @@
 #include "service/UploadThread.h"
 
 #include "documents/RinReader.h"
+#include "documents/SessionConfig.h"
 #include "service/ApiWrapper.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
@@ -17,9 +18,14 @@ namespace
         return status == 400 || status == 500;
     }
 
+    juce::String quotedName (const juce::String& path)
+    {
+        return juce::File (path).getFileName().quoted();
+    }
+
     juce::String releaseName (const juce::String& title, const juce::String& artist)
     {
-        return artist.isEmpty() ? title.quoted() : title.quoted() + " by " + artist.quoted();
+        return title.quoted() + (artist.isEmpty() ? juce::String (" (no artist)") : " by " + artist.quoted());
     }
 }
 
@@ -49,11 +55,15 @@ void UploadThread::setRecordingImages (const juce::Array<UploadRow>& rinRows)
 {
     recordingImages.clearQuick();
 
-    for (const auto& row : rinRows)
-        if (! row.images.isEmpty())
-            recordingImages.add ({ row.images.getReference (0).first,
-                                   row.images.getReference (0).second,
-                                   row.filePath });
+    // A recording has one image: the row's first.
+    for (auto row : rinRows)
+    {
+        if (row.images.isEmpty())
+            continue;
+
+        row.images.removeRange (1, row.images.size() - 1);
+        recordingImages.add (row);
+    }
 }
 
 void UploadThread::setAlbumImages (const juce::Array<UploadRow>& releaseRows)
@@ -62,12 +72,7 @@ void UploadThread::setAlbumImages (const juce::Array<UploadRow>& releaseRows)
 
     for (const auto& row : releaseRows)
         if (! row.images.isEmpty())
-            releaseImages.add ({ row.images, row.shownText, row.releaseArtist });
-}
-
-void UploadThread::setAttributions (const juce::Array<StringTriple>& attributions)
-{
-    imageAttributions = attributions;
+            releaseImages.add (row);
 }
 
 void UploadThread::setReleaseDescriptions (const juce::Array<StringTriple>& descriptions)
@@ -85,6 +90,7 @@ void UploadThread::run()
 {
     setProgress (-1.0);
     failed = false;
+    failedStatus = 0;
     serverMessage = {};
 
     try
@@ -105,13 +111,16 @@ void UploadThread::uploadBatch()
 {
     status = notSent;
 
-    // What the service created belongs to this run only: a retry after a
-    // failure must not link to the entries of the failed run.
+    // What the service created for this batch links only this run's files:
+    // a retry after a failure must not refer to participants it never saw.
     uploadedReleases.clearQuick();
     participantIds.clear();
     publishedFiles.clearQuick();
+    alreadyPublishedFiles.clearQuick();
     unsentParts.clearQuick();
     coveredReleaseRows.clearQuick();
+
+    takeUserOfThisRun();
 
     juce::Array<Recording> records;
 
@@ -119,44 +128,57 @@ void UploadThread::uploadBatch()
         return;
 
     requestBatchId();
+    pruneRecordingImages();
 
     for (int i = 0; i < rinFiles.size(); ++i)
     {
-        SentFile sent;
-
-        if (! uploadFile (rinFiles[i], records.getReference (i), sent))
+        if (! uploadFile (rinFiles[i], records.getReference (i)))
             return;
 
-        // A cover that fails is kept as missing from the release's last
-        // file, which then stays to be completed by the next run.
+        // A cover that fails stays to be sent by the next run, which finds
+        // the release's last file whole and sends only the cover.
         if (! uploadDueCovers (records, i))
-        {
-            sentFiles.add (sent);
             return;
-        }
 
         publishedFiles.add (rinFiles[i]);
     }
 
     // Without a file nothing was sent, and that is no success either.
-    if (status != 200)
+    if (rinFiles.isEmpty())
         return failWithReply ({});
 
     if (const auto unmatched = releaseRowsWithoutUpload(); ! unmatched.isEmpty())
         return failWithMessage (unsentCoverMessage (unmatched));
 
+    forgetFilesOfThisRun();
     clearLists();
     notifyOwner();
+}
+
+void UploadThread::takeUserOfThisRun()
+{
+    // What went up belongs to the user it went up for: another user's
+    // session never inherits it, even if the log-out did not say so.
+    userId = SessionConfig().getSessionId();
+
+    if (userId == sentFor)
+        return;
+
+    sentFiles.clearQuick();
+    sentCovers.clearQuick();
+    sentFor = userId;
 }
 
 bool UploadThread::readAllFiles (juce::Array<Recording>& records)
 {
     // A file that cannot be read gives an empty record, which must never be
     // published in place of the user's credits. It is found before the first
-    // request, so nothing of the selection goes up.
+    // request, so nothing of the selection goes up. The page named every
+    // file it could not read when they were selected: no alert here.
     for (const auto& path : rinFiles)
     {
-        auto recording = readRinFile (juce::File (path));
+        RinReadNotes notes;
+        auto recording = readRinFileQuietly (juce::File (path), notes);
 
         if (recording.albums.isEmpty())
         {
@@ -178,36 +200,16 @@ void UploadThread::requestBatchId()
     batchId = JsonReply::decimal (getStringProperty (reply, "batch_id"));
 }
 
-bool UploadThread::uploadFile (const juce::String& path, const Recording& recording, SentFile& sent)
+//==============================================================================
+bool UploadThread::uploadFile (const juce::String& path, const Recording& recording)
 {
-    sent = takeSentFile (path);
-    const auto fileName = juce::File (path).getFileName().quoted();
+    auto& sent = sentFiles.getReference (sentFileIndex (path));
 
-    // A recording that the service created in an earlier run is not sent
-    // again, which would publish it twice: only what it lacks goes up.
-    if (sent.recordingReply.isVoid())
-    {
-        juce::var recordingReply;
+    if (isWhole (sent, path))
+        alreadyPublishedFiles.add (path);
 
-        // Without its reply the recording's RIN file and image cannot follow it.
-        if (JsonReply::parse (uploadRecording (recording), recordingReply).failed())
-            status = 0;
-
-        learnParticipantIds (recordingReply);
-
-        if (status != 200)
-        {
-            failWithReply (recordingReply);
-            return false;
-        }
-
-        sent.recordingReply = recordingReply;
-    }
-    else
-    {
-        learnParticipantIds (sent.recordingReply);
-        status = 200;
-    }
+    if (! ensureRecording (sent, recording))
+        return false;
 
     const auto hashid = getStringProperty (sent.recordingReply, "hashid");
     const auto id = getStringProperty (sent.recordingReply, "id");
@@ -219,8 +221,7 @@ bool UploadThread::uploadFile (const juce::String& path, const Recording& record
 
         if (status != 200)
         {
-            sentFiles.add (sent);
-            unsentParts.add (fileName + " was published without its RIN file.");
+            unsentParts.add (quotedName (path) + " was published without its RIN file.");
             failWithReply (rinReply);
             return false;
         }
@@ -229,35 +230,168 @@ bool UploadThread::uploadFile (const juce::String& path, const Recording& record
     }
 
     rememberRelease (releaseSentWith (recording), sent.recordingReply);
-    pruneRecordingImages();
 
-    if (! sent.imageSent)
+    // An image goes up unless this very one already did.
+    if (const auto* image = recordingImageFor (path); image != nullptr && image->path != sent.sentImage)
     {
-        const auto imageReply = JsonReply::parse (uploadRecordingImage (path, hashid));
+        const auto imageReply = JsonReply::parse (sendImage (*image, "recording", hashid));
 
         if (status != 200)
         {
-            sentFiles.add (sent);
-            unsentParts.add (fileName + " was published without its image.");
+            unsentParts.add (quotedName (path) + " was published without its image.");
             failWithReply (imageReply);
             return false;
         }
 
-        sent.imageSent = true;
+        sent.sentImage = image->path;
     }
 
     return true;
 }
 
-UploadThread::SentFile UploadThread::takeSentFile (const juce::String& path)
+bool UploadThread::ensureRecording (SentFile& sent, const Recording& recording)
+{
+    // A recording that may have gone up without an answer is looked for
+    // before it is sent again, which would publish it twice.
+    if (sent.recordingReply.isVoid() && sent.mayBePublished && ! lookUpPublishedRecording (sent, recording))
+        return false;
+
+    if (! sent.recordingReply.isVoid())
+    {
+        learnParticipantIds (sent.recordingReply);
+        return true;
+    }
+
+    const auto json = recordingJson (recording);
+
+    // From the moment it is sent until the service answers, the recording
+    // may exist: a cancel or a dropped line leaves it so.
+    sent.mayBePublished = true;
+
+    juce::var reply;
+    const auto replyText = ApiWrapper::sendJson ("surge/recordings", json, false, &status, batchId);
+
+    // An answer that cannot be read tells nothing of what the service did.
+    if (JsonReply::parse (replyText, reply).failed())
+        status = 0;
+
+    learnParticipantIds (reply);
+
+    if (status == 0)
+    {
+        unsentParts.add (quotedName (sent.path) + " may have been published: the upload ended before the service "
+                         "answered for it. Before it is sent again, it is looked for among your published recordings.");
+        failWithReply (reply);
+        return false;
+    }
+
+    sent.mayBePublished = false;
+
+    if (status != 200)
+    {
+        failWithReply (reply);
+        return false;
+    }
+
+    sent.recordingReply = reply;
+    return true;
+}
+
+bool UploadThread::lookUpPublishedRecording (SentFile& sent, const Recording& recording)
+{
+    const auto& details = recording.details;
+
+    status = notSent;
+    juce::var reply;
+    const auto replyText = ApiWrapper::getFromModel ("recordings", userId, true, details.title.trim(), &status);
+
+    if (JsonReply::parse (replyText, reply).failed())
+        status = 0;
+
+    if (status != 200)
+    {
+        unsentParts.add (quotedName (sent.path) + " may have been published, and it could not be looked for among "
+                         "your published recordings, so it was not sent again.");
+        failWithReply (reply);
+        return false;
+    }
+
+    // The newest recording of the same title, artist and ISRC that no other
+    // file of this user's uploads stands for is the one that went up.
+    const auto entries = recordingsFromJson (reply);
+    const Recording* newest = nullptr;
+
+    for (const auto& entry : entries)
+    {
+        const auto& found = entry.details;
+
+        if (found.title != details.title.trim() || found.artistName != details.artistName.trim()
+            || found.isrc != details.isrc.trim() || found.hashid.isEmpty()
+            || isClaimedByAnotherFile (found.hashid, sent.path))
+            continue;
+
+        if (newest == nullptr || found.id.getLargeIntValue() >= newest->details.id.getLargeIntValue())
+            newest = &entry;
+    }
+
+    if (newest != nullptr)
+        sent.recordingReply = replyForPublishedEntry (*newest);
+
+    sent.mayBePublished = false;
+    return true;
+}
+
+bool UploadThread::isClaimedByAnotherFile (const juce::String& hashid, const juce::String& path) const
+{
+    for (const auto& other : sentFiles)
+        if (other.path != path && getStringProperty (other.recordingReply, "hashid") == hashid)
+            return true;
+
+    return false;
+}
+
+juce::var UploadThread::replyForPublishedEntry (const Recording& entry)
+{
+    // What the upload reply would have said of it: its ids, its artist and
+    // its releases.
+    juce::Array<juce::var> albums;
+
+    for (const auto& album : entry.albums)
+    {
+        auto object = std::make_unique<juce::DynamicObject>();
+        object->setProperty ("hashid", album.hashid);
+        object->setProperty ("album_title", album.albumTitle);
+        albums.add (object.release());
+    }
+
+    auto reply = std::make_unique<juce::DynamicObject>();
+    reply->setProperty ("id", entry.details.id);
+    reply->setProperty ("hashid", entry.details.hashid);
+    reply->setProperty ("artist_name", entry.details.artistName);
+    reply->setProperty ("albums", albums);
+    return reply.release();
+}
+
+bool UploadThread::isWhole (const SentFile& sent, const juce::String& path) const
+{
+    if (sent.recordingReply.isVoid() || ! sent.rinSent)
+        return false;
+
+    const auto* image = recordingImageFor (path);
+    return image == nullptr || image->path == sent.sentImage;
+}
+
+int UploadThread::sentFileIndex (const juce::String& path)
 {
     for (int i = 0; i < sentFiles.size(); ++i)
         if (sentFiles.getReference (i).path == path)
-            return sentFiles.removeAndReturn (i);
+            return i;
 
-    return { path, {}, false, false };
+    sentFiles.add ({ path, {}, false, false, {} });
+    return sentFiles.size() - 1;
 }
 
+//==============================================================================
 bool UploadThread::uploadDueCovers (const juce::Array<Recording>& records, int uploadedIndex)
 {
     // A release's cover goes up once the last of its files in this run did,
@@ -267,7 +401,7 @@ bool UploadThread::uploadDueCovers (const juce::Array<Recording>& records, int u
     {
         const auto& releaseRow = releaseImages.getReference (row);
 
-        if (releaseRow.pairs.isEmpty() || coveredReleaseRows.contains (row))
+        if (coveredReleaseRows.contains (row))
             continue;
 
         const auto* uploaded = findUploadedRelease (releaseRow);
@@ -280,14 +414,23 @@ bool UploadThread::uploadDueCovers (const juce::Array<Recording>& records, int u
         for (int later = uploadedIndex + 1; later < records.size() && ! moreToCome; ++later)
         {
             const auto album = releaseSentWith (records.getReference (later));
-            moreToCome = namesRelease (releaseRow.artist, releaseRow.title, album.artistName, album.albumTitle);
+            moreToCome = namesRelease (releaseRow.releaseArtist, releaseRow.releaseTitle, album.artistName, album.albumTitle);
         }
 
         if (moreToCome)
             continue;
 
         coveredReleaseRows.add (row);
-        const auto coverReply = JsonReply::parse (uploadReleaseCover (releaseRow, uploaded->third));
+
+        // The row's first image is the release's cover; one that went up to
+        // this release before is not sent again.
+        const auto& cover = releaseRow.images.getReference (0);
+        const std::pair<juce::String, juce::String> sentCover { uploaded->third, cover.path };
+
+        if (sentCovers.contains (sentCover))
+            continue;
+
+        const auto coverReply = JsonReply::parse (sendImage (cover, "album", uploaded->third));
 
         if (status != 200)
         {
@@ -295,6 +438,8 @@ bool UploadThread::uploadDueCovers (const juce::Array<Recording>& records, int u
             failWithReply (coverReply);
             return false;
         }
+
+        sentCovers.add (sentCover);
     }
 
     return true;
@@ -303,27 +448,37 @@ bool UploadThread::uploadDueCovers (const juce::Array<Recording>& records, int u
 bool UploadThread::namesRelease (const juce::String& rowArtist, const juce::String& rowTitle,
                                  const juce::String& artist, const juce::String& title)
 {
-    return rowTitle == title && (rowArtist.isEmpty() || rowArtist == artist);
+    // Both texts: a row without artist is another release than an artist's
+    // release of the same title.
+    return rowTitle == title && rowArtist == artist;
 }
 
-juce::String UploadThread::uploadRecording (Recording recording)
+juce::String UploadThread::recordingJson (Recording recording) const
 {
-    writeUploadOptions (recording.details);
+    writeUploadOptions (recording);
     applyParticipantIds (recording);
     applyReleaseDescriptions (recording);
 
-    const auto json = UploadJsonBuilder (recording).toJsonString();
-    return ApiWrapper::sendJson ("surge/recordings", json, false, &status, batchId);
+    return UploadJsonBuilder (recording).toJsonString();
 }
 
-void UploadThread::writeUploadOptions (RecordingDetails& details) const
+void UploadThread::writeUploadOptions (Recording& recording) const
 {
+    auto& details = recording.details;
     details.setVerificationType (verification);
     details.setIsPublic (publicFlag);
     details.setIsSearchable (publicFlag);
     details.setIsViewable (publicFlag);
     details.setIsLocked (lockFlag);
     details.setEmails (emails);
+
+    // A private recording's releases are private too: "Make Private" keeps
+    // them from the search engine and from view as well.
+    for (auto& album : recording.albums)
+    {
+        album.isSearchable = publicFlag;
+        album.isViewable = publicFlag;
+    }
 }
 
 void UploadThread::applyParticipantIds (Recording& recording) const
@@ -376,42 +531,35 @@ void UploadThread::pruneRecordingImages()
     juce::StringArray releaseImagePaths;
 
     for (const auto& release : releaseImages)
-        for (const auto& image : release.pairs)
-            releaseImagePaths.add (image.first);
+        for (const auto& image : release.images)
+            releaseImagePaths.add (image.path);
 
-    recordingImages.removeIf ([&releaseImagePaths] (const StringTriple& image)
+    recordingImages.removeIf ([&releaseImagePaths] (const UploadRow& row)
     {
-        return releaseImagePaths.contains (image.first);
+        return releaseImagePaths.contains (row.images.getReference (0).path);
     });
 }
 
-juce::String UploadThread::uploadRecordingImage (const juce::String& rinPath, const juce::String& recordingHashid)
+const UploadImage* UploadThread::recordingImageFor (const juce::String& rinPath) const
 {
-    for (const auto& image : recordingImages)
-    {
-        if (image.third != rinPath)
-            continue;
+    for (const auto& row : recordingImages)
+        if (row.filePath == rinPath)
+            return &row.images.getReference (0);
 
-        status = notSent;
-        return api->sendImage (image.first, "recording", recordingHashid, image.second,
-                               attributionFor (image.first), &status);
-    }
-
-    return {};
+    return nullptr;
 }
 
-juce::String UploadThread::uploadReleaseCover (const UploadFieldList& releaseRow, const juce::String& releaseHashid)
+juce::String UploadThread::sendImage (const UploadImage& image, const juce::String& partName, const juce::String& ownerHashid)
 {
-    // The row's first image is the release's cover.
-    const auto& cover = releaseRow.pairs.getReference (0);
     status = notSent;
-    return api->sendImage (cover.first, "album", releaseHashid, cover.second, attributionFor (cover.first), &status);
+    return api->sendImage (image.path, partName, ownerHashid, image.pathHash,
+                           { {}, image.attribution, image.attributionLink }, &status);
 }
 
-const StringTriple* UploadThread::findUploadedRelease (const UploadFieldList& releaseRow) const
+const StringTriple* UploadThread::findUploadedRelease (const UploadRow& releaseRow) const
 {
     for (const auto& uploaded : uploadedReleases)
-        if (namesRelease (releaseRow.artist, releaseRow.title, uploaded.first, uploaded.second))
+        if (namesRelease (releaseRow.releaseArtist, releaseRow.releaseTitle, uploaded.first, uploaded.second))
             return &uploaded;
 
     return nullptr;
@@ -422,8 +570,8 @@ juce::StringArray UploadThread::releaseRowsWithoutUpload() const
     juce::StringArray releases;
 
     for (const auto& release : releaseImages)
-        if (! release.pairs.isEmpty() && findUploadedRelease (release) == nullptr)
-            releases.addIfNotAlreadyThere (releaseName (release.title, release.artist));
+        if (findUploadedRelease (release) == nullptr)
+            releases.addIfNotAlreadyThere (releaseName (release.releaseTitle, release.releaseArtist));
 
     return releases;
 }
@@ -435,20 +583,11 @@ juce::String UploadThread::unsentCoverMessage (const juce::StringArray& releases
            + ": none of the uploaded files belongs to a release of that title and artist.";
 }
 
-StringTriple UploadThread::attributionFor (const juce::String& imagePath) const
-{
-    StringTriple found;
-
-    for (const auto& attribution : imageAttributions)
-        if (attribution.first == imagePath)
-            found = attribution;
-
-    return found;
-}
-
+//==============================================================================
 void UploadThread::failWithReply (const juce::var& reply)
 {
     failed = true;
+    failedStatus = status == notSent ? 0 : status;
     serverError = isServerErrorStatus (status);
     serverMessage = getStringProperty (reply, "message");
     notifyOwner();
@@ -457,6 +596,7 @@ void UploadThread::failWithReply (const juce::var& reply)
 void UploadThread::failWithMessage (const juce::String& message)
 {
     failed = true;
+    failedStatus = 0;
     serverError = false;
     serverMessage = message;
     notifyOwner();
@@ -473,16 +613,23 @@ void UploadThread::notifyOwner()
 void UploadThread::forgetSentFiles()
 {
     sentFiles.clearQuick();
+    sentCovers.clearQuick();
+    sentFor = {};
+}
+
+void UploadThread::forgetFilesOfThisRun()
+{
+    // A successful run completed its files; what other selections left
+    // half published stays remembered until the user logs out.
+    sentFiles.removeIf ([this] (const SentFile& sent) { return rinFiles.contains (sent.path); });
 }
 
 void UploadThread::clearLists()
 {
-    sentFiles.clearQuick();
     rinFiles.clearQuick();
     recordingImages.clearQuick();
     releaseImages.clearQuick();
     uploadedReleases.clearQuick();
     releaseDescriptions.clearQuick();
-    imageAttributions.clearQuick();
     participantIds.clear();
 }

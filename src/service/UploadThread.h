@@ -2,8 +2,8 @@
 
 #include "model/Recording.h"
 #include "service/ProgressWindowThread.h"
+#include "service/StringPairList.h"
 #include "service/StringTriple.h"
-#include "service/UploadFieldList.h"
 #include "service/UploadRow.h"
 
 #include <juce_events/juce_events.h>
@@ -19,6 +19,10 @@ class ApiWrapper;
     image, and each release's cover once the last file of that release went
     up. Participants of later files refer to those that earlier files of the
     batch created. Every file is read before the first request.
+
+    What went up is remembered for the logged-in user until forgetSentFiles()
+    (at log-out), so that a later run, from whatever selection, sends only
+    what a file still lacks and never its recording twice.
 
     The owner configures it on the message thread, launches it behind the
     "Uploading" window and reads hasFailed(), isServerError() and
@@ -36,20 +40,22 @@ public:
         never sends a stale image. */
     void setRinFiles (const juce::StringArray& fullPaths);
 
-    /** One image per RIN row: the row's first attached image. Rows without
-        images add nothing. */
+    /** One image per RIN row: the row's first attached image, with its
+        credit. Rows without images add nothing. */
     void setRecordingImages (const juce::Array<UploadRow>& rinRows);
 
-    /** All images of every release row that has any. */
+    /** Every release row that has images: its first image is the cover of
+        the release made of the row's files. */
     void setAlbumImages (const juce::Array<UploadRow>& releaseRows);
 
-    /** (image path, attribution text, attribution link) per image. */
-    void setAttributions (const juce::Array<StringTriple>& attributions);
-
-    /** (release artist, release title, description) per release. */
+    /** (release artist, release title, description) per release row: the
+        description goes to the release of exactly that artist and title. */
     void setReleaseDescriptions (const juce::Array<StringTriple>& descriptions);
 
     void setVerification (const juce::String& verificationJson);
+
+    /** "1" or "0": whether the recordings and their releases may be found
+        and seen by others. */
     void setPublicFlag (const juce::String& flag);
     void setLockFlag (const juce::String& flag);
     void setEmails (const juce::String& emailsJson);
@@ -63,26 +69,30 @@ public:
     bool isServerError() const noexcept         { return serverError; }
     juce::String getServerMessage() const       { return serverMessage; }
 
-    /** The files of the last run that went up whole (their recording, RIN
-        file, image and, for the last file of a release, the release's cover),
-        in upload order (full paths). After a failure they must not be sent
-        again. */
+    /** The HTTP status of the request that failed the last run; 0 when it
+        got no answer (no connection, a dropped line, a cancel), or when the
+        run failed before any request. */
+    int getFailedStatus() const noexcept        { return failedStatus; }
+
+    /** The files of the last run that are now whole on the service (their
+        recording, RIN file, image and, for the last file of a release, the
+        release's cover), in upload order (full paths). After a failure they
+        need not be sent again. */
     const juce::StringArray& getPublishedFiles() const noexcept { return publishedFiles; }
 
-    /** What the last run published only in part, one sentence each: a file
-        without its RIN file or image, a release without its cover. Such a
+    /** Those of the published files that an earlier run had already put on
+        the service whole: nothing of them was sent again. */
+    const juce::StringArray& getAlreadyPublishedFiles() const noexcept { return alreadyPublishedFiles; }
+
+    /** What the last run published only in part or may have published, one
+        sentence each: a file without its RIN file or image, a file whose
+        recording request got no answer, a release without its cover. Such a
         file is remembered: the next run that holds it sends only what it
         lacks, not its recording again. */
     const juce::StringArray& getUnsentParts() const noexcept    { return unsentParts; }
 
-    /** Forgets the files that went up in part, for a new selection or user. */
+    /** Forgets everything that went up, for another user. */
     void forgetSentFiles();
-
-    /** True when the release row of that title and artist names the release
-        that an album was sent as. A row without artist (a file that names
-        none) is told apart by its title alone. */
-    static bool namesRelease (const juce::String& rowArtist, const juce::String& rowTitle,
-                              const juce::String& artist, const juce::String& title);
 
     //==============================================================================
     /** The whole upload on the calling thread, ending with the owner's
@@ -91,60 +101,75 @@ public:
 
 private:
     //==============================================================================
-    void uploadBatch();
-    bool readAllFiles (juce::Array<Recording>& records);
-    void requestBatchId();
-
-    /** What the service holds of a file that did not go up whole. */
+    /** What the service holds of one file, from the runs since the user
+        logged in. */
     struct SentFile
     {
         juce::String path;
-        juce::var recordingReply;   // void until the recording was created
+        juce::var recordingReply;       // void until the recording is known to exist
+        bool mayBePublished = false;    // its recording request ended without an answer
         bool rinSent = false;
-        bool imageSent = false;
+        juce::String sentImage;         // the path of the image that went up with it
     };
 
-    bool uploadFile (const juce::String& path, const Recording& recording, SentFile& sent);
-    SentFile takeSentFile (const juce::String& path);
+    void uploadBatch();
+    void takeUserOfThisRun();
+    bool readAllFiles (juce::Array<Recording>& records);
+    void requestBatchId();
+
+    bool uploadFile (const juce::String& path, const Recording& recording);
+    bool ensureRecording (SentFile& sent, const Recording& recording);
+    bool lookUpPublishedRecording (SentFile& sent, const Recording& recording);
+    bool isClaimedByAnotherFile (const juce::String& hashid, const juce::String& path) const;
+    static juce::var replyForPublishedEntry (const Recording& entry);
+    bool isWhole (const SentFile& sent, const juce::String& path) const;
+    int sentFileIndex (const juce::String& path);
     bool uploadDueCovers (const juce::Array<Recording>& records, int uploadedIndex);
-    juce::String uploadRecording (Recording recording);
-    void writeUploadOptions (RecordingDetails& details) const;
+    juce::String recordingJson (Recording recording) const;
+    void writeUploadOptions (Recording& recording) const;
     void applyParticipantIds (Recording& recording) const;
     void applyReleaseDescriptions (Recording& recording) const;
     void learnParticipantIds (const juce::var& recordingReply);
     static Album releaseSentWith (const Recording& recording);
+    static bool namesRelease (const juce::String& rowArtist, const juce::String& rowTitle,
+                              const juce::String& artist, const juce::String& title);
     void rememberRelease (const Album& sent, const juce::var& recordingReply);
-    const StringTriple* findUploadedRelease (const UploadFieldList& releaseRow) const;
+    const StringTriple* findUploadedRelease (const UploadRow& releaseRow) const;
     juce::StringArray releaseRowsWithoutUpload() const;
     static juce::String unsentCoverMessage (const juce::StringArray& releases);
     void pruneRecordingImages();
-    juce::String uploadRecordingImage (const juce::String& rinPath, const juce::String& recordingHashid);
-    juce::String uploadReleaseCover (const UploadFieldList& releaseRow, const juce::String& releaseHashid);
-    StringTriple attributionFor (const juce::String& imagePath) const;
+    const UploadImage* recordingImageFor (const juce::String& rinPath) const;
+    juce::String sendImage (const UploadImage& image, const juce::String& partName, const juce::String& ownerHashid);
     void failWithReply (const juce::var& reply);
     void failWithMessage (const juce::String& message);
     void notifyOwner();
+    void forgetFilesOfThisRun();
     void clearLists();
 
     //==============================================================================
     juce::AsyncUpdater* owner = nullptr;
     int batchId = 0;
     int status = 304;
+    juce::String userId;
 
     juce::StringArray rinFiles;
-    juce::Array<StringTriple> recordingImages;     // image path, path hash, RIN file path
-    juce::Array<UploadFieldList> releaseImages;
+    juce::Array<UploadRow> recordingImages;        // RIN rows with their first image
+    juce::Array<UploadRow> releaseImages;          // release rows with images
     juce::Array<StringTriple> uploadedReleases;    // release artist, title, hashid
     juce::Array<StringTriple> releaseDescriptions; // release artist, title, description
-    juce::Array<StringTriple> imageAttributions;   // image path, text, link
 
     // Exact keys: "Ana" and "ana" are different people to the service.
     juce::StringPairArray participantIds { false };
 
     juce::StringArray publishedFiles;
+    juce::StringArray alreadyPublishedFiles;
     juce::StringArray unsentParts;
-    juce::Array<SentFile> sentFiles;
     juce::Array<int> coveredReleaseRows;           // indexes into releaseImages
+
+    // What went up for the user of sentFor, kept from run to run.
+    juce::String sentFor;
+    juce::Array<SentFile> sentFiles;
+    StringPairList sentCovers;                     // release hashid, cover image path
 
     juce::String verification;
     juce::String publicFlag;
@@ -153,6 +178,7 @@ private:
 
     bool failed = false;
     bool serverError = false;
+    int failedStatus = 0;
     juce::String serverMessage;
 
     std::unique_ptr<ApiWrapper> api;

@@ -1,5 +1,7 @@
 #include "publishing/UploadPageHarness.h"
 
+#include "documents/RinFormat.h"
+#include "documents/RinReader.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
 
@@ -13,9 +15,10 @@ namespace
         ScriptedDialogs::Installation dialogs;
         UploadPageHarness ui;
 
+        /** A file of that release; an empty artist names none at all. */
         juce::File rin (const juce::String& name, const juce::String& releaseTitle, const juce::String& releaseArtist)
         {
-            return writeRin (home.folder(), name, { name, releaseTitle, releaseArtist, "", "", "" });
+            return writeRin (home.folder(), name, { name, releaseTitle, releaseArtist, "", "", "", releaseArtist.isEmpty() });
         }
 
         juce::File png (const juce::String& name, juce::Colour colour)
@@ -106,11 +109,13 @@ TEST (SelectFilesComponent, OneReleaseRowPerDistinctTitleAndArtist)
     };
 
     const std::vector<Case> cases {
-        { "two files of one release", { { "Roads", "Ada" }, { "Roads", "Ada" } }, { "Roads / " } },
-        { "one title by two artists", { { "Roads", "Ada" }, { "Roads", "Bo" } }, { "Roads / ", "Roads / " } },
+        { "two files of one release", { { "Roads", "Ada" }, { "Roads", "Ada" } }, { "Roads by Ada / " } },
+        { "one title by two artists", { { "Roads", "Ada" }, { "Roads", "Bo" } }, { "Roads by Ada / ", "Roads by Bo / " } },
+        { "one title with and without artist", { { "Hits", "Bo Ray" }, { "Hits", "" } },
+          { "Hits by Bo Ray / ", "Hits (no artist) / " } },
         { "first appearance decides the order", { { "Rivers", "Ada" }, { "Roads", "Ada" }, { "Rivers", "Ada" } },
-          { "Rivers / ", "Roads / " } },
-        { "titles differing in case", { { "Roads", "Ada" }, { "ROADS", "Ada" } }, { "Roads / ", "ROADS / " } },
+          { "Rivers by Ada / ", "Roads by Ada / " } },
+        { "titles differing in case", { { "Roads", "Ada" }, { "ROADS", "Ada" } }, { "Roads by Ada / ", "ROADS by Ada / " } },
     };
 
     for (const auto& c : cases)
@@ -141,18 +146,18 @@ TEST (SelectFilesComponent, DescriptionsStayWithTheirReleaseWhenRowsAreRebuilt)
 
     page.describe ("Release 2", "River notes");
     page.describe ("Release 3", "Bo's road");
-    EXPECT_EQ (page.releaseRows(), juce::StringArray ({ "Roads / ", "Rivers / River notes", "Roads / Bo's road" }));
+    EXPECT_EQ (page.releaseRows(), juce::StringArray ({ "Roads by Ada / ", "Rivers by Ada / River notes", "Roads by Bo / Bo's road" }));
 
     ASSERT_TRUE (page.ui.click (roads.getFullPathName(), "Remove RIN"));
     ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return page.ui.find (roads.getFullPathName()) == nullptr; }));
 
-    EXPECT_EQ (page.releaseRows(), juce::StringArray ({ "Rivers / River notes", "Roads / Bo's road" }));
+    EXPECT_EQ (page.releaseRows(), juce::StringArray ({ "Rivers by Ada / River notes", "Roads by Bo / Bo's road" }));
 
     // "CANCEL" keeps what was saved.
     ASSERT_TRUE (page.ui.click ("Release 1", "Add Description"));
     UploadPageHarness::type (page.ui.find ("Description", "Description Text"), " and more");
     ASSERT_TRUE (page.ui.click ("Description", "CANCEL"));
-    EXPECT_EQ (page.releaseRows()[0], "Rivers / River notes");
+    EXPECT_EQ (page.releaseRows()[0], "Rivers by Ada / River notes");
 }
 
 TEST (SelectFilesComponent, ImagesAttachReplaceAndGoWithTheRows)
@@ -192,4 +197,129 @@ TEST (SelectFilesComponent, ImagesAttachReplaceAndGoWithTheRows)
     page.select ({ first, second });
     EXPECT_EQ (page.thumbnailsOf (first.getFullPathName()), 0);
     EXPECT_EQ (page.thumbnailsOf ("Release 1"), 0);
+}
+
+TEST (SelectFilesComponent, FilesThatCannotBeUploadedAreNamedInOneMessageAndNotAdded)
+{
+    Page page;
+    const auto good = page.rin ("good.rin", "Roads", "Ada");
+    const auto foreign = page.home.folder().getChildFile ("foreign.rin");
+    ASSERT_TRUE (foreign.replaceWithText (page.rin ("x.rin", "Roads", "Ada").loadFileAsString()
+                                              .replace (originPartyId, "PADPIDA0000000000X")));
+    const auto broken = page.home.folder().getChildFile ("broken.rin");
+    ASSERT_TRUE (broken.replaceWithText ("this is no RIN file"));
+    const auto empty = page.home.folder().getChildFile ("empty.rin");
+    ASSERT_TRUE (empty.create());
+    const auto otherDocument = page.home.folder().getChildFile ("other.rin");
+    ASSERT_TRUE (otherDocument.replaceWithText ("<?xml version=\"1.0\"?>\n<Playlist><Item/></Playlist>\n"));
+
+    auto reasonFor = [] (const juce::File& file)
+    {
+        RinReadNotes notes;
+        readRinFileQuietly (file, notes);
+        return notes.failureReason;
+    };
+
+    page.select ({ broken, foreign, empty, otherDocument, good });
+    UploadPageHarness::pump (100);
+
+    // One message: each refused file with why, then the taken file of
+    // unknown origin; nothing else pops up, no stack of nameless alerts.
+    ASSERT_EQ (page.dialogs->messages().size(), 1u);
+    const auto message = page.dialogs->messages()[0];
+    EXPECT_EQ (message.icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ (message.title, "An error occurred");
+    EXPECT_EQ (message.text, "These files cannot be uploaded and were not added:\n"
+                             "broken.rin: " + reasonFor (broken) + "\n"
+                             "empty.rin: " + reasonFor (empty) + "\n"
+                             "other.rin: " + reasonFor (otherDocument) + "\n\n"
+                             "This file was added, but its origin is unknown, and its structure and validity are not "
+                             "guaranteed. Please verify that all of your data is present:\n"
+                             "foreign.rin");
+
+    for (const auto& refused : { broken, empty, otherDocument })
+    {
+        EXPECT_TRUE (reasonFor (refused).isNotEmpty()) << refused.getFileName();
+        EXPECT_EQ (page.ui.find (refused.getFullPathName()), nullptr) << refused.getFileName();
+    }
+
+    EXPECT_NE (page.ui.find (good.getFullPathName()), nullptr);
+    EXPECT_NE (page.ui.find (foreign.getFullPathName()), nullptr);
+
+    // A choice of nothing but such files keeps the selection there was.
+    page.dialogs->answerOpenChooser ({ broken });
+    ASSERT_TRUE (page.ui.click ("SELECT RINS"));
+    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return page.dialogs->messages().size() == 2; }));
+    EXPECT_EQ (page.dialogs->messages()[1].text, "This file cannot be uploaded and was not added:\n"
+                                                 "broken.rin: " + reasonFor (broken));
+    UploadPageHarness::pump (100);
+    EXPECT_NE (page.ui.find (good.getFullPathName()), nullptr);
+    EXPECT_NE (page.ui.find (foreign.getFullPathName()), nullptr);
+}
+
+TEST (SelectFilesComponent, TheDescriptionBoxNamesTheReleaseWithItsArtistAndSavesOnlyForIt)
+{
+    Page page;
+    page.select ({ page.rin ("bo.rin", "Hits", "Bo Ray"), page.rin ("nameless.rin", "Hits", "") });
+
+    auto boxTitle = [&]
+    {
+        for (auto* child : page.ui.find ("Description")->getChildren())
+            if (auto* label = dynamic_cast<juce::Label*> (child))
+                return label->getText();
+
+        return juce::String ("<no title>");
+    };
+
+    ASSERT_TRUE (page.ui.click ("Release 1", "Add Description"));
+    EXPECT_EQ (boxTitle(), "Edit description for 'Hits' by Bo Ray:");
+    ASSERT_TRUE (page.ui.click ("Description", "CANCEL"));
+
+    page.describe ("Release 2", "Nameless notes");
+    ASSERT_TRUE (page.ui.click ("Release 2", "Add Description"));
+    EXPECT_EQ (boxTitle(), "Edit description for 'Hits' (no artist):");
+    ASSERT_TRUE (page.ui.click ("Description", "CANCEL"));
+
+    EXPECT_EQ (page.releaseRows(), juce::StringArray ({ "Hits by Bo Ray / ", "Hits (no artist) / Nameless notes" }));
+}
+
+TEST (SelectFilesComponent, TheDescriptionBoxOpensWhereTheUserIsLooking)
+{
+    Page page;
+    juce::Array<juce::File> files;
+
+    for (int i = 0; i < 35; ++i)
+        files.add (page.rin ("song" + juce::String (i).paddedLeft ('0', 2) + ".rin", "Roads", "Ada"));
+
+    page.select (files);
+
+    // The release row sits below the 35 file rows: scrolled to it, as the
+    // user must be to click its button.
+    auto* row = page.ui.find ("Release 1");
+    ASSERT_NE (row, nullptr);
+    const auto rowInPage = page.ui.page.getLocalArea (row->getParentComponent(), row->getBounds());
+    page.ui.viewport.setViewPosition (0, juce::jmax (0, rowInPage.getBottom() - page.ui.viewport.getHeight() + 50));
+    const auto view = page.ui.viewport.getViewArea();
+    ASSERT_TRUE (view.contains (rowInPage));
+
+    ASSERT_TRUE (page.ui.click ("Release 1", "Add Description"));
+    auto* box = page.ui.find ("Description");
+    auto* editor = page.ui.find ("Description", "Description Text");
+    auto* save = page.ui.find ("Description", "Save");
+    ASSERT_TRUE (box->isVisible());
+
+    for (auto* part : { editor, save })
+    {
+        const auto inPage = page.ui.page.getLocalArea (part->getParentComponent(), part->getBounds());
+        EXPECT_TRUE (view.contains (inPage)) << part->getComponentID() << " at " << inPage.toString() << " outside " << view.toString();
+    }
+
+    // Scrolled elsewhere while it is open, the box follows the view.
+    page.ui.viewport.setViewPosition (0, 0);
+    juce::Image canvas (juce::Image::ARGB, 10, 10, true);
+    juce::Graphics g (canvas);
+    box->paintEntireComponent (g, false);
+    const auto top = page.ui.viewport.getViewArea();
+    const auto saveInPage = page.ui.page.getLocalArea (save->getParentComponent(), save->getBounds());
+    EXPECT_TRUE (top.contains (saveInPage)) << saveInPage.toString() << " outside " << top.toString();
 }

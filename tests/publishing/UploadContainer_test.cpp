@@ -284,8 +284,9 @@ TEST (UploadContainer, ServerErrorOffersTheLogWhichCarriesNoSecret)
     ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 
     ASSERT_EQ (t.dialogs->questions().size(), 1u);
-    EXPECT_EQ (t.dialogs->questions()[0].title, "An unidentified error has occurred");
-    EXPECT_EQ (t.dialogs->questions()[0].text, "Would you like to send the error logs to be reviewed?");
+    EXPECT_EQ (t.dialogs->questions()[0].title, "An error occurred");
+    EXPECT_EQ (t.dialogs->questions()[0].text, "The upload failed: the service answered with the status 500 (\"Server Error\").\n\n"
+                                               "Would you like to send the error logs to be reviewed?");
     EXPECT_TRUE (t.dialogs->messages().empty());
 
     const auto logs = t.user.standin.journalFor ("POST log");
@@ -472,13 +473,22 @@ TEST (UploadContainer, AnAttributionBelongsToTheImagesItWasTypedForInOneUpload)
     }
 }
 
-TEST (UploadContainer, UnexplainedFailuresOfferTheLogInsteadOfTheMessage)
+TEST (UploadContainer, UnexplainedFailuresSayTheUploadFailedAndOfferTheLog)
 {
-    struct Case { const char* name; int status; const char* body; };
+    const juce::String question ("\n\nWould you like to send the error logs to be reviewed?");
+    const juce::String mayHave ("\"one.rin\" may have been published: the upload ended before the service answered for it. "
+                                "Before it is sent again, it is looked for among your published recordings. "
+                                "Uploading again sends only what did not go up.");
+
+    struct Case { const char* name; int status; const char* body; juce::String text; };
     const std::vector<Case> cases {
-        { "400 with a message", 400, R"({"response":400,"message":"Bad request."})" },
-        { "500 with a message", 500, R"({"response":500,"message":"Server Error"})" },
-        { "another status without a message", 422, R"({"response":422})" },
+        { "400 with a message", 400, R"({"response":400,"message":"Bad request."})",
+          "The upload failed: the service answered with the status 400 (\"Bad request.\")." + question },
+        { "500 with a message", 500, R"({"response":500,"message":"Server Error"})",
+          "The upload failed: the service answered with the status 500 (\"Server Error\")." + question },
+        { "another status without a message", 422, R"({"response":422})",
+          "The upload failed: the service answered with the status 422." + question },
+        { "no answer", 0, "", "The upload failed: the service did not answer.\n\n" + mayHave + question },
     };
 
     for (const auto& c : cases)
@@ -486,14 +496,19 @@ TEST (UploadContainer, UnexplainedFailuresOfferTheLogInsteadOfTheMessage)
         SCOPED_TRACE (c.name);
         SignedInPage t;
         t.select ({ writeRin (t.folder(), "one.rin", roadsOne) });
-        t.user.standin.failNext ("POST surge/recordings", 1, c.status, c.body);
+
+        if (c.status == 0)
+            t.user.standin.closeConnectionOn ("POST surge/recordings", 1);
+        else
+            t.user.standin.failNext ("POST surge/recordings", 1, c.status, c.body);
 
         t.dialogs->answerQuestion (false);
         t.ui.uploadVerifiedAs ("Authorizing Agent");
         ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->questions().size() == 1; }));
         UploadPageHarness::pump (100);
 
-        EXPECT_EQ (t.dialogs->questions()[0].title, "An unidentified error has occurred");
+        EXPECT_EQ (t.dialogs->questions()[0].title, "An error occurred");
+        EXPECT_EQ (t.dialogs->questions()[0].text, c.text);
         EXPECT_TRUE (t.dialogs->messages().empty());
         EXPECT_TRUE (t.user.standin.journalFor ("POST log").empty());
         EXPECT_FALSE (t.ui.uploadEnabled());
@@ -607,8 +622,9 @@ TEST (UploadContainer, AFailureNamesWhatWentUpAndTheRetrySendsOnlyTheRest)
     t.ui.uploadVerifiedAs ("Authorizing Agent");
     ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->questions().size() == asked + 1; }));
 
-    EXPECT_EQ (t.dialogs->questions().back().title, "An unidentified error has occurred");
+    EXPECT_EQ (t.dialogs->questions().back().title, "An error occurred");
     EXPECT_EQ (t.dialogs->questions().back().text,
+               "The upload failed: the service answered with the status 500 (\"Server Error\").\n\n"
                "Published before the failure, and taken out of the selection: \"one.rin\". "
                "Uploading again sends only what did not go up.\n\n"
                "Would you like to send the error logs to be reviewed?");
@@ -655,18 +671,20 @@ TEST (UploadContainer, AFileThatCannotBeReadStopsTheUploadBeforeAnyRequest)
 {
     SignedInPage t;
     const auto good = writeRin (t.folder(), "one.rin", roadsOne);
-    const auto broken = t.folder().getChildFile ("broken.rin");
+    const auto broken = writeRin (t.folder(), "two.rin", roadsTwo);
+    t.select ({ good, broken });
+
+    // Spoilt after it was selected, by another program.
     ASSERT_TRUE (broken.replaceWithText ("this is no RIN file"));
 
-    t.select ({ good, broken });
-    t.dialogs->answerQuestion (true);   // "Multiple Releases Selected": the broken file has a release of its own
     t.ui.uploadVerifiedAs ("Authorizing Agent");
     ASSERT_TRUE (t.waitForMessage());
+    UploadPageHarness::pump (100);
 
-    EXPECT_EQ (t.dialogs->messages()[0],
-               (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "An error occurred",
-                                           "Could not read the file " + broken.getFullPathName().quoted()
-                                               + ". Nothing was uploaded." }));
+    EXPECT_EQ (t.dialogs->messages(),
+               (std::vector<ScriptedDialogs::Message> { { juce::MessageBoxIconType::NoIcon, "An error occurred",
+                                                          "Could not read the file " + broken.getFullPathName().quoted()
+                                                              + ". Nothing was uploaded." } }));
     EXPECT_TRUE (t.user.standin.journal().empty());
     EXPECT_NE (t.ui.find (good.getFullPathName()), nullptr);
 }
@@ -720,7 +738,9 @@ TEST (UploadContainer, ACancelledUploadOrLogUploadIsSaidAndNeverASuccess)
                (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Cancelled",
                                            "The upload was cancelled.\n\n"
                                            "Published before the failure, and taken out of the selection: \"one.rin\". "
-                                           "Uploading again sends only what did not go up." }));
+                                           "\"two.rin\" may have been published: the upload ended before the service "
+                                           "answered for it. Before it is sent again, it is looked for among your "
+                                           "published recordings. Uploading again sends only what did not go up." }));
     EXPECT_TRUE (t.dialogs->questions().empty());
     EXPECT_EQ (t.ui.find (files[0].getFullPathName()), nullptr);
     EXPECT_NE (t.ui.find (files[1].getFullPathName()), nullptr);
@@ -741,4 +761,369 @@ TEST (UploadContainer, ACancelledUploadOrLogUploadIsSaidAndNeverASuccess)
 
     for (const auto& message : t.dialogs->messages())
         EXPECT_NE (message.title, "Success!");
+}
+
+//==============================================================================
+namespace
+{
+    const Track roadsThree { "Three", "Roads", "Ada Lane & Friends", "2024-03-01", "3", "1" };
+
+    /** Three files of one release, each with its photo, and the release's cover. */
+    struct ThreeSongs
+    {
+        explicit ThreeSongs (SignedInPage& page)
+            : t (page)
+        {
+            files = { writeRin (t.folder(), "one.rin", roadsOne),
+                      writeRin (t.folder(), "two.rin", roadsTwo),
+                      writeRin (t.folder(), "three.rin", roadsThree) };
+
+            const juce::Colour colours[] = { juce::Colours::red, juce::Colours::yellow, juce::Colours::blue };
+
+            for (int i = 0; i < 3; ++i)
+                photos.add (writePng (t.folder(), "photo" + juce::String (i) + ".png", colours[i], 8 + i));
+
+            cover = writePng (t.folder(), "cover.png", juce::Colours::green, 20);
+        }
+
+        /** Selects the files, or those of them still missing, with their images. */
+        void select()
+        {
+            t.select (files);
+
+            for (int i = 0; i < 3; ++i)
+                t.attach (files[i].getFullPathName(), "Attach Image", { photos[i] }, false);
+
+            t.attach ("Release 1", "Attach Images", { cover }, false);
+        }
+
+        SignedInPage& t;
+        juce::Array<juce::File> files;
+        juce::Array<juce::File> photos;
+        juce::File cover;
+    };
+}
+
+TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
+{
+    enum class Way { samePage, afterLeavingThePage, afterCancel, afterDroppedLineKept, afterDroppedLineLost };
+
+    const juce::String published1 ("Published before the failure, and taken out of the selection: \"one.rin\". ");
+    const juce::String rinMissing ("\"two.rin\" was published without its RIN file. ");
+    const juce::String mayHave ("\"two.rin\" may have been published: the upload ended before the service answered "
+                                "for it. Before it is sent again, it is looked for among your published recordings. ");
+    const juce::String again ("Uploading again sends only what did not go up.");
+    const juce::String question ("\n\nWould you like to send the error logs to be reviewed?");
+
+    const std::vector<std::string> restOfTwo { "POST rin", "POST images" };
+    const std::vector<std::string> three { "POST surge/recordings", "POST rin", "POST images", "POST images" };
+    auto join = [] (std::vector<std::vector<std::string>> parts)
+    {
+        std::vector<std::string> all { "GET batch" };
+
+        for (auto& part : parts)
+            all.insert (all.end(), part.begin(), part.end());
+
+        return all;
+    };
+
+    struct Case
+    {
+        const char* name;
+        Way way;
+        juce::String told;                  // the failure's message or question
+        std::vector<std::string> retry;     // the retry's requests
+        juce::String success;
+    };
+
+    const juce::String uploaded ("Your data was successfully uploaded");
+
+    const std::vector<Case> cases {
+        { "RIN file refused, retried on the same page", Way::samePage,
+          "The upload failed: the service answered with the status 500 (\"Server Error\").\n\n"
+              + published1 + rinMissing + again + question,
+          join ({ restOfTwo, three }), uploaded },
+        { "RIN file refused, retried after leaving the page and selecting all again", Way::afterLeavingThePage,
+          "The upload failed: the service answered with the status 500 (\"Server Error\").\n\n"
+              + published1 + rinMissing + again + question,
+          join ({ restOfTwo, three }),
+          uploaded + "\n\nAlready published by an earlier upload, and not sent again: \"one.rin\"." },
+        { "cancelled while the service held the recording", Way::afterCancel,
+          "The upload was cancelled.\n\n" + published1 + mayHave + again,
+          join ({ { "GET recordings" }, restOfTwo, three }), uploaded },
+        { "line dropped after the service kept the recording", Way::afterDroppedLineKept,
+          "The upload failed: the service did not answer.\n\n" + published1 + mayHave + again + question,
+          join ({ { "GET recordings" }, restOfTwo, three }), uploaded },
+        { "line dropped before the service kept it", Way::afterDroppedLineLost,
+          "The upload failed: the service did not answer.\n\n" + published1 + mayHave + again + question,
+          join ({ { "GET recordings", "POST surge/recordings" }, restOfTwo, three }), uploaded },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInPage t;
+        ThreeSongs songs (t);
+        songs.select();
+
+        StandinClient::Failure failure;
+        failure.endpoint = "POST surge/recordings";
+        failure.call = 2;
+
+        switch (c.way)
+        {
+            case Way::samePage:
+            case Way::afterLeavingThePage:
+                t.user.standin.failNext ("POST rin", 2, 500, R"({"response":500,"message":"Server Error"})");
+                break;
+            case Way::afterCancel:
+                failure.delayMs = 30000;
+                failure.handleFirst = true;
+                t.user.standin.inject (failure);
+                break;
+            case Way::afterDroppedLineKept:
+                failure.closeConnection = true;
+                failure.handleFirst = true;
+                t.user.standin.inject (failure);
+                break;
+            case Way::afterDroppedLineLost:
+                failure.closeConnection = true;
+                t.user.standin.inject (failure);
+                break;
+        }
+
+        if (c.way != Way::afterCancel)
+            t.dialogs->answerQuestion (false);   // no log
+
+        const auto asked = t.dialogs->questions().size();
+        t.ui.uploadVerifiedAs ("Authorizing Agent");
+
+        if (c.way == Way::afterCancel)
+        {
+            ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.user.standin.store()["recordings"].size() == 2; }));
+            ASSERT_TRUE (cancelProgressWindow());
+            ASSERT_TRUE (t.waitForMessage());
+            EXPECT_EQ (t.dialogs->messages().back().text, c.told);
+        }
+        else
+        {
+            ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->questions().size() == asked + 1; }));
+            EXPECT_EQ (t.dialogs->questions().back().text, c.told);
+        }
+
+        ASSERT_TRUE (waitUntilNoProgressWindow());
+        EXPECT_EQ (t.ui.find (songs.files[0].getFullPathName()), nullptr);
+        EXPECT_NE (t.ui.find (songs.files[1].getFullPathName()), nullptr);
+
+        if (c.way == Way::afterLeavingThePage)
+        {
+            juce::Component otherPage;
+            t.ui.viewport.setViewedComponent (&otherPage, false);
+            t.ui.viewport.setViewedComponent (&t.ui.page, false);
+            ASSERT_EQ (t.ui.find (songs.files[1].getFullPathName()), nullptr);
+            songs.select();
+        }
+
+        const auto failedRun = t.user.standin.journal().back().sequence;
+        const auto told = t.dialogs->messages().size();
+        t.ui.uploadVerifiedAs ("Authorizing Agent");
+        ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->messages().size() == told + 1; }));
+        EXPECT_EQ (t.dialogs->messages().back(),
+                   (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Success!", c.success }));
+        EXPECT_EQ (requestsOf (t.user.standin.journal (failedRun)), c.retry);
+
+        // Each song once on the service, with its RIN file and its own
+        // picture, all on one release with its cover.
+        const auto store = t.user.standin.store();
+        juce::StringArray titles;
+
+        for (const auto& recording : *store["recordings"].getArray())
+        {
+            titles.add (recording["title"].toString());
+            EXPECT_TRUE (recording["rin"].isObject()) << recording["title"].toString();
+        }
+
+        EXPECT_EQ (titles, juce::StringArray ({ "One", "Two", "Three" }));
+        ASSERT_EQ (store["releases"].size(), 1);
+        EXPECT_EQ (store["releases"][0]["recordings"].size(), 3);
+
+        const auto stored = t.user.standin.images();
+        ASSERT_EQ (stored.size(), 4u);
+
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ (stored[(size_t) i].ownerKind, "recording");
+            EXPECT_EQ (stored[(size_t) i].ownerHashid, store["recordings"][i]["hashid"].toString().toStdString()) << i;
+            EXPECT_EQ (stored[(size_t) i].data, bytesOf (songs.photos[i])) << i;
+        }
+
+        EXPECT_EQ (stored[3].ownerKind, "album");
+        EXPECT_EQ (stored[3].ownerHashid, store["releases"][0]["hashid"].toString().toStdString());
+        EXPECT_EQ (stored[3].data, bytesOf (songs.cover));
+    }
+}
+
+TEST (UploadContainer, EachReleaseRowGetsItsOwnCoverDescriptionAndCredit)
+{
+    struct Song { const char* file; Track track; };
+    struct Row { const char* cover; const char* credit; const char* description; };   // credit null: "No"
+    struct Expected { const char* title; const char* artist; const char* cover; const char* credit; const char* description; };
+
+    struct Case
+    {
+        const char* name;
+        std::vector<Song> songs;
+        std::vector<Row> rows;              // in row order
+        std::vector<Expected> releases;     // in the order the service made them
+    };
+
+    const std::vector<Case> cases {
+        { "one title with and without artist",
+          { { "bo.rin", { "Bo's Song", "Hits", "Bo Ray", "2024-01-01", "1", "1" } },
+            { "nameless.rin", { "Nameless", "Hits", "", "2024-01-01", "2", "1", true } } },
+          { { "bo.png", "Photo: Bo", "Bo's hits" }, { "nameless.png", "Photo: Nobody", "Hits of nobody" } },
+          { { "Hits", "Bo Ray", "bo.png", "Photo: Bo", "Bo's hits" },
+            { "Hits", "", "nameless.png", "Photo: Nobody", "Hits of nobody" } } },
+        { "one title by two artists",
+          { { "ada.rin", { "Ada's Song", "Roads", "Ada Lane", "2024-01-01", "1", "1" } },
+            { "bo.rin", { "Bo's Song", "Roads", "Bo Ray", "2024-01-01", "2", "1" } } },
+          { { "ada.png", "Photo: Ada", "Ada's roads" }, { "bo.png", nullptr, "Bo's roads" } },
+          { { "Roads", "Ada Lane", "ada.png", "Photo: Ada", "Ada's roads" },
+            { "Roads", "Bo Ray", "bo.png", "", "Bo's roads" } } },
+        { "one cover on two rows, credited on one",
+          { { "roads.rin", { "On The Road", "Roads", "Ada Lane", "2024-01-01", "1", "1" } },
+            { "rivers.rin", { "By The River", "Rivers", "Ada Lane", "2024-01-01", "1", "1" } } },
+          { { "shared.png", "Photo: Kim", "Roads notes" }, { "shared.png", nullptr, "Rivers notes" } },
+          { { "Roads", "Ada Lane", "shared.png", "Photo: Kim", "Roads notes" },
+            { "Rivers", "Ada Lane", "shared.png", "", "Rivers notes" } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInPage t;
+        juce::Array<juce::File> files;
+
+        for (const auto& song : c.songs)
+            files.add (writeRin (t.folder(), song.file, song.track));
+
+        std::map<std::string, juce::File> images;
+        const juce::Colour colours[] = { juce::Colours::red, juce::Colours::blue };
+
+        for (size_t i = 0; i < c.rows.size(); ++i)
+            if (images.count (c.rows[i].cover) == 0)
+                images[c.rows[i].cover] = writePng (t.folder(), c.rows[i].cover, colours[i], 8 + (int) i);
+
+        t.select (files);
+        ASSERT_EQ (t.ui.find ("Release 3"), nullptr);
+
+        for (size_t i = 0; i < c.rows.size(); ++i)
+        {
+            const auto& row = c.rows[i];
+            const auto id = "Release " + juce::String ((int) i + 1);
+            t.attach (id, "Attach Images", { images[row.cover] }, row.credit != nullptr);
+
+            if (row.credit != nullptr)
+            {
+                UploadPageHarness::type (t.ui.find ("Image Attribution", "Attribution"), row.credit);
+                ASSERT_TRUE (t.ui.click ("Image Attribution", "OK"));
+            }
+
+            ASSERT_TRUE (t.ui.click (id, "Add Description"));
+            UploadPageHarness::type (t.ui.find ("Description", "Description Text"), row.description);
+            ASSERT_TRUE (t.ui.click ("Description", "Save"));
+        }
+
+        t.dialogs->answerQuestion (true);   // "Multiple Releases Selected"
+        t.ui.uploadVerifiedAs ("Authorizing Agent");
+        ASSERT_TRUE (t.waitForMessage());
+        EXPECT_EQ (t.dialogs->messages()[0].title, "Success!");
+
+        const auto store = t.user.standin.store();
+        const auto stored = t.user.standin.images();
+        ASSERT_EQ (store["releases"].size(), (int) c.releases.size());
+        ASSERT_EQ (stored.size(), c.releases.size());
+
+        for (size_t i = 0; i < c.releases.size(); ++i)
+        {
+            const auto& expected = c.releases[i];
+            const auto release = store["releases"][(int) i];
+            SCOPED_TRACE (expected.title + juce::String (" by ") + expected.artist);
+
+            EXPECT_EQ (release["album_title"].toString(), expected.title);
+            EXPECT_EQ (release["artist_name"].toString(), expected.artist);
+            EXPECT_EQ (release["notes"].toString(), expected.description);
+            EXPECT_EQ (release["recordings"].size(), 1);
+
+            const auto cover = std::find_if (stored.begin(), stored.end(), [&] (const StandinClient::StoredFile& image)
+            {
+                return image.ownerHashid == release["hashid"].toString().toStdString();
+            });
+
+            ASSERT_NE (cover, stored.end());
+            EXPECT_EQ (cover->ownerKind, "album");
+            EXPECT_EQ (cover->data, bytesOf (images[expected.cover]));
+            EXPECT_EQ (cover->attribution, expected.credit);
+        }
+    }
+}
+
+TEST (UploadContainer, ACreditStaysWithItsAttachmentWhenTheSameImageIsAttachedElsewhereWithoutOne)
+{
+    SignedInPage t;
+    const auto first = writeRin (t.folder(), "one.rin", roadsOne);
+    const auto second = writeRin (t.folder(), "two.rin", roadsTwo);
+    const auto photo = writePng (t.folder(), "photo.png", juce::Colours::red);
+    t.select ({ first, second });
+
+    t.attach (first.getFullPathName(), "Attach Image", { photo }, true);
+    UploadPageHarness::type (t.ui.find ("Image Attribution", "Attribution"), "Photo: Lee");
+    ASSERT_TRUE (t.ui.click ("Image Attribution", "OK"));
+    t.attach (second.getFullPathName(), "Attach Image", { photo }, false);
+
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.waitForMessage());
+    EXPECT_EQ (t.dialogs->messages()[0].title, "Success!");
+
+    const auto recordings = t.user.standin.journalFor ("POST surge/recordings");
+    const auto stored = t.user.standin.images();
+    ASSERT_EQ (recordings.size(), 2u);
+    ASSERT_EQ (stored.size(), 2u);
+
+    for (size_t i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (stored[i].ownerHashid, jsonOf (recordings[i].reply)["hashid"].toString().toStdString());
+        EXPECT_EQ (stored[i].data, bytesOf (photo));
+        EXPECT_EQ (stored[i].attribution, i == 0 ? "Photo: Lee" : "");
+    }
+}
+
+TEST (UploadContainer, ReleasesArePrivateWhenTheRecordingIs)
+{
+    for (const auto makePrivate : { true, false })
+    {
+        SCOPED_TRACE (makePrivate ? "Make Private" : "public");
+        SignedInPage t;
+        t.select ({ writeRin (t.folder(), "one.rin", roadsOne) });
+
+        if (makePrivate)
+        {
+            ASSERT_TRUE (t.ui.click ("Make Private"));
+        }
+
+        t.ui.uploadVerifiedAs ("Authorizing Agent");
+        ASSERT_TRUE (t.waitForMessage());
+        EXPECT_EQ (t.dialogs->messages()[0].title, "Success!");
+
+        const auto flag = makePrivate ? "0" : "1";
+        const auto body = jsonOf (t.user.standin.journalFor ("POST surge/recordings").at (0).body);
+        EXPECT_EQ (body["is_searchable"].toString(), flag);
+        EXPECT_EQ (body["albums"][0]["is_searchable"].toString(), flag);
+        EXPECT_EQ (body["albums"][0]["is_viewable"].toString(), flag);
+
+        const auto release = t.user.standin.store()["releases"][0];
+        EXPECT_EQ (release["is_searchable"].toString(), flag);
+        EXPECT_EQ (release["is_viewable"].toString(), flag);
+    }
 }

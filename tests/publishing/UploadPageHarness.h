@@ -143,6 +143,7 @@ namespace UploadFixtures
         juce::String releaseDate;
         juce::String trackNumber;
         juce::String discNumber;
+        bool namesNoArtist = false;    // neither a release artist nor a recording artist
     };
 
     inline juce::File writeRin (const juce::File& folder, const juce::String& name, const Track& track)
@@ -153,6 +154,9 @@ namespace UploadFixtures
         recording.details.releaseArtist = track.releaseArtist;
         recording.details.releaseDate = track.releaseDate;
         recording.details.discNumber = track.discNumber;
+
+        if (track.namesNoArtist)
+            recording.details.artistName = {};
 
         // The writer keeps only digits; other track texts are put in by hand,
         // as another program might have written them.

@@ -68,19 +68,20 @@ namespace
         return block.toString().toStdString();
     }
 
-    UploadRow rinRow (const juce::File& file, const StringPairList& images)
+    UploadRow rinRow (const juce::File& file, const juce::Array<UploadImage>& images)
     {
-        return { file.getFileName(), file.getFullPathName(), {}, images };
+        return { file.getFileName(), file.getFullPathName(), {}, {}, images };
     }
 
-    UploadRow releaseRow (const juce::String& title, const juce::String& artist, const StringPairList& images)
+    UploadRow releaseRow (const juce::String& title, const juce::String& artist, const juce::Array<UploadImage>& images)
     {
-        return { title, {}, artist, images };
+        return { title, {}, title, artist, images };
     }
 
-    std::pair<juce::String, juce::String> image (const juce::File& file, const juce::String& hash)
+    UploadImage image (const juce::File& file, const juce::String& hash,
+                       const juce::String& credit = {}, const juce::String& link = {})
     {
-        return { file.getFullPathName(), hash };
+        return { file.getFullPathName(), hash, credit, link };
     }
 
     juce::var jsonOf (const std::string& text)
@@ -418,7 +419,7 @@ TEST (UploadThread, ARetrySendsOnlyWhatAFileLackedNeverItsRecordingAgain)
     }
 }
 
-TEST (UploadThread, ANewSelectionForgetsWhatWentUpInPart)
+TEST (UploadThread, ForgettingWhatWentUpSendsAFileWholeAgain)
 {
     SignedInUser user;
     const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
@@ -458,8 +459,7 @@ TEST (UploadThread, EachReleaseGetsItsCoverOnceItsLastFileWentUp)
 
     UploadThread worker (nullptr);
     worker.setRinFiles ({ roadsOne.getFullPathName(), rivers.getFullPathName(), roadsTwo.getFullPathName() });
-    // A row without artist is matched by its title.
-    worker.setAlbumImages ({ releaseRow ("Roads", {}, { image (roadsCover, "hr") }),
+    worker.setAlbumImages ({ releaseRow ("Roads", artist, { image (roadsCover, "hr") }),
                              releaseRow ("Rivers", "Bo Reed", { image (riversCover, "hv") }) });
 
     worker.run();
@@ -494,10 +494,9 @@ TEST (UploadThread, OneReleaseCoverGoesToTheReleaseOfTheSameTitleAndArtistWithIt
     worker.setRinFiles ({ file.getFullPathName() });
     // The cover is also chosen for the recording: it goes up only as the cover.
     worker.setRecordingImages ({ rinRow (file, { image (cover, "hash-cover") }) });
-    worker.setAlbumImages ({ releaseRow ("Roads", "Ada Lane & Friends", { image (cover, "hash-cover"),
-                                                                          image (back, "hash-back") }) });
-    worker.setAttributions ({ StringTriple { cover.getFullPathName(), "Photo: Kim & Co", "https://example.org/kim?a=1&b=2" },
-                              StringTriple { back.getFullPathName(), "Back", "https://example.org/back" } });
+    worker.setAlbumImages ({ releaseRow ("Roads", "Ada Lane & Friends",
+                                         { image (cover, "hash-cover", "Photo: Kim & Co", "https://example.org/kim?a=1&b=2"),
+                                           image (back, "hash-back", "Back", "https://example.org/back") }) });
 
     worker.run();
 
