@@ -595,78 +595,6 @@ TEST (UploadContainer, EachSelectedReleaseGetsItsOwnCover)
     }
 }
 
-TEST (UploadContainer, AFailureNamesWhatWentUpAndTheRetrySendsOnlyTheRest)
-{
-    SignedInPage t;
-    const Track roadsThree { "Three", "Roads", "Ada Lane & Friends", "2024-03-01", "3", "1" };
-    const juce::Array<juce::File> files { writeRin (t.folder(), "one.rin", roadsOne),
-                                          writeRin (t.folder(), "two.rin", roadsTwo),
-                                          writeRin (t.folder(), "three.rin", roadsThree) };
-    const juce::Colour colours[] = { juce::Colours::red, juce::Colours::yellow, juce::Colours::blue };
-    juce::Array<juce::File> photos;
-
-    t.select (files);
-
-    for (int i = 0; i < 3; ++i)
-    {
-        photos.add (writePng (t.folder(), "photo" + juce::String (i) + ".png", colours[i], 8 + i));
-        t.attach (files[i].getFullPathName(), "Attach Image", { photos[i] }, false);
-    }
-
-    const auto cover = writePng (t.folder(), "cover.png", juce::Colours::green, 20);
-    t.attach ("Release 1", "Attach Images", { cover }, false);
-
-    t.user.standin.failNext ("POST surge/recordings", 2, 500, R"({"response":500,"message":"Server Error"})");
-    t.dialogs->answerQuestion (false);   // no log
-    const auto asked = t.dialogs->questions().size();
-    t.ui.uploadVerifiedAs ("Authorizing Agent");
-    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->questions().size() == asked + 1; }));
-
-    EXPECT_EQ (t.dialogs->questions().back().title, "An error occurred");
-    EXPECT_EQ (t.dialogs->questions().back().text,
-               "The upload failed: the service answered with the status 500 (\"Server Error\").\n\n"
-               "Published before the failure, and taken out of the selection: \"one.rin\". "
-               "Uploading again sends only what did not go up.\n\n"
-               "Would you like to send the error logs to be reviewed?");
-
-    EXPECT_EQ (t.ui.find (files[0].getFullPathName()), nullptr);
-    EXPECT_NE (t.ui.find (files[1].getFullPathName()), nullptr);
-    EXPECT_NE (t.ui.find (files[2].getFullPathName()), nullptr);
-    EXPECT_NE (t.ui.find ("Release 1"), nullptr);
-
-    const auto failedRun = t.user.standin.journal().back().sequence;
-    t.ui.uploadVerifiedAs ("Authorizing Agent");
-    ASSERT_TRUE (t.waitForMessage());
-    EXPECT_EQ (t.dialogs->messages()[0].title, "Success!");
-
-    const std::vector<std::string> retry { "GET batch",
-                                           "POST surge/recordings", "POST rin", "POST images",
-                                           "POST surge/recordings", "POST rin", "POST images",
-                                           "POST images" };
-    const auto retried = t.user.standin.journal (failedRun);
-    EXPECT_EQ (requestsOf (retried), retry);
-
-    // Each song once on the service, each with its own picture, and the cover.
-    const auto store = t.user.standin.store();
-    juce::StringArray titles;
-
-    for (const auto& recording : *store["recordings"].getArray())
-        titles.add (recording["title"].toString());
-
-    EXPECT_EQ (titles, juce::StringArray ({ "One", "Two", "Three" }));
-    ASSERT_EQ (store["releases"].size(), 1);
-    EXPECT_EQ (store["releases"][0]["recordings"].size(), 3);
-
-    const auto stored = t.user.standin.images();
-    ASSERT_EQ (stored.size(), 4u);
-
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ (stored[(size_t) i].data, bytesOf (photos[i])) << i;
-
-    EXPECT_EQ (stored[3].ownerKind, "album");
-    EXPECT_EQ (stored[3].data, bytesOf (cover));
-}
-
 TEST (UploadContainer, AFileThatCannotBeReadStopsTheUploadBeforeAnyRequest)
 {
     SignedInPage t;
@@ -806,7 +734,7 @@ namespace
 
 TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
 {
-    enum class Way { samePage, afterLeavingThePage, afterCancel, afterDroppedLineKept, afterDroppedLineLost };
+    enum class Way { refusedSamePage, samePage, afterLeavingThePage, afterCancel, afterDroppedLineKept, afterDroppedLineLost };
 
     const juce::String published1 ("Published before the failure, and taken out of the selection: \"one.rin\". ");
     const juce::String rinMissing ("\"two.rin\" was published without its RIN file. ");
@@ -839,6 +767,9 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
     const juce::String uploaded ("Your data was successfully uploaded");
 
     const std::vector<Case> cases {
+        { "recording refused, retried on the same page", Way::refusedSamePage,
+          "The upload failed: the service answered with the status 500 (\"Server Error\").\n\n" + published1 + again + question,
+          join ({ { "POST surge/recordings" }, restOfTwo, three }), uploaded },
         { "RIN file refused, retried on the same page", Way::samePage,
           "The upload failed: the service answered with the status 500 (\"Server Error\").\n\n"
               + published1 + rinMissing + again + question,
@@ -872,6 +803,9 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
 
         switch (c.way)
         {
+            case Way::refusedSamePage:
+                t.user.standin.failNext ("POST surge/recordings", 2, 500, R"({"response":500,"message":"Server Error"})");
+                break;
             case Way::samePage:
             case Way::afterLeavingThePage:
                 t.user.standin.failNext ("POST rin", 2, 500, R"({"response":500,"message":"Server Error"})");
@@ -911,9 +845,12 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
             EXPECT_EQ (t.dialogs->questions().back().text, c.told);
         }
 
+        // What went up whole left the selection; the rest stays, with its images.
         ASSERT_TRUE (waitUntilNoProgressWindow());
         EXPECT_EQ (t.ui.find (songs.files[0].getFullPathName()), nullptr);
         EXPECT_NE (t.ui.find (songs.files[1].getFullPathName()), nullptr);
+        EXPECT_NE (t.ui.find (songs.files[2].getFullPathName()), nullptr);
+        EXPECT_NE (t.ui.find ("Release 1"), nullptr);
 
         if (c.way == Way::afterLeavingThePage)
         {
