@@ -1,5 +1,6 @@
 #include "documents/RinLoadReport.h"
 #include "documents/Dialogs.h"
+#include "documents/RinFormat.h"
 
 Recording RinLoadReport::read (const juce::File& file)
 {
@@ -11,11 +12,14 @@ Recording RinLoadReport::read (const juce::File& file)
     {
         failures.add (name + ": " + notes.failureReason);
         onlyFailure = name + "\nThe file could not be read. " + notes.failureReason;
+        return recording;
     }
-    else if (notes.originUnknown)
-    {
+
+    if (notes.irregularRoot)
+        irregularRoot.add (name);
+
+    if (notes.originUnknown)
         unknownOrigin.add (name);
-    }
 
     return recording;
 }
@@ -29,6 +33,18 @@ juce::String RinLoadReport::getText() const
     else if (failures.size() > 1)
         parts.add ("These files could not be read:\n\n" + failures.joinIntoString ("\n"));
 
+    // Such a file is opened as far as its elements allow, so the user is told
+    // what is wrong with it rather than that it could not be processed.
+    const juce::String rootName (RinFormat::rootTagName);
+
+    if (irregularRoot.size() == 1)
+        parts.add (irregularRoot[0] + "\nThis file is not valid RIN: its root element is not named \"" + rootName
+                   + "\". It was read as far as its elements allow; please verify that all of your data is present.");
+    else if (irregularRoot.size() > 1)
+        parts.add (irregularRoot.joinIntoString ("\n")
+                   + "\nThese files are not valid RIN: their root element is not named \"" + rootName
+                   + "\". They were read as far as their elements allow; please verify that all of your data is present.");
+
     if (unknownOrigin.size() == 1)
         parts.add (unknownOrigin[0] + "\n" + RinReader::originUnknownText);
     else if (unknownOrigin.size() > 1)
@@ -39,6 +55,14 @@ juce::String RinLoadReport::getText() const
     return parts.joinIntoString ("\n\n");
 }
 
+juce::String RinLoadReport::getTitle() const
+{
+    if (hasFailures())
+        return cannotLoadTitle;
+
+    return irregularRoot.isEmpty() ? RinReader::originUnknownTitle : RinReader::invalidRinTitle;
+}
+
 void RinLoadReport::show() const
 {
     const auto text = getText();
@@ -46,5 +70,5 @@ void RinLoadReport::show() const
     if (text.isEmpty())
         return;
 
-    showWarningMessage (hasFailures() ? cannotLoadTitle : RinReader::originUnknownTitle, text);
+    showWarningMessage (getTitle(), text);
 }

@@ -3,8 +3,9 @@
 #include "documents/RinReader.h"
 
 /** One load of RIN files, told to the user in one message: the files that
-    could not be read, each with its reason, and the files read whose origin
-    is unknown. The reads are quiet (readRinFileQuietly), so no file raises
+    could not be read, each with its reason, the files read whose root is not
+    named as RIN names it ("Invalid RIN"), and the files read whose origin is
+    unknown. The reads are quiet (readRinFileQuietly), so no file raises
     alerts of its own, and a file that is refused is not also called invalid
     or of unknown origin. Message thread only. */
 class RinLoadReport
@@ -20,6 +21,9 @@ public:
     /** The message's text; empty when every file was read as it should be. */
     juce::String getText() const;
 
+    /** The message's title: the gravest of what it says. */
+    juce::String getTitle() const;
+
     /** Shows the one message of the load, when there is anything to say. */
     void show() const;
 
@@ -28,5 +32,6 @@ public:
 private:
     juce::StringArray failures;      // "name: reason" lines
     juce::String onlyFailure;        // the whole text when one file failed
+    juce::StringArray irregularRoot; // names of files read whose root is not the RIN root
     juce::StringArray unknownOrigin; // names of files read whose origin is unknown
 };

@@ -582,6 +582,14 @@ TEST (EditorPage, OneLoadGivesOneMessageNamingEachFileThatCouldNotBeRead)
     const auto profiles = text ("profiles.rin", "<VellumProfiles><Profile><ProfileName>P</ProfileName></Profile></VellumProfiles>");
     const auto foreign = text ("foreign.rin", written.replace ("PADPIDAVELLUMPUB01", "PADPIDAOTHERMAKER"));
     const auto otherForeign = text ("other foreign.rin", written.replace ("PADPIDAVELLUMPUB01", "PADPIDAOTHERMAKER"));
+    const auto unprefixed = text ("unprefixed.rin", written.replace ("rin:RecordingInformationNotification",
+                                                                     "RecordingInformationNotification"));
+    const auto unprefixedForeign = text ("unprefixed foreign.rin",
+                                         written.replace ("rin:RecordingInformationNotification", "RecordingInformationNotification")
+                                                .replace ("PADPIDAVELLUMPUB01", "PADPIDAOTHERMAKER"));
+    const juce::String notValid ("\nThis file is not valid RIN: its root element is not named "
+                                 "\"rin:RecordingInformationNotification\". It was read as far as its elements allow; "
+                                 "please verify that all of your data is present.");
     const juce::Array<juce::File> bad {
         profiles,
         text ("plain.rin", "plain text"),
@@ -619,6 +627,18 @@ TEST (EditorPage, OneLoadGivesOneMessageNamingEachFileThatCouldNotBeRead)
           { "a1.rin", "foreign.rin", "other foreign.rin" } },
         { "one file of unknown origin", { foreign }, "Warning: Origin Unknown",
           "foreign.rin\n" + juce::String (RinReader::originUnknownText), { "foreign.rin" } },
+        { "a root without the prefix", { unprefixed }, "Invalid RIN", "unprefixed.rin" + notValid, { "unprefixed.rin" } },
+        { "a root without the prefix, of unknown origin, and a file that could not be read",
+          { unprefixedForeign, profiles }, "Error loading file",
+          "profiles.rin\nThe file could not be read. " + notRin + "\n\n"
+          "unprefixed foreign.rin" + notValid + "\n\n"
+          "unprefixed foreign.rin\n" + juce::String (RinReader::originUnknownText), { "unprefixed foreign.rin" } },
+        { "two roots without the prefix", { unprefixed, unprefixedForeign }, "Invalid RIN",
+          "unprefixed.rin\nunprefixed foreign.rin\nThese files are not valid RIN: their root element is not named "
+          "\"rin:RecordingInformationNotification\". They were read as far as their elements allow; "
+          "please verify that all of your data is present.\n\n"
+          "unprefixed foreign.rin\n" + juce::String (RinReader::originUnknownText),
+          { "unprefixed foreign.rin", "unprefixed.rin" } },
     };
 
     for (const auto& c : cases)
