@@ -23,6 +23,9 @@ PositionableTrackEditor::PositionableTrackEditor()
 {
     nameField.getEditor()->setComponentID ("Track Title");
 
+    // Escape goes on to the popover, which closes.
+    nameField.getEditor()->setEscapeAndReturnKeysConsumed (false);
+
     for (auto* child : std::initializer_list<juce::Component*> { upButton.get(), downButton.get(), deleteButton.get(), &nameField })
         addAndMakeVisible (child);
 }
@@ -140,6 +143,13 @@ AlbumCreationPopover::AlbumCreationPopover (Listener* listenerToTell)
     createButton.onClick = [this] { confirm(); };
     cancelButton.onClick = [this] { cancel(); };
     setLookAndFeel (&theme);
+
+    // Escape closes the popover as "Cancel" does, from wherever in it the
+    // keyboard focus is.
+    setWantsKeyboardFocus (true);
+
+    for (auto* field : { &artistField, &albumField })
+        field->getEditor()->setEscapeAndReturnKeysConsumed (false);
 }
 
 AlbumCreationPopover::~AlbumCreationPopover()
@@ -207,6 +217,15 @@ void AlbumCreationPopover::cancel()
     }
 
     setVisible (false);
+}
+
+bool AlbumCreationPopover::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress::escapeKey)
+        return false;
+
+    cancel();
+    return true;
 }
 
 void AlbumCreationPopover::resized()

@@ -93,6 +93,9 @@ public:
 
     void resized() override;
 
+    /** Escape: as "Cancel". */
+    bool keyPressed (const juce::KeyPress& key) override;
+
     static constexpr const char* missingFieldsTitle = "Information Not Complete";
 
 private:

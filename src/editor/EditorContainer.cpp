@@ -175,8 +175,16 @@ Recording EditorContainer::getCurrentRecording() const
     return recording;
 }
 
+void EditorContainer::closeAlbumBox()
+{
+    // The album is made from the record it was opened over: once another
+    // record is shown, the box goes (keeping its rows for a later opening).
+    albumPopover.setVisible (false);
+}
+
 void EditorContainer::setCurrentRecording (const Recording& recording)
 {
+    closeAlbumBox();
     recordingEditor.setRecordingDetails (recording.details);
     participantContainer.setParticipants (recording.participants, true);
     equipmentContainer.setEquipmentNames (recording.equipment);
@@ -185,6 +193,7 @@ void EditorContainer::setCurrentRecording (const Recording& recording)
 
 void EditorContainer::clearEditors()
 {
+    closeAlbumBox();
     recordingEditor.clearFields();
     participantContainer.clearParticipants();
     equipmentContainer.clearEquipmentRows();
@@ -354,21 +363,32 @@ bool EditorContainer::isArtistOrTitleMissing() const
     return details.artistName.isEmpty() || details.title.isEmpty();
 }
 
-bool EditorContainer::findIncompleteParticipant (int& index) const
+bool EditorContainer::findIncompleteParticipant (int& index, juce::String& missing) const
 {
     const auto participants = participantContainer.getParticipants();
 
     for (int i = 0; i < participants.size(); ++i)
     {
         const auto& p = participants.getReference (i);
-        auto incomplete = p.name.isEmpty() || p.role.role.isEmpty();
+        juce::StringArray gaps;
+
+        if (p.name.isEmpty())
+            gaps.add ("no name");
+
+        if (p.role.role.isEmpty())
+            gaps.add ("no role");
 
         for (const auto& role : p.additionalRoles)
-            incomplete = incomplete || role.role.isEmpty();
+            if (role.role.isEmpty())
+            {
+                gaps.add ("an additional role row without a role");
+                break;
+            }
 
-        if (incomplete)
+        if (! gaps.isEmpty())
         {
             index = i;
+            missing = gaps.joinIntoString (" and ");
             return true;
         }
     }
@@ -376,25 +396,33 @@ bool EditorContainer::findIncompleteParticipant (int& index) const
     return false;
 }
 
+juce::String EditorContainer::describeIncompleteParticipant (int index, const juce::String& missing) const
+{
+    const auto participant = participantContainer.getParticipants()[index];
+    const auto who = "Participant #" + juce::String (index + 1)
+                     + (participant.name.isNotEmpty() ? ", \"" + participant.name + "\"," : juce::String());
+
+    return who + " has " + missing + ".\nYou must remove this participant or add the required information to continue.";
+}
+
 bool EditorContainer::passesSaveChecks()
 {
     if (isArtistOrTitleMissing())
     {
-        Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "No Artist / Song Name Entered",
-                                    "You have not entered the artist or song name. "
-                                    "Please enter this information to continue.",
-                                    "OK", "Cancel");
+        // Nothing to choose: the save stops whichever button is pressed.
+        showMessage ("No Artist / Song Name Entered",
+                     "You have not entered the artist or song name. Please enter this information to continue.");
         return false;
     }
 
     // Every incomplete participant is asked about, not only the first, so no
     // incomplete one is ever written.
-    for (int index = 0; findIncompleteParticipant (index);)
+    juce::String missing;
+
+    for (int index = 0; findIncompleteParticipant (index, missing);)
     {
         if (! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "Incomplete Participant Found",
-                                          "You have entered a participant without adding all of the required "
-                                          "information. \n You must remove this participant or add the required "
-                                          "information to continue",
+                                          describeIncompleteParticipant (index, missing),
                                           "Remove Participant", "Return"))
             return false;
 
@@ -1196,6 +1224,9 @@ void EditorContainer::createAlbumFromRin()
     const auto details = getCurrentRecording().details;
     albumPopover.prepareFor (details.title, details.artistName, details.releaseTitle);
     resized();
+
+    // Keys go to the popover, so Escape closes it at once.
+    albumPopover.grabKeyboardFocus();
 }
 
 void EditorContainer::albumCreationRequested (juce::String artistName, juce::String albumTitle, juce::StringArray trackNames)
@@ -1238,7 +1269,10 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
         const auto path = targets[i].getFullPathName();
         listedFiles.erase (path);
 
-        if (findRowByPath (path) == nullptr)
+        // A row already listing a replaced file shows its new track number.
+        if (auto* row = findRowByPath (path))
+            row->setTrackNumber (i + 1);
+        else
             addFileButton (FileNameCleaner::clean (trackNames[i]) + ".rin", path, i + 1);
     }
 
@@ -1253,7 +1287,7 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
         && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "Album Created Successfully",
                                          "Your original copy still exists at:\n" + source.getFullPathName()
                                              + "\nWould you like to keep it?",
-                                         "OK", "Cancel"))
+                                         "Keep", "Delete"))
     {
         removeRow (findRowByPath (source.getFullPathName()));
         recordingEditor.forgetLoadedFile (source);
@@ -1269,5 +1303,7 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
         buttonClicked (first);
     }
 
+    // The new files form a release of their own in the list.
+    refreshFileList();
     repaintOwner();
 }

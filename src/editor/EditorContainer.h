@@ -90,6 +90,9 @@ public:
     /** Writes one file per track into a chosen folder, lists them and opens the first. */
     void albumCreationRequested (juce::String artistName, juce::String albumTitle, juce::StringArray trackNames) override;
 
+    /** True while the album box is open, even behind another tab. */
+    bool isAlbumBoxOpen() const { return albumPopover.isVisible() && albumPopover.getParentComponent() != nullptr; }
+
     /** The file the content belongs to; may not exist yet. */
     const juce::File& getCurrentFile() const noexcept { return currentFile; }
 
@@ -115,6 +118,7 @@ private:
     void declareContentSaved();
     void repaintOwner();
 
+    void closeAlbumBox();
     void setCurrentRecording (const Recording& recording);
     void clearEditors();
     void openRecording (const Recording& recording, const juce::File& file);
@@ -133,7 +137,8 @@ private:
     bool saveFileAs (const juce::String& verb);
     bool passesSaveChecks();
     bool isArtistOrTitleMissing() const;
-    bool findIncompleteParticipant (int& index) const;
+    bool findIncompleteParticipant (int& index, juce::String& missing) const;
+    juce::String describeIncompleteParticipant (int index, const juce::String& missing) const;
     void closeAll();
     void importParticipantsFromRin();
 

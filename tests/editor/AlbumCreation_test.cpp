@@ -93,7 +93,78 @@ TEST (AlbumCreation, TracksReorderedWriteNumberedFilesListThemAndOpenTheFirst)
     EXPECT_EQ (a.h.page.getCurrentFile(), a.albumFolder.getChildFile ("01 - Song.rin"));
     EXPECT_TRUE (a.source.existsAsFile());
     EXPECT_FALSE (a.popover().isVisible());
-    EXPECT_EQ (a.dialogs->questions().back().title, "Album Created Successfully");
+
+    // "Keep" and "Delete" say what each answer does to the original.
+    const auto question = a.dialogs->questions().back();
+    EXPECT_EQ (question.title, "Album Created Successfully");
+    EXPECT_EQ (question.text, "Your original copy still exists at:\n" + a.source.getFullPathName() + "\nWould you like to keep it?");
+    EXPECT_EQ (question.firstButton, "Keep");
+    EXPECT_EQ (question.secondButton, "Delete");
+}
+
+TEST (AlbumCreation, RowsOfReplacedFilesShowTheirNewTrackNumbers)
+{
+    AlbumPage a;
+    ASSERT_TRUE (a.albumFolder.createDirectory());
+
+    // A file of the name that the third title takes, numbered otherwise, is listed already.
+    const auto earlier = writeTrack (a.albumFolder, "03 - Song.rin", makeTrack ("Artist", "Song", "Old Album", "5"));
+    a.dialogs->answerOpenChooser ({ a.source, earlier });
+    a.h.click ("Load RIN(s)");
+    a.h.clickRow ("source.rin");
+
+    a.open();
+    requireComponent<juce::TextEditor> (a.popover(), "Album Title").setText ("New Album", false);
+    a.setTitles ({ "Intro", "Outro", "Song" });
+    a.create (a.albumFolder, { true, true });   // replace the earlier file, keep the source
+
+    for (auto* row : a.h.rows())
+    {
+        SCOPED_TRACE (row->getName());
+        EXPECT_EQ (row->getTrackNumber(), trackNumberFromText (readRinFile (juce::File (row->getPath())).details.trackNumber));
+    }
+
+    EXPECT_EQ (readRinFile (earlier).details.trackNumber, "3");
+}
+
+TEST (AlbumCreation, EscapeClosesThePopoverAsCancelDoes)
+{
+    AlbumPage a;
+    a.h.addToDesktop (0);
+    a.h.setVisible (true);
+    ASSERT_TRUE (pumpUntil ([&] { a.h.toFront (true); return a.h.getPeer() != nullptr && a.h.getPeer()->isFocused(); }));
+
+    // The popover takes the keys as it opens, so Escape reaches it at once;
+    // from one of its fields it does the same.
+    a.open();
+    EXPECT_TRUE (pumpUntil ([&] { return a.popover().hasKeyboardFocus (true); }));
+
+    struct Case { const char* name; bool fromField; bool discard; bool closed; };
+    const Case cases[] = {
+        { "Escape, then keep the rows", false, false, false },
+        { "Escape in the album title, then discard", true, true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        a.dialogs->answerQuestion (c.discard);
+
+        if (c.fromField)
+        {
+            auto& field = requireComponent<juce::TextEditor> (a.popover(), "Album Title");
+            field.grabKeyboardFocus();
+            ASSERT_TRUE (pumpUntil ([&] { return field.hasKeyboardFocus (false); }));
+        }
+
+        // Delivered as the window delivers a key: to the focused component, then up.
+        ASSERT_NE (a.h.getPeer(), nullptr);
+        a.h.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        EditorPageHarness::pump();
+
+        EXPECT_EQ (a.dialogs->questions().back().title, "Entered data will be lost");
+        EXPECT_EQ (a.popover().isVisible(), ! c.closed);
+    }
 }
 
 TEST (AlbumCreation, DroppingTheSourceDeletesItButNeverANewFile)

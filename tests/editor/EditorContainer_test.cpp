@@ -176,11 +176,11 @@ TEST (EditorPage, SaveChecksStopOrRemoveUntilNoIncompleteParticipantIsLeft)
         std::vector<bool> answers;
         juce::StringArray expectedQuestions;
         bool written;
+        bool toldNoArtist = false;
     };
 
     const Case cases[] {
-        { "no artist, OK", "", 0, { true }, { "No Artist / Song Name Entered" }, false },
-        { "no artist, Cancel", "", 0, { false }, { "No Artist / Song Name Entered" }, false },
+        { "no artist: one message, nothing to choose", "", 0, {}, {}, false, true },
         { "incomplete, Return", "A", 1, { false }, { "Incomplete Participant Found" }, false },
         { "two incomplete, both removed", "A", 2, { true, true },
           { "Incomplete Participant Found", "Incomplete Participant Found" }, true },
@@ -220,6 +220,18 @@ TEST (EditorPage, SaveChecksStopOrRemoveUntilNoIncompleteParticipantIsLeft)
 
         EXPECT_EQ (questionTitles (dialogs.dialogs()), c.expectedQuestions);
         EXPECT_EQ (target.existsAsFile(), c.written);
+
+        // The form that is asked about is named, with what it lacks.
+        for (const auto& question : dialogs->questions())
+            EXPECT_EQ (question.text, "Participant #2 has no name and no role.\n"
+                                      "You must remove this participant or add the required information to continue.");
+
+        if (c.toldNoArtist)
+        {
+            EXPECT_EQ (dialogs->messages(), std::vector<Message> ({ { noIcon, "No Artist / Song Name Entered",
+                                                                      "You have not entered the artist or song name. "
+                                                                      "Please enter this information to continue." } }));
+        }
 
         if (c.written)
         {
