@@ -188,9 +188,13 @@ void Application::anotherInstanceStartedWith (const juce::StringArray& arguments
 void Application::openHandedOverFiles()
 {
     // A dialog that is open belongs to an action under way (a save choosing
-    // its file, a question about changes); a file opened inside it would
-    // replace the content that action works on.
-    if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+    // its file, a question about changes), and so does a box of the window
+    // (a rename, an album); a file opened inside it would replace the
+    // content that action works on.
+    const auto* content = mainWindow != nullptr ? mainWindow->getMainComponent() : nullptr;
+
+    if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0
+        || (content != nullptr && content->isBoxOpen()))
     {
         startTimer (100);
         return;

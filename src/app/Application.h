@@ -40,8 +40,9 @@ public:
     void anotherInstanceStarted (const juce::String& commandLine) override;
 
     /** The arguments of a second launch, its relative paths already resolved.
-        While a dialog is open they wait until it has closed: the action that
-        opened it works on the content that the file would replace. */
+        While a dialog or a box of the window is open they wait until it has
+        closed: the action that opened it works on the content that the file
+        would replace. */
     void anotherInstanceStartedWith (const juce::StringArray& arguments);
 
     /** A request to end from outside the window (SIGTERM, SIGINT): the window's

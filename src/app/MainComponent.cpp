@@ -12,6 +12,7 @@
 #include "service/ServiceAddress.h"
 
 #include <atomic>
+#include <utility>
 
 namespace
 {
@@ -92,8 +93,6 @@ MainComponent::MainComponent (MainWindow* owner)
     addAndMakeVisible (pageViewport);
 
     addChildComponent (renameBox);
-    renameBox.getOkButton().addListener (this);
-    renameBox.getCancelButton().addListener (this);
 
     logo = createDrawableFromSvg (VellumArtwork::logoSvg());
     footerLogo = createDrawableFromSvg (VellumArtwork::footerLogoSvg());
@@ -264,6 +263,7 @@ void MainComponent::buttonClicked (juce::Button* button)
 //==============================================================================
 void MainComponent::openRenameBox()
 {
+    focusBeforeRenameBox = juce::Component::getCurrentlyFocusedComponent();
     renameBox.setText (headerNameFor (getEditorPage().getCurrentFile()));
     renameBox.setVisible (true);
     renameBox.toFront (true);
@@ -274,7 +274,8 @@ void MainComponent::closeRenameBox (bool rename)
 {
     if (rename)
     {
-        const auto newName = renameBox.getEnteredText() + ".rin";
+        // The name as typed: ".rin" is added only where it is not typed already.
+        const auto newName = renameBox.getEnteredText();
 
         // A name that is refused is told before the question, which would
         // otherwise be asked for nothing.
@@ -285,6 +286,29 @@ void MainComponent::closeRenameBox (bool rename)
     }
 
     setOtherChildrenEnabled (true);
+    giveFocusBackAfterRenameBox();
+}
+
+void MainComponent::giveFocusBackAfterRenameBox()
+{
+    // The hidden box handed the keys to whatever its parent chose, a control
+    // the user never picked; they go back where they were before it opened.
+    const auto previous = std::exchange (focusBeforeRenameBox, nullptr);
+
+    if (previous != nullptr && previous->isShowing() && previous->isEnabled())
+    {
+        previous->grabKeyboardFocus();
+        return;
+    }
+
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused != nullptr && isParentOf (focused))
+        focused->giveAwayKeyboardFocus();
+}
+
+bool MainComponent::isBoxOpen() const
+{
+    return renameBox.isVisible()
+           || (pages != nullptr && (pages->editor.isAlbumBoxOpen() || pages->upload.isBoxOpen()));
 }
 
 void MainComponent::setOtherChildrenEnabled (bool shouldBeEnabled)

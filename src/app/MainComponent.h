@@ -112,6 +112,12 @@ public:
     LoginContainer& getLoginView() noexcept          { return loginView; }
     UpdateNotifier& getUpdateNotice() noexcept       { return updateNotice; }
     OkCancelBoxWithEditor& getRenameBox() noexcept   { return renameBox; }
+
+    /** True while a box that acts on what it was opened for is open (the
+        rename box, the album box, the upload page's description and
+        attribution boxes): a file handed over waits until it closes, as it
+        waits for a dialog. */
+    bool isBoxOpen() const;
     juce::Label& getMaintenanceBanner() noexcept     { return maintenanceBanner; }
     ModDetectionViewport& getPageViewport() noexcept { return pageViewport; }
     MainWindow* getOwnerWindow() const noexcept      { return ownerWindow; }
@@ -156,6 +162,7 @@ private:
     void openServiceHomePage();
     void openRenameBox();
     void closeRenameBox (bool rename);
+    void giveFocusBackAfterRenameBox();
     void setOtherChildrenEnabled (bool shouldBeEnabled);
     void startMaintenanceCheck();
     void startLogOut();
@@ -216,6 +223,7 @@ private:
 
     LoginContainer loginView;
     OkCancelBoxWithEditor renameBox;
+    juce::Component::SafePointer<juce::Component> focusBeforeRenameBox;
     juce::ImageButton headerShadow, navigationShadow;
 
     ResultUpdater logoutResult { [this] { logOutEnded(); } };

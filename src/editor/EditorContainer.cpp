@@ -36,11 +36,12 @@ namespace
         int& depth;
     };
 
-    /** The name a rename was given, without the ".rin" that follows it and
-        without blanks around it. */
+    /** The name a rename was given, without the ".rin" that may end it and
+        without blanks around it: "song" and "song.rin" both name "song.rin". */
     juce::String typedBaseName (const juce::String& newFileName)
     {
-        return (newFileName.endsWith (".rin") ? newFileName.dropLastCharacters (4) : newFileName).trim();
+        const auto typed = newFileName.trim();
+        return (typed.endsWithIgnoreCase (".rin") ? typed.dropLastCharacters (4) : typed).trim();
     }
 }
 

@@ -64,14 +64,15 @@ public:
     void refreshFileList();
 
     /** False, after telling the user why, for a name that a rename refuses
-        (typed text + ".rin"): an empty one, or one that starts with ".",
-        which would hide the file. */
+        (the typed text, with or without its ".rin"): an empty one, or one
+        that starts with ".", which would hide the file. */
     static bool checkNewFileName (const juce::String& newFileName);
 
-    /** Renames the current file to the given name (typed text + ".rin") in
-        its folder and writes the editors' content to it, or saves a
-        never-saved record under it. Path separators and control characters
-        in the name are replaced with "_", and the user is told so. */
+    /** Renames the current file to the given name (the typed text; ".rin" is
+        added unless it ends the text already) in its folder and writes the
+        editors' content to it, or saves a never-saved record under it. Path
+        separators and control characters in the name are replaced with "_",
+        and the user is told so. */
     void renameCurrentFile (const juce::String& newFileName);
 
     /** Appends the participant to every listed file except the one open in

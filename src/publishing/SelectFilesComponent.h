@@ -56,6 +56,9 @@ public:
     /** (release artist, release title, description); entry i belongs to release row i. */
     const juce::Array<StringTriple>& getReleaseDescriptions() const noexcept { return releaseDescriptions; }
 
+    /** True while a release's description is being written. */
+    bool isDescriptionOpen() const noexcept { return descriptionEditor.isVisible(); }
+
 private:
     static juce::Array<juce::File> takeUploadableFiles (const juce::Array<juce::File>& chosen);
     void showRow (RinListEntry& row, const juce::String& labelText);

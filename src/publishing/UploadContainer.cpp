@@ -97,8 +97,13 @@ void UploadContainer::paint (juce::Graphics& g)
 
 void UploadContainer::parentHierarchyChanged()
 {
+    // Leaving the page empties it; the attribution box goes with the images
+    // it was asked for.
     if (getParentComponent() == nullptr)
+    {
+        attribution.discardAndClose();
         resetPage (true);
+    }
 }
 
 //==============================================================================

@@ -44,6 +44,10 @@ public:
         for that user. */
     void forgetUser();
 
+    /** True while the description or the attribution box is open: a file
+        handed over by a second launch waits until it closes. */
+    bool isBoxOpen() const noexcept { return attribution.isVisible() || selectFiles.isDescriptionOpen(); }
+
 private:
     /** Coloured buttons in the DIN face, other text buttons in Montserrat. */
     class UploadTheme : public LightTheme

@@ -340,30 +340,102 @@ TEST_F (WindowFixture, RenameBoxDisablesTheWindowAndRenamesTheCurrentFileOnOk)
     auto& box = content->getRenameBox();
     auto& nameEditor = requireComponent<juce::TextEditor> (box, "Rename File");
 
-    for (bool ok : { false, true })
+    // The ending may be typed or not; it is never doubled.
+    struct Case { const char* name; bool ok; const char* typed; const char* before; const char* after; };
+    const Case cases[] = {
+        { "Cancel",             false, "Final Mix",       "My Song",   "My Song" },
+        { "OK",                 true,  "Final Mix",       "My Song",   "Final Mix" },
+        { "OK, ending typed",   true,  "Second Mix.rin",  "Final Mix", "Second Mix" },
+    };
+
+    for (const auto& c : cases)
     {
-        SCOPED_TRACE (ok ? "OK" : "Cancel");
+        SCOPED_TRACE (c.name);
         content->getHeader().getRenameButton().triggerClick();
         ASSERT_TRUE (pumpUntil ([&] { return box.isVisible(); }));
-        EXPECT_EQ (nameEditor.getText(), "My Song");
+        EXPECT_EQ (nameEditor.getText(), c.before);
         EXPECT_FALSE (content->getPageViewport().isEnabled());
         EXPECT_FALSE (content->getNavigationButton ("Settings")->isEnabled());
         EXPECT_FALSE (content->getHeader().isEnabled());
 
         nameEditor.selectAll();
-        nameEditor.insertTextAtCaret ("Final Mix");
-        (ok ? box.getOkButton() : box.getCancelButton()).triggerClick();
+        nameEditor.insertTextAtCaret (c.typed);
+        (c.ok ? box.getOkButton() : box.getCancelButton()).triggerClick();
         pumpUntil ([&] { return ! box.isVisible() && content->getPageViewport().isEnabled(); });
 
         EXPECT_FALSE (box.isVisible());
         EXPECT_TRUE (content->getPageViewport().isEnabled());
         EXPECT_TRUE (content->getNavigationButton ("Settings")->isEnabled());
-        EXPECT_FALSE (content->getHeader().isFileNameAreaVisible());
-        EXPECT_EQ (song.existsAsFile(), ! ok);
-        EXPECT_EQ (folder.getFolder().getChildFile ("Final Mix.rin").existsAsFile(), ok);
+        EXPECT_EQ (folder.getFolder().getChildFile (juce::String (c.after) + ".rin").existsAsFile(), true);
+        EXPECT_EQ (folder.getFolder().findChildFiles (juce::File::findFiles, false).size(), 1);
+
+        // The header keeps the file's name, the new one, and its pencil.
+        content->createComponentSnapshot (content->getLocalBounds());
+        EXPECT_TRUE (content->getHeader().isFileNameAreaVisible());
+        EXPECT_EQ (content->getHeader().getFileName(), c.after);
+        EXPECT_TRUE (content->getHeader().getRenameButton().isVisible());
     }
 
     EXPECT_TRUE (dialogs->questions().empty());
+}
+
+TEST_F (WindowFixture, TheKeysGoBackWhereTheyWereWhenTheRenameBoxCloses)
+{
+    openSongInEditor();
+    auto* content = window.getMainComponent();
+    auto& box = content->getRenameBox();
+    auto& nameEditor = requireComponent<juce::TextEditor> (box, "Rename File");
+    auto& artist = requireComponent<juce::TextEditor> (content->getEditorPage(), "Artist Name");
+    content->createComponentSnapshot (content->getLocalBounds());
+    ASSERT_TRUE (pumpUntil ([&] { window.toFront (true); return window.getPeer() != nullptr && window.getPeer()->isFocused(); }));
+
+    struct Case { const char* name; juce::Component* focusedBefore; bool escape; };
+    const Case cases[] = {
+        { "Escape, the artist field had the keys", &artist, true },
+        { "Cancel, the artist field had the keys", &artist, false },
+        { "Escape, nothing had the keys",          nullptr, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        if (c.focusedBefore != nullptr)
+        {
+            c.focusedBefore->grabKeyboardFocus();
+            ASSERT_TRUE (pumpUntil ([&] { return c.focusedBefore->hasKeyboardFocus (false); }));
+        }
+        else
+        {
+            juce::Component::unfocusAllComponents();
+        }
+
+        content->getHeader().getRenameButton().triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return box.isVisible(); }));
+        nameEditor.grabKeyboardFocus();
+        ASSERT_TRUE (pumpUntil ([&] { return nameEditor.hasKeyboardFocus (false); }));
+
+        // Delivered as the window delivers a key: to the focused control first.
+        if (c.escape)
+            window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        else
+            box.getCancelButton().triggerClick();
+
+        ASSERT_TRUE (pumpUntil ([&] { return ! box.isVisible() && content->getPageViewport().isEnabled(); }));
+        pumpPostedMessages();
+
+        // No control the user did not pick holds the keys, so the next key
+        // cannot press a button (such as "Search") out of sight.
+        const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+        if (c.focusedBefore != nullptr)
+            EXPECT_EQ (focused, c.focusedBefore);
+        else
+            EXPECT_TRUE (focused == nullptr || focused == &window) << focused->getComponentID();
+    }
+
+    EXPECT_TRUE (dialogs->questions().empty());
+    EXPECT_TRUE (dialogs->openedLinks().isEmpty());
 }
 
 TEST_F (WindowFixture, RenameLeavesTheFileHoldingWhatTheFormShows)

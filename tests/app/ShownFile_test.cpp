@@ -4,6 +4,7 @@
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "editor/RecentProjectButton.h"
+#include "publishing/UploadPageHarness.h"
 #include "support/ClientStandin.h"
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
@@ -245,6 +246,145 @@ TEST (FileFromOutside, AFileHandedOverWhileADialogIsOpenWaitsForItToClose)
     dialog.exitModalState (0);
     EXPECT_TRUE (pumpUntil ([&] { return app.page().getCurrentFile() == files.sparse; }));
     EXPECT_EQ (app.artistField().getText(), "Bo Quiet");
+}
+
+TEST (FileFromOutside, AFileHandedOverWhileABoxIsOpenWaitsForItToClose)
+{
+    ClientStandin::fresh();
+    TemporaryHome home;
+
+    // Each box acts on what it was opened for; the file handed over meanwhile
+    // opens once the box has closed.
+    struct Case
+    {
+        const char* name;
+        std::function<void (RunningApplication&, ScriptedDialogs&)> open, close;
+    };
+
+    auto uploadPage = [] (RunningApplication& app) -> juce::Component&
+    {
+        return *app.main->getPageViewport().getViewedComponent();
+    };
+
+    auto selectForUpload = [uploadPage] (RunningApplication& app, ScriptedDialogs& dialogs, const juce::File& file)
+    {
+        click (*app.main->getNavigationButton ("Upload Credits"));
+        dialogs.answerOpenChooser ({ file });
+        click (requireComponent<juce::Button> (uploadPage (app), "SELECT RINS"));
+        ASSERT_TRUE (pumpUntil ([&] { return findComponent (uploadPage (app), file.getFullPathName()) != nullptr; }));
+    };
+
+    FullAndNearlyEmpty files;
+    const auto picture = UploadFixtures::writePng (files.folder.getFolder(), "cover.png", juce::Colours::red);
+    const auto renamed = files.folder.getFolder().getChildFile ("Renamed.rin");
+
+    const Case cases[] = {
+        { "rename box",
+          [] (RunningApplication& app, ScriptedDialogs&)
+          {
+              app.main->createComponentSnapshot (app.main->getLocalBounds());
+              click (app.main->getHeader().getRenameButton());
+          },
+          [] (RunningApplication& app, ScriptedDialogs&)
+          {
+              auto& box = app.main->getRenameBox();
+              auto& name = requireComponent<juce::TextEditor> (box, "Rename File");
+              name.selectAll();
+              name.insertTextAtCaret ("Renamed");
+              click (box.getOkButton());
+          } },
+        { "album box",
+          [] (RunningApplication& app, ScriptedDialogs&) { app.clickPageButton ("Create Album from RIN..."); },
+          [] (RunningApplication& app, ScriptedDialogs& dialogs)
+          {
+              dialogs.answerQuestion (true);   // "Entered data will be lost"
+              app.clickPageButton ("Cancel Album");
+          } },
+        { "description box",
+          [&] (RunningApplication& app, ScriptedDialogs& dialogs)
+          {
+              selectForUpload (app, dialogs, files.full);
+              click (requireComponent<juce::Button> (requireComponent (uploadPage (app), "Release 1"), "Add Description"));
+          },
+          [uploadPage] (RunningApplication& app, ScriptedDialogs&)
+          {
+              click (requireComponent<juce::Button> (requireComponent (uploadPage (app), "Description"), "Save"));
+          } },
+        { "attribution box",
+          [&] (RunningApplication& app, ScriptedDialogs& dialogs)
+          {
+              selectForUpload (app, dialogs, files.full);
+              dialogs.answerOpenChooser ({ picture });
+              dialogs.answerQuestion (true);   // the picture needs a credit
+              click (requireComponent<juce::Button> (requireComponent (uploadPage (app), files.full.getFullPathName()),
+                                                     "Attach Image"));
+          },
+          [uploadPage] (RunningApplication& app, ScriptedDialogs&)
+          {
+              click (requireComponent<juce::Button> (requireComponent (uploadPage (app), "Image Attribution"), "CANCEL"));
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        renamed.deleteFile();
+        ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (files.full));
+        ScriptedDialogs::Installation dialogs;
+        RunningApplication app (dialogs.dialogs());
+        app.load ({ files.full });
+
+        c.open (app, dialogs.dialogs());
+        ASSERT_TRUE (app.main->isBoxOpen());
+        auto* pageWithBox = app.main->getPageViewport().getViewedComponent();
+
+        // Opened at once when nothing holds it back.
+        app.handOver (files.sparse);
+
+        EXPECT_TRUE (app.main->isBoxOpen());
+        EXPECT_EQ (app.main->getPageViewport().getViewedComponent(), pageWithBox);
+        EXPECT_EQ (app.page().getCurrentFile(), files.full);
+        EXPECT_EQ (app.artistField().getText(), "Ada Lane");
+
+        c.close (app, dialogs.dialogs());
+        EXPECT_TRUE (pumpUntil ([&] { return app.page().getCurrentFile() == files.sparse; }));
+        EXPECT_EQ (app.artistField().getText(), "Bo Quiet");
+        EXPECT_EQ (app.main->getPageViewport().getViewedComponent(), &app.page());
+
+        // The rename reached the file it was opened for, and only that one.
+        EXPECT_TRUE (files.sparse.existsAsFile());
+        EXPECT_EQ (renamed.existsAsFile(), juce::String (c.name) == "rename box");
+        EXPECT_NE (files.full.existsAsFile(), renamed.existsAsFile());
+    }
+}
+
+TEST (FileFromOutside, LeavingTheUploadPageClosesItsAttributionBox)
+{
+    ClientStandin::fresh();
+    TemporaryHome home;
+    FullAndNearlyEmpty files;
+    const auto picture = UploadFixtures::writePng (files.folder.getFolder(), "cover.png", juce::Colours::red);
+    ScriptedDialogs::Installation dialogs;
+    RunningApplication app (dialogs.dialogs());
+
+    click (*app.main->getNavigationButton ("Upload Credits"));
+    auto& upload = *app.main->getPageViewport().getViewedComponent();
+    dialogs->answerOpenChooser ({ files.full });
+    click (requireComponent<juce::Button> (upload, "SELECT RINS"));
+    ASSERT_TRUE (pumpUntil ([&] { return findComponent (upload, files.full.getFullPathName()) != nullptr; }));
+
+    dialogs->answerOpenChooser ({ picture });
+    dialogs->answerQuestion (true);
+    click (requireComponent<juce::Button> (requireComponent (upload, files.full.getFullPathName()), "Attach Image"));
+    auto& attribution = requireComponent (upload, "Image Attribution");
+    ASSERT_TRUE (attribution.isVisible());
+
+    click (*app.main->getNavigationButton ("Export PDF"));
+    EXPECT_FALSE (attribution.isVisible());
+    EXPECT_FALSE (app.main->isBoxOpen());
+
+    click (*app.main->getNavigationButton ("Upload Credits"));
+    EXPECT_FALSE (attribution.isVisible());
 }
 
 TEST (FileFromOutside, StartingWithAFileEndsOnItsPage)
