@@ -845,11 +845,11 @@ TEST (EditorPage, RenameOfANeverSavedRecordAsksForAFolderAndChecksFirst)
 
     h.click ("New RIN");
 
-    // No artist: nothing is written.
+    // No artist: nothing is written, and the user is told why.
     dialogs->answerDirectoryChooser (folder);
-    dialogs->answerQuestion (true);
     h.page.renameCurrentFile ("Named.rin");
     EXPECT_FALSE (folder.getChildFile ("Named.rin").exists());
+    EXPECT_EQ (dialogs->messages().back().title, "No Artist / Song Name Entered");
 
     h.type ("Artist Name", "A");
     h.type ("Song Name", "B");
