@@ -376,14 +376,30 @@ juce::Result ProfileStore::importFrom (const juce::File& otherProfilesFile, int&
         if (! looksLikeProfile (*profile))
             continue;
 
-        root->addChildElement (makeProfileElement (participantOf (*profile), childText (*profile, profileNameTag)).release());
+        auto imported = makeProfileElement (participantOf (*profile), childText (*profile, profileNameTag));
         ++profilesImported;
+
+        // The same file imported again adds nothing: a profile already kept
+        // under the same name with the same fields is there already.
+        if (holdsProfileLike (*imported))
+            continue;
+
+        root->addChildElement (imported.release());
 
         if (const auto written = save(); written.failed() && outcome.wasOk())
             outcome = written;
     }
 
     return outcome;
+}
+
+bool ProfileStore::holdsProfileLike (const juce::XmlElement& profile) const
+{
+    for (auto* kept : profileElements())
+        if (makeProfileElement (participantOf (*kept), childText (*kept, profileNameTag))->isEquivalentTo (&profile, false))
+            return true;
+
+    return false;
 }
 
 juce::Result ProfileStore::saveTo (const juce::File& destination) const

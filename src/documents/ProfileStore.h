@@ -61,8 +61,9 @@ public:
     juce::Result addProfiles (const juce::Array<Profile>& profiles);
 
     /** Appends every profile of another profiles file and counts them in
-        profilesImported. The other file is only read: it is neither created
-        nor migrated nor written. Only elements that carry a ProfileName or a
+        profilesImported; one kept already under the same name with the same
+        fields is counted but not added again. The other file is only read:
+        it is neither created nor migrated nor written. Only elements that carry a ProfileName or a
         participant's field count as profiles, so a file of another kind (a
         RIN file, any other XML) imports nothing. Fails with the reason when
         the file cannot be read or a write of this store failed. */
@@ -93,6 +94,7 @@ private:
     void startNewFile();
     bool setAsideUnreadableFile();
     juce::Array<juce::XmlElement*> profileElements() const;
+    bool holdsProfileLike (const juce::XmlElement& profile) const;
 
     juce::File file;
     std::unique_ptr<juce::XmlElement> root;

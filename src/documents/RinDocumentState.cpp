@@ -24,7 +24,16 @@ juce::String RinDocumentState::failedSaveText (const juce::File& file, const juc
 bool RinDocumentState::mustStop (SaveResult result) noexcept
 {
     return result == SaveResult::cancelled || result == SaveResult::saveFailed
-           || result == SaveResult::saveAsDismissed;
+           || result == SaveResult::saveAsDismissed || result == SaveResult::refusedByChecks;
+}
+
+juce::String RinDocumentState::saveQuestionText (const juce::File& currentFile)
+{
+    // Named, so that the user knows whose changes a "Don't Save" would drop.
+    if (currentFile.getFullPathName().isEmpty())
+        return "Save changes to the record you are editing?";
+
+    return "Save changes to \"" + currentFile.getFileName() + "\"?";
 }
 
 RinDocumentState::RinDocumentState() = default;
@@ -41,14 +50,14 @@ bool RinDocumentState::isModified (const Recording& record) const
     return digestOf (record) != savedDigest;
 }
 
-RinDocumentState::SaveResult RinDocumentState::saveIfModified (const Recording& record, const juce::File& currentFile)
+RinDocumentState::SaveResult RinDocumentState::saveIfModified (const Recording& shownRecord, const juce::File& currentFile)
 {
-    if (digestOf (record) == savedDigest)
+    if (digestOf (shownRecord) == savedDigest)
         return remember (SaveResult::nothingToSave);
 
     const auto answer = Dialogs::get().askQuestionWithCancel (juce::MessageBoxIconType::NoIcon,
                                                               "File has been modified",
-                                                              "Save changes to current file?",
+                                                              saveQuestionText (currentFile),
                                                               "OK", "Don't Save", "Cancel");
 
     if (answer == Dialogs::Answer::cancel)
@@ -57,9 +66,17 @@ RinDocumentState::SaveResult RinDocumentState::saveIfModified (const Recording& 
     if (answer == Dialogs::Answer::second)
     {
         // Given up once: the same changes are not asked about again.
-        storeDigest (record);
+        storeDigest (shownRecord);
         return remember (SaveResult::discarded);
     }
+
+    // OK saves only what "Save RIN" would save.
+    auto checked = checkBeforeSave != nullptr ? checkBeforeSave() : std::optional<Recording> (shownRecord);
+
+    if (! checked.has_value())
+        return remember (SaveResult::refusedByChecks);
+
+    const auto& record = *checked;
 
     if (currentFile.existsAsFile())
         return remember (saveToFile (record, currentFile) ? SaveResult::saved : SaveResult::saveFailed);

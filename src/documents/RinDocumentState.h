@@ -2,6 +2,9 @@
 
 #include "model/Recording.h"
 
+#include <functional>
+#include <optional>
+
 /** Whether the record in the editor changed since it was last saved or
     loaded, and the offer to save it before it is replaced.
 
@@ -30,7 +33,8 @@ public:
         discarded,          /**< "Don't Save" was chosen: the changes count as given up. */
         cancelled,          /**< "Cancel" was chosen: nothing happens, the changes stay unsaved. */
         saveFailed,         /**< OK was chosen but the write failed; the user was told. */
-        saveAsDismissed     /**< OK was chosen but no file was chosen to save to. */
+        saveAsDismissed,    /**< OK was chosen but no file was chosen to save to. */
+        refusedByChecks     /**< OK was chosen but the record lacks what a save needs; the user was told. */
     };
 
     /** True for the results after which the asking action must not go on. */
@@ -49,12 +53,23 @@ public:
     /** True when the record differs from the one last saved or loaded. */
     bool isModified (const Recording& record) const;
 
-    /** When the record differs from the saved one, asks "Save changes to
-        current file?"; OK saves it to currentFile when that is an existing
-        file, otherwise to a file chosen in "Save RIN As...", "Don't Save"
-        gives the changes up, and "Cancel" (or Escape) leaves everything as
-        it is for the asking action to stop. */
+    /** When the record differs from the saved one, asks whether to save the
+        changes, naming currentFile; OK runs checkBeforeSave and saves what it
+        gives to currentFile when that is an existing file, otherwise to a
+        file chosen in "Save RIN As...", "Don't Save" gives the changes up,
+        and "Cancel" (or Escape) leaves everything as it is for the asking
+        action to stop. */
     SaveResult saveIfModified (const Recording& record, const juce::File& currentFile);
+
+    /** The question's text for the record of that file. */
+    static juce::String saveQuestionText (const juce::File& currentFile);
+
+    /** Run when OK is chosen in the question, before anything is written:
+        the editor's own checks before a save. It gives the record to write
+        (the checks may have removed incomplete participants), or nothing when
+        the save must not happen; it has told the user why. Without it the
+        record is written as it is. */
+    std::function<std::optional<Recording>()> checkBeforeSave;
 
     /** The result of the latest saveIfModified since clearLastResult.
 

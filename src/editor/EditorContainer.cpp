@@ -124,10 +124,23 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
     };
     participantsHeader.getImportParticipantsControl().onClick = [this] { importParticipantsFromRin(); };
     equipmentHeader.getAddEquipmentControl().onClick = [this] { equipmentContainer.addEquipmentRow(); };
+
+    // OK in the "modified" question saves only what "Save RIN" would.
+    if (documentState != nullptr)
+        documentState->checkBeforeSave = [this]() -> std::optional<Recording>
+        {
+            if (! passesSaveChecks())
+                return std::nullopt;
+
+            return getCurrentRecording();
+        };
 }
 
 EditorContainer::~EditorContainer()
 {
+    if (documentState != nullptr)
+        documentState->checkBeforeSave = nullptr;
+
     cancelPendingUpdate();
     fileList.clear();
     editorViewport.setViewedComponent (nullptr, false);
@@ -842,7 +855,8 @@ void EditorContainer::closeRow (juce::Component::SafePointer<RecentProjectButton
     const auto isOpenRow = row.getComponent() == currentRow.getComponent();
 
     // Closing the open file or the last row replaces the content, so the
-    // changes are offered for saving first.
+    // changes are offered for saving first; closing another row leaves the
+    // open file and its changes alone.
     if ((isLastRow || isOpenRow) && ! askToSaveChanges())
         return;
 
@@ -853,15 +867,15 @@ void EditorContainer::closeRow (juce::Component::SafePointer<RecentProjectButton
     recordingEditor.forgetLoadedFile (juce::File (row->getPath()));
     removeRow (row.getComponent());
 
-    if (numRows() > 0)
-    {
-        if (auto* first = rowAt (0); ! first->getToggleState())
-            first->setToggleState (true, juce::sendNotification);
-    }
-    else
+    if (numRows() == 0)
     {
         closeAll();
         repaintOwner();
+    }
+    else if (isOpenRow)
+    {
+        if (auto* first = rowAt (0); ! first->getToggleState())
+            first->setToggleState (true, juce::sendNotification);
     }
 
     resized();

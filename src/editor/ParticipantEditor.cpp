@@ -404,6 +404,9 @@ void ParticipantEditor::loadProfileNames()
 
     profileStore->reload();
     auto names = profileStore->getProfileNames();
+
+    // A name picks the first profile of that name, so it is listed once.
+    names.removeDuplicates (false);
     names.sort (true);
     profileBox.addItemList (names, 1);
 }
@@ -413,7 +416,9 @@ void ParticipantEditor::profileChosen()
     auto name = profileBox.getText();
     removeProfileButton.setEnabled (profileBox.getSelectedId() > 0);
 
-    if (profileStore == nullptr)
+    // "None" only ends the choice of a profile: what the form holds, typed or
+    // taken from a profile, stays.
+    if (profileStore == nullptr || profileBox.getSelectedId() <= 0)
         return;
 
     setParticipant (profileStore->getProfile (name));

@@ -20,17 +20,21 @@
 
 namespace
 {
-    /** Shows the editor page and types into its artist field, as a user would. */
+    /** Shows the editor page and types its artist and song names, as a user
+        would: a record that a save accepts. */
     void showEditorAndEdit (MainWindow& window)
     {
         auto* content = window.getMainComponent();
         click (*content->getNavigationButton ("Prepare Credits"));
         ASSERT_EQ (content->getPageViewport().getViewedComponent(), &content->getEditorPage());
 
-        auto* artist = findComponent<juce::TextEditor> (content->getEditorPage(), "Artist Name");
-        ASSERT_NE (artist, nullptr);
-        artist->selectAll();
-        artist->insertTextAtCaret ("Edited Artist");
+        for (auto [id, text] : { std::pair<const char*, const char*> { "Artist Name", "Edited Artist" }, { "Song Name", "Edited Song" } })
+        {
+            auto* field = findComponent<juce::TextEditor> (content->getEditorPage(), id);
+            ASSERT_NE (field, nullptr);
+            field->selectAll();
+            field->insertTextAtCaret (text);
+        }
     }
 
     /** A main window whose quit is only counted. */
@@ -65,7 +69,8 @@ namespace
         int quits = 0;
     };
 
-    const juce::String question = "Save changes to current file?";
+    // Asked about the record of a window that shows no file yet.
+    const juce::String question = "Save changes to the record you are editing?";
 
 }
 
@@ -387,7 +392,19 @@ TEST_F (WindowFixture, TheKeysGoBackWhereTheyWereWhenTheRenameBoxCloses)
     auto& nameEditor = requireComponent<juce::TextEditor> (box, "Rename File");
     auto& artist = requireComponent<juce::TextEditor> (content->getEditorPage(), "Artist Name");
     content->createComponentSnapshot (content->getLocalBounds());
-    ASSERT_TRUE (pumpUntil ([&] { window.toFront (true); return window.getPeer() != nullptr && window.getPeer()->isFocused(); }));
+    window.toFront (true);
+    ASSERT_TRUE (pumpUntil ([&] { return window.getPeer() != nullptr && window.getPeer()->isFocused(); }));
+
+    // Where the keys are as the box's own close ends: taken there, so that the
+    // X server handing the focus to the window later cannot blur the result.
+    std::optional<juce::Component*> focusedAtClose;
+    auto& cancel = box.getCancelButton();
+    const auto closeBox = cancel.onClick;
+    cancel.onClick = [&]
+    {
+        closeBox();
+        focusedAtClose = juce::Component::getCurrentlyFocusedComponent();
+    };
 
     struct Case { const char* name; juce::Component* focusedBefore; bool escape; };
     const Case cases[] = {
@@ -399,6 +416,7 @@ TEST_F (WindowFixture, TheKeysGoBackWhereTheyWereWhenTheRenameBoxCloses)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
+        focusedAtClose.reset();
 
         if (c.focusedBefore != nullptr)
         {
@@ -419,21 +437,22 @@ TEST_F (WindowFixture, TheKeysGoBackWhereTheyWereWhenTheRenameBoxCloses)
         if (c.escape)
             window.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
         else
-            box.getCancelButton().triggerClick();
+            cancel.triggerClick();
 
-        ASSERT_TRUE (pumpUntil ([&] { return ! box.isVisible() && content->getPageViewport().isEnabled(); }));
-        pumpPostedMessages();
+        ASSERT_TRUE (pumpUntil ([&] { return focusedAtClose.has_value(); }));
+        EXPECT_FALSE (box.isVisible());
+        EXPECT_TRUE (content->getPageViewport().isEnabled());
 
         // No control the user did not pick holds the keys, so the next key
-        // cannot press a button (such as "Search") out of sight.
-        const auto* focused = juce::Component::getCurrentlyFocusedComponent();
-
+        // cannot press a button (such as "Search") out of sight; with none
+        // picked, the window itself may hold them.
         if (c.focusedBefore != nullptr)
-            EXPECT_EQ (focused, c.focusedBefore);
+            EXPECT_EQ (*focusedAtClose, c.focusedBefore);
         else
-            EXPECT_TRUE (focused == nullptr || focused == &window) << focused->getComponentID();
+            EXPECT_TRUE (*focusedAtClose == nullptr || *focusedAtClose == &window);
     }
 
+    cancel.onClick = closeBox;
     EXPECT_TRUE (dialogs->questions().empty());
     EXPECT_TRUE (dialogs->openedLinks().isEmpty());
 }

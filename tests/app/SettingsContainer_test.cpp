@@ -182,7 +182,7 @@ TEST (SettingsContainer, ExportWritesTheWholeProfilesFile)
     EXPECT_EQ (childFileNames (readOnly), juce::StringArray());
 }
 
-TEST (SettingsContainer, ImportAppendsTheProfilesAndHasTheEditorsReloaded)
+TEST (SettingsContainer, ImportAppendsTheProfilesOnceAndHasTheEditorsReloaded)
 {
     TemporaryHome home;
     ScriptedDialogs::Installation dialogs;
@@ -203,7 +203,8 @@ TEST (SettingsContainer, ImportAppendsTheProfilesAndHasTheEditorsReloaded)
         ASSERT_TRUE (pumpUntil ([&] { return owner.commands.size() == round; }));
     }
 
-    EXPECT_EQ (ProfileStore().getProfileNames(), juce::StringArray ("Bob", "Cy", "Bob", "Cy"));
+    // The second import finds both profiles kept already: nothing is doubled.
+    EXPECT_EQ (ProfileStore().getProfileNames(), juce::StringArray ("Bob", "Cy"));
     EXPECT_EQ (owner.commands, juce::Array<int> (1792, 1792));
     ASSERT_EQ (dialogs->messages().size(), 2u);
     EXPECT_EQ (dialogs->messages()[0].title, "Success!");
@@ -238,7 +239,7 @@ TEST (SettingsContainer, ImportAppendsTheProfilesAndHasTheEditorsReloaded)
                                                "\"" + file.getFileName() + "\" holds no profiles, so nothing was imported." }));
     }
 
-    EXPECT_EQ (ProfileStore().getProfileNames(), juce::StringArray ("Bob", "Cy", "Bob", "Cy"));
+    EXPECT_EQ (ProfileStore().getProfileNames(), juce::StringArray ("Bob", "Cy"));
 
     // A cancelled chooser does nothing.
     dialogs->answerOpenChooser ({});

@@ -241,10 +241,13 @@ TEST (ProfileStore, ExportWritesTheWholeTreeAndImportAppendsWhatItReads)
         int imported = 0;
         ASSERT_TRUE (other.importFrom (exported, imported));
         EXPECT_EQ (imported, 2);
+
+        // The same file again adds nothing: each of its profiles is kept already.
         ASSERT_TRUE (other.importFrom (exported, imported));
-        EXPECT_EQ (other.getProfileNames(), juce::StringArray ({ "Ann", "Bob", "Ann", "Bob" })) << "no duplicate check";
+        EXPECT_EQ (imported, 2);
+        EXPECT_EQ (other.getProfileNames(), juce::StringArray ({ "Ann", "Bob" }));
     }
-    EXPECT_EQ (namesOnDisk (otherFile), juce::StringArray ({ "Ann", "Bob", "Ann", "Bob" }));
+    EXPECT_EQ (namesOnDisk (otherFile), juce::StringArray ({ "Ann", "Bob" }));
     expectSameStoredFields (ProfileStore (otherFile).getProfile ("Bob"), makeParticipant ("Bob"));
 }
 

@@ -95,7 +95,7 @@ TEST (RinDocumentState, AsksExactlyWhenAFieldThatTheFileKeepsChanged)
         if (c.asks)
         {
             EXPECT_EQ (dialogs->questions()[0].title, "File has been modified");
-            EXPECT_EQ (dialogs->questions()[0].text, "Save changes to current file?");
+            EXPECT_EQ (dialogs->questions()[0].text, "Save changes to the record you are editing?");
             EXPECT_EQ (dialogs->questions()[0].firstButton, "OK");
             EXPECT_EQ (dialogs->questions()[0].secondButton, "Don't Save");
             EXPECT_EQ (dialogs->questions()[0].cancelButton, "Cancel");

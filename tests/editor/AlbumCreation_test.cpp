@@ -132,7 +132,8 @@ TEST (AlbumCreation, EscapeClosesThePopoverAsCancelDoes)
     AlbumPage a;
     a.h.addToDesktop (0);
     a.h.setVisible (true);
-    ASSERT_TRUE (pumpUntil ([&] { a.h.toFront (true); return a.h.getPeer() != nullptr && a.h.getPeer()->isFocused(); }));
+    a.h.toFront (true);
+    ASSERT_TRUE (pumpUntil ([&] { return a.h.getPeer() != nullptr && a.h.getPeer()->isFocused(); }));
 
     // The popover takes the keys as it opens, so Escape reaches it at once;
     // from one of its fields it does the same.

@@ -479,19 +479,79 @@ TEST (EditorPage, CloseAllAndClosingTheLastRowAskAboutChangesFirst)
     }
 }
 
-TEST (EditorPage, ClosingAnotherRowKeepsTheListAndSelectsTheFirst)
+TEST (EditorPage, ClosingARowThatIsNotOpenLeavesTheOpenFileAndItsEditsAlone)
 {
     PageWithFiles page;
     auto& [home, dialogs, h, files] = page;
 
     loadFiles (h, dialogs.dialogs(), { files.a1, files.a2, files.b1 });
     h.clickRow ("a2.rin");
-    h.clickCloseIcon ("b1.rin");
+    h.type ("Artist Name", "Edited");
 
-    EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin" }));
+    h.clickCloseIcon ("b1.rin");
+    h.clickCloseIcon ("a1.rin");
+
+    EXPECT_EQ (h.rowNames(), juce::StringArray ("a2.rin"));
+    EXPECT_EQ (h.selectedRowName(), "a2.rin");
+    EXPECT_EQ (h.page.getCurrentFile(), files.a2);
+    EXPECT_EQ (h.text ("Artist Name"), "Edited");
+    EXPECT_TRUE (dialogs->questions().empty());
+
+    // Closing the open file asks about its own changes, by its name.
+    dialogs->answerQuestion (Answer::cancel);
+    h.clickCloseIcon ("a2.rin");
+    ASSERT_EQ (dialogs->questions().size(), 1u);
+    EXPECT_EQ (dialogs->questions()[0].text, "Save changes to \"a2.rin\"?");
+    EXPECT_EQ (h.text ("Artist Name"), "Edited");
+}
+
+TEST (EditorPage, ClosingTheOpenRowOpensTheFirstOfTheOthers)
+{
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+
+    loadFiles (h, dialogs.dialogs(), { files.a1, files.a2, files.b1 });
+    h.clickRow ("a2.rin");
+    h.clickCloseIcon ("a2.rin");
+
+    EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "b1.rin" }));
     EXPECT_EQ (h.selectedRowName(), "a1.rin");
     EXPECT_EQ (h.page.getCurrentFile(), files.a1);
     EXPECT_TRUE (dialogs->questions().empty());
+}
+
+TEST (EditorPage, OkInTheModifiedQuestionRunsTheChecksOfSaveRin)
+{
+    using SaveResult = RinDocumentState::SaveResult;
+    struct Case { const char* name; const char* song; bool removeIncomplete; SaveResult result; const char* onDisk; };
+    const Case cases[] = {
+        { "no song name: refused, as Save RIN refuses it", "", false, SaveResult::refusedByChecks, "Alpha One" },
+        { "incomplete participant kept: refused", "Edited", false, SaveResult::refusedByChecks, "Alpha One" },
+        { "incomplete participant removed: saved", "Edited", true, SaveResult::saved, "Edited" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
+
+        loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
+        h.type ("Song Name", c.song);
+        h.click ("Participants");
+        h.click ("Add Participant");
+
+        dialogs->answerQuestion (Answer::first);
+        if (juce::String (c.song).isNotEmpty())
+            dialogs->answerQuestion (c.removeIncomplete);
+
+        h.clickRow ("a2.rin");
+
+        EXPECT_EQ (readRinFile (files.a1).details.title, c.onDisk);
+        EXPECT_EQ (readRinFile (files.a1).participants.size(), 1);
+        EXPECT_EQ (h.page.getCurrentFile(), c.result == SaveResult::saved ? files.a2 : files.a1);
+        EXPECT_EQ (h.selectedRowName(), c.result == SaveResult::saved ? "a2.rin" : "a1.rin");
+    }
 }
 
 TEST (EditorPage, NewFileNameIsFreeAmongRowsAndOnDisk)

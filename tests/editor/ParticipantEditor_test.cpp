@@ -506,6 +506,58 @@ TEST_F (Profiles, SavingAndRemovingInAReadOnlyFolderSayWhy)
     EXPECT_EQ (ProfileStore().getProfileNames(), juce::StringArray ("Ada"));
 }
 
+TEST_F (Profiles, NoneEndsTheChoiceAndKeepsWhatTheFormHolds)
+{
+    fillFirstForm ("Ada");
+    saveThroughThePopover ("Ada");
+
+    struct Case { const char* name; bool fromProfile; const char* expectedName; };
+    const Case cases[] = {
+        { "typed details",              false, "Typed Name" },
+        { "details taken from a profile", true, "Ada" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        if (c.fromProfile)
+            profileBox (1).setText ("Ada", juce::sendNotificationSync);
+        else
+            requireComponent<juce::TextEditor> (form (1), "Name").setText ("Typed Name", false);
+
+        settle();
+        profileBox (1).setSelectedId (BrdlComboBox::noneItemId, juce::sendNotificationSync);
+        settle();
+
+        const auto kept = form (1).getParticipant();
+        EXPECT_EQ (kept.name, c.expectedName);
+        EXPECT_EQ (kept.city, c.fromProfile ? "Town" : "");
+        EXPECT_EQ (profileBox (1).getSelectedId(), 0);
+        EXPECT_FALSE (requireComponent<juce::Button> (form (1), "Remove Profile").isEnabled());
+    }
+
+    EXPECT_TRUE (dialogs->questions().empty());
+}
+
+TEST_F (Profiles, ProfilesImportedTwiceAreListedOnce)
+{
+    fillFirstForm ("Ada");
+    saveThroughThePopover ("Ada");
+    const auto exported = home.folder().getChildFile ("mine.sdt");
+    ASSERT_TRUE (ProfileStore().saveTo (exported));
+
+    for (int round = 0; round < 2; ++round)
+    {
+        ProfileStore store;
+        int imported = 0;
+        ASSERT_TRUE (store.importFrom (exported, imported));
+    }
+
+    list.reloadProfiles();
+    EXPECT_EQ (itemTextsOf (profileBox (0)), juce::StringArray ({ "None", "Ada" }));
+}
+
 TEST_F (Profiles, EmptyFormsAndBlankNamesAreRefused)
 {
     requireComponent<juce::Button> (form (0), "Add Profile").triggerClick();
