@@ -12,6 +12,7 @@
 #include "model/TestRunnerThread.h"
 
 #include <iostream>
+#include <optional>
 
 namespace
 {
@@ -275,28 +276,65 @@ juce::String Application::localPathOfFileUri (const juce::String& text)
     return bytes.toUTF8();
 }
 
-juce::File Application::findRinFile (const juce::StringArray& arguments, const juce::File& workingDirectory)
+namespace
 {
-    for (const auto& argument : arguments)
+    /** The file that one argument names: a path (relative ones against the
+        working directory) or a local file:// address. Nothing for an option
+        or an address of anything else. */
+    std::optional<juce::File> fileNamedBy (const juce::String& argument, const juce::File& workingDirectory)
     {
         if (argument.isEmpty() || argument.startsWith ("-"))
-            continue;
+            return std::nullopt;
 
         auto path = argument;
 
         if (argument.containsIgnoreCase ("://"))
         {
-            path = localPathOfFileUri (argument);
+            path = Application::localPathOfFileUri (argument);
 
             if (path.isEmpty())
-                continue;
+                return std::nullopt;
         }
 
-        const auto file = juce::File::isAbsolutePath (path) ? juce::File (path)
-                                                            : workingDirectory.getChildFile (path);
+        return juce::File::isAbsolutePath (path) ? juce::File (path) : workingDirectory.getChildFile (path);
+    }
 
-        if (file.existsAsFile() && file.getFileName().endsWith (".rin"))
-            return file;
+    bool isRinFile (const juce::File& file)
+    {
+        return file.existsAsFile() && file.getFileName().endsWith (".rin");
+    }
+}
+
+juce::File Application::findRinFile (const juce::StringArray& arguments, const juce::File& workingDirectory)
+{
+    for (const auto& argument : arguments)
+        if (const auto file = fileNamedBy (argument, workingDirectory); file.has_value() && isRinFile (*file))
+            return *file;
+
+    return {};
+}
+
+juce::String Application::whyNoRinFileIn (const juce::StringArray& arguments, const juce::File& workingDirectory)
+{
+    if (findRinFile (arguments, workingDirectory) != juce::File())
+        return {};
+
+    for (const auto& argument : arguments)
+    {
+        const auto file = fileNamedBy (argument, workingDirectory);
+
+        if (! file.has_value())
+            continue;
+
+        const auto quoted = "\"" + file->getFullPathName() + "\"";
+
+        if (! file->exists())
+            return quoted + " does not exist.";
+
+        if (! file->existsAsFile())
+            return quoted + " is not a file.";
+
+        return quoted + " is not a RIN file (\".rin\").";
     }
 
     return {};

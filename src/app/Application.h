@@ -69,6 +69,11 @@ public:
         file:// address. A default File when there is none. */
     static juce::File findRinFile (const juce::StringArray& arguments, const juce::File& workingDirectory);
 
+    /** Why the arguments open nothing although they name a file: the first
+        one that is not an option, as a sentence ("\"/x/song.rin\" does not
+        exist."). Empty when a RIN file is found or no file is named. */
+    static juce::String whyNoRinFileIn (const juce::StringArray& arguments, const juce::File& workingDirectory);
+
     /** A file:// address as a local path; an empty text for anything else. */
     static juce::String localPathOfFileUri (const juce::String& text);
 

@@ -30,7 +30,17 @@ int main (int argc, char* argv[])
         for (int i = 1; i < argc; ++i)
             arguments.add (juce::String::fromUTF8 (argv[i]));
 
-        if (instance.handOver (SingleInstance::resolveArguments (arguments, juce::File::getCurrentWorkingDirectory())))
+        const auto workingDirectory = juce::File::getCurrentWorkingDirectory();
+
+        // A file that cannot be opened is said here, where the user who named
+        // it reads it; the running instance would only ignore it.
+        if (const auto problem = Application::whyNoRinFileIn (arguments, workingDirectory); problem.isNotEmpty())
+        {
+            std::fputs (("Vellum Publisher: " + problem + " Nothing was opened.\n").toRawUTF8(), stderr);
+            return 1;
+        }
+
+        if (instance.handOver (SingleInstance::resolveArguments (arguments, workingDirectory)))
             return 0;
 
         std::fputs ("Vellum Publisher is already running, but it did not answer; nothing was opened.\n", stderr);

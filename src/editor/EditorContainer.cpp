@@ -239,6 +239,14 @@ void EditorContainer::tellFileCannotBeLoaded()
     showWarningMessage (cannotLoadTitle, cannotLoadText);
 }
 
+void EditorContainer::tellFileIsGone (const juce::File& file, bool wasOpen)
+{
+    showWarningMessage ("File not found",
+                        "\"" + file.getFileName() + "\" is no longer at\n" + file.getFullPathName()
+                            + "\nIt was moved, renamed or deleted outside Vellum Publisher, so it was taken off the list."
+                            + (wasOpen ? "\nWhat the form shows is kept: use \"Save RIN As...\" to save it." : ""));
+}
+
 void EditorContainer::tellRenameFailed (const juce::Result& reason)
 {
     showWarningMessage ("An error occurred", FileWriteError::describe ("The file could not be renamed.", reason));
@@ -814,13 +822,34 @@ void EditorContainer::rowSwitchedOn (juce::Component::SafePointer<RecentProjectB
             on->setToggleState (false, juce::dontSendNotification);
     };
 
+    const juce::File file (path);
+
+    // A file deleted or moved by another program: said, and taken off the
+    // list, without asking about changes that stay where they are.
+    if (path.isNotEmpty() && ! file.existsAsFile())
+    {
+        tellFileIsGone (file, row != nullptr && row == currentRow);
+        listedFiles.erase (path);
+        restoreSelection();
+
+        // The row is deleted once its click has been delivered.
+        juce::Component::SafePointer<EditorContainer> safeThis (this);
+        juce::MessageManager::callAsync ([safeThis, row]
+        {
+            if (safeThis != nullptr && row != nullptr)
+            {
+                safeThis->removeRow (row.getComponent());
+                safeThis->resized();
+            }
+        });
+        return;
+    }
+
     if (! askToSaveChanges())
     {
         restoreSelection();
         return;
     }
-
-    const juce::File file (path);
 
     if (path.isNotEmpty() && file.existsAsFile())
     {

@@ -126,6 +126,7 @@ private:
     static Recording readRecording (const juce::File& file);
     static std::optional<Recording> readRecordingToOpen (const juce::File& file, RinLoadReport& load);
     static void tellFileCannotBeLoaded();
+    static void tellFileIsGone (const juce::File& file, bool wasOpen);
     static void tellRenameFailed (const juce::Result& reason);
     bool moveCurrentFileTo (const juce::File& target);
 

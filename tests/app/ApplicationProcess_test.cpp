@@ -312,11 +312,44 @@ TEST (ApplicationProcess, ASecondLaunchThatCannotReachTheRunningInstanceSaysSoAn
     juce::StringPairArray environment;
     environment.set ("HOME", home.folder().getFullPathName());
     const auto errors = work.getFolder().getChildFile ("errors.txt");
+    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (work.getFolder().getChildFile ("song.rin")));
 
     Child second (juce::StringArray ("song.rin"), environment, work.getFolder(), errors);
     EXPECT_EQ (second.waitForExit(), 1);
     EXPECT_EQ (errors.loadFileAsString().trim(),
                "Vellum Publisher is already running, but it did not answer; nothing was opened.");
+}
+
+TEST (ApplicationProcess, ASecondLaunchNamingAFileItCannotOpenSaysWhyAndFails)
+{
+    TemporaryHome home;
+    TemporaryFolder work;
+    const auto folder = work.getFolder();
+    ASSERT_TRUE (folder.getChildFile ("notes.txt").replaceWithText ("not a RIN file"));
+    ASSERT_TRUE (folder.getChildFile ("album.rin").createDirectory());
+
+    // The running instance: the file never reaches it.
+    SingleInstance running;
+    ASSERT_TRUE (running.becomePrimary());
+
+    juce::StringPairArray environment;
+    environment.set ("HOME", home.folder().getFullPathName());
+
+    struct Case { const char* argument; juce::String said; };
+    const Case cases[] = {
+        { "missing.rin", "\"" + folder.getChildFile ("missing.rin").getFullPathName() + "\" does not exist." },
+        { "album.rin",   "\"" + folder.getChildFile ("album.rin").getFullPathName() + "\" is not a file." },
+        { "notes.txt",   "\"" + folder.getChildFile ("notes.txt").getFullPathName() + "\" is not a RIN file (\".rin\")." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.argument);
+        const auto errors = home.folder().getChildFile ("errors.txt");
+        Child second (juce::StringArray ("--enable-tests", c.argument), environment, folder, errors);
+        EXPECT_EQ (second.waitForExit(), 1);
+        EXPECT_EQ (errors.loadFileAsString().trim(), "Vellum Publisher: " + c.said + " Nothing was opened.");
+    }
 }
 
 TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTheProcessWithoutInput)

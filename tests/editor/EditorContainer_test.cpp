@@ -424,6 +424,40 @@ TEST (EditorPage, AFileSavedFromTheQuestionOfARowClickBelongsToTheRecordThatWasS
     }
 }
 
+TEST (EditorPage, ClickingTheRowOfAFileDeletedOutsideSaysItIsGone)
+{
+    struct Case { const char* name; const char* deleted; bool open; const char* rowLeft; const char* artistShown; };
+    const Case cases[] = {
+        { "another row", "a2.rin", false, "a1.rin", "Edited" },
+        { "the open row", "a1.rin", true, "a2.rin", "Edited" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
+
+        loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
+        h.type ("Artist Name", "Edited");
+        const auto gone = home.folder().getChildFile (c.deleted);
+        ASSERT_TRUE (gone.deleteFile());
+
+        h.clickRow (c.deleted);
+        h.pump();
+
+        EXPECT_EQ (dialogs->messages(), std::vector<Message> ({ { warningIcon, "File not found",
+            "\"" + gone.getFileName() + "\" is no longer at\n" + gone.getFullPathName()
+                + "\nIt was moved, renamed or deleted outside Vellum Publisher, so it was taken off the list."
+                + (c.open ? "\nWhat the form shows is kept: use \"Save RIN As...\" to save it." : "") } }));
+        EXPECT_TRUE (dialogs->questions().empty());
+        EXPECT_EQ (h.rowNames(), juce::StringArray (c.rowLeft));
+        EXPECT_EQ (h.selectedRowName(), c.open ? "" : "a1.rin");
+        EXPECT_EQ (h.text ("Artist Name"), c.artistShown);
+        EXPECT_EQ (h.text ("Song Name"), "Alpha One");
+    }
+}
+
 TEST (EditorPage, ClickOnTheOpenRowReadsTheFileAgain)
 {
     PageWithFiles page;
