@@ -18,6 +18,8 @@ namespace
         return status == 400 || status == 500;
     }
 
+    const juce::String noFilesMessage ("No RIN file was selected, so nothing was uploaded.");
+
     juce::String quotedName (const juce::String& path)
     {
         return juce::File (path).getFileName().quoted();
@@ -145,7 +147,7 @@ void UploadThread::uploadBatch()
 
     // Without a file nothing was sent, and that is no success either.
     if (rinFiles.isEmpty())
-        return failWithReply ({});
+        return failWithMessage (noFilesMessage);
 
     if (const auto unmatched = releaseRowsWithoutUpload(); ! unmatched.isEmpty())
         return failWithMessage (unsentCoverMessage (unmatched));

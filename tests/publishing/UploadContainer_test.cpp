@@ -3,6 +3,7 @@
 #include "support/ProgressWindows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
+#include "support/StoredSession.h"
 
 namespace
 {
@@ -513,6 +514,18 @@ TEST (UploadContainer, UnexplainedFailuresSayTheUploadFailedAndOfferTheLog)
         EXPECT_TRUE (t.user.standin.journalFor ("POST log").empty());
         EXPECT_FALSE (t.ui.uploadEnabled());
     }
+}
+
+TEST (UploadContainer, AnUploadWithoutFilesSaysThatNothingWasUploaded)
+{
+    SignedInPage t;
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.waitForMessage());
+
+    EXPECT_EQ (t.dialogs->messages(),
+               (std::vector<ScriptedDialogs::Message> { { juce::MessageBoxIconType::NoIcon, "An error occurred",
+                                                          "No RIN file was selected, so nothing was uploaded." } }));
+    EXPECT_TRUE (t.dialogs->questions().empty());
 }
 
 //==============================================================================
@@ -1062,5 +1075,50 @@ TEST (UploadContainer, ReleasesArePrivateWhenTheRecordingIs)
         const auto release = t.user.standin.store()["releases"][0];
         EXPECT_EQ (release["is_searchable"].toString(), flag);
         EXPECT_EQ (release["is_viewable"].toString(), flag);
+    }
+}
+
+TEST (UploadContainer, WhatWentUpIsForgottenForTheNextUser)
+{
+    struct Case { const char* name; bool loggedOut; };
+    const Case cases[] = {
+        { "log-out, then another user", true },
+        { "another user's session without a log-out", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInPage t;
+        const auto file = writeRin (t.folder(), "one.rin", roadsOne);
+        t.select ({ file });
+
+        // Ada's recording goes up without its RIN file.
+        t.user.standin.failNext ("POST rin", 1, 500, R"({"response":500,"message":"Server Error"})");
+        t.dialogs->answerQuestion (false);
+        t.ui.uploadVerifiedAs ("Authorizing Agent");
+        ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->questions().size() == 1; }));
+        ASSERT_TRUE (waitUntilNoProgressWindow());
+
+        if (c.loggedOut)
+            t.ui.page.forgetUser();   // what the main window does at log-out
+
+        t.user.standin.addAccount ("bo@example.org", "pw-of-bo", "Bo", "Ray");
+        const auto bo = t.user.standin.openSession ("bo@example.org");
+        ASSERT_TRUE (storeSessionFile (bo.userId, bo.token));
+
+        // Bo's upload of the same file is his own, whole: nothing of Ada's is
+        // looked for, linked or completed.
+        const auto adaRun = t.user.standin.journal().back().sequence;
+        t.select ({ file });
+        t.ui.uploadVerifiedAs ("Authorizing Agent");
+        ASSERT_TRUE (t.waitForMessage());
+        EXPECT_EQ (t.dialogs->messages().back().title, "Success!");
+
+        const auto boRun = t.user.standin.journal (adaRun);
+        EXPECT_EQ (requestsOf (boRun), (std::vector<std::string> { "GET batch", "POST surge/recordings", "POST rin" }));
+        ASSERT_EQ (boRun.size(), 3u);
+        EXPECT_EQ (boRun[1].header ("Publisher-User-Id"), bo.userId);
+        EXPECT_EQ (partText (boRun[2], "recording"), jsonOf (boRun[1].reply)["id"].toString().toStdString());
     }
 }

@@ -1,5 +1,7 @@
 #include "service/UploadThread.h"
 
+#include "service/ApiWrapper.h"
+
 #include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
 #include "service/ServiceReplies.h"
@@ -667,7 +669,7 @@ TEST (UploadThread, RunWithoutFilesAsksOnlyForTheBatchAndFails)
 
     EXPECT_TRUE (worker.hasFailed());
     EXPECT_FALSE (worker.isServerError());
-    EXPECT_EQ (worker.getServerMessage(), "");
+    EXPECT_EQ (worker.getServerMessage(), "No RIN file was selected, so nothing was uploaded.");
     EXPECT_EQ (requestsSeen (user.standin), std::vector<std::string> { "GET batch" });
 }
 
@@ -695,4 +697,70 @@ TEST (UploadThread, DestroyingTheWorkerDuringARunEndsItWithoutWaitingForTheServi
     const auto start = juce::Time::getMillisecondCounter();
     worker.reset();
     EXPECT_LT (juce::Time::getMillisecondCounter() - start, 10000u);
+}
+
+TEST (UploadThread, ARecordingThatMayHaveGoneUpIsLookedForBeforeItIsSentAgain)
+{
+    SignedInUser user;
+    const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
+    const auto details = recordingOf ("One", {}).details;
+
+    // The same song was published long before, by another upload.
+    int status = 0;
+    const auto olderReply = juce::JSON::parse (ApiWrapper::sendJson (
+        "surge/recordings",
+        "{\"user_id\": \"" + juce::String (user.session.userId) + "\", \"title\": \"One\", \"artist_name\": \""
+            + details.artistName + "\", \"isrc\": \"" + details.isrc + "\"}",
+        false, &status));
+    ASSERT_EQ (status, 200);
+    const auto olderId = olderReply["id"].toString();
+    user.standin.clearJournal();
+
+    UploadThread worker (nullptr);
+    worker.setRinFiles ({ file.getFullPathName() });
+
+    // The service keeps the recording, but its answer never comes.
+    StandinClient::Failure dropped;
+    dropped.endpoint = "POST surge/recordings";
+    dropped.closeConnection = true;
+    dropped.handleFirst = true;
+    user.standin.inject (dropped);
+    worker.run();
+
+    ASSERT_TRUE (worker.hasFailed());
+    EXPECT_EQ (worker.getFailedStatus(), 0);
+    EXPECT_EQ (worker.getUnsentParts(), juce::StringArray ("\"one.rin\" may have been published: the upload ended before "
+                                                           "the service answered for it. Before it is sent again, it is "
+                                                           "looked for among your published recordings."));
+
+    // A look-up that fails sends nothing again and forgets nothing.
+    user.standin.failNext ("GET recordings", 1, 500, R"({"response":500,"message":"Server Error"})");
+    const auto first = user.standin.journal().back().sequence;
+    worker.run();
+
+    ASSERT_TRUE (worker.hasFailed());
+    EXPECT_TRUE (worker.isServerError());
+    EXPECT_EQ (requestsOf (user.standin.journal (first)), (std::vector<std::string> { "GET batch", "GET recordings" }));
+    EXPECT_EQ (worker.getUnsentParts(), juce::StringArray ("\"one.rin\" may have been published, and it could not be "
+                                                           "looked for among your published recordings, so it was not "
+                                                           "sent again."));
+
+    // Found by its title, artist and ISRC: of the two such recordings, the
+    // newest, not the one published before, gets the RIN file.
+    const auto second = user.standin.journal().back().sequence;
+    worker.run();
+
+    EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
+    const auto retry = user.standin.journal (second);
+    EXPECT_EQ (requestsOf (retry), (std::vector<std::string> { "GET batch", "GET recordings", "POST rin" }));
+    ASSERT_EQ (retry.size(), 3u);
+    EXPECT_EQ (retry[1].target, "/api/recordings/users/" + user.session.userId + "/search/One");
+
+    const auto store = user.standin.store();
+    ASSERT_EQ (store["recordings"].size(), 2);
+    const auto kept = store["recordings"][1];
+    EXPECT_NE (kept["id"].toString(), olderId);
+    EXPECT_EQ (text (retry[2], "recording"), kept["id"].toString().toStdString());
+    EXPECT_TRUE (kept["rin"].isObject());
+    EXPECT_FALSE (store["recordings"][0]["rin"].isObject());
 }
