@@ -1,6 +1,7 @@
 #include "publishing/SelectFilesComponent.h"
 
 #include "documents/Dialogs.h"
+#include "documents/RinLoadReport.h"
 #include "documents/RinReader.h"
 #include "documents/SessionConfig.h"
 #include "look/EmbeddedFonts.h"
@@ -67,48 +68,26 @@ void SelectFilesComponent::chooseRinFiles()
 
 juce::Array<juce::File> SelectFilesComponent::takeUploadableFiles (const juce::Array<juce::File>& chosen)
 {
+    // One message for the whole choice, as a load in the editor has: each
+    // file that cannot be read with its reason, then those taken with a
+    // warning. A file that cannot be read cannot be uploaded either.
+    RinLoadReport report;
     juce::Array<juce::File> accepted;
-    juce::StringArray refused, unknownOrigin;
 
     for (const auto& file : chosen)
-    {
-        RinReadNotes notes;
-        const auto recording = readRinFileQuietly (file, notes);
+        if (! report.read (file).albums.isEmpty())
+            accepted.add (file);
 
-        if (recording.albums.isEmpty())
-        {
-            const auto reason = notes.failureReason.isNotEmpty() ? notes.failureReason
-                                                                 : juce::String (RinReader::notRinDocumentText);
-            refused.add (file.getFileName() + ": " + reason);
-            continue;
-        }
+    const auto text = report.getText();
 
-        if (notes.originUnknown)
-            unknownOrigin.add (file.getFileName());
+    if (text.isEmpty())
+        return accepted;
 
-        accepted.add (file);
-    }
+    const auto refused = chosen.size() - accepted.size();
+    const juce::String heading (refused == 1 ? "This file cannot be uploaded and was not added."
+                                             : "These files cannot be uploaded and were not added.");
 
-    // One message for the whole choice, naming each file: the refused ones
-    // with their reasons, then those that were taken with a warning.
-    juce::StringArray parts;
-
-    if (! refused.isEmpty())
-        parts.add ((refused.size() == 1 ? "This file cannot be uploaded and was not added:\n"
-                                        : "These files cannot be uploaded and were not added:\n")
-                   + refused.joinIntoString ("\n"));
-
-    if (! unknownOrigin.isEmpty())
-        parts.add ((unknownOrigin.size() == 1
-                        ? "This file was added, but its origin is unknown, and its structure and validity are not guaranteed."
-                        : "These files were added, but their origin is unknown, and their structure and validity are not guaranteed.")
-                   + juce::String (" Please verify that all of your data is present:\n")
-                   + unknownOrigin.joinIntoString ("\n"));
-
-    if (! parts.isEmpty())
-        showWarningMessage (refused.isEmpty() ? RinReader::originUnknownTitle : "An error occurred",
-                            parts.joinIntoString ("\n\n"));
-
+    showWarningMessage (report.getTitle(), refused == 0 ? text : heading + "\n\n" + text);
     return accepted;
 }
 

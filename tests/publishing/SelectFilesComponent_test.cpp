@@ -1,6 +1,7 @@
 #include "publishing/UploadPageHarness.h"
 
 #include "documents/RinFormat.h"
+#include "documents/RinLoadReport.h"
 #include "documents/RinReader.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
@@ -228,14 +229,13 @@ TEST (SelectFilesComponent, FilesThatCannotBeUploadedAreNamedInOneMessageAndNotA
     ASSERT_EQ (page.dialogs->messages().size(), 1u);
     const auto message = page.dialogs->messages()[0];
     EXPECT_EQ (message.icon, juce::MessageBoxIconType::WarningIcon);
-    EXPECT_EQ (message.title, "An error occurred");
-    EXPECT_EQ (message.text, "These files cannot be uploaded and were not added:\n"
+    EXPECT_EQ (message.title, RinLoadReport::cannotLoadTitle);
+    EXPECT_EQ (message.text, "These files cannot be uploaded and were not added.\n\n"
+                             "These files could not be read:\n\n"
                              "broken.rin: " + reasonFor (broken) + "\n"
                              "empty.rin: " + reasonFor (empty) + "\n"
                              "other.rin: " + reasonFor (otherDocument) + "\n\n"
-                             "This file was added, but its origin is unknown, and its structure and validity are not "
-                             "guaranteed. Please verify that all of your data is present:\n"
-                             "foreign.rin");
+                             "foreign.rin\n" + RinReader::originUnknownText);
 
     for (const auto& refused : { broken, empty, otherDocument })
     {
@@ -250,8 +250,8 @@ TEST (SelectFilesComponent, FilesThatCannotBeUploadedAreNamedInOneMessageAndNotA
     page.dialogs->answerOpenChooser ({ broken });
     ASSERT_TRUE (page.ui.click ("SELECT RINS"));
     ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return page.dialogs->messages().size() == 2; }));
-    EXPECT_EQ (page.dialogs->messages()[1].text, "This file cannot be uploaded and was not added:\n"
-                                                 "broken.rin: " + reasonFor (broken));
+    EXPECT_EQ (page.dialogs->messages()[1].text, "This file cannot be uploaded and was not added.\n\n"
+                                                 "broken.rin\nThe file could not be read. " + reasonFor (broken));
     UploadPageHarness::pump (100);
     EXPECT_NE (page.ui.find (good.getFullPathName()), nullptr);
     EXPECT_NE (page.ui.find (foreign.getFullPathName()), nullptr);
