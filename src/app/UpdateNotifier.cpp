@@ -27,10 +27,11 @@ void UpdateNotifier::setMessage (const juce::String& newMessage)
 
 void UpdateNotifier::openLink()
 {
-    // The link comes from the service's reply: only an https page is opened,
+    // The link comes from the service's reply: only an https page is opened
+    // (or plain http on the loopback stand-in that a local run talks to),
     // and never through a shell.
     const auto address = link.toString (true);
-    const auto openable = isSecureServiceLink (address);
+    const auto openable = isAllowedDownloadLink (address);
 
     if (openable && Dialogs::get().openLink (link))
         return;
