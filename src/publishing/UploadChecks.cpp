@@ -1,5 +1,7 @@
 #include "publishing/UploadChecks.h"
 
+#include "publishing/RinListEntry.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -11,6 +13,7 @@ namespace
         int disc = 0;
         juce::String title;
         juce::String releaseTitle;
+        juce::String releaseArtist;
     };
 
     // The leading decimal integer, as the service reads these numbers: "01"
@@ -20,37 +23,46 @@ namespace
         return text.getIntValue();
     }
 
+    // The artist a file's release goes up with, as its release row names it.
+    juce::String releaseArtistOf (const RecordingDetails& details)
+    {
+        return (details.releaseArtist.isNotEmpty() ? details.releaseArtist : details.artistName).trim();
+    }
+
     FileEntry entryOf (const RecordingDetails& details)
     {
         return { details.trackNumber.isEmpty() ? -1 : leadingInteger (details.trackNumber),
                  leadingInteger (details.discNumber),
                  details.title,
-                 details.releaseTitle };
+                 details.releaseTitle.trim(),
+                 releaseArtistOf (details) };
     }
 }
 
 namespace UploadChecks
 {
-    std::optional<juce::String> findReleaseDateConflict (const juce::StringArray& releaseRowTitles,
+    std::optional<juce::String> findReleaseDateConflict (const juce::Array<ReleaseRow>& releaseRows,
                                                          const juce::Array<RecordingDetails>& files)
     {
         struct ReleaseDate
         {
-            juce::String title;
+            ReleaseRow row;
             juce::String date;
             bool conflict = false;
         };
 
         juce::Array<ReleaseDate> releases;
 
-        for (const auto& title : releaseRowTitles)
-            releases.add ({ title, {}, false });
+        for (const auto& row : releaseRows)
+            releases.add ({ row, {}, false });
 
         for (const auto& file : files)
         {
             for (auto& release : releases)
             {
-                if (release.title.toLowerCase() != file.releaseTitle.toLowerCase())
+                // One title by two artists makes two releases on the service.
+                if (release.row.title.toLowerCase() != file.releaseTitle.trim().toLowerCase()
+                    || release.row.artist != releaseArtistOf (file))
                     continue;
 
                 if (release.date.isEmpty())
@@ -62,26 +74,26 @@ namespace UploadChecks
 
         for (const auto& release : releases)
             if (release.conflict)
-                return release.title;
+                return RinListEntry::describeRelease (release.row.title, release.row.artist);
 
         return std::nullopt;
     }
 
-    juce::String describeTrackConflicts (const juce::StringArray& releaseRowTitles,
+    juce::String describeTrackConflicts (const juce::Array<ReleaseRow>& releaseRows,
                                          const juce::Array<RecordingDetails>& files)
     {
-        juce::StringArray releaseTitles;
+        juce::Array<ReleaseRow> releases;
 
-        for (const auto& title : releaseRowTitles)
-            releaseTitles.addIfNotAlreadyThere (title, false);
+        for (const auto& row : releaseRows)
+            releases.addIfNotAlreadyThere (row);
 
-        std::vector<std::vector<FileEntry>> tracksOfRelease ((size_t) releaseTitles.size());
+        std::vector<std::vector<FileEntry>> tracksOfRelease ((size_t) releases.size());
         std::vector<FileEntry> conflicts;
 
         for (const auto& details : files)
         {
             const auto entry = entryOf (details);
-            const auto releaseIndex = releaseTitles.indexOf (entry.releaseTitle, false);
+            const auto releaseIndex = releases.indexOf ({ entry.releaseTitle, entry.releaseArtist });
 
             if (entry.track == -1 || releaseIndex < 0)
                 continue;
@@ -103,10 +115,12 @@ namespace UploadChecks
 
         for (const auto& conflict : conflicts)
         {
-            if (! written.contains (conflict.releaseTitle, false))
+            const auto release = RinListEntry::describeRelease (conflict.releaseTitle, conflict.releaseArtist);
+
+            if (! written.contains (release, false))
             {
-                written.add (conflict.releaseTitle);
-                text << "\nConflicting track numbers on " << conflict.releaseTitle << ":\n\n";
+                written.add (release);
+                text << "\nConflicting track numbers on " << release << ":\n\n";
             }
 
             text << conflict.title << " - Track #" << juce::String (conflict.track) << "\n";

@@ -147,7 +147,7 @@ void UploadContainer::startUpload()
 
 bool UploadContainer::checkReleaseDates()
 {
-    const auto conflict = UploadChecks::findReleaseDateConflict (releaseRowTitles(), readSelectedFiles());
+    const auto conflict = UploadChecks::findReleaseDateConflict (releaseRows(), readSelectedFiles());
 
     if (! conflict.has_value())
         return true;
@@ -160,7 +160,7 @@ bool UploadContainer::checkReleaseDates()
 
 bool UploadContainer::checkTrackNumbers()
 {
-    const auto conflicts = UploadChecks::describeTrackConflicts (releaseRowTitles(), readSelectedFiles());
+    const auto conflicts = UploadChecks::describeTrackConflicts (releaseRows(), readSelectedFiles());
 
     if (conflicts.isEmpty())
         return true;
@@ -373,14 +373,14 @@ void UploadContainer::resetPage (bool clearSelections)
 }
 
 //==============================================================================
-juce::StringArray UploadContainer::releaseRowTitles() const
+juce::Array<UploadChecks::ReleaseRow> UploadContainer::releaseRows() const
 {
-    juce::StringArray titles;
+    juce::Array<UploadChecks::ReleaseRow> rows;
 
     for (auto* row : selectFiles.getReleaseRows())
-        titles.add (row->getReleaseTitle());
+        rows.add ({ row->getReleaseTitle(), row->getReleaseArtist() });
 
-    return titles;
+    return rows;
 }
 
 juce::Array<RecordingDetails> UploadContainer::readSelectedFiles() const

@@ -8,6 +8,7 @@
 #include "publishing/OptionsComponent.h"
 #include "publishing/SelectFilesComponent.h"
 #include "publishing/TermsComponent.h"
+#include "publishing/UploadChecks.h"
 #include "publishing/VerificationComponent.h"
 #include "service/LogSender.h"
 #include "service/UploadThread.h"
@@ -70,7 +71,7 @@ private:
     void prepareUploadInputs();
     void resetPage (bool clearSelections);
 
-    juce::StringArray releaseRowTitles() const;
+    juce::Array<UploadChecks::ReleaseRow> releaseRows() const;
     juce::Array<RecordingDetails> readSelectedFiles() const;
     juce::Array<RinListEntry*> allRows() const;
 
