@@ -102,6 +102,10 @@ bool RinDocumentState::saveToFile (const Recording& record, const juce::File& fi
 
     showMessage ("Success!", "Your file was saved.");
     storeDigest (record);
+
+    if (onFileWritten != nullptr)
+        onFileWritten (file);
+
     return true;
 }
 

@@ -71,6 +71,9 @@ public:
         record is written as it is. */
     std::function<std::optional<Recording>()> checkBeforeSave;
 
+    /** Told of every file that saveToFile wrote, whoever asked for the save. */
+    std::function<void (const juce::File&)> onFileWritten;
+
     /** The result of the latest saveIfModified since clearLastResult.
 
         The editor page asks its question through the main window (a command

@@ -125,8 +125,13 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
     participantsHeader.getImportParticipantsControl().onClick = [this] { importParticipantsFromRin(); };
     equipmentHeader.getAddEquipmentControl().onClick = [this] { equipmentContainer.addEquipmentRow(); };
 
+    // The batch writes rewrite the rows listed at the moment they run.
+    recordingEditor.findBatchTargets = [this] { return batchTargets (false); };
+    recordingEditor.onBatchWritten = [this] (const LoadedRinBatch::Result& result) { batchWritten (result); };
+
     // OK in the "modified" question saves only what "Save RIN" would.
     if (documentState != nullptr)
+    {
         documentState->checkBeforeSave = [this]() -> std::optional<Recording>
         {
             if (! passesSaveChecks())
@@ -134,12 +139,19 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
 
             return getCurrentRecording();
         };
+
+        // Whoever asked the question, the file it saved holds what the page showed.
+        documentState->onFileWritten = [this] (const juce::File& file) { markRead (file); };
+    }
 }
 
 EditorContainer::~EditorContainer()
 {
     if (documentState != nullptr)
+    {
         documentState->checkBeforeSave = nullptr;
+        documentState->onFileWritten = nullptr;
+    }
 
     cancelPendingUpdate();
     fileList.clear();
@@ -370,7 +382,6 @@ bool EditorContainer::loadRinFiles()
     const auto& first = entries.front();
 
     selectRow (findRowByPath (first.path));
-    recordingEditor.setLoadedFiles (readable);
 
     // The first file was read a moment ago; reading it again would only
     // repeat its alerts.
@@ -522,7 +533,6 @@ void EditorContainer::closeAll()
     clearEditors();
     fileList.clear();
     currentRow = nullptr;
-    recordingEditor.clearLoadedFiles();
     currentFile = juce::File();
     declareContentSaved();
     resized();
@@ -550,81 +560,69 @@ void EditorContainer::importParticipantsFromRin()
 bool EditorContainer::addParticipantToAllFiles (const Participant& participant,
                                                 juce::Array<FileWriteError::Failure>* failures)
 {
-    juce::StringArray paths, names;
-
-    for (int i = 0; i < numRows(); ++i)
+    const auto result = LoadedRinBatch::run (batchTargets (true), [&participant] (Recording& recording)
     {
-        paths.add (rowAt (i)->getPath());
-        names.add (rowAt (i)->getName());
-    }
-
-    auto allWritten = true;
-    auto fail = [&] (int row, const juce::Result& reason)
-    {
-        allWritten = false;
-
-        if (failures != nullptr)
-            failures->add ({ names[row], reason });
-    };
-
-    for (int row = 0; row < paths.size(); ++row)
-    {
-        const auto& path = paths[row];
-
-        // The open file already holds the participant in the editor.
-        if (path.isNotEmpty() && juce::File (path) == currentFile)
-            continue;
-
-        const juce::File file (path);
-
-        if (path.isEmpty())
-        {
-            fail (row, juce::Result::fail ("It has not been saved to a file yet"));
-            continue;
-        }
-
-        if (! isExistingFile (file))
-        {
-            fail (row, FileWriteError::fromErrorNumber (ENOENT));
-            continue;
-        }
-
-        RinReadNotes notes;
-        auto recording = readRinFileQuietly (file, notes);
-
-        // An unreadable file gives an empty record, which must never be
-        // written over the file's content.
-        if (recording.albums.isEmpty())
-        {
-            fail (row, juce::Result::fail ("The file could not be read. " + notes.failureReason));
-            continue;
-        }
-
         auto nextIndex = recording.participants.size() + 1;
-        auto alreadyListed = false;
 
         for (const auto& p : recording.participants)
         {
-            nextIndex = juce::jmax (nextIndex, p.index + 1);
-            alreadyListed = alreadyListed || (p.name == participant.name
-                                              && p.role.category == participant.role.category
-                                              && p.role.role == participant.role.role);
-        }
+            if (p.name == participant.name && p.role.category == participant.role.category
+                 && p.role.role == participant.role.role)
+                return false;
 
-        if (alreadyListed)
-            continue;
+            nextIndex = juce::jmax (nextIndex, p.index + 1);
+        }
 
         auto added = participant;
         added.index = nextIndex;
         recording.participants.add (added);
+        return true;
+    });
 
-        if (const auto written = RinWriter (recording).writeToFile (file); written.wasOk())
-            remember (file, recording);
-        else
-            fail (row, written);
+    batchWritten (result);
+
+    if (failures != nullptr)
+        failures->addArray (result.failures);
+
+    return result.allWritten();
+}
+
+juce::Array<LoadedRinBatch::Target> EditorContainer::batchTargets (bool withoutOpenRow)
+{
+    juce::Array<LoadedRinBatch::Target> targets;
+
+    for (int i = 0; i < numRows(); ++i)
+    {
+        auto* row = rowAt (i);
+
+        // The open record holds a participant added from its form already.
+        if (withoutOpenRow && row == currentRow.getComponent())
+            continue;
+
+        const auto path = row->getPath();
+        const auto known = listedFiles.find (path);
+        targets.add ({ row->getName(), path.isNotEmpty() ? juce::File (path) : juce::File(),
+                       path.isNotEmpty() && known != listedFiles.end() ? known->second.readStamp : juce::String() });
     }
 
-    return allWritten;
+    return targets;
+}
+
+void EditorContainer::batchWritten (const LoadedRinBatch::Result& result)
+{
+    for (int i = 0; i < result.written.size(); ++i)
+    {
+        const auto& file = result.written.getReference (i).file;
+        const auto& record = result.records.getReference (i);
+        remember (file, record);
+
+        // The open file now holds what the form shows: nothing is left to save.
+        if (file == currentFile && RinWriter (record).toText() == RinWriter (getCurrentRecording()).toText())
+            declareContentSaved();
+    }
+
+    if (! result.written.isEmpty())
+        refreshFileList();
 }
 
 //==============================================================================
@@ -668,7 +666,6 @@ bool EditorContainer::moveCurrentFileTo (const juce::File& target)
         listedFiles.erase (known);
     }
 
-    recordingEditor.renameLoadedFile (oldFile, target);
     currentFile = target;
     return true;
 }
@@ -893,7 +890,6 @@ void EditorContainer::closeRow (juce::Component::SafePointer<RecentProjectButton
         return;
 
     ScopedRowEvent event (rowEventDepth);
-    recordingEditor.forgetLoadedFile (juce::File (row->getPath()));
     removeRow (row.getComponent());
 
     if (numRows() == 0)
@@ -1136,16 +1132,28 @@ EditorContainer::ListedFileInfo EditorContainer::infoOf (const juce::File& file)
     if (found != listedFiles.end() && found->second.stamp == stamp && stamp.isNotEmpty())
         return found->second;
 
-    // Only a file changed since it was last read is read again.
+    // Only a file changed since it was last read is read again, for the
+    // list alone: what the user was shown of it stays as it was.
+    const auto readStamp = found != listedFiles.end() ? found->second.readStamp : juce::String();
     const auto recording = readRecording (file);
     remember (file, recording);
-    return listedFiles[file.getFullPathName()];
+
+    auto& info = listedFiles[file.getFullPathName()];
+    info.readStamp = readStamp;
+    return info;
 }
 
 void EditorContainer::remember (const juce::File& file, const Recording& recording)
 {
-    listedFiles[file.getFullPathName()] = { fileStampOf (file), recording.details.releaseTitle,
-                                            trackNumberFromText (recording.details.trackNumber) };
+    const auto stamp = fileStampOf (file);
+    listedFiles[file.getFullPathName()] = { stamp, recording.details.releaseTitle,
+                                            trackNumberFromText (recording.details.trackNumber), stamp };
+}
+
+void EditorContainer::markRead (const juce::File& file)
+{
+    // The list's own facts are read again at the next rebuild.
+    listedFiles[file.getFullPathName()].readStamp = fileStampOf (file);
 }
 
 int EditorContainer::trackNumberOfFile (const juce::String& path)
@@ -1312,6 +1320,7 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
     {
         const auto path = targets[i].getFullPathName();
         listedFiles.erase (path);
+        markRead (targets[i]);
 
         // A row already listing a replaced file shows its new track number.
         if (auto* row = findRowByPath (path))
@@ -1334,7 +1343,6 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
                                          "Keep", "Delete"))
     {
         removeRow (findRowByPath (source.getFullPathName()));
-        recordingEditor.forgetLoadedFile (source);
         listedFiles.erase (source.getFullPathName());
 
         if (! source.deleteFile())

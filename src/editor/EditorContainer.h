@@ -13,6 +13,7 @@
 #include "documents/RinLoadReport.h"
 #include "editor/EquipmentContainerHeader.h"
 #include "editor/EquipmentEditorContainer.h"
+#include "editor/LoadedRinBatch.h"
 #include "editor/ParticipantContainerHeader.h"
 #include "editor/ParticipantEditorContainer.h"
 #include "editor/RecentProjectButton.h"
@@ -75,11 +76,16 @@ public:
         and the user is told so. */
     void renameCurrentFile (const juce::String& newFileName);
 
-    /** Appends the participant to every listed file except the one open in
-        the editor; true when every such file was written. The files that
-        were not go into failures, when it is given, each with its reason. */
+    /** Appends the participant to every listed file except the open one,
+        whose form holds it; true when every such file was written. The files
+        that were not go into failures, when it is given, each with its
+        reason (see LoadedRinBatch for the files never rewritten). */
     bool addParticipantToAllFiles (const Participant& participant,
                                    juce::Array<FileWriteError::Failure>* failures = nullptr);
+
+    /** The rows that a batch write rewrites, in list order; withoutOpenRow
+        leaves out the record shown in the editor. */
+    juce::Array<LoadedRinBatch::Target> batchTargets (bool withoutOpenRow);
 
     /** Refills the profile box of every participant form from the profiles
         file (after a profile import on the settings page). */
@@ -111,6 +117,7 @@ private:
         juce::String stamp;
         juce::String releaseTitle;
         int trackNumber = 0;
+        juce::String readStamp;     // the stamp when the page last read or wrote the whole file
     };
 
     //==============================================================================
@@ -163,6 +170,8 @@ private:
 
     ListedFileInfo infoOf (const juce::File& file);
     void remember (const juce::File& file, const Recording& recording);
+    void markRead (const juce::File& file);
+    void batchWritten (const LoadedRinBatch::Result& result);
     int trackNumberOfFile (const juce::String& path);
 
     juce::String freeNewFileName (const juce::File& folder);

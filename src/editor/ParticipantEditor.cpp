@@ -514,9 +514,30 @@ void ParticipantEditor::addParticipantToAllLoadedRins()
     if (page == nullptr)
         return;
 
+    const auto participant = getParticipant();
+    const auto targets = page->batchTargets (true);
+    const auto who = participant.name.isNotEmpty() ? "\"" + participant.name + "\"" : juce::String ("This participant");
+
+    if (targets.isEmpty())
+    {
+        showMessage ("Nothing Written", "No other RIN files are loaded, so " + who + " was not added to any file. "
+                                        "The open record holds the participant already.");
+        return;
+    }
+
+    const auto count = targets.size();
+
+    if (! Dialogs::get().askQuestion (juce::MessageBoxIconType::QuestionIcon, "Add to Loaded RINs",
+                                      who + " will be added to " + juce::String (count)
+                                          + (count == 1 ? " loaded file:" : " loaded files:")
+                                          + "\n\n" + LoadedRinBatch::listOfNames (targets)
+                                          + "\n\nThe open record holds the participant already. Continue?",
+                                      "OK", "Cancel"))
+        return;
+
     juce::Array<FileWriteError::Failure> failures;
 
-    if (page->addParticipantToAllFiles (getParticipant(), &failures))
+    if (page->addParticipantToAllFiles (participant, &failures))
         showMessage ("Success!", "This participant was added to all selected RINs");
     else
         showMessage ("An error occurred",

@@ -33,25 +33,51 @@ namespace
         return std::make_unique<SvgButton> (normal, VellumArtwork::helpIconSvg (0.75f, 0.6f), normal, false);
     }
 
+    // A field left empty in the form is one the user did not fill in for
+    // every file: it leaves each file's own value as it is.
+    void copyIfGiven (const juce::String& from, juce::String& to)
+    {
+        if (from.isNotEmpty())
+            to = from;
+    }
+
+    // A rate or depth belongs to its format: a format of the form replaces
+    // the file's whole set, keeping only what the form leaves empty of the
+    // same format.
+    void copyFormat (const juce::String& format, const juce::String& rate, const juce::String& depth,
+                     juce::String& toFormat, juce::String& toRate, juce::String& toDepth)
+    {
+        if (format.isEmpty())
+            return;
+
+        if (format != toFormat)
+        {
+            toRate = {};
+            toDepth = {};
+        }
+
+        toFormat = format;
+        copyIfGiven (rate, toRate);
+        copyIfGiven (depth, toDepth);
+    }
+
     void copyFormatDetails (const RecordingDetails& from, RecordingDetails& to)
     {
-        to.sourceFormat = from.sourceFormat;
-        to.sourceSampleRate = from.sourceSampleRate;
-        to.sourceBitDepth = from.sourceBitDepth;
-        to.mixFormat = from.mixFormat;
-        to.mixSampleRate = from.mixSampleRate;
-        to.mixBitDepth = from.mixBitDepth;
+        copyFormat (from.sourceFormat, from.sourceSampleRate, from.sourceBitDepth,
+                    to.sourceFormat, to.sourceSampleRate, to.sourceBitDepth);
+        copyFormat (from.mixFormat, from.mixSampleRate, from.mixBitDepth,
+                    to.mixFormat, to.mixSampleRate, to.mixBitDepth);
     }
 
     void copyReleaseDetails (const RecordingDetails& from, RecordingDetails& to)
     {
-        to.releaseTitle = from.releaseTitle;
-        to.releaseGenre = from.releaseGenre;
-        to.releaseDate = from.releaseDate;
-        to.upc = from.upc;
-        to.catalogId = from.catalogId;
-        to.grid = from.grid;
-        to.recordLabel = from.recordLabel;
+        copyIfGiven (from.releaseTitle, to.releaseTitle);
+        copyIfGiven (from.releaseGenre, to.releaseGenre);
+        copyIfGiven (from.releaseDate, to.releaseDate);
+        copyIfGiven (from.upc, to.upc);
+        copyIfGiven (from.catalogId, to.catalogId);
+        copyIfGiven (from.grid, to.grid);
+        copyIfGiven (from.recordLabel, to.recordLabel);
     }
 }
 
@@ -368,53 +394,28 @@ void RecordingEditor::refillFormatChoices (FileFormatBox& formatBox, BrdlComboBo
 }
 
 //==============================================================================
-void RecordingEditor::setLoadedFiles (const juce::Array<juce::File>& files) { loadedFiles = files; }
-void RecordingEditor::clearLoadedFiles()                                    { loadedFiles.clear(); }
-void RecordingEditor::forgetLoadedFile (const juce::File& file)             { loadedFiles.removeAllInstancesOf (file); }
-
-void RecordingEditor::renameLoadedFile (const juce::File& oldFile, const juce::File& newFile)
-{
-    for (auto& file : loadedFiles)
-        if (file == oldFile)
-            file = newFile;
-}
-
 RecordingEditor::BatchWriteResult RecordingEditor::writeReleaseDetailsToLoadedFiles()
 {
-    return writeToLoadedFiles (BatchAction::releaseDetails);
+    return writeToLoadedFiles (BatchAction::releaseDetails, batchTargets());
 }
 
 RecordingEditor::BatchWriteResult RecordingEditor::writeFormatDetailsToLoadedFiles()
 {
-    return writeToLoadedFiles (BatchAction::formatDetails);
+    return writeToLoadedFiles (BatchAction::formatDetails, batchTargets());
 }
 
-RecordingEditor::BatchWriteResult RecordingEditor::writeToLoadedFiles (BatchAction action)
+juce::Array<LoadedRinBatch::Target> RecordingEditor::batchTargets() const
 {
-    auto values = getRecordingDetails();
-    BatchWriteResult result;
+    return findBatchTargets != nullptr ? findBatchTargets() : juce::Array<LoadedRinBatch::Target>();
+}
 
-    for (auto& file : loadedFiles)
+RecordingEditor::BatchWriteResult RecordingEditor::writeToLoadedFiles (BatchAction action,
+                                                                      const juce::Array<LoadedRinBatch::Target>& targets)
+{
+    const auto values = getRecordingDetails();
+
+    auto result = LoadedRinBatch::run (targets, [&] (Recording& recording)
     {
-        // A read that fails gives a record without its release; writing that
-        // back would wipe the file, so such a file is only counted.
-        if (! file.existsAsFile())
-        {
-            result.failures.add ({ file.getFullPathName(), FileWriteError::fromErrorNumber (ENOENT) });
-            continue;
-        }
-
-        // Quiet: the files were announced when they were loaded, and the
-        // batch ends in one message of its own.
-        RinReadNotes notes;
-        auto recording = readRinFileQuietly (file, notes);
-
-        if (recording.albums.isEmpty())
-        {
-            result.failures.add ({ file.getFullPathName(), juce::Result::fail ("The file could not be read. " + notes.failureReason) });
-            continue;
-        }
-
         auto details = recording.details;
         details.containsSamples = toYesNo (details.containsSamples, "true");
         details.isExplicit = toYesNo (details.isExplicit, "Explicit");
@@ -424,47 +425,30 @@ RecordingEditor::BatchWriteResult RecordingEditor::writeToLoadedFiles (BatchActi
 
         copyFormatDetails (values, details);
         recording.details = details;
+        return true;
+    });
 
-        if (const auto written = RinWriter (recording).writeToFile (file); written.wasOk())
-            ++result.filesWritten;
-        else
-            result.failures.add ({ file.getFullPathName(), written });
-    }
+    if (onBatchWritten != nullptr)
+        onBatchWritten (result);
 
     return result;
 }
 
-juce::Array<juce::File> RecordingEditor::BatchWriteResult::failedFiles() const
-{
-    juce::Array<juce::File> files;
-
-    for (const auto& failure : failures)
-        files.add (juce::File (failure.name));
-
-    return files;
-}
-
 void RecordingEditor::showBatchWriteResult (const BatchWriteResult& result)
 {
-    // Files listed from the command line, a hand-over or a save are not
-    // "Load RIN(s)" files: a write that reached no file must not read as one
-    // that reached them all.
-    if (result.filesWritten == 0 && result.failures.isEmpty())
-    {
-        showMessage ("Nothing Written",
-                     "No files were loaded with \"Load RIN(s)\", so your details were not written to any file.");
-        return;
-    }
-
     if (result.allWritten())
     {
         showMessage ("Success!", "Your details were successfully written to all loaded files");
         return;
     }
 
-    showWarningMessage ("An error occurred",
-                        FileWriteError::describe ("An error occurred while writing your details to the loaded files."
-                                                  "\n\nNot written:", result.failures));
+    auto sentence = juce::String ("An error occurred while writing your details to the loaded files.");
+
+    if (! result.written.isEmpty())
+        sentence << "\n\nWritten to " << result.written.size() << (result.written.size() == 1 ? " file:\n" : " files:\n")
+                 << LoadedRinBatch::listOfNames (result.written);
+
+    showWarningMessage ("An error occurred", FileWriteError::describe (sentence + "\n\nNot written:", result.failures));
 }
 
 void RecordingEditor::buttonClicked (juce::Button* button)
@@ -489,22 +473,29 @@ void RecordingEditor::handleAsyncUpdate()
 
 void RecordingEditor::runBatchWrite (BatchAction action)
 {
-    if (! loadedFiles.isEmpty())
-    {
-        auto what = action == BatchAction::releaseDetails ? juce::String ("release and format details")
-                                                          : juce::String ("format details");
-        auto count = loadedFiles.size();
+    // The rows listed at the moment of the click, whichever way each came.
+    const auto targets = batchTargets();
 
-        if (! Dialogs::get().askQuestion (juce::MessageBoxIconType::QuestionIcon,
-                                          "Write to Loaded RINs",
-                                          "The " + what + " of this form will be written into "
-                                              + juce::String (count) + (count == 1 ? " loaded file." : " loaded files.")
-                                              + " Continue?",
-                                          "OK", "Cancel"))
-            return;
+    if (targets.isEmpty())
+    {
+        showMessage ("Nothing Written", "No RIN files are loaded, so your details were not written to any file.");
+        return;
     }
 
-    showBatchWriteResult (writeToLoadedFiles (action));
+    const auto what = action == BatchAction::releaseDetails ? juce::String ("release and format details")
+                                                            : juce::String ("format details");
+    const auto count = targets.size();
+
+    if (! Dialogs::get().askQuestion (juce::MessageBoxIconType::QuestionIcon,
+                                      "Write to Loaded RINs",
+                                      "The " + what + " of this form will be written into "
+                                          + juce::String (count) + (count == 1 ? " loaded file:" : " loaded files:")
+                                          + "\n\n" + LoadedRinBatch::listOfNames (targets)
+                                          + "\n\nFields left empty in the form keep each file's own value. Continue?",
+                                      "OK", "Cancel"))
+        return;
+
+    showBatchWriteResult (writeToLoadedFiles (action, targets));
 }
 
 //==============================================================================

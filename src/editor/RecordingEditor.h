@@ -2,6 +2,7 @@
 
 #include "documents/FileWriteError.h"
 #include "editor/DateRow.h"
+#include "editor/LoadedRinBatch.h"
 #include "editor/RecordingEditorWidgets.h"
 #include "look/BrdlViewportChild.h"
 #include "look/ComboBoxesWithLabel.h"
@@ -13,7 +14,7 @@
 /** The "Recording Details" tab of the "Prepare Credits" page: one tall form
     for the details of the open recording and the release fields from which
     its release entry is built, with the two buttons that write release or
-    format details into every file of the latest "Load RIN(s)".
+    format details into every file listed on the page.
 
     The form holds no copy of the record: the page reads it afresh with
     getRecordingDetails and getAlbum whenever it needs the current values.
@@ -43,28 +44,20 @@ public:
     void clearFields();
 
     //==============================================================================
-    /** The files that the batch writes rewrite, in the order they were chosen. */
-    void setLoadedFiles (const juce::Array<juce::File>& files);
-    void clearLoadedFiles();
-    const juce::Array<juce::File>& getLoadedFiles() const noexcept { return loadedFiles; }
+    /** Gives the rows of the page's list that the batch writes rewrite, as
+        they are at the moment of the write. */
+    std::function<juce::Array<LoadedRinBatch::Target>()> findBatchTargets;
 
-    /** Keeps the batch set in step with the list: a closed or deleted file
-        leaves it, a renamed one is followed to its new name. */
-    void forgetLoadedFile (const juce::File& file);
-    void renameLoadedFile (const juce::File& oldFile, const juce::File& newFile);
+    /** Told of every batch write, so the page knows what it wrote. */
+    std::function<void (const LoadedRinBatch::Result&)> onBatchWritten;
 
-    /** The outcome of one batch write: the files it could not rewrite. */
-    struct BatchWriteResult
-    {
-        int filesWritten = 0;
-        juce::Array<FileWriteError::Failure> failures;   // each file's full path, and why
-        bool allWritten() const noexcept { return failures.isEmpty(); }
-        juce::Array<juce::File> failedFiles() const;
-    };
+    /** The outcome of one batch write. */
+    using BatchWriteResult = LoadedRinBatch::Result;
 
     /** Copies the release fields (and the formats) of the form into every
-        loaded file; the form format fields only for the second. A file that
-        cannot be read is left untouched and counted as a failure. */
+        listed file; the form format fields only for the second. A field left
+        empty in the form keeps each file's value. A file whose content the
+        page did not read is left untouched and counted as a failure. */
     BatchWriteResult writeReleaseDetailsToLoadedFiles();
     BatchWriteResult writeFormatDetailsToLoadedFiles();
 
@@ -88,7 +81,8 @@ private:
     void buttonClicked (juce::Button* button) override;
     void handleAsyncUpdate() override;
 
-    BatchWriteResult writeToLoadedFiles (BatchAction action);
+    juce::Array<LoadedRinBatch::Target> batchTargets() const;
+    BatchWriteResult writeToLoadedFiles (BatchAction action, const juce::Array<LoadedRinBatch::Target>& targets);
     void runBatchWrite (BatchAction action);
 
     void refillFormatChoices (FileFormatBox& formatBox, BrdlComboBox& rateBox, BrdlComboBox& depthBox);
@@ -146,7 +140,6 @@ private:
     MinuteBox minuteBox;
     SecondBox secondBox;
 
-    juce::Array<juce::File> loadedFiles;
     BatchAction pendingAction = BatchAction::none;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecordingEditor)

@@ -2,6 +2,7 @@
 
 #include "documents/RinReader.h"
 #include "documents/XmlFileReader.h"
+#include "support/RinFixtures.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
@@ -160,8 +161,8 @@ TEST (EditorPage, WritingReleaseDetailsToLoadedRinsNamesEachFileNotWrittenWithIt
 
     EXPECT_EQ (dialogs->messages().back(),
                (Message { warningIcon, "An error occurred",
-                          "An error occurred while writing your details to the loaded files.\n\nNot written:\n\n"
-                              + kept.getFullPathName() + ": Permission denied." }));
+                          "An error occurred while writing your details to the loaded files.\n\nWritten to 1 file:\na1.rin"
+                          "\n\nNot written:\n\n" + kept.getFullPathName() + ": Permission denied." }));
     EXPECT_EQ (kept.loadFileAsString(), keptText);
     EXPECT_EQ (readRinFile (files.a1).details.releaseTitle, "New Release");
 }
@@ -257,9 +258,13 @@ TEST (EditorPage, LoadingFilesOfTwoReleasesGroupsOrdersAndOpensTheFirstTrack)
     EXPECT_EQ (h.selectedRowName(), opened.getFileName());
     EXPECT_EQ (h.text ("Song Name"), readRinFile (opened).details.title);
 
+    // The batch writes reach the rows as listed.
     auto* recordingEditor = h.findFirst<RecordingEditor>();
     ASSERT_NE (recordingEditor, nullptr);
-    EXPECT_EQ (recordingEditor->getLoadedFiles(), files.chooserOrder());
+    juce::StringArray targets;
+    for (const auto& target : recordingEditor->findBatchTargets())
+        targets.add (target.file.getFileName());
+    EXPECT_EQ (targets, h.rowNames());
 
     // Loading the same files again lists none of them twice.
     loadFiles (h, dialogs.dialogs(), { files.b1, files.a2 });
@@ -1055,8 +1060,12 @@ TEST (EditorPage, AddParticipantToAllFilesSkipsTheOpenFileDuplicatesAndUnreadabl
     EXPECT_EQ (files.a2.loadFileAsString(), a2Text);
     EXPECT_EQ (readRinFile (hasDrummer).participants.size(), 2);
 
-    // Once the bad file is fixed, the write reaches it with the next index.
+    // Once the bad file is fixed and loaded again, the write reaches it with the next index.
     writeTrack (home.folder(), "a2.rin", makeTrack ("Artist", "Alpha Two", "Album A", "2"));
+    EXPECT_FALSE (h.page.addParticipantToAllFiles (drummer));
+    EXPECT_EQ (readRinFile (files.a2).participants.size(), 1);
+    h.clickRow ("a2.rin");
+    h.clickRow ("a1.rin");
     EXPECT_TRUE (h.page.addParticipantToAllFiles (drummer));
     const auto a2 = readRinFile (files.a2).participants;
     ASSERT_EQ (a2.size(), 2);
@@ -1074,6 +1083,7 @@ TEST (EditorPage, AddToAllLoadedRinsFromAParticipantTellsTheOutcome)
     loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
     h.click ("Participants");
     h.type ("Name", "New Name");
+    dialogs->answerQuestion (true);
     h.click ("Add Participant to all loaded RINs");
 
     const auto a2 = readRinFile (files.a2).participants;
@@ -1091,18 +1101,22 @@ TEST (EditorPage, AddToAllLoadedRinsFromAParticipantTellsTheOutcome)
     h.type ("Name", "Other Name");
     {
         ScopedReadOnlyFolder protect (readOnly);
+        dialogs->answerQuestion (true);
         h.click ("Add Participant to all loaded RINs");
     }
     EXPECT_EQ (dialogs->messages().back(),
                (Message { noIcon, "An error occurred", "An error occurred while adding this participant to all loaded RINs\n Please try again"
-                                                       "\n\nNot written:\n\nkept.rin: Permission denied." }));
+                                                       "\n\nNot written:\n\n" + kept.getFullPathName() + ": Permission denied." }));
     EXPECT_EQ (readRinFile (kept).participants.size(), 1);
 
+    // A record never saved, other than the open one, is named.
     dialogs->answerQuestion (Answer::second);
+    h.click ("New RIN");
     h.click ("New RIN");
     h.click ("Participants");
     h.click ("Add Participant");
     h.type ("Name", "Someone");
+    dialogs->answerQuestion (true);
     h.click ("Add Participant to all loaded RINs");
 
     EXPECT_EQ (dialogs->messages().back(),
@@ -1165,23 +1179,273 @@ TEST (EditorPage, LayoutPlacesTheColumnRulesAndCaption)
     EXPECT_NE (image.getPixelAt (150, 470 + 2 * 20 + 10), juce::Colours::white);
 }
 
-TEST (EditorPage, AReleaseWriteThatReachesNoLoadedFileSaysNothingWasWritten)
+//==============================================================================
+namespace
+{
+    /** A record whose every release and format field holds a value of its own. */
+    Recording richTrack (const juce::String& id, int n)
+    {
+        auto r = makeTrack ("Artist " + id, "Song " + id, "Release " + id, juce::String (n));
+        auto& d = r.details;
+        d.isrc = "USAAA000000" + juce::String (n);
+        d.genre = "Genre " + id;
+        d.releaseGenre = "Release Genre " + id;
+        d.releaseDate = "200" + juce::String (n) + "-" + juce::String (n) + "-" + juce::String (n + 10);
+        d.upc = "12345678901" + juce::String (n);
+        d.catalogId = "CAT-" + id;
+        d.grid = "A1-2425G-ABC123456" + juce::String (n) + "-M";
+        d.recordLabel = "Label " + id;
+        d.sourceFormat = "PCM(WAV)";
+        d.sourceSampleRate = n % 2 == 0 ? "96" : "44.1";
+        d.sourceBitDepth = n % 2 == 0 ? "24" : "16";
+        d.mixFormat = n % 2 == 0 ? "Analog" : "PCM(WAV)";
+        d.mixSampleRate = n % 2 == 0 ? "" : "48";
+        d.mixBitDepth = n % 2 == 0 ? "" : "32";
+        d.keySignature = "C# minor " + id;
+        d.tempo = juce::String (100 + n);
+        d.moods = "calm " + id;
+        d.privateNotes = "private " + id;
+        d.publicNotes = "public " + id;
+        d.duration = "00:03:2" + juce::String (n);
+        d.containsSamples = "true";
+        d.isExplicit = "NotExplicit";
+        return r;
+    }
+
+    /** Every field that a read gives, one "name=value" line each, so a
+        difference reads as the field that changed. */
+    juce::StringArray fieldsOf (const Recording& r)
+    {
+        const auto& d = r.details;
+        juce::StringArray lines;
+        const std::pair<const char*, juce::String> fields[] = {
+            { "artistName", d.artistName }, { "title", d.title }, { "isrc", d.isrc }, { "iswc", d.iswc },
+            { "sourceFormat", d.sourceFormat }, { "sourceSampleRate", d.sourceSampleRate },
+            { "sourceBitDepth", d.sourceBitDepth }, { "mixFormat", d.mixFormat },
+            { "mixSampleRate", d.mixSampleRate }, { "mixBitDepth", d.mixBitDepth },
+            { "containsSamples", d.containsSamples }, { "releaseTitle", d.releaseTitle },
+            { "releaseArtist", d.releaseArtist }, { "releaseGenre", d.releaseGenre },
+            { "releaseDate", d.releaseDate }, { "discNumber", d.discNumber }, { "trackNumber", d.trackNumber },
+            { "genre", d.genre }, { "moods", d.moods }, { "upc", d.upc }, { "catalogId", d.catalogId },
+            { "grid", d.grid }, { "isExplicit", d.isExplicit }, { "recordLabel", d.recordLabel },
+            { "timeSignature", d.timeSignature }, { "keySignature", d.keySignature },
+            { "originalArtist", d.originalArtist }, { "publicNotes", d.publicNotes },
+            { "privateNotes", d.privateNotes }, { "duration", d.duration }, { "tempo", d.tempo },
+            { "dateMastered", d.dateMastered } };
+
+        for (const auto& [name, value] : fields)
+            lines.add (juce::String (name) + "=" + value);
+
+        for (const auto& p : r.participants)
+            lines.add ("participant=" + p.name + "/" + p.role.role + "/" + juce::String (p.index));
+
+        lines.add ("equipment=" + r.equipment.joinIntoString ("|"));
+        return lines;
+    }
+
+    /** The same document with every element below the root in the "rin:"
+        namespace: well-formed, but none of it where RIN puts it. */
+    juce::String withPrefixedChildren (const juce::String& text)
+    {
+        juce::String out;
+        auto rest = text;
+
+        for (int at; (at = rest.indexOfChar ('<')) >= 0;)
+        {
+            out << rest.substring (0, at + 1);
+            rest = rest.substring (at + 1);
+            const auto closing = rest.startsWithChar ('/');
+
+            if (closing)
+            {
+                out << "/";
+                rest = rest.substring (1);
+            }
+
+            if (! rest.startsWith ("rin:") && juce::CharacterFunctions::isLetter (rest[0]))
+                out << "rin:";
+        }
+
+        return out + rest;
+    }
+}
+
+TEST (EditorPage, BatchWritesReachExactlyTheListedRowsAndOnlyTheFieldsTheFormGives)
+{
+    enum Outcome { written, leftAlone };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (EditorPageHarness&, ScriptedDialogs&, std::map<juce::String, juce::File>&)> list;
+        const char* open;
+        std::map<juce::String, Outcome> expected;   // by the name of the file afterwards
+        juce::StringArray notWrittenLines;          // the reasons, after each file's full path
+    };
+
+    auto load = [] (EditorPageHarness& h, ScriptedDialogs& dialogs, const juce::Array<juce::File>& chosen)
+    {
+        dialogs.answerOpenChooser (chosen);
+        h.click ("Load RIN(s)");
+    };
+
+    const Case cases[] {
+        { "one load",
+          [&] (auto& h, auto& d, auto& f) { load (h, d, { f["a.rin"] }); },
+          "a.rin", { { "a.rin", written }, { "b.rin", leftAlone }, { "d.rin", leftAlone } }, {} },
+
+        // The later load of D alone leaves A and B listed: all three are written.
+        { "two loads",
+          [&] (auto& h, auto& d, auto& f) { load (h, d, { f["a.rin"], f["b.rin"] }); load (h, d, { f["d.rin"] }); },
+          "b.rin", { { "a.rin", written }, { "b.rin", written }, { "d.rin", written } }, {} },
+
+        // Listed as a file handed over or named on the command line.
+        { "open file only",
+          [] (auto& h, auto&, auto& f) { ASSERT_TRUE (h.page.loadRinFile (f["b.rin"], true)); },
+          "b.rin", { { "a.rin", leftAlone }, { "b.rin", written }, { "d.rin", leftAlone } }, {} },
+
+        { "unread file",
+          [&] (auto& h, auto& d, auto& f)
+          {
+              load (h, d, { f["a.rin"], f["prefixed.rin"], f["d.rin"] });
+
+              // Another program rewrites D after it was loaded.
+              auto other = richTrack ("D", 3);
+              other.details.moods = "changed elsewhere";
+              ASSERT_TRUE (RinWriter (other).writeToFile (f["d.rin"]));
+          },
+          "a.rin", { { "a.rin", written }, { "prefixed.rin", leftAlone }, { "d.rin", leftAlone } },
+          { "prefixed.rin: " + juce::String (LoadedRinBatch::nothingReadText) + ".",
+            "d.rin: " + juce::String (LoadedRinBatch::changedOnDiskText) + "." } },
+
+        { "renamed file",
+          [&] (auto& h, auto& d, auto& f)
+          {
+              load (h, d, { f["a.rin"], f["b.rin"] });
+              h.clickRow ("b.rin");
+              h.page.renameCurrentFile ("b renamed");
+              f["b renamed.rin"] = f["b.rin"].getSiblingFile ("b renamed.rin");
+
+              // A listed file renamed by another program is gone from where it was listed.
+              ASSERT_TRUE (f["a.rin"].moveFileTo (f["a.rin"].getSiblingFile ("a moved.rin")));
+          },
+          "b renamed.rin", { { "a moved.rin", leftAlone }, { "b renamed.rin", written }, { "d.rin", leftAlone } },
+          { "a.rin: No such file or directory." } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
+
+        std::map<juce::String, juce::File> f;
+        f["a.rin"] = writeTrack (home.folder(), "a.rin", richTrack ("A", 1));
+        f["b.rin"] = writeTrack (home.folder(), "b.rin", richTrack ("B", 2));
+        f["d.rin"] = writeTrack (home.folder(), "d.rin", richTrack ("D", 3));
+        f["prefixed.rin"] = RinFixtures::writeText (home.folder(), "prefixed.rin",
+                                                    withPrefixedChildren (RinWriter (richTrack ("P", 4)).toText()));
+
+        c.list (h, dialogs.dialogs(), f);
+        f["a moved.rin"] = home.folder().getChildFile ("a moved.rin");
+
+        std::map<juce::String, juce::String> textBefore;
+        std::map<juce::String, Recording> before;
+        for (const auto& [name, outcome] : c.expected)
+        {
+            textBefore[name] = f[name].loadFileAsString();
+            before[name] = readRinFile (f[name]);
+        }
+
+        if (juce::String (c.open) != h.page.getCurrentFile().getFileName())
+            h.clickRow (c.open);
+
+        ASSERT_EQ (h.page.getCurrentFile(), f[c.open]);
+        const auto openBefore = before[c.open].details;
+
+        // A new release title; the UPC and catalogue number left empty.
+        h.click ("Recording Details");
+        h.type ("Album / EP Name", "New Release");
+        h.type ("UPC/EAN", "");
+        h.type ("Catalog ID", "");
+
+        const auto listed = h.rowNames();
+        const auto messagesBefore = dialogs->messages().size();
+        dialogs->answerQuestion (true);
+        h.click (RecordingEditor::releaseButtonText);
+        ASSERT_TRUE (dialogs->waitForMessages (messagesBefore + 1));
+
+        // The question names every listed row, and only those.
+        ASSERT_EQ (dialogs->questions().size(), 1u);
+        EXPECT_EQ (dialogs->questions().back().text,
+                   "The release and format details of this form will be written into " + juce::String (listed.size())
+                       + (listed.size() == 1 ? " loaded file:" : " loaded files:") + "\n\n" + listed.joinIntoString ("\n")
+                       + "\n\nFields left empty in the form keep each file's own value. Continue?");
+
+        for (const auto& [name, outcome] : c.expected)
+        {
+            SCOPED_TRACE (name);
+
+            if (outcome == leftAlone)
+            {
+                EXPECT_EQ (f[name].loadFileAsString(), textBefore[name]);
+                continue;
+            }
+
+            auto expected = before[name];
+            expected.details.releaseTitle = "New Release";
+
+            for (auto field : { &RecordingDetails::releaseGenre, &RecordingDetails::releaseDate, &RecordingDetails::grid,
+                                &RecordingDetails::recordLabel, &RecordingDetails::sourceFormat,
+                                &RecordingDetails::sourceSampleRate, &RecordingDetails::sourceBitDepth,
+                                &RecordingDetails::mixFormat, &RecordingDetails::mixSampleRate,
+                                &RecordingDetails::mixBitDepth })
+                expected.details.*field = openBefore.*field;
+
+            EXPECT_EQ (fieldsOf (readRinFile (f[name])), fieldsOf (expected));
+        }
+
+        const auto result = dialogs->messages().back();
+
+        if (c.notWrittenLines.isEmpty())
+        {
+            EXPECT_EQ (result.title, "Success!");
+        }
+        else
+        {
+            EXPECT_EQ (result.title, "An error occurred");
+            for (const auto& line : c.notWrittenLines)
+                EXPECT_TRUE (result.text.contains (home.folder().getChildFile (line.upToFirstOccurrenceOf (":", false, false))
+                                                       .getFullPathName() + line.fromFirstOccurrenceOf (":", true, false)))
+                    << result.text;
+        }
+    }
+}
+
+TEST (EditorPage, AddingAParticipantToAllRowsSkipsFilesWhoseContentWasNotRead)
 {
     PageWithFiles page;
     auto& [home, dialogs, h, files] = page;
-    const auto handedOverText = files.a1.loadFileAsString();
+    const auto prefixed = RinFixtures::writeText (home.folder(), "prefixed.rin",
+                                                  withPrefixedChildren (RinWriter (richTrack ("P", 4)).toText()));
+    const auto prefixedText = prefixed.loadFileAsString();
 
-    // Listed as a file handed over, not chosen in "Load RIN(s)".
-    ASSERT_TRUE (h.page.loadRinFile (files.a1, true));
-    h.click ("Recording Details");
-    h.type ("Album / EP Name", "New Release");
-    const auto before = dialogs->messages().size();
+    loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
+    loadFiles (h, dialogs.dialogs(), { prefixed });
+    h.clickRow ("a1.rin");
+    h.click ("Participants");
+    h.type ("Name", "New Name");
 
-    h.click (RecordingEditor::releaseButtonText);
-    ASSERT_TRUE (dialogs->waitForMessages (before + 1));
+    dialogs->answerQuestion (true);
+    h.click ("Add Participant to all loaded RINs");
 
-    EXPECT_EQ (dialogs->messages().back(),
-               (Message { noIcon, "Nothing Written",
-                          "No files were loaded with \"Load RIN(s)\", so your details were not written to any file." }));
-    EXPECT_EQ (files.a1.loadFileAsString(), handedOverText);
+    const auto question = dialogs->questions().back();
+    EXPECT_EQ (question.title, "Add to Loaded RINs");
+    EXPECT_EQ (question.text, "\"New Name\" will be added to 2 loaded files:\n\na2.rin\nprefixed.rin\n\n"
+                              "The open record holds the participant already. Continue?");
+    EXPECT_EQ (readRinFile (files.a2).participants.size(), 2);
+    EXPECT_EQ (prefixed.loadFileAsString(), prefixedText);
+    EXPECT_EQ (dialogs->messages().back().text,
+               "An error occurred while adding this participant to all loaded RINs\n Please try again\n\nNot written:\n\n"
+                   + prefixed.getFullPathName() + ": " + LoadedRinBatch::nothingReadText + ".");
 }

@@ -1,6 +1,7 @@
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "editor/RecordingEditor.h"
+#include "editor/TrackEntry.h"
 #include "look/LabelledEditor.h"
 #include "look/LightTheme.h"
 #include "model/RecordingFormats.h"
@@ -359,6 +360,17 @@ struct BatchWrites : public ::testing::Test
         settle();
     }
 
+    /** Lists the files for the batch as the page lists rows it has read. */
+    void listFiles (const juce::Array<juce::File>& files)
+    {
+        juce::Array<LoadedRinBatch::Target> targets;
+
+        for (const auto& file : files)
+            targets.add ({ file.getFileName(), file, fileStampOf (file) });
+
+        form.editor.findBatchTargets = [targets] { return targets; };
+    }
+
     ScriptedDialogs::Installation dialogs;
     TemporaryFolder folder;
     Form form;
@@ -369,17 +381,17 @@ TEST_F (BatchWrites, ReleaseWriteCopiesReleaseAndFormatFieldsOnly)
     auto first = write ("a.rin", recordOnRelease ("One", "true", "Explicit"));
     auto second = write ("b.rin", recordOnRelease ("Two", "", ""));
     fillForm();
-    form.editor.setLoadedFiles ({ first, second });
+    listFiles ({ first, second });
 
     auto result = form.editor.writeReleaseDetailsToLoadedFiles();
     EXPECT_TRUE (result.allWritten());
-    EXPECT_EQ (result.filesWritten, 2);
+    EXPECT_EQ (result.written.size(), 2);
 
     auto a = readRinFile (first).details;
     EXPECT_EQ (a.title, "One");
     EXPECT_EQ (a.artistName, "Artist");
     EXPECT_EQ (a.releaseTitle, "New Release");
-    EXPECT_EQ (a.upc, "");
+    EXPECT_EQ (a.upc, "111");
     EXPECT_EQ (a.recordLabel, "Label");
     EXPECT_EQ (a.trackNumber, "3");
     EXPECT_EQ (a.privateNotes, "kept");
@@ -396,7 +408,7 @@ TEST_F (BatchWrites, FormatWriteLeavesTheReleaseAlone)
 {
     auto file = write ("a.rin", recordOnRelease ("One", "false", "NotExplicit"));
     fillForm();
-    form.editor.setLoadedFiles ({ file });
+    listFiles ({ file });
 
     EXPECT_TRUE (form.editor.writeFormatDetailsToLoadedFiles().allWritten());
 
@@ -418,7 +430,7 @@ TEST_F (BatchWrites, FilesThatCannotBeReadOrWrittenAreNamedWithTheirReason)
     auto protectedFile = write ("read-only/kept.rin", recordOnRelease ("Two", "", ""));
     const auto protectedText = protectedFile.loadFileAsString();
     fillForm();
-    form.editor.setLoadedFiles ({ deleted, good, notRin, protectedFile });
+    listFiles ({ deleted, good, notRin, protectedFile });
 
     RecordingEditor::BatchWriteResult result;
     {
@@ -426,7 +438,7 @@ TEST_F (BatchWrites, FilesThatCannotBeReadOrWrittenAreNamedWithTheirReason)
         result = form.editor.writeReleaseDetailsToLoadedFiles();
     }
 
-    EXPECT_EQ (result.filesWritten, 1);
+    EXPECT_EQ (result.written.size(), 1);
     EXPECT_EQ (result.failedFiles(), juce::Array<juce::File> ({ deleted, notRin, protectedFile }));
     EXPECT_FALSE (deleted.exists());
     EXPECT_EQ (notRin.loadFileAsString(), "plain text, not a RIN document");
@@ -436,7 +448,8 @@ TEST_F (BatchWrites, FilesThatCannotBeReadOrWrittenAreNamedWithTheirReason)
     ASSERT_TRUE (dialogs->waitForMessages (1));
     auto last = dialogs->messages().back();
     EXPECT_EQ (last.title, "An error occurred");
-    EXPECT_EQ (last.text, "An error occurred while writing your details to the loaded files.\n\nNot written:\n\n"
+    EXPECT_EQ (last.text, "An error occurred while writing your details to the loaded files.\n\nWritten to 1 file:\ngood.rin"
+                          "\n\nNot written:\n\n"
                           + deleted.getFullPathName() + ": No such file or directory.\n"
                           + notRin.getFullPathName() + ": The file could not be read. It is not a well-formed XML document.\n"
                           + protectedFile.getFullPathName() + ": Permission denied.");
@@ -447,7 +460,7 @@ TEST_F (BatchWrites, FileThatCannotBeWrittenCountsAsAFailureAndKeepsItsContent)
     auto file = write ("locked.rin", recordOnRelease ("One", "", ""));
     auto before = file.loadFileAsString();
     fillForm();
-    form.editor.setLoadedFiles ({ file });
+    listFiles ({ file });
 
     RecordingEditor::BatchWriteResult result;
     {
@@ -465,7 +478,7 @@ TEST_F (BatchWrites, ButtonAsksHowManyFilesItRewritesAndTheLastClickWins)
 {
     auto file = write ("a.rin", recordOnRelease ("One", "", ""));
     fillForm();
-    form.editor.setLoadedFiles ({ file });
+    listFiles ({ file });
 
     dialogs->answerQuestion (true);
     requireComponent<juce::Button> (form.editor, RecordingEditor::formatButtonText).triggerClick();
@@ -475,7 +488,7 @@ TEST_F (BatchWrites, ButtonAsksHowManyFilesItRewritesAndTheLastClickWins)
 
     ASSERT_EQ (dialogs->questions().size(), 1u);
     EXPECT_TRUE (dialogs->questions()[0].text.contains ("release"));
-    EXPECT_TRUE (dialogs->questions()[0].text.contains ("1 loaded file"));
+    EXPECT_TRUE (dialogs->questions()[0].text.contains ("1 loaded file:\n\na.rin\n"));
     EXPECT_EQ (dialogs->messages().back().title, "Success!");
     EXPECT_EQ (readRinFile (file).details.releaseTitle, "New Release");
 
@@ -486,22 +499,6 @@ TEST_F (BatchWrites, ButtonAsksHowManyFilesItRewritesAndTheLastClickWins)
     settle();
     EXPECT_EQ (readRinFile (file).details.releaseTitle, "New Release");
     EXPECT_EQ (dialogs->messages().size(), 1u);
-}
-
-TEST_F (BatchWrites, LoadedFilesFollowClosingAndRenaming)
-{
-    auto a = folder.getFolder().getChildFile ("a.rin");
-    auto b = folder.getFolder().getChildFile ("b.rin");
-    auto c = folder.getFolder().getChildFile ("c.rin");
-    form.editor.setLoadedFiles ({ a, b });
-
-    form.editor.renameLoadedFile (b, c);
-    form.editor.forgetLoadedFile (a);
-    EXPECT_EQ (form.editor.getLoadedFiles(), juce::Array<juce::File> ({ c }));
-
-    form.editor.clearLoadedFiles();
-    EXPECT_TRUE (form.editor.getLoadedFiles().isEmpty());
-    EXPECT_TRUE (form.editor.writeReleaseDetailsToLoadedFiles().allWritten());
 }
 
 TEST (RecordingEditor, PaintsItsSixPanelsOnThePageGrey)

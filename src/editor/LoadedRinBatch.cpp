@@ -1,0 +1,120 @@
+#include "editor/LoadedRinBatch.h"
+#include "documents/RinReader.h"
+#include "documents/RinWriter.h"
+#include "editor/TrackEntry.h"
+
+#include <cerrno>
+
+namespace
+{
+    /** True when a record read from a file holds no value at all. */
+    bool holdsNothing (const Recording& record)
+    {
+        const auto& d = record.details;
+
+        for (const auto* value : { &d.artistName, &d.title, &d.isrc, &d.iswc, &d.sourceFormat, &d.sourceSampleRate,
+                                   &d.sourceBitDepth, &d.mixFormat, &d.mixSampleRate, &d.mixBitDepth,
+                                   &d.containsSamples, &d.releaseTitle, &d.releaseArtist, &d.releaseGenre,
+                                   &d.releaseDate, &d.discNumber, &d.trackNumber, &d.genre, &d.moods, &d.upc,
+                                   &d.catalogId, &d.grid, &d.isExplicit, &d.recordLabel, &d.timeSignature,
+                                   &d.keySignature, &d.originalArtist, &d.publicNotes, &d.privateNotes,
+                                   &d.duration, &d.tempo, &d.dateMastered })
+            if (value->isNotEmpty())
+                return false;
+
+        return record.participants.isEmpty() && record.equipment.isEmpty();
+    }
+
+    juce::String nameOf (const LoadedRinBatch::Target& target)
+    {
+        return target.file != juce::File() ? target.file.getFullPathName() : target.name;
+    }
+}
+
+LoadedRinBatch::Result LoadedRinBatch::run (const juce::Array<Target>& targets, const Change& change)
+{
+    Result result;
+
+    for (const auto& target : targets)
+    {
+        auto fail = [&] (const juce::Result& reason) { result.failures.add ({ nameOf (target), reason }); };
+
+        if (target.file == juce::File())
+        {
+            fail (juce::Result::fail (notSavedText));
+            continue;
+        }
+
+        if (! target.file.existsAsFile())
+        {
+            fail (FileWriteError::fromErrorNumber (ENOENT));
+            continue;
+        }
+
+        // What another program wrote since the page read the file is not
+        // what the user saw listed: it is left alone until read again.
+        if (target.readStamp.isEmpty() || fileStampOf (target.file) != target.readStamp)
+        {
+            fail (juce::Result::fail (changedOnDiskText));
+            continue;
+        }
+
+        // Quiet: the files were announced when they were loaded, and the
+        // batch ends in one message of its own.
+        RinReadNotes notes;
+        auto record = readRinFileQuietly (target.file, notes);
+
+        // A read that fails gives a record without its release; writing that
+        // back would wipe the file.
+        if (record.albums.isEmpty())
+        {
+            fail (juce::Result::fail ("The file could not be read. " + notes.failureReason));
+            continue;
+        }
+
+        if (notes.originUnknown && holdsNothing (record))
+        {
+            fail (juce::Result::fail (nothingReadText));
+            continue;
+        }
+
+        if (! change (record))
+        {
+            result.unchanged.add (target.name);
+            continue;
+        }
+
+        if (const auto written = RinWriter (record).writeToFile (target.file); written.failed())
+        {
+            fail (written);
+            continue;
+        }
+
+        auto done = target;
+        done.readStamp = fileStampOf (target.file);
+        result.written.add (done);
+        result.records.add (record);
+    }
+
+    return result;
+}
+
+juce::Array<juce::File> LoadedRinBatch::Result::failedFiles() const
+{
+    juce::Array<juce::File> files;
+
+    for (const auto& failure : failures)
+        files.add (juce::File::isAbsolutePath (failure.name) ? juce::File (failure.name) : juce::File());
+
+    return files;
+}
+
+juce::String LoadedRinBatch::listOfNames (const juce::Array<Target>& targets)
+{
+    juce::StringArray names;
+
+    for (const auto& target : targets)
+        names.add (target.name);
+
+    return names.joinIntoString ("\n");
+}
