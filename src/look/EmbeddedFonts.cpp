@@ -2,10 +2,227 @@
 
 #include "VellumFonts.h"
 
+#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <map>
 #include <mutex>
+
+namespace
+{
+    juce::Point<float> pointAt (const FT_Outline& outline, int index, float unitScale)
+    {
+        return { unitScale * (float) outline.points[index].x, -unitScale * (float) outline.points[index].y };
+    }
+
+    juce::Point<float> midpoint (juce::Point<float> a, juce::Point<float> b)
+    {
+        return { (a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f };
+    }
+
+    /** Adds the outline's contours to the path, scaled by unitScale: straight
+        segments between points on the curve, quadratic segments through a conic
+        control point (two conic points in a row imply an on-curve point halfway
+        between), cubic segments through two cubic control points. */
+    bool appendOutline (juce::Path& path, const FT_Outline& outline, float unitScale)
+    {
+        const auto at = [&outline, unitScale] (int index) { return pointAt (outline, index, unitScale); };
+        int first = 0;
+
+        for (int contour = 0; contour < outline.n_contours; ++contour)
+        {
+            const int last = outline.contours[contour];
+            const auto tagOf = [&outline] (int index) { return FT_CURVE_TAG (outline.tags[index]); };
+
+            if (tagOf (first) == FT_CURVE_TAG_CONIC)
+                path.startNewSubPath (tagOf (last) == FT_CURVE_TAG_ON ? at (last) : midpoint (at (first), at (last)));
+            else
+                path.startNewSubPath (at (first));
+
+            for (int p = first; p <= last; ++p)
+            {
+                const auto here = at (p);
+                const auto tag = tagOf (p);
+
+                if (tag == FT_CURVE_TAG_ON)
+                {
+                    if (p != first)
+                        path.lineTo (here);
+                }
+                else if (tag == FT_CURVE_TAG_CONIC)
+                {
+                    const int next = p == last ? first : p + 1;
+                    auto end = at (next);
+
+                    if (tagOf (next) == FT_CURVE_TAG_CONIC)
+                        end = midpoint (here, end);
+                    else
+                        ++p;
+
+                    path.quadraticTo (here, end);
+                }
+                else
+                {
+                    const int second = p + 1;
+                    const int end = p == last - 1 ? first : p + 2;
+
+                    if (p >= last || tagOf (second) != FT_CURVE_TAG_CUBIC || tagOf (end) != FT_CURVE_TAG_ON)
+                        return false;
+
+                    path.cubicTo (here, at (second), at (end));
+                    p += 2;
+                }
+            }
+
+            path.closeSubPath();
+            first = last + 1;
+        }
+
+        return true;
+    }
+
+    /** Loads a glyph's outline, unscaled and unhinted; false for a bitmap glyph. */
+    bool loadOutline (FT_Face face, FT_UInt glyphIndex)
+    {
+        return FT_Load_Glyph (face, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING) == 0
+               && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE;
+    }
+
+    /*  The system's fonts, asked through fontconfig, for characters that the
+        embedded faces lack (Japanese, Arabic, symbols and emoji in a message
+        or a name): each such character is drawn in the outline face that
+        fontconfig prefers for sans-serif text holding it, so text outside the
+        embedded faces shows instead of empty boxes. Colour bitmap faces are
+        passed over, since text is drawn from outlines. */
+    class SystemFallbackFaces
+    {
+    public:
+        static SystemFallbackFaces& get()
+        {
+            static SystemFallbackFaces faces;
+            return faces;
+        }
+
+        /** The character's outline, in units of the height of the face it
+            was found in, and its advance; false when no installed face has it. */
+        bool findGlyph (juce::juce_wchar character, juce::Path& shape, float& advance)
+        {
+            const std::lock_guard<std::mutex> lock (facesLock);
+
+            if (library == nullptr)
+                return false;
+
+            auto* face = faceFor (character);
+
+            if (face == nullptr)
+                return false;
+
+            const auto glyphIndex = FT_Get_Char_Index (face, (FT_ULong) character);
+
+            if (glyphIndex == 0 || ! loadOutline (face, glyphIndex))
+                return false;
+
+            const auto unitScale = 1.0f / (float) juce::jmax (1, face->ascender - face->descender);
+
+            if (! appendOutline (shape, face->glyph->outline, unitScale))
+                return false;
+
+            advance = (float) face->glyph->metrics.horiAdvance * unitScale;
+            return true;
+        }
+
+    private:
+        SystemFallbackFaces()
+        {
+            if (FcInit() == FcFalse || FT_Init_FreeType (&library) != 0)
+                library = nullptr;
+        }
+
+        ~SystemFallbackFaces()
+        {
+            for (auto& entry : faces)
+                if (entry.second != nullptr)
+                    FT_Done_Face (entry.second);
+
+            if (library != nullptr)
+                FT_Done_FreeType (library);
+        }
+
+        /** The face, opened once, of the file that fontconfig names for the character. */
+        FT_Face faceFor (juce::juce_wchar character)
+        {
+            juce::String file;
+            int index = 0;
+
+            if (! matchFile (character, file, index))
+                return nullptr;
+
+            const auto key = file + ":" + juce::String (index);
+            const auto known = faces.find (key);
+
+            if (known != faces.end())
+                return known->second;
+
+            FT_Face face = nullptr;
+
+            if (FT_New_Face (library, file.toRawUTF8(), (FT_Long) index, &face) != 0)
+                face = nullptr;
+            else if (FT_Select_Charmap (face, FT_ENCODING_UNICODE) != 0 && face->num_charmaps > 0)
+                FT_Set_Charmap (face, face->charmaps[0]);
+
+            faces[key] = face;
+            return face;
+        }
+
+        static bool matchFile (juce::juce_wchar character, juce::String& file, int& index)
+        {
+            auto* pattern = FcPatternCreate();
+            auto* wanted = FcCharSetCreate();
+            FcCharSetAddChar (wanted, (FcChar32) character);
+            FcPatternAddString (pattern, FC_FAMILY, reinterpret_cast<const FcChar8*> ("sans-serif"));
+            FcPatternAddCharSet (pattern, FC_CHARSET, wanted);
+            FcPatternAddBool (pattern, FC_OUTLINE, FcTrue);
+            FcConfigSubstitute (nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute (pattern);
+
+            FcResult result = FcResultNoMatch;
+            auto* sorted = FcFontSort (nullptr, pattern, FcFalse, nullptr, &result);
+            auto found = false;
+
+            for (int i = 0; sorted != nullptr && i < sorted->nfont && ! found; ++i)
+            {
+                auto* candidate = sorted->fonts[i];
+                FcCharSet* coverage = nullptr;
+                FcBool outline = FcFalse;
+                FcChar8* path = nullptr;
+
+                if (FcPatternGetCharSet (candidate, FC_CHARSET, 0, &coverage) != FcResultMatch
+                    || FcCharSetHasChar (coverage, (FcChar32) character) == FcFalse
+                    || FcPatternGetBool (candidate, FC_OUTLINE, 0, &outline) != FcResultMatch || outline == FcFalse
+                    || FcPatternGetString (candidate, FC_FILE, 0, &path) != FcResultMatch)
+                    continue;
+
+                if (FcPatternGetInteger (candidate, FC_INDEX, 0, &index) != FcResultMatch)
+                    index = 0;
+
+                file = juce::String::fromUTF8 (reinterpret_cast<const char*> (path));
+                found = true;
+            }
+
+            if (sorted != nullptr)
+                FcFontSetDestroy (sorted);
+
+            FcCharSetDestroy (wanted);
+            FcPatternDestroy (pattern);
+            return found;
+        }
+
+        FT_Library library = nullptr;
+        std::map<juce::String, FT_Face> faces;
+        std::mutex facesLock;
+    };
+}
 
 namespace
 {
@@ -65,14 +282,18 @@ namespace
 
             // A character the face lacks takes its "missing" glyph, index 0.
             const auto glyphIndex = FT_Get_Char_Index (face, (FT_ULong) character);
-
-            if (FT_Load_Glyph (face, glyphIndex, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM | FT_LOAD_NO_HINTING) != 0
-                || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-                return false;
-
             juce::Path shape;
 
-            if (! appendOutline (shape, face->glyph->outline))
+            // A character the face lacks comes from a system face that has it
+            // (else the face's own "missing" box is drawn).
+            if (auto advance = 0.0f; glyphIndex == 0 && character > 0x20
+                                     && SystemFallbackFaces::get().findGlyph (character, shape, advance))
+            {
+                addGlyph (character, shape, advance);
+                return true;
+            }
+
+            if (! loadOutline (face, glyphIndex) || ! appendOutline (shape, face->glyph->outline, unitScale))
                 return false;
 
             addGlyph (character, shape, (float) face->glyph->metrics.horiAdvance * unitScale);
@@ -84,80 +305,6 @@ namespace
         }
 
     private:
-        juce::Point<float> pointAt (const FT_Outline& outline, int index) const
-        {
-            // Font units grow upwards, the path's y downwards.
-            return { unitScale * (float) outline.points[index].x, -unitScale * (float) outline.points[index].y };
-        }
-
-        static juce::Point<float> midpoint (juce::Point<float> a, juce::Point<float> b)
-        {
-            return { (a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f };
-        }
-
-        /** Adds the outline's contours to the path: straight segments between
-            points on the curve, quadratic segments through a conic control point
-            (two conic points in a row imply an on-curve point halfway between),
-            cubic segments through two cubic control points. */
-        bool appendOutline (juce::Path& path, const FT_Outline& outline) const
-        {
-            int first = 0;
-
-            for (int contour = 0; contour < outline.n_contours; ++contour)
-            {
-                const int last = outline.contours[contour];
-                const auto tagOf = [&outline] (int index) { return FT_CURVE_TAG (outline.tags[index]); };
-
-                // A contour that opens on a control point starts at its last
-                // point, or halfway to it when that is a control point too.
-                if (tagOf (first) == FT_CURVE_TAG_CONIC)
-                    path.startNewSubPath (tagOf (last) == FT_CURVE_TAG_ON ? pointAt (outline, last)
-                                                                           : midpoint (pointAt (outline, first), pointAt (outline, last)));
-                else
-                    path.startNewSubPath (pointAt (outline, first));
-
-                for (int p = first; p <= last; ++p)
-                {
-                    const auto here = pointAt (outline, p);
-                    const auto tag = tagOf (p);
-
-                    if (tag == FT_CURVE_TAG_ON)
-                    {
-                        if (p != first)
-                            path.lineTo (here);
-                    }
-                    else if (tag == FT_CURVE_TAG_CONIC)
-                    {
-                        const int next = p == last ? first : p + 1;
-                        auto end = pointAt (outline, next);
-
-                        if (tagOf (next) == FT_CURVE_TAG_CONIC)
-                            end = midpoint (here, end);
-                        else
-                            ++p;
-
-                        path.quadraticTo (here, end);
-                    }
-                    else
-                    {
-                        const int second = p + 1;
-                        const int end = p == last - 1 ? first : p + 2;
-
-                        if (p >= last || tagOf (second) != FT_CURVE_TAG_CUBIC || tagOf (end) != FT_CURVE_TAG_ON)
-                            return false;
-
-                        path.cubicTo (here, pointAt (outline, second), pointAt (outline, end));
-                        p += 2;
-                    }
-                }
-
-                path.closeSubPath();
-                first = last + 1;
-            }
-
-            return true;
-        }
-
         /** Records how much closer each character of the face sits after this one. */
         void addKerningAfter (juce::juce_wchar character, FT_UInt glyphIndex)
         {

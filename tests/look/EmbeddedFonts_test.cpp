@@ -233,7 +233,8 @@ TEST (EmbeddedFonts, FacesMatchJucesOwnTypefacesOfTheSameBytesGlyphForGlyph)
 {
     // The faces are read without JUCE's system font list, yet must draw exactly
     // as JUCE's own typeface from the same bytes: same metrics, same advances,
-    // same outlines, for the characters a user types and one no face has.
+    // same outlines, for the characters a user types. (A character that no
+    // face has is drawn from a system face instead: tested below.)
     struct Case { const char* name; Getter getter; const char* data; int size; };
 
     const Case cases[] = {
@@ -249,7 +250,7 @@ TEST (EmbeddedFonts, FacesMatchJucesOwnTypefacesOfTheSameBytesGlyphForGlyph)
         if (c < 127 || c >= 160)
             characters << juce::String::charToString (c);
 
-    characters += juce::String (juce::CharPointer_UTF8 ("\xd0\x96\xd0\xb8\xd0\xb2\xd0\xbe \xe2\x82\xac \xe2\x80\x9c\xe2\x80\x9d \xe4\xb8\xad"));
+    characters += juce::String (juce::CharPointer_UTF8 ("\xd0\x96\xd0\xb8\xd0\xb2\xd0\xbe \xe2\x82\xac \xe2\x80\x9c\xe2\x80\x9d"));
 
     for (const auto& c : cases)
     {
@@ -263,9 +264,30 @@ TEST (EmbeddedFonts, FacesMatchJucesOwnTypefacesOfTheSameBytesGlyphForGlyph)
         EXPECT_EQ (ours->getAscent(), juces->getAscent());
         EXPECT_EQ (ours->getDescent(), juces->getDescent());
         EXPECT_EQ (ours->getHeightToPointsFactor(), juces->getHeightToPointsFactor());
-        EXPECT_EQ (ours->getStringWidth (characters), juces->getStringWidth (characters));
+        // What the face lacks, the framework draws as the face's "missing"
+        // box; ours draws it from a system face (tested below).
+        const auto shapeOf = [] (juce::Typeface& typeface, juce::juce_wchar character)
+        {
+            juce::Array<int> glyphs;
+            juce::Array<float> offsets;
+            typeface.getGlyphPositions (juce::String::charToString (character), glyphs, offsets);
+            juce::Path shape;
+            if (! glyphs.isEmpty())
+                typeface.getOutlineForGlyph (glyphs[0], shape);
+            return shape;
+        };
+
+        const auto missingBox = shapeOf (*juces, (juce::juce_wchar) 0x10fffd);
+        juce::String own;
 
         for (auto character : characters)
+            if (character == ' ' || ! (shapeOf (*juces, character) == missingBox))
+                own << juce::String::charToString (character);
+
+        EXPECT_GT (own.length(), 100);
+        EXPECT_EQ (ours->getStringWidth (own), juces->getStringWidth (own));
+
+        for (auto character : own)
         {
             const auto text = juce::String::charToString (character);
             juce::Array<int> ourGlyphs, juceGlyphs;
@@ -337,4 +359,43 @@ TEST (EmbeddedTypefaceMapping, ALookAndFeelUsingItDrawsNamedFontsInTheEmbeddedFa
 
     EXPECT_TRUE (sameImages (byName, renderText (getMontserratBoldFont().withHeight (30.0f), text)));
     EXPECT_TRUE (sameImages (plainHeight, renderText (getMontserratRegularFont().withHeight (30.0f), text)));
+}
+
+//==============================================================================
+TEST (EmbeddedFonts, CharactersOutsideTheFacesAreDrawnFromASystemFace)
+{
+    // A character that no face has draws the face's "missing" box; Japanese,
+    // Arabic, symbols and emoji are drawn from the system's faces instead.
+    const auto outlineOf = [] (const juce::Font& font, juce::juce_wchar character)
+    {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (font.withHeight (40.0f), juce::String::charToString (character), 0.0f, 0.0f);
+        juce::Path path;
+        glyphs.createPath (path);
+        return path;
+    };
+
+    for (const auto& face : allFaces())
+    {
+        SCOPED_TRACE (face.name);
+        const auto font = face.getter();
+        const auto missing = outlineOf (font, (juce::juce_wchar) 0x10fffd);
+
+        for (const juce::juce_wchar character : { 0x65e5, 0x672c, 0x0627, 0x1f600, 0x2713 })
+        {
+            SCOPED_TRACE (juce::String::toHexString ((int) character));
+            const auto outline = outlineOf (font, character);
+            EXPECT_FALSE (outline.isEmpty());
+            EXPECT_NE (outline.getBounds(), missing.getBounds());
+        }
+    }
+
+    // Drawn, the Japanese word covers about as much as a Latin one.
+    const auto image = renderText (getMontserratRegularFont().withHeight (30.0f),
+                                   juce::String (juce::CharPointer_UTF8 ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e")));
+    auto ink = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            ink += image.getPixelAt (x, y).getBrightness() < 0.5f ? 1 : 0;
+    EXPECT_GT (ink, 300);
 }
