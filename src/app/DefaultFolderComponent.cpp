@@ -3,6 +3,7 @@
 #include "documents/Dialogs.h"
 #include "documents/FileWriteError.h"
 #include "documents/SessionConfig.h"
+#include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 
 namespace
@@ -24,6 +25,8 @@ DefaultFolderComponent::DefaultFolderComponent()
         toggle->addListener (this);
     }
 
+    // A white button on the white box is seen by its outline, as the field is.
+    browseButton.setOutlineColour (ThemePalette::frameGrey());
     browseButton.setClickingTogglesState (false);
     browseButton.addListener (this);
     folderField.setMultiLine (false);
@@ -45,14 +48,19 @@ void DefaultFolderComponent::resized()
     const auto b = juce::jmax (0, getHeight() - 100);
     const auto r = juce::jmin (b, 25);
     const auto y = 50 + b - r;
-    const auto t = juce::jmin (a, 300);
+    // The folder toggle is as wide as its caption needs (after the tick box
+    // and before a gap), so the caption is neither squeezed nor touching
+    // the field; the field keeps the rest.
+    const auto captionWidth = juce::roundToInt (std::ceil (getMontserratBoldFont().withHeight (18.0f)
+                                                               .getStringWidthFloat (folderToggle.getButtonText())));
+    const auto t = juce::jmin (juce::jmax (0, a - 200), captionWidth + 29 + 12);
     const auto u = juce::jmin (a - t, 50);
     const auto c = (b - r) - juce::jmin (b - r, 10);
     const auto v = juce::jmin (c, 25);
 
     folderToggle.setBounds (50, y, t, r);
     browseButton.setBounds (50 + a - u, y, u, r);
-    folderField.setBounds (50 + t, y, a - t - u, r);
+    folderField.setBounds (50 + t, y, juce::jmax (0, a - t - u - 10), r);
     homeToggle.setBounds (50, 50 + c - v, a, v);
 }
 

@@ -38,10 +38,20 @@ public:
         message names the maker's web address. */
     static void openServicePage (const juce::String& path);
 
-    /** The label of the logged-in user's name. */
+    /** The label of the logged-in user's name: a name too long for its room
+        is shortened with "…" rather than squeezed or run under other text. */
     class NameLabel : public juce::Label
     {
+    public:
+        /** The text as drawn: the name, or its start followed by "…". */
+        juce::String getShownText();
+
+        void paint (juce::Graphics& g) override;
     };
+
+    /** The text of a font that fits the width: the whole text, or as much of
+        its start as fits followed by "…". */
+    static juce::String shortenToFit (const juce::String& text, const juce::Font& font, float width);
 
 private:
     juce::TextButton logoutButton { "Logout" };

@@ -24,3 +24,8 @@ juce::Typeface::Ptr HeaderTheme::getTypefaceForFont (const juce::Font& font)
 {
     return LightTheme::findTypefaceFor (*this, font);
 }
+
+std::unique_ptr<juce::FocusOutline> HeaderTheme::createFocusOutlineForComponent (juce::Component&)
+{
+    return LightTheme::createFocusRing();
+}

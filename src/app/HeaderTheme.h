@@ -9,6 +9,7 @@ class HeaderTheme : public juce::LookAndFeel_V4
 public:
     HeaderTheme();
 
+    std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override;
     juce::Font getLabelFont (juce::Label&) override;
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,

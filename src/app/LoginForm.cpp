@@ -28,6 +28,17 @@ LoginForm::LoginForm (juce::Button::Listener* buttonListener, juce::TextEditor::
                                                                  &passwordEditor, &keepLoggedInToggle, &loginButton })
         addAndMakeVisible (child);
 
+    // Tab goes round the card's own controls in reading order, never to the
+    // pages beneath it.
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    int order = 0;
+
+    for (auto* control : std::initializer_list<juce::Component*> { &emailEditor, &passwordEditor, &keepLoggedInToggle, &loginButton })
+    {
+        control->setExplicitFocusOrder (++order);
+        control->setWantsKeyboardFocus (true);
+    }
+
     setWantsKeyboardFocus (true);
 }
 
@@ -62,8 +73,16 @@ bool LoginForm::keyPressed (const juce::KeyPress& key)
     return true;
 }
 
-bool LoginForm::ReturnOnButtons::keyPressed (const juce::KeyPress& key, juce::Component*)
+bool LoginForm::ReturnOnButtons::keyPressed (const juce::KeyPress& key, juce::Component* origin)
 {
+    if (key == juce::KeyPress::spaceKey)
+    {
+        if (auto* button = dynamic_cast<juce::Button*> (origin))
+            button->triggerClick();
+
+        return true;
+    }
+
     if (key.getKeyCode() != juce::KeyPress::returnKey)
         return false;
 

@@ -28,7 +28,8 @@ public:
 private:
     /** Sends Return on the card's buttons to the card: a toggle clicked with
         the mouse keeps the focus, and would otherwise take Return as a click
-        of its own. Made before the buttons, so it outlives them. */
+        of its own. Space clicks the focused button (it switches "Keep me
+        logged in"). Made before the buttons, so it outlives them. */
     struct ReturnOnButtons final : public juce::KeyListener
     {
         explicit ReturnOnButtons (LoginForm& formToTell) : form (formToTell) {}

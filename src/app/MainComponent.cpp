@@ -54,6 +54,13 @@ MainComponent::Pages& MainComponent::getPages()
     if (pages == nullptr)
     {
         pages = std::make_unique<Pages> (*this);
+
+        for (juce::Component* page : { (juce::Component*) &pages->entries, (juce::Component*) &pages->upload,
+                                       (juce::Component*) &pages->editor, (juce::Component*) &pages->reports,
+                                       (juce::Component*) &pages->recompilations, (juce::Component*) &pages->settings,
+                                       (juce::Component*) &pages->help })
+            page->addComponentListener (this);
+
         resized();
 
         // The first page is selected behind the login view as soon as the
@@ -372,8 +379,6 @@ void MainComponent::resized()
     const auto n = navigationWidthFor (w);
     const auto columnWidth = juce::jmin (w, n);
 
-    maintenanceBanner.setBounds (0, h - juce::jmin (h, n), columnWidth, juce::jmin (h, n));
-
     const DarkNavigationButton* visualOrder[] = { &publishedButton, &prepareButton, &uploadButton, &recompilationsButton,
                                                   &exportButton, &settingsButton, &searchButton, &helpButton };
     auto y = firstNavigationButtonYFor (h);
@@ -384,20 +389,21 @@ void MainComponent::resized()
         y += 60;
     }
 
+    // The banner fills the square at the foot of the column; on a low window,
+    // where the buttons reach into that square, it takes the strip below the
+    // last button instead (the footer logo's), so that it is never covered.
+    const auto buttonsBottom = juce::jmin (h, y - 10);
+    const auto square = juce::jmin (h, n);
+
+    if (h - square >= buttonsBottom)
+        maintenanceBanner.setBounds (0, h - square, columnWidth, square);
+    else
+        maintenanceBanner.setBounds (0, buttonsBottom, columnWidth, h - buttonsBottom);
+
     header.setBounds (n, 0, w - n, juce::jmin (h, headerHeight));
     pageViewport.setBounds (n, headerHeight, w - n, h - headerHeight);
 
-    auto scrollBar = 0;
-
-    if (auto* page = pageViewport.getViewedComponent())
-    {
-        const auto top = pageViewport.getLocalPoint (page, juce::Point<int>()).y;
-
-        if (pageViewport.isShowing() && (top < 0 || top + page->getHeight() > pageViewport.getHeight()))
-            scrollBar = pageViewport.getScrollBarThickness();
-    }
-
-    const auto pageWidth = juce::jmax (850, (w - n) - scrollBar);
+    const auto pageWidth = pageWidthFor (w, h);
     const auto pageHeight = juce::jmax (500, h - headerHeight);
 
     if (pages != nullptr)
@@ -413,6 +419,36 @@ void MainComponent::resized()
     renameBox.setBounds (w / 2 - 200, h / 2 - 125, 400, 250);
     loginView.setBounds (0, 0, w, h);
     updateNotice.setBounds (0, 0, w, h);
+}
+
+int MainComponent::pageWidthFor (int width, int)
+{
+    auto scrollBar = 0;
+
+    if (auto* page = pageViewport.getViewedComponent())
+    {
+        const auto top = pageViewport.getLocalPoint (page, juce::Point<int>()).y;
+
+        if (pageViewport.isShowing() && (top < 0 || top + page->getHeight() > pageViewport.getHeight()))
+            scrollBar = pageViewport.getScrollBarThickness();
+    }
+
+    return juce::jmax (850, (width - navigationWidthFor (width)) - scrollBar);
+}
+
+void MainComponent::componentMovedOrResized (juce::Component& component, bool, bool wasResized)
+{
+    if (! wasResized || &component != pageViewport.getViewedComponent()
+        || component.getWidth() == pageWidthFor (getWidth(), getHeight()))
+        return;
+
+    // Later, so that the page finishes its own layout first.
+    juce::Component::SafePointer<MainComponent> self (this);
+    juce::MessageManager::callAsync ([self]
+    {
+        if (self != nullptr)
+            self->resized();
+    });
 }
 
 void MainComponent::paint (juce::Graphics& g)
@@ -434,11 +470,15 @@ void MainComponent::paint (juce::Graphics& g)
     }
 
     // Drawn only where the buttons leave room for it, never beneath them.
-    if (footerLogo != nullptr && buttonsTop + navigationButtonsHeight <= h - footerLogoHeight)
-        footerLogo->drawWithin (g, juce::Rectangle<int> (10, h - juce::jmin (h, 50) + 3,
-                                                         juce::jmax (0, juce::jmin (w, n) - 20),
-                                                         juce::jmax (0, juce::jmin (h, 40) - 6)).toFloat(),
-                                juce::RectanglePlacement::centred, 1.0f);
+    // The footer logo makes way for the maintenance banner where they would meet.
+    const auto footerArea = juce::Rectangle<int> (10, h - juce::jmin (h, 50) + 3,
+                                                  juce::jmax (0, juce::jmin (w, n) - 20),
+                                                  juce::jmax (0, juce::jmin (h, 40) - 6));
+    const auto bannerShown = maintenanceBanner.getText().isNotEmpty()
+                             && maintenanceBanner.getBounds().intersects (footerArea);
+
+    if (footerLogo != nullptr && ! bannerShown && buttonsTop + navigationButtonsHeight <= h - footerLogoHeight)
+        footerLogo->drawWithin (g, footerArea.toFloat(), juce::RectanglePlacement::centred, 1.0f);
 
     if (pages == nullptr)
     {
@@ -509,6 +549,7 @@ void MainComponent::maintenanceCheckEnded()
     if (maintenanceWorker.isMaintenanceActive())
     {
         maintenanceBanner.setText ("Maintenance Mode is Active", juce::dontSendNotification);
+        repaint();
 
         if (! maintenanceMessageShown.exchange (true))
             showMessage ("Maintenance mode is active",
@@ -520,6 +561,7 @@ void MainComponent::maintenanceCheckEnded()
     else
     {
         maintenanceBanner.setText ({}, juce::dontSendNotification);
+        repaint();
     }
 
     maintenanceWorker.setLastCheckTime (millisecondCounter());

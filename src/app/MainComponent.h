@@ -10,6 +10,7 @@
 #include "editor/EditorContainer.h"
 #include "look/BrdlLabel.h"
 #include "look/BrdlViewport.h"
+#include "look/FocusRings.h"
 #include "look/LightTheme.h"
 #include "look/NavigationButtonsHost.h"
 #include "publishing/EntriesContainer.h"
@@ -36,6 +37,7 @@ class MainComponent final : public juce::Component,
                             public LoginContainer::Listener,
                             public NavigationButtonsHost,
                             private juce::Button::Listener,
+                            private juce::ComponentListener,
                             private juce::Timer
 {
 public:
@@ -142,6 +144,14 @@ public:
     static constexpr int headerHeight = 65;
 
 private:
+    /** The width that the shown page takes: the viewport's, less its scroll
+        bar's while the page is higher than the viewport. */
+    int pageWidthFor (int width, int height);
+
+    /** A shown page that grew higher than the viewport (rows added) narrows
+        by the vertical scroll bar, so that no sideways scroll bar appears. */
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
+
     /** One asynchronous updater per worker, so that results of workers that
         end close together are each handled. */
     class ResultUpdater final : public juce::AsyncUpdater
@@ -189,6 +199,7 @@ private:
     };
 
     DefaultTheme defaultTheme;
+    FocusRings focusRings;
     bool editorPageShown = false;
     MainWindow* ownerWindow;
     std::unique_ptr<juce::Drawable> logo;

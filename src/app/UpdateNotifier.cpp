@@ -51,12 +51,14 @@ void UpdateNotifier::paint (juce::Graphics& g)
 
     g.fillAll (juce::Colour (0x7f000000));
 
+    // The panel is as large as the log-in card beneath it, whose corners
+    // would otherwise show around it.
     g.setColour (ThemePalette::white());
-    g.fillRoundedRectangle (juce::Rectangle<int> (centreX - 225, centreY - 200, 450, 400).toFloat(), 30.0f);
+    g.fillRoundedRectangle (juce::Rectangle<int> (centreX - 225, centreY - 250, 450, 500).toFloat(), 30.0f);
 
     g.setColour (ThemePalette::text());
     g.setFont (getMontserratBoldFont().withHeight (28.0f));
-    g.drawFittedText (title, { centreX - 225, centreY - 200, 450, 100 }, juce::Justification::centredBottom, 1, 0.0f);
+    g.drawFittedText (title, { centreX - 225, centreY - 225, 450, 125 }, juce::Justification::centredBottom, 1, 0.0f);
 
     g.setFont (getMontserratRegularFont().withHeight (20.0f));
     g.drawFittedText (message, { centreX - 225, centreY - 100, 450, 200 }, juce::Justification::centred, 5, 0.0f);

@@ -590,9 +590,10 @@ void ParticipantEditor::resized()
     place (lookUpButton, 10, 45, bandWidth, 20);
     place (addToAllButton, w - 10 - bandWidth, 45, bandWidth, 20);
 
-    // The left column keeps room for a date's label and three boxes on a
-    // narrow form; the right column gives way.
-    constexpr int smallestLeftWidth = 330;
+    // The left column keeps room for a date's label and three boxes, and for
+    // role names read whole in their boxes, on a narrow form; the right
+    // column gives way.
+    constexpr int smallestLeftWidth = 400;
     auto g = w - 70;
     auto leftX = 20, leftWidth = juce::jmin (juce::jmax (0, g - 10), juce::jmax (g / 2 - 10, smallestLeftWidth));
     auto rightX = leftX + leftWidth + 20, rightWidth = juce::jmax (0, g + 20 - rightX);
@@ -605,10 +606,22 @@ void ParticipantEditor::resized()
     };
 
     nextLeft (nameField);
-    nextLeft (mainRole);
+
+    // A role row is a little higher than a field, so that a long role name
+    // can take two lines of its box; it keeps the rows' spacing.
+    constexpr int roleRowHeight = 32;
+    const auto roleRowLift = (roleRowHeight - 24) / 2;
+
+    auto nextRole = [&] (RoleBoxes& row)
+    {
+        place (row, leftX, y - roleRowLift, leftWidth, roleRowHeight);
+        y += 39;
+    };
+
+    nextRole (mainRole);
 
     for (auto* row : extraRoles)
-        nextLeft (*row);
+        nextRole (*row);
 
     place (startedRoleRow, leftX, y, leftWidth, 21);
     place (todayLink, 22, y + 21, 85, 12);

@@ -23,7 +23,7 @@ RoleBoxes::RoleBoxes (bool isExtraRow, bool requiredLabel, RoleBoxes* mainRowToF
       removeButton (std::make_unique<SvgButton> (VellumArtwork::trashIconSvg (juce::Colours::black),
                                                  VellumArtwork::trashIconSvg (juce::Colour (0xff8e8e8e)),
                                                  VellumArtwork::trashIconSvg (juce::Colours::black), false)),
-      row ("Role", 120),
+      row ("Role", 100),
       mainRow (mainRowToFollow)
 {
     categoryBox.setComponentID ("Role Category");
@@ -38,6 +38,9 @@ RoleBoxes::RoleBoxes (bool isExtraRow, bool requiredLabel, RoleBoxes* mainRowToF
     addAndMakeVisible (row);
     row.addComboBox (&categoryBox);
     row.addComboBox (&roleBox);
+
+    // A role's name is longer than its category's.
+    row.setBoxWeights ({ 2, 3 }, 10);
 
     if (mainRow != nullptr)
     {
@@ -115,6 +118,7 @@ void RoleBoxes::comboBoxChanged (juce::ComboBox* box)
 void RoleBoxes::resized()
 {
     row.setBounds (getLocalBounds());
-    addButton->setBounds (70, 3, 20, 20);
-    removeButton->setBounds (70, 3, 20, 20);
+    const auto iconTop = (getHeight() - 20) / 2;
+    addButton->setBounds (70, iconTop, 20, 20);
+    removeButton->setBounds (70, iconTop, 20, 20);
 }

@@ -14,6 +14,12 @@ BrdlColourButton::BrdlColourButton (const juce::String& name, juce::Colour colou
     setColour (juce::TextButton::textColourOffId, caption);
 }
 
+void BrdlColourButton::setOutlineColour (juce::Colour colour)
+{
+    outlineColour = colour;
+    repaint();
+}
+
 void BrdlColourButton::paint (juce::Graphics& g)
 {
     BrdlButton::paint (g);

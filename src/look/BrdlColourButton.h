@@ -13,6 +13,9 @@ public:
         used. */
     BrdlColourButton (const juce::String& name, juce::Colour colour, bool useDarkText, juce::Colour textColour);
 
+    /** The colour of the square outline, the button's own colour at first. */
+    void setOutlineColour (juce::Colour colour);
+
     void paint (juce::Graphics& g) override;
 
 private:

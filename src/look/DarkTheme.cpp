@@ -1,4 +1,5 @@
 #include "look/DarkTheme.h"
+#include "look/LightTheme.h"
 
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
@@ -48,4 +49,9 @@ juce::Font DarkTheme::getTextButtonFont (juce::TextButton&, int)
 juce::Font DarkTheme::getLabelFont (juce::Label&)
 {
     return getMontserratSemiBoldFont().withHeight (20.0f);
+}
+
+std::unique_ptr<juce::FocusOutline> DarkTheme::createFocusOutlineForComponent (juce::Component&)
+{
+    return LightTheme::createFocusRing();
 }

@@ -16,6 +16,7 @@ public:
     void drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,
                                bool isMouseOver, bool isButtonDown) override;
     juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
+    std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override;
     juce::Font getLabelFont (juce::Label& label) override;
 
 private:

@@ -273,6 +273,105 @@ juce::Font LightTheme::getAlertWindowFont()
     return getMontserratRegularFont().withHeight (16.0f);
 }
 
+void LightTheme::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&,
+                               juce::TextLayout& textLayout)
+{
+    // As the framework draws it, except that the icon stays inside the column
+    // that the window keeps free for it left of the text, never beneath it.
+    constexpr int iconColumn = 80;
+    constexpr float cornerSize = 4.0f;
+
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRoundedRectangle (alert.getLocalBounds().toFloat(), cornerSize, 2.0f);
+
+    const auto bounds = alert.getLocalBounds().reduced (1);
+    g.reduceClipRegion (bounds);
+    g.setColour (alert.findColour (juce::AlertWindow::backgroundColourId));
+    g.fillRoundedRectangle (bounds.toFloat(), cornerSize);
+
+    auto textLeft = bounds.getX();
+
+    if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon)
+    {
+        const juce::Rectangle<float> iconArea (16.0f, 28.0f, 48.0f, 44.0f);
+        juce::Path icon;
+        juce::juce_wchar character = '!';
+        juce::Colour colour (0x66ff2a00);
+
+        if (alert.getAlertType() == juce::MessageBoxIconType::WarningIcon)
+        {
+            icon.addTriangle (iconArea.getCentreX(), iconArea.getY(), iconArea.getRight(), iconArea.getBottom(),
+                              iconArea.getX(), iconArea.getBottom());
+            icon = icon.createPathWithRoundedCorners (4.0f);
+        }
+        else
+        {
+            character = alert.getAlertType() == juce::MessageBoxIconType::InfoIcon ? 'i' : '?';
+            colour = juce::Colour (0xff00b0b9).withAlpha (0.4f);
+            icon.addEllipse (iconArea.withSizeKeepingCentre (44.0f, 44.0f));
+        }
+
+        juce::GlyphArrangement mark;
+        mark.addFittedText (getMontserratBoldFont().withHeight (iconArea.getHeight() * 0.6f), juce::String::charToString (character),
+                            iconArea.getX(), iconArea.getY() + iconArea.getHeight() * 0.2f,
+                            iconArea.getWidth(), iconArea.getHeight() * 0.8f, juce::Justification::centred, 1);
+        mark.createPath (icon);
+        icon.setUsingNonZeroWinding (false);
+
+        g.setColour (colour);
+        g.fillPath (icon);
+        textLeft += iconColumn;
+    }
+
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    textLayout.draw (g, juce::Rectangle<int> (textLeft, 30, bounds.getWidth(),
+                                              bounds.getHeight() - getAlertWindowButtonHeight() - 20).toFloat());
+}
+
+std::unique_ptr<juce::FocusOutline> LightTheme::createFocusOutlineForComponent (juce::Component&)
+{
+    return createFocusRing();
+}
+
+std::unique_ptr<juce::FocusOutline> LightTheme::createFocusRing()
+{
+    struct Ring final : public juce::FocusOutline::OutlineWindowProperties
+    {
+        juce::Rectangle<int> getOutlineBounds (juce::Component& focused) override
+        {
+            return focused.getScreenBounds().expanded (3);
+        }
+
+        void drawOutline (juce::Graphics& g, int width, int height) override
+        {
+            g.setColour (ThemePalette::accent());
+            g.drawRoundedRectangle (juce::Rectangle<float> ((float) width, (float) height).reduced (1.0f), 3.0f, 2.0f);
+        }
+    };
+
+    return std::make_unique<juce::FocusOutline> (std::make_unique<Ring>());
+}
+
+juce::Font LightTheme::getFittedComboBoxFont (const juce::Label& label)
+{
+    constexpr float largest = 16.0f, smallest = 12.0f;
+    const auto font = getMontserratRegularFont().withHeight (largest);
+    const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
+    const auto available = (float) area.getWidth();
+    const auto needed = font.getStringWidthFloat (label.getText());
+
+    if (needed <= available || available <= 0.0f)
+        return font;
+
+    const auto oneLine = juce::jmax (smallest, std::floor (largest * available / needed));
+
+    if (font.withHeight (oneLine).getStringWidthFloat (label.getText()) <= available)
+        return font.withHeight (oneLine);
+
+    // Two lines of at most the smallest size, as high as the box allows.
+    return font.withHeight (juce::jlimit (9.0f, smallest, std::floor ((float) area.getHeight() / 2.0f)));
+}
+
 juce::Font LightTheme::getPopupMenuFont()
 {
     return getMontserratRegularFont().withPointHeight (14.0f);
@@ -288,6 +387,9 @@ juce::Font LightTheme::getLabelFont (juce::Label& label)
     // Labels inside fields (combo-box text, the labels of labelled fields and
     // the "*" of a BrdlLabel) are smaller than labels standing on a page.
     const auto* parent = label.getParentComponent();
+
+    if (dynamic_cast<const juce::ComboBox*> (parent) != nullptr)
+        return getFittedComboBoxFont (label);
 
     const auto isInsideField = dynamic_cast<const juce::ComboBox*> (parent) != nullptr
                             || dynamic_cast<const ComboBoxesWithLabel<BrdlComboBox>*> (parent) != nullptr

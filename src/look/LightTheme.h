@@ -37,6 +37,20 @@ public:
                       bool ticked, bool isEnabled, bool isMouseOver, bool isButtonDown) override;
 
     juce::Font getAlertWindowFont() override;
+    void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout& textLayout) override;
+
+    /** The keyboard focus is shown by a ring around the focused control. */
+    std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component& component) override;
+
+    /** The ring that every theme draws around the control holding the keyboard
+        focus: a blue outline just outside the control's bounds. */
+    static std::unique_ptr<juce::FocusOutline> createFocusRing();
+
+    /** The font of a combo box's shown value: 16 pixels, made smaller (down to
+        12) to fit the box, then set on two lines where the box is high enough,
+        so that a chosen value is read whole rather than cut. */
+    static juce::Font getFittedComboBoxFont (const juce::Label& label);
     juce::Font getPopupMenuFont() override;
     juce::Font getComboBoxFont (juce::ComboBox& box) override;
     juce::Font getLabelFont (juce::Label& label) override;

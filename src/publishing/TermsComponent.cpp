@@ -45,13 +45,35 @@ void TermsComponent::paint (juce::Graphics& g)
     g.drawText ("Vellum Terms", 50, 25, getWidth() - 100, getHeight() - 50, juce::Justification::topLeft, false);
 }
 
+int TermsComponent::heightFor (const juce::ToggleButton& toggle, int width)
+{
+    // The toggles draw their statements in Montserrat Bold 18 right of a
+    // tick box of about 17 pixels and a gap of 10.
+    constexpr int textLeft = 29;
+    constexpr int lineHeight = 22;
+
+    juce::AttributedString text (toggle.getButtonText());
+    text.setFont (getMontserratBoldFont().withHeight (18.0f));
+    juce::TextLayout layout;
+    layout.createLayout (text, (float) juce::jmax (1, width - textLeft));
+    return juce::jmax (25, layout.getNumLines() * lineHeight + 4);
+}
+
 void TermsComponent::resized()
 {
+    // Each statement takes the lines it needs at its full size, stacked
+    // above the foot of the box; the terms above them get what is left.
+    constexpr int gap = 5;
     const auto a = getWidth() - 100;
-    const auto b = getHeight() - 50 - juce::jmin (getHeight() - 50, 95);
+    auto y = getHeight() - 25;
 
-    termsText.setBounds (50, 25, a, b - juce::jmin (b, 10));
-    termsToggle.setBounds (50, b + 25, a, 25);
-    thirdPartiesToggle.setBounds (50, b + 55, a, 35);
-    consentToggle.setBounds (50, b + 95, a, 25);
+    for (auto* toggle : { &consentToggle, &thirdPartiesToggle, &termsToggle })
+    {
+        const auto height = heightFor (*toggle, a);
+        y -= height;
+        toggle->setBounds (50, y, a, height);
+        y -= gap;
+    }
+
+    termsText.setBounds (50, 25, a, juce::jmax (0, y - 5 - 25));
 }

@@ -19,6 +19,8 @@ public:
     void resized() override;
 
 private:
+    static int heightFor (const juce::ToggleButton& toggle, int width);
+
     juce::ToggleButton termsToggle { "I have read and agree to the Vellum Terms" };
     juce::ToggleButton thirdPartiesToggle { "For the purposes of royalty collection, music industry analysis, disambiguation, "
                                             "information publishing and display, I acknowledge full understanding that this "

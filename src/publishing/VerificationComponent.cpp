@@ -151,7 +151,8 @@ void VerificationComponent::resized()
 
     authorizingAgentToggle.setBounds (cx - 190, cy - 75, 410, 30);
     publishedDetailsToggle.setBounds (cx - 190, cy + 45, 410, 30);
-    errorLabel.setBounds (cx - 225, cy + 90, 450, 25);
-    okButton.setBounds (cx - 125, cy + 140, 250, 30);
-    cancelButton.setBounds (cx - 125, cy + 175, 250, 30);
+    // The error takes two lines below the second statement's last line.
+    errorLabel.setBounds (cx - 200, cy + 112, 400, 40);
+    okButton.setBounds (cx - 125, cy + 158, 250, 30);
+    cancelButton.setBounds (cx - 125, cy + 193, 250, 30);
 }

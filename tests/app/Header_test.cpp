@@ -36,8 +36,13 @@ TEST (Header, LaysOutItsPartsAcrossTheBar)
     EXPECT_EQ (header.getPageHeading(), "Entries");
     EXPECT_EQ (requireComponent (header, "Account").getBounds(), juce::Rectangle<int> (910, 10, 90, 45));
     EXPECT_EQ (requireComponent (header, "Logout").getBounds(), juce::Rectangle<int> (840, 32, 70, 23));
-    EXPECT_EQ (requireComponent (header, "User Name").getBounds(), juce::Rectangle<int> (0, 10, 910, 22));
-    EXPECT_EQ (requireComponent (header, "Page Heading").getBounds(), juce::Rectangle<int> (20, 0, 980, 65));
+    // The heading as wide as its text; the name from beside the file's name
+    // up to the account picture.
+    auto& heading = requireComponent<juce::Label> (header, "Page Heading");
+    const auto headingWidth = (int) std::ceil (heading.getLookAndFeel().getLabelFont (heading).getStringWidthFloat ("Entries")) + 10;
+    EXPECT_EQ (heading.getBounds(), juce::Rectangle<int> (20, 0, headingWidth, 65));
+    const auto fileAreaRight = requireComponent (header, "Rename").getParentComponent()->getRight();
+    EXPECT_EQ (requireComponent (header, "User Name").getBounds(), juce::Rectangle<int> (fileAreaRight + 10, 10, 900 - fileAreaRight, 22));
 
     // A short name gets 50 pixels beside its text, a long one a third of the bar.
     header.setFileName ("Mix");
@@ -67,6 +72,44 @@ TEST (Header, LaysOutItsPartsAcrossTheBar)
 
         for (auto point : { area.getCentre(), area.getCentre().withY (area.getY() + 2), area.getCentre().withY (area.getBottom() - 2) })
             EXPECT_EQ (header.getComponentAt (point), &button) << point.toString();
+    }
+}
+
+TEST (Header, ALongUserNameIsShortenedWhereItWouldMeetOtherText)
+{
+    Header header;
+    header.setBounds (0, 0, 1000, 65);
+    header.setPageHeading ("Prepare Credits");
+    header.setFileName ("A rather long working title for the mix");
+    const juce::String ellipsis (juce::CharPointer_UTF8 ("\xe2\x80\xa6"));
+    auto& name = static_cast<Header::NameLabel&> (requireComponent<juce::Label> (header, "User Name"));
+    auto* fileArea = requireComponent (header, "Rename").getParentComponent();
+
+    struct Case { const char* name; bool fileNameShown; bool shortened; };
+    const Case cases[] = {
+        { "Ada Lovelace", true, false },
+        { "Maximiliana Theodora Featherstonehaugh-Wolfeschlegelsteinhausen Montgomery-Fitzwilliam", true, true },
+        { "Maximiliana Theodora Featherstonehaugh-Wolfeschlegelsteinhausen Montgomery-Fitzwilliam", false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.name) + (c.fileNameShown ? " beside the file name" : " alone"));
+        header.setFileNameAreaVisible (c.fileNameShown);
+        header.setUserName (c.name);
+        EXPECT_EQ (header.getUserName(), c.name);
+
+        const auto shown = name.getShownText();
+        EXPECT_EQ (shown.endsWith (ellipsis), c.shortened) << shown;
+        EXPECT_EQ (shown == c.name, ! c.shortened);
+        EXPECT_LE (name.getLookAndFeel().getLabelFont (name).getStringWidthFloat (shown),
+                   (float) name.getBorderSize().subtractedFrom (name.getLocalBounds()).getWidth());
+
+        // Never under the heading, the file name or the account picture.
+        EXPECT_GT (name.getX(), requireComponent (header, "Page Heading").getRight());
+        if (c.fileNameShown)
+            EXPECT_GT (name.getX(), fileArea->getRight());
+        EXPECT_LE (name.getRight(), requireComponent (header, "Account").getX());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "AppTestHelpers.h"
 #include "documents/FileLocations.h"
 #include "documents/SessionConfig.h"
+#include "look/FocusRings.h"
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ClientStandin.h"
 #include "support/ProgressWindows.h"
@@ -338,6 +339,47 @@ TEST (LoginContainer, ReturnLogsInWhereverTheFocusIsOnTheCard)
         f.waitUntilIdle();
         f.view->removeFromDesktop();
     }
+}
+
+TEST (LoginContainer, TabGoesRoundTheCardAndSpaceSwitchesKeepMeLoggedIn)
+{
+    LoginFixture f;
+    FocusRings rings;
+    f.showView();
+    f.view->addToDesktop (0);
+    f.view->setVisible (true);
+
+    auto& password = f.editor ("PASSWORD");
+    auto& toggle = *findComponent<juce::Button> (f.form(), "Keep me logged in");
+    password.grabKeyboardFocus();
+    ASSERT_TRUE (pumpUntil ([&] { return password.hasKeyboardFocus (false); }));
+
+    // Keys delivered as the window delivers them: to the focused control first.
+    auto press = [&] (juce::KeyPress key) { f.view->getPeer()->handleKeyPress (key); };
+
+    press (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (pumpUntil ([&] { return toggle.hasKeyboardFocus (false); }));
+
+    // The focused toggle shows a ring: a component drawn just outside it.
+    ASSERT_TRUE (pumpUntil ([&] { return toggle.hasFocusOutline(); }));
+    const auto* ring = f.form().getChildComponent (f.form().getIndexOfChildComponent (&toggle) + 1);
+    ASSERT_NE (ring, nullptr);
+    EXPECT_TRUE (ring->getBounds().contains (toggle.getBounds()));
+    EXPECT_GT (ring->getWidth(), toggle.getWidth());
+
+    press (juce::KeyPress (juce::KeyPress::spaceKey));
+    ASSERT_TRUE (pumpUntil ([&] { return ! toggle.getToggleState(); }));
+    press (juce::KeyPress (juce::KeyPress::spaceKey));
+    ASSERT_TRUE (pumpUntil ([&] { return toggle.getToggleState(); }));
+
+    // On to "LOG IN", then round to the e-mail field, never to what lies beneath.
+    press (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (pumpUntil ([&] { return findComponent (f.form(), "LOG IN")->hasKeyboardFocus (false); }));
+    press (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (pumpUntil ([&] { return f.editor ("EMAIL").hasKeyboardFocus (false); }));
+    EXPECT_TRUE (f.standin.journalFor ("account/login").empty());
+
+    f.view->removeFromDesktop();
 }
 
 TEST (LoginContainer, StoredSessionIsCheckedAtOnceWhenItShouldPersist)

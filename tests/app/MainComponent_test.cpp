@@ -1,4 +1,6 @@
 #include "app/MainComponent.h"
+#include "editor/RoleBoxes.h"
+#include "model/RoleVocabulary.h"
 
 #include "AppTestHelpers.h"
 #include "documents/FileLocations.h"
@@ -9,6 +11,7 @@
 #include "look/SvgWithLabel.h"
 #include "service/ServiceAddress.h"
 #include "support/ClientStandin.h"
+#include "support/LayoutChecks.h"
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 #include "support/ProgressWindows.h"
@@ -397,46 +400,43 @@ TEST_F (MainComponentFixture, ALogOutThatCannotEmptyTheSessionFileSaysWhy)
 //==============================================================================
 TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
 {
-    // Each caption's text fits the lines its label has room for, squeezed at
-    // most as far as JUCE squeezes a line before it cuts it.
-    auto isShownIn = [] (juce::Component& root, juce::Component* c)
-    {
-        for (; c != &root; c = c->getParentComponent())
-            if (! c->isVisible())
-                return false;
+    using LayoutChecks::isShownIn;
 
-        return true;
+    // The user's name draws its own shortened text.
+    auto shownText = [] (juce::Label& label)
+    {
+        if (auto* name = dynamic_cast<Header::NameLabel*> (&label))
+            return name->getShownText();
+
+        return label.getText();
     };
 
-    // Each caption's text fits the lines its label has room for, squeezed at
-    // most as far as JUCE squeezes a line before it cuts it; so does the hint
-    // of an empty choice box ("YYYY"), drawn in its label's place.
-    auto expectWholeCaptions = [&isShownIn] (juce::Component& root, juce::StringArray boxesLeftOut = {})
+    // No two controls or texts over each other, and every text and chosen
+    // value whole.
+    auto expectApartAndWhole = [&] (juce::Component& root)
     {
-        auto expectFits = [] (juce::Label& label, const juce::String& text)
-        {
-            const auto font = label.getLookAndFeel().getLabelFont (label);
-            const auto area = label.getBorderSize().subtractedFrom (label.getLocalBounds());
-            const auto lines = juce::jmax (1, (int) ((float) area.getHeight() / font.getHeight()));
-            const auto squeezed = font.getStringWidthFloat (text) * juce::Font::getDefaultMinimumHorizontalScaleFactor();
-            EXPECT_LE (squeezed, (float) (area.getWidth() * lines)) << text << " in " << label.getParentComponent()->getComponentID();
-        };
+        LayoutChecks::expectNoOverlaps (root);
+        LayoutChecks::expectWholeTexts (root, shownText);
+    };
 
-        for (auto* label : findAllComponents<juce::Label> (root))
-            if (isShownIn (root, label) && label->getText().isNotEmpty()
-                && ! boxesLeftOut.contains (label->getParentComponent()->getComponentID()))
-                expectFits (*label, label->getText());
+    // The window as a whole: the header (with the page's heading, the file's
+    // name and a long user name) and the navigation column with the banner.
+    auto expectFrameApart = [&] (MainComponent& main)
+    {
+        SCOPED_TRACE ("frame of " + main.getHeader().getPageHeading());
+        LayoutChecks::expectNoOverlaps (main.getHeader());
+        LayoutChecks::expectWholeTexts (main.getHeader(), shownText);
 
-        for (auto* box : findAllComponents<juce::ComboBox> (root))
-            if (isShownIn (root, box) && box->getText().isEmpty() && box->getTextWhenNothingSelected().isNotEmpty())
-                for (auto* label : findAllComponents<juce::Label> (*box))
-                    expectFits (*label, box->getTextWhenNothingSelected());
+        auto& banner = main.getMaintenanceBanner();
+        for (auto* button : findAllComponents<DarkNavigationButton> (main))
+            EXPECT_FALSE (button->getBounds().intersects (banner.getBounds())) << button->getButtonText();
+        LayoutChecks::expectTextFits (banner, banner.getText());
     };
 
     // Nothing on the page scrolls sideways, and every control lies across
     // its whole width inside the component that holds it, so that the user
     // sees every one whole.
-    auto expectNothingCutAtTheSides = [&isShownIn] (juce::Component& root)
+    auto expectNothingCutAtTheSides = [] (juce::Component& root)
     {
         for (auto* viewport : findAllComponents<juce::Viewport> (root))
         {
@@ -519,7 +519,7 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
             }
         }
 
-        expectWholeCaptions (page);
+        expectApartAndWhole (page);
         expectNothingCutAtTheSides (page);
 
         // The participants, with a new one whose date boxes show their
@@ -529,14 +529,31 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
         ASSERT_TRUE (pumpPostedMessages());
         ASSERT_NE (findComponent<juce::ComboBox> (page, "Birth Year"), nullptr);
         EXPECT_TRUE (isShownIn (page, findAllComponents<juce::ComboBox> (page, "Birth Year").getLast()));
-        // (A long role name, such as "Guitar / Fretted", is squeezed in its
-        // box and whole in its list.)
-        expectWholeCaptions (page, { "Role Category", "Role" });
+        // Every category, with its longest role or instrument name, is read
+        // whole in its boxes.
+        auto& role = *findAllComponents<RoleBoxes> (page).getLast();
+        for (const auto& category : roleCategoryNames())
+        {
+            juce::String longest;
+            for (const auto& name : userFacingListForCategory (category))
+                if (name.length() > longest.length())
+                    longest = name;
+
+            SCOPED_TRACE (category + ": " + longest);
+            role.setRole ({ category, longest });
+            ASSERT_TRUE (pumpPostedMessages());
+            EXPECT_EQ (role.getRole().role, longest);
+            LayoutChecks::expectWholeTexts (role);
+        }
+
+        role.setRole ({ "Engineer", "Mixing Engineer" });
+        ASSERT_TRUE (pumpPostedMessages());
+        expectApartAndWhole (page);
         expectNothingCutAtTheSides (page);
 
         click (requireComponent<juce::Button> (page, "Equipment"));
         EXPECT_TRUE (isShownIn (page, findComponent (page, "Equipment Name")));
-        expectWholeCaptions (page);
+        expectApartAndWhole (page);
         expectNothingCutAtTheSides (page);
 
         click (requireComponent<juce::Button> (page, "Recording Details"));
@@ -553,15 +570,89 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
         for (auto* child : album.getChildren())
             EXPECT_TRUE (album.getPopoverBounds().contains (child->getBounds())) << child->getComponentID();
 
+        expectApartAndWhole (album);
+        requireComponent<juce::Button> (page, "Create Album from RIN...").triggerClick();
+        ASSERT_TRUE (pumpPostedMessages());
+
         // Every other page's captions are whole too.
         for (const auto* text : { "Published Credits", "Upload Credits", "Recompilations", "Export PDF", "Settings" })
         {
             SCOPED_TRACE (text);
             main.getNavigationButton (text)->triggerClick();
             ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getPageHeading() == text; }));
-            expectWholeCaptions (*main.getPageViewport().getViewedComponent());
+            expectApartAndWhole (*main.getPageViewport().getViewedComponent());
             expectNothingCutAtTheSides (*main.getPageViewport().getViewedComponent());
+            expectFrameApart (main);
         }
+
+        // The upload page with three files, then its verification box with
+        // its error shown.
+        main.getNavigationButton ("Upload Credits")->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getPageHeading() == "Upload Credits"; }));
+        auto& upload = *main.getPageViewport().getViewedComponent();
+        juce::Array<juce::File> rins;
+        for (const auto* name : { "Night Drive.rin", "Harbour Lights.rin", "Last Ferry.rin" })
+        {
+            rins.add (home.folder().getChildFile (name));
+            ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (rins.getLast()));
+        }
+        dialogs->answerOpenChooser (rins);
+        requireComponent<juce::Button> (upload, "SELECT RINS").triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return findComponent (upload, rins[2].getFullPathName()) != nullptr; }));
+        ASSERT_TRUE (pumpPostedMessages());
+        expectApartAndWhole (upload);
+        expectNothingCutAtTheSides (upload);
+
+        auto& verification = requireComponent (upload, "Verification");
+        verification.setVisible (true);
+        requireComponent<juce::Button> (verification, "OK").triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return requireComponent (verification, "Verification Error").isVisible(); }));
+        expectApartAndWhole (verification);
+        verification.setVisible (false);
+
+        // The export list with more files than the page shows at once: no
+        // sideways scroll bar.
+        main.getNavigationButton ("Export PDF")->triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getPageHeading() == "Export PDF"; }));
+        auto& reports = *main.getPageViewport().getViewedComponent();
+        juce::Array<juce::File> many;
+        for (int i = 0; i < 12; ++i)
+        {
+            many.add (home.folder().getChildFile ("Track " + juce::String (i + 1) + ".rin"));
+            ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (many.getLast()));
+        }
+        dialogs->answerOpenChooser (many);
+        requireComponent<juce::Button> (reports, "SELECT RINS").triggerClick();
+        ASSERT_TRUE (pumpUntil ([&] { return reports.getHeight() > main.getPageViewport().getHeight(); }));
+        ASSERT_TRUE (pumpUntil ([&] { return ! main.getPageViewport().canScrollHorizontally(); }));
+        expectApartAndWhole (reports);
+        expectNothingCutAtTheSides (reports);
+
+        // A long user name, a file's name and the maintenance banner, on
+        // every page.
+        main.getHeader().setUserName ("Maximiliana Theodora Featherstonehaugh-Wolfeschlegelsteinhausen Montgomery-Fitzwilliam");
+        main.getMaintenanceBanner().setText ("Maintenance Mode is Active", juce::dontSendNotification);
+        main.resized();
+
+        for (const auto* text : { "Published Credits", "Prepare Credits", "Upload Credits", "Recompilations",
+                                  "Export PDF", "Settings", "Help" })
+        {
+            SCOPED_TRACE (text);
+            main.getNavigationButton (text)->triggerClick();
+            ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getPageHeading() == text; }));
+            main.getHeader().setFileName ("A rather long working title for the mix");
+            expectFrameApart (main);
+            const auto shown = static_cast<Header::NameLabel&> (requireComponent<juce::Label> (main.getHeader(), "User Name")).getShownText();
+            EXPECT_TRUE (shown == main.getHeader().getUserName() || shown.endsWith (juce::String (juce::CharPointer_UTF8 ("\xe2\x80\xa6")))) << shown;
+        }
+
+        // The boxes over the window: the rename box, the log-in card and the
+        // update notice.
+        expectApartAndWhole (main.getRenameBox());
+        main.getLoginView().setVisible (true);
+        expectApartAndWhole (main.getLoginView());
+        main.getLoginView().setVisible (false);
+        expectApartAndWhole (main.getUpdateNotice());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "documents/ProfileStore.h"
 #include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
+#include "look/EmbeddedFonts.h"
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
@@ -60,8 +61,12 @@ TEST (SettingsContainer, LaysOutBothBoxesAndTheirControls)
     EXPECT_EQ (requireComponent (profiles, "IMPORT PROFILES").getBounds(), juce::Rectangle<int> (230, 60, 170, 40));
     EXPECT_EQ (folder.getBounds(), juce::Rectangle<int> (50, 200, 900, 175));
     EXPECT_EQ (requireComponent (folder, "Open File Selection Boxes at User's Home Folder").getBounds(), juce::Rectangle<int> (50, 65, 800, 25));
-    EXPECT_EQ (requireComponent (folder, "Open File Selection Boxes at this Folder:").getBounds(), juce::Rectangle<int> (50, 100, 300, 25));
-    EXPECT_EQ (requireComponent (folder, "Folder").getBounds(), juce::Rectangle<int> (350, 100, 450, 25));
+    // The folder toggle as wide as its caption with the tick box before it
+    // and a gap after it; the field between it and "..." with a gap too.
+    auto& folderToggle = requireComponent<juce::Button> (folder, "Open File Selection Boxes at this Folder:");
+    const auto captionWidth = (int) std::ceil (getMontserratBoldFont().withHeight (18.0f).getStringWidthFloat (folderToggle.getButtonText()));
+    EXPECT_EQ (folderToggle.getBounds(), juce::Rectangle<int> (50, 100, captionWidth + 41, 25));
+    EXPECT_EQ (requireComponent (folder, "Folder").getBounds(), juce::Rectangle<int> (folderToggle.getRight(), 100, 800 - folderToggle.getRight() - 10, 25));
     EXPECT_EQ (requireComponent (folder, "...").getBounds(), juce::Rectangle<int> (800, 100, 50, 25));
 
     page.setBounds (0, 0, 80, 90);

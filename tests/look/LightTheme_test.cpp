@@ -228,3 +228,81 @@ TEST (LightTheme, FontNamesMapToTheEmbeddedFacesByStyle)
             EXPECT_EQ (theme->getTypefaceForFont (c.font).get(), c.expected);
         }
 }
+
+//==============================================================================
+TEST (LightTheme, WarningTriangleStaysLeftOfTheMessage)
+{
+    LightTheme theme;
+    juce::Component screen;
+    screen.setBounds (0, 0, 1280, 720);
+
+    for (const auto icon : { juce::MessageBoxIconType::WarningIcon, juce::MessageBoxIconType::InfoIcon })
+    {
+        juce::AlertWindow box ("An error occurred", "The file could not be written: the folder refuses writes.", icon);
+        box.setLookAndFeel (&theme);
+        screen.addAndMakeVisible (box);
+        box.addButton ("Ok", 1);
+        ASSERT_GT (box.getWidth(), 200);
+
+        const auto image = box.createComponentSnapshot (box.getLocalBounds());
+        if (const auto* folder = std::getenv ("VELLUM_SNAPSHOT_DIR"))
+            if (auto out = juce::File (folder).getChildFile ("alert.png").createOutputStream())
+                juce::PNGImageFormat().writeImageToStream (image, *out);
+        // The icon is drawn in red (warning) or teal (information) on the
+        // box's ground.
+        const auto ground = image.getPixelAt (image.getWidth() / 2, 5);
+        const auto isIcon = [ground] (juce::Colour c)
+        {
+            return std::abs (c.getRed() - ground.getRed()) + std::abs (c.getGreen() - ground.getGreen())
+                       + std::abs (c.getBlue() - ground.getBlue()) > 40
+                   && (c.getRed() > c.getBlue() + 30 || c.getGreen() > c.getRed() + 30);
+        };
+        auto iconLeft = 0, iconUnderText = 0;
+
+        for (int y = 0; y < image.getHeight() - 60; ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (isIcon (image.getPixelAt (x, y)))
+                    (x < 78 ? iconLeft : iconUnderText) += 1;
+
+        EXPECT_GT (iconLeft, 300);
+        EXPECT_EQ (iconUnderText, 0);
+        box.setLookAndFeel (nullptr);
+    }
+}
+
+TEST (LightTheme, ChoiceBoxValuesShrinkThenTakeTwoLinesToBeReadWhole)
+{
+    LightTheme theme;
+    juce::ComboBox box;
+    box.setLookAndFeel (&theme);
+    box.addItemList ({ "Voice", "Mixing Engineer", "Transfers And Safeties Second Engineer" }, 1);
+    box.setBounds (0, 0, 170, 32);
+
+    juce::Label* label = nullptr;
+    for (auto* child : box.getChildren())
+        if (auto* found = dynamic_cast<juce::Label*> (child))
+            label = found;
+
+    ASSERT_NE (label, nullptr);
+
+    struct Case { const char* value; float height; };
+    const Case cases[] = { { "Voice", 16.0f }, { "Transfers And Safeties Second Engineer", 12.0f } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.value);
+        box.setText (c.value, juce::dontSendNotification);
+        const auto font = theme.getLabelFont (*label);
+        EXPECT_FLOAT_EQ (font.getHeight(), c.height);
+    }
+
+    // "Mixing Engineer" fits on one line, smaller where the box is narrow.
+    box.setText ("Mixing Engineer", juce::dontSendNotification);
+    box.setBounds (0, 0, 140, 32);
+    const auto font = theme.getLabelFont (*label);
+    EXPECT_LT (font.getHeight(), 16.0f);
+    EXPECT_GE (font.getHeight(), 12.0f);
+    EXPECT_LE (font.getStringWidthFloat ("Mixing Engineer"),
+               (float) label->getBorderSize().subtractedFrom (label->getLocalBounds()).getWidth());
+    box.setLookAndFeel (nullptr);
+}
