@@ -109,7 +109,7 @@ TEST (UploadPageLook, VerificationOverlayDimsThePageAroundItsBoxInTheVisibleCent
     const auto dimmed = juce::Colour (0xffe9e9e9).overlaidWith (juce::Colours::black.withAlpha ((juce::uint8) 127));
     EXPECT_NEAR (at (image, { 20, 320 }).getRed(), dimmed.getRed(), 2); // rounding of the blend
     EXPECT_EQ (at (image, { 590 - 200, 750 - 240 }).toString(), juce::Colours::white.toString());
-    EXPECT_EQ (page.ui.find ("Verification", "OK")->getBounds(), juce::Rectangle<int> (590 - 125, 750 + 140, 250, 30));
+    EXPECT_EQ (page.ui.find ("Verification", "OK")->getBounds(), juce::Rectangle<int> (590 - 125, 750 + 158, 250, 30));
 
     if (auto* folder = std::getenv ("VELLUM_SNAPSHOT_DIR"))
     {
