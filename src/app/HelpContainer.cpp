@@ -10,19 +10,26 @@ HelpContainer::HelpContainer()
 
 HelpContainer::~HelpContainer() = default;
 
-void HelpContainer::visibilityChanged()      { createBrowserWhenShown(); }
-void HelpContainer::parentHierarchyChanged() { createBrowserWhenShown(); }
+void HelpContainer::visibilityChanged()      { followVisibility(); }
+void HelpContainer::parentHierarchyChanged() { followVisibility(); }
 
-void HelpContainer::createBrowserWhenShown()
+void HelpContainer::followVisibility()
 {
-    if (browser != nullptr || ! isShowing())
+    // A browser that is not shown is ended, not kept: even a page at rest
+    // keeps a browser's processes busy, and a page can run scripts for good.
+    if (! isShowing())
+    {
+        browser = nullptr;
+        return;
+    }
+
+    if (browser != nullptr)
         return;
 
     browser = std::make_unique<HelpBrowser>();
     browser->setComponentID ("Help Browser");
     addAndMakeVisible (*browser);
     resized();
-    browser->goToURL (getHelpPageUrl());
 }
 
 void HelpContainer::resized()
@@ -38,41 +45,49 @@ juce::String HelpContainer::getHelpPageUrl()
 
 bool HelpContainer::isOnServiceSite (const juce::URL& link)
 {
-    const juce::URL root (serviceRootUrl());
-
-    return link.getScheme().equalsIgnoreCase (root.getScheme())
-        && link.getDomain().equalsIgnoreCase (root.getDomain())
-        && link.getPort() == root.getPort();
+    return BrowserChildProcess::isOnSite (link, juce::URL (serviceRootUrl()));
 }
 
 //==============================================================================
-HelpContainer::HelpBrowser::HelpBrowser()
-    : juce::WebBrowserComponent (juce::WebBrowserComponent::Options {}.withKeepPageLoadedWhenBrowserIsHidden())
+HelpContainer::HelpBrowser::HelpBrowser (const juce::String& startUrl, const juce::String& siteRoot)
+    : child (startUrl, siteRoot.isNotEmpty() ? siteRoot : serviceRootUrl(),
+             { [this] (unsigned long windowId)  { embed (windowId); },
+               [this] (const juce::String& url) { loadedUrl = url; },
+               [] (const juce::String& url)     { openClickedLink (url); } })
 {
+    setOpaque (true);
 }
 
-bool HelpContainer::HelpBrowser::pageAboutToLoad (const juce::String& newURL)
+HelpContainer::HelpBrowser::~HelpBrowser()
 {
-    const juce::URL link (newURL);
-
-    if (isOnServiceSite (link))
-        return true;
-
-    // Pages of other sites are never shown inside the program.
-    if (Dialogs::isOpenableLink (link))
-        Dialogs::get().openLink (link);
-
-    return false;
+    // The window goes while its process still runs; the process then ends.
+    embedded = nullptr;
 }
 
-void HelpContainer::HelpBrowser::pageFinishedLoading (const juce::String&)
+void HelpContainer::HelpBrowser::paint (juce::Graphics& g)
 {
-    finishedLoading = true;
+    g.fillAll (juce::Colours::white);
 }
 
-void HelpContainer::HelpBrowser::newWindowAttemptingToLoad (const juce::String& newURL)
+void HelpContainer::HelpBrowser::resized()
 {
-    const juce::URL link (newURL);
+    if (embedded != nullptr)
+        embedded->setBounds (getLocalBounds());
+}
+
+void HelpContainer::HelpBrowser::embed (unsigned long windowId)
+{
+    if (embedded != nullptr || windowId == 0)
+        return;
+
+    embedded = std::make_unique<juce::XEmbedComponent> (windowId, true, false);
+    addAndMakeVisible (*embedded);
+    resized();
+}
+
+void HelpContainer::HelpBrowser::openClickedLink (const juce::String& url)
+{
+    const juce::URL link (url);
 
     if (Dialogs::isOpenableLink (link))
         Dialogs::get().openLink (link);

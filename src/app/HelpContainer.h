@@ -1,15 +1,16 @@
 #pragma once
 
+#include "app/BrowserChildProcess.h"
 #include "look/BrdlViewportChild.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
-/** The "Help" page: an embedded browser showing the service's "help" page,
-    loaded once when the page is first shown and kept while other pages are
-    shown. The browser runs in a process of its own, so it is made only when
-    the user asks for help, not at every start.
-    The browser stays on the service's own site; any other link opens in the
-    default browser. */
+/** The "Help" page: an embedded browser showing the service's "help" page.
+    The browser runs in a process of its own, made when the page is shown
+    and ended when it is hidden, so that a program that is not showing help
+    runs no browser at all.
+    The browser stays on the service's own site; a link to anywhere else
+    opens in the default browser when the user clicks it. */
 class HelpContainer : public BrdlViewportChild
 {
 public:
@@ -26,31 +27,50 @@ public:
     /** True when the link is on the service's own scheme, host and port. */
     static bool isOnServiceSite (const juce::URL& link);
 
-    /** The embedded browser: navigations that leave the service's site are
-        refused there and handed to the default browser instead. */
-    class HelpBrowser : public juce::WebBrowserComponent
+    /** The embedded browser: its child process shows the page in a window
+        embedded here; the links the user clicks off the site are opened
+        through the dialogs. */
+    class HelpBrowser : public juce::Component
     {
     public:
-        HelpBrowser();
+        explicit HelpBrowser (const juce::String& startUrl = getHelpPageUrl(),
+                              const juce::String& siteRoot = {});
+        ~HelpBrowser() override;
 
-        bool pageAboutToLoad (const juce::String& newURL) override;
-        void newWindowAttemptingToLoad (const juce::String& newURL) override;
-        void pageFinishedLoading (const juce::String& url) override;
+        void paint (juce::Graphics& g) override;
+        void resized() override;
 
-        /** True once a page has finished loading. Until then the browser's
-            child still reports to the window, and the framework's browser can
-            hang for good when it is destroyed during such a report. */
-        bool hasFinishedLoading() const noexcept { return finishedLoading; }
+        /** True once a page has finished loading. */
+        bool hasFinishedLoading() const noexcept { return loadedUrl.isNotEmpty(); }
+
+        /** The address of the page that finished loading last. */
+        juce::String getLoadedUrl() const        { return loadedUrl; }
+
+        /** True once the browser's window is embedded. */
+        bool isWindowEmbedded() const noexcept   { return embedded != nullptr; }
+
+        /** The process id of the browser's child; 0 when it did not start. */
+        int getChildProcessId() const noexcept   { return child.getProcessId(); }
+
+        /** Opens a link that the user clicked in the default browser, when
+            it is a web link. */
+        static void openClickedLink (const juce::String& url);
 
     private:
-        bool finishedLoading = false;
+        void embed (unsigned long windowId);
+
+        BrowserChildProcess child;
+        std::unique_ptr<juce::XEmbedComponent> embedded;
+        juce::String loadedUrl;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HelpBrowser)
     };
 
-    /** The browser; null until the page was first shown. */
+    /** The browser; null while the page is not shown. */
     HelpBrowser* getBrowser() noexcept { return browser.get(); }
 
 private:
-    void createBrowserWhenShown();
+    void followVisibility();
 
     std::unique_ptr<HelpBrowser> browser;
 

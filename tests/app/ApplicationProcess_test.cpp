@@ -7,6 +7,7 @@
 #include "support/ClientStandin.h"
 #include "support/ExternalTool.h"
 #include "support/MessageLoop.h"
+#include "support/ProcessTree.h"
 #include "support/RinFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StoredSession.h"
@@ -420,6 +421,75 @@ TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTh
     ASSERT_TRUE (xdotool (server.display, { "key", "o" }));
     EXPECT_EQ (app.waitForExit(), 0) << app.errorOutput();
     EXPECT_EQ (readRinFile (song).details.artistName, "Edited Artist");
+}
+
+//==============================================================================
+TEST (ApplicationProcess, TheHelpPagesBrowserEndsWithTheProgramOnSigtermAndOnSigkill)
+{
+    auto& standin = ClientStandin::fresh();
+    standin.addAccount ("help@vellum.test", "secret", "Help", "Page");
+
+    for (const int signalNumber : { SIGTERM, SIGKILL })
+    {
+        SCOPED_TRACE (signalNumber == SIGTERM ? "SIGTERM" : "SIGKILL");
+        TemporaryHome home;
+        TemporaryFolder work;
+
+        // A kept session, so that the log-in form goes away by itself.
+        const auto session = standin.openSession ("help@vellum.test");
+        ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+
+        XServer server (1440, 900);
+        ASSERT_TRUE (server.display.isNotEmpty());
+
+        juce::StringPairArray environment;
+        environment.set ("HOME", home.folder().getFullPathName());
+        environment.set ("DISPLAY", server.display);
+        environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+
+        Child app (juce::StringArray ("--enable-tests"), environment, work.getFolder());
+
+        // "Help", the last navigation button: clicked until its browser runs
+        // (a click before the pages are made or the form has gone does nothing).
+        auto browserProcesses = [&]
+        {
+            juce::Array<int> found;
+
+            for (auto pid : descendantsOf (app.pid))
+                if (commandLineOf (pid).contains ("--vellum-browser-child"))
+                {
+                    found.add (pid);
+                    found.addArray (descendantsOf (pid));
+                }
+
+            return found;
+        };
+
+        juce::Array<int> processes;
+        ASSERT_TRUE (waitUntil ([&]
+        {
+            const auto window = waitForWindow (server.display, app);
+            const auto help = window.getPosition() + juce::Point<int> (95, 35 + 165 + 7 * 60 + 25);
+            xdotool (server.display, { "mousemove", juce::String (help.x), juce::String (help.y), "click", "1" });
+
+            // The browser has started its own processes too.
+            waitUntil ([&] { processes = browserProcesses(); return processes.size() > 1; }, 3000);
+            return processes.size() > 1;
+        })) << app.errorOutput() << server.endNote();
+
+        app.signal (signalNumber);
+
+        if (signalNumber == SIGTERM)
+            EXPECT_EQ (app.waitForExit(), 0) << app.errorOutput();
+        else
+            app.waitForExit();
+
+        for (auto pid : processes)
+        {
+            SCOPED_TRACE (commandLineOf (pid));
+            EXPECT_TRUE (waitUntil ([&] { return ! isProcessRunning (pid); }));
+        }
+    }
 }
 
 //==============================================================================

@@ -394,6 +394,14 @@ void StandinClient::setRepeatedAnswer (const std::string& endpoint, int status, 
                                                    { "body_repeat", (juce::int64) times } })));
 }
 
+void StandinClient::setPageAnswer (const std::string& endpoint, const std::string& html)
+{
+    call ("POST", "/__/answers", toJson (object ({ { "endpoint", juce::String (endpoint) },
+                                                   { "status", 200 },
+                                                   { "body", juce::String::fromUTF8 (html.data(), (int) html.size()) },
+                                                   { "content_type", "text/html; charset=utf-8" } })));
+}
+
 void StandinClient::setVersionReply (int status, const std::string& body)
 {
     setAnswer ("version", status, body);

@@ -132,6 +132,8 @@ public:
         tens of megabytes that the stand-in makes itself, so that arranging
         it costs no more than any other answer. */
     void setRepeatedAnswer (const std::string& endpoint, int status, const std::string& unit, long long times);
+    /** A standing answer of a web page (text/html) for one of the site's pages. */
+    void setPageAnswer (const std::string& endpoint, const std::string& html);
     void setVersionReply (int status, const std::string& body);
     void setMaintenanceStatus (int status, const std::string& body = "{}");
     void clearAnswers();

@@ -59,7 +59,6 @@ int main (int argc, char** argv)
         ::setenv ("DISPLAY", ownDisplay.display.toRawUTF8(), 1);
 
     installNonFatalXErrorHandler();
-    makeForkedBrowserChildrenEndNormally();
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
     return RUN_ALL_TESTS();
 }
