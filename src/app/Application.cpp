@@ -128,6 +128,11 @@ void Application::shutdown()
     handedOver.clear();
     quitWaker = nullptr;
     terminationSignals = nullptr;
+
+    // The window goes at once; its workers may still take a moment to stop.
+    if (mainWindow != nullptr)
+        mainWindow->setVisible (false);
+
     mainWindow = nullptr;
 
     if (selfTestThread != nullptr)

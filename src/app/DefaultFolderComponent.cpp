@@ -74,17 +74,34 @@ void DefaultFolderComponent::buttonClicked (juce::Button* button)
         if (folder != juce::File())
             folderField.setText (folder.getFullPathName(), true);
     }
-    else if (button == &homeToggle)
+    else if (button == &homeToggle || button == &folderToggle)
     {
-        storeRinDirectory (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName());
-    }
-    else if (button == &folderToggle)
-    {
-        storeRinDirectory (folderField.getText());
+        // The radio group also "clicks" the toggle it turns off: only the
+        // one turned on stores, so one change makes one write.
+        auto& toggle = *dynamic_cast<juce::ToggleButton*> (button);
+
+        if (! toggle.getToggleState())
+            return;
+
+        const auto stored = storeRinDirectory (&toggle == &homeToggle
+                                                   ? juce::File::getSpecialLocation (juce::File::userHomeDirectory).getFullPathName()
+                                                   : folderField.getText());
+
+        if (stored)
+        {
+            keptToggle = &toggle;
+            return;
+        }
+
+        // The box shows what was kept.
+        if (keptToggle != nullptr)
+            keptToggle->setToggleState (true, juce::dontSendNotification);
+        else
+            toggle.setToggleState (false, juce::dontSendNotification);
     }
 }
 
-void DefaultFolderComponent::storeRinDirectory (const juce::String& directory)
+bool DefaultFolderComponent::storeRinDirectory (const juce::String& directory)
 {
     try
     {
@@ -92,12 +109,18 @@ void DefaultFolderComponent::storeRinDirectory (const juce::String& directory)
         session.setRinDirectory (directory);
 
         if (const auto saved = session.save(); saved.failed())
+        {
             showWarningMessage ("An error occurred",
                                 FileWriteError::describe ("The default folder was not kept: the session file could not be written.",
                                                           saved));
+            return false;
+        }
+
+        return true;
     }
     catch (const std::exception& error)
     {
         showWarningMessage ("An error occurred", error.what());
+        return false;
     }
 }

@@ -5,6 +5,8 @@
 #include "documents/SessionConfig.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
+#include "service/AppLog.h"
+#include "service/UserSession.h"
 
 namespace
 {
@@ -29,6 +31,9 @@ LoginContainer::~LoginContainer()
         accountWorker->stopThread (5000);
 
     cancelPendingUpdate();
+
+    // The session of a run is held as long as the view that opened it.
+    UserSession::getInstance().forget();
 }
 
 void LoginContainer::paint (juce::Graphics& g)
@@ -78,6 +83,9 @@ void LoginContainer::checkStoredSession()
         return;
     }
 
+    // The log holds only what happened since the current user logged in.
+    AppLog::getInstance().clear();
+
     auto& worker = getAccountWorker();
     worker.setAction (AccountActionThread::checkSessionAction);
     checkingStoredSession = true;
@@ -104,6 +112,7 @@ void LoginContainer::logIn()
         return;
 
     email = form->getEmail();
+    AppLog::getInstance().clear();
 
     // The service expects the password as Base64 of its UTF-8 bytes. Once the
     // worker has it, the form forgets it, and the worker drops its own copy
@@ -144,10 +153,17 @@ void LoginContainer::handleAsyncUpdate()
     const auto withoutToken = accepted && worker.getToken().isEmpty();
     const auto succeeded = accepted && ! withoutToken;
 
+    // The requests of the run carry the session from now, whatever becomes
+    // of the session file, which is only for the next start.
     if (succeeded)
+    {
         user = worker.getUser();
+        UserSession::getInstance().start (user.id, worker.getToken());
+    }
     else
+    {
         email.clear();
+    }
 
     const auto storeError = storeSession (succeeded);
     checkingStoredSession = false;

@@ -9,7 +9,9 @@
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
 #include "service/ApiWrapper.h"
+#include "service/AppLog.h"
 #include "service/ServiceAddress.h"
+#include "service/UserSession.h"
 
 #include <atomic>
 #include <utility>
@@ -18,9 +20,6 @@ namespace
 {
     // Shown once per run, however many later checks still find maintenance.
     std::atomic<bool> maintenanceMessageShown { false };
-
-    // How long the request after a log-in may hold the message thread.
-    constexpr int firstTimeRequestSeconds = 3;
 
     constexpr juce::uint32 maintenanceRecheckInterval = 300000;
 
@@ -128,19 +127,29 @@ MainComponent::MainComponent (MainWindow* owner)
                                           : juce::Rectangle<int> (1280, 800));
     setSize (size.x, size.y);
 
+    // The service may end a session at any request; the window then goes back
+    // to the log-in view.
+    juce::Component::SafePointer<MainComponent> self (this);
+    UserSession::getInstance().setEndedHandler ([self]
+    {
+        if (self != nullptr)
+            self->sessionEndedByService();
+    });
+
     startTimer (20);
 }
 
 MainComponent::~MainComponent()
 {
     logo = nullptr;
+    UserSession::getInstance().setEndedHandler (nullptr);
 
     // Emptied through the base, so that no save question is asked now.
     pageViewport.juce::Viewport::setViewedComponent (nullptr, false);
 
     // Every request ends early when its thread is asked to exit, so asking all
     // three first lets them finish side by side, and no thread is ever killed.
-    juce::Thread* const workers[] = { logoutWorker.get(), &versionWorker, &maintenanceWorker };
+    juce::Thread* const workers[] = { logoutWorker.get(), logoutCheckWorker.get(), &versionWorker, &maintenanceWorker };
 
     for (auto* worker : workers)
         if (worker != nullptr)
@@ -153,6 +162,7 @@ MainComponent::~MainComponent()
     clearUnpersistedSession();
 
     logoutResult.cancelPendingUpdate();
+    logoutCheckResult.cancelPendingUpdate();
     versionResult.cancelPendingUpdate();
     maintenanceResult.cancelPendingUpdate();
 
@@ -591,11 +601,81 @@ void MainComponent::logOutEnded()
 
     logoutWorker->waitForThreadToExit (1000);
 
+    // The service may have carried out the request before the cancel: only
+    // its answer to a check says whether the user is still logged in.
     if (logoutWorker->wasCancelled())
+    {
+        if (logoutCheckWorker == nullptr)
+            logoutCheckWorker = std::make_unique<AccountActionThread> (&logoutCheckResult, AccountActionThread::checkSessionAction);
+
+        if (! logoutCheckWorker->isThreadRunning())
+            logoutCheckWorker->launchThread();
+
+        return;
+    }
+
+    // Whatever the service answers, the user asked to be logged out here.
+    const auto status = logoutWorker->getStatus();
+    const auto code = logoutWorker->getResponseCode();
+    const auto told = status == 200 && code == 200;
+    const auto alreadyEnded = status == 401 || code == 401;
+    const auto reason = logoutWorker->getResponseMessage();
+
+    endLocalSession();
+
+    if (! told && ! alreadyEnded)
+        showWarningMessage ("Logged out",
+                            "You are logged out on this computer, but the service could not be told"
+                            + (reason.isNotEmpty() ? ": " + reason : juce::String (".")));
+}
+
+void MainComponent::logOutCheckEnded()
+{
+    if (logoutCheckWorker == nullptr)
+        return;
+
+    logoutCheckWorker->waitForThreadToExit (1000);
+
+    const auto status = logoutCheckWorker->getStatus();
+    const auto code = logoutCheckWorker->getResponseCode();
+
+    if (! logoutCheckWorker->wasCancelled() && (status == 401 || code == 401))
+    {
+        endLocalSession();
+        return showMessage ("Logged out", "The log-out was cancelled after the service had carried it out: you are logged out.");
+    }
+
+    if (! logoutCheckWorker->wasCancelled() && status == 200 && code == 200)
         return showMessage ("Cancelled", "The log-out was cancelled: you are still logged in.");
 
-    if (logoutWorker->getStatus() != 200 || logoutWorker->getResponseCode() != 200)
+    showWarningMessage ("Cancelled", "The log-out was cancelled, and the service could not be asked whether it had "
+                                     "carried it out. If a later request fails, please log out and log in again.");
+}
+
+void MainComponent::sessionEndedByService()
+{
+    // Nobody is logged in any more, or the next user is: nothing to end.
+    if (loginView.isVisible() || UserSession::getInstance().isActive())
         return;
+
+    // A request under way ends on its own, quickly, with the session gone;
+    // its page is emptied once it has.
+    if (pages != nullptr && pages->isBusy())
+    {
+        juce::Component::SafePointer<MainComponent> self (this);
+        juce::Timer::callAfterDelay (50, [self] { if (self != nullptr) self->sessionEndedByService(); });
+        return;
+    }
+
+    endLocalSession();
+    showMessage ("Session ended", "Your session has ended. Please log in again.");
+}
+
+void MainComponent::endLocalSession()
+{
+    // The id and token go first, so that no request goes out with them again.
+    UserSession::getInstance().end();
+    AppLog::getInstance().clear();
 
     try
     {
@@ -631,25 +711,15 @@ void MainComponent::forgetUserData()
 
 void MainComponent::loginSucceeded()
 {
-    try
-    {
-        // Its reply is not used; a short limit keeps a dead network from
-        // freezing the window.
-        const ApiWrapper::ScopedJsonTimeLimit limit (firstTimeRequestSeconds);
-        ApiWrapper::getFromModel ("users", "first-time");
-    }
-    catch (const std::exception& error)
-    {
-        showWarningMessage ("An error occurred", error.what());
-    }
-
     loginView.setVisible (false);
 
     const auto& user = loginView.getUser();
     header.setUserName (user.firstName + " " + user.lastName);
 
-    // The last user's search must not filter the new user's list.
+    // The last user's search must not filter the new user's list. The
+    // service hears of the log-in from the list's worker, before the list.
     getPages().entries.clearSearch();
+    getPages().entries.noteLogIn();
 
     // A file opened from outside behind the login view keeps its page.
     if (! prepareButton.getToggleState())

@@ -180,6 +180,9 @@ private:
     void versionCheckEnded();
     void maintenanceCheckEnded();
     void logOutEnded();
+    void logOutCheckEnded();
+    void sessionEndedByService();
+    void endLocalSession();
     void forgetUserData();
 
     static void clearUnpersistedSession();
@@ -220,6 +223,9 @@ private:
     {
         explicit Pages (MainComponent& owner);
 
+        /** True while a page's request of the user's session runs. */
+        bool isBusy() const { return entries.isBusy() || upload.isUploading(); }
+
         EntriesContainer entries;
         UploadContainer upload;
         EditorContainer editor;
@@ -238,10 +244,12 @@ private:
     juce::ImageButton headerShadow, navigationShadow;
 
     ResultUpdater logoutResult { [this] { logOutEnded(); } };
+    ResultUpdater logoutCheckResult { [this] { logOutCheckEnded(); } };
     ResultUpdater versionResult { [this] { versionCheckEnded(); } };
     ResultUpdater maintenanceResult { [this] { maintenanceCheckEnded(); } };
 
     std::unique_ptr<AccountActionThread> logoutWorker;
+    std::unique_ptr<AccountActionThread> logoutCheckWorker;
     GetVersionThread versionWorker { &versionResult, "publisher" };
     UpdateNotifier updateNotice;
     MaintenanceModeCheckThread maintenanceWorker { &maintenanceResult };

@@ -2,7 +2,7 @@
 
 #include "VellumBinaryData.h"
 #include "documents/Dialogs.h"
-#include "documents/SessionConfig.h"
+#include "service/UserSession.h"
 #include "look/EmbeddedFonts.h"
 #include "look/NavigationButtonsHost.h"
 #include "look/ThemePalette.h"
@@ -210,7 +210,7 @@ void EntriesContainer::loadEntries()
 
     try
     {
-        userId = SessionConfig().getSessionId();
+        userId = UserSession::getInstance().getCredentials().id;
     }
     catch (const std::exception& e)
     {
@@ -276,6 +276,10 @@ void EntriesContainer::handleAsyncUpdate()
 {
     // The last user's list is dropped, whether it came or was cancelled.
     if (pendingOperation == loadOperation && std::exchange (discardRunningLoad, false))
+        return;
+
+    // The session ended: the frame says so and empties the page.
+    if (UserSession::getInstance().hasEnded())
         return;
 
     // The page keeps what it showed; a change sent before the cancel may

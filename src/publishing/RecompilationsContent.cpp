@@ -3,6 +3,7 @@
 #include "documents/Dialogs.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
+#include "service/UserSession.h"
 
 namespace
 {
@@ -290,6 +291,10 @@ void RecompilationsContent::submitRelease()
 
 void RecompilationsContent::handleAsyncUpdate()
 {
+    // The session ended: the frame says so and empties the page.
+    if (UserSession::getInstance().hasEnded() && ! getAlbumThread.wasCancelled() && ! uploadThread.wasCancelled())
+        return;
+
     if (pendingOperation == lookUpLaunched)
     {
         if (getAlbumThread.wasCancelled())

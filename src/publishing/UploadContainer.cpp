@@ -6,6 +6,7 @@
 #include "look/ThemePalette.h"
 #include "publishing/JsonObjectText.h"
 #include "publishing/UploadChecks.h"
+#include "service/UserSession.h"
 
 namespace
 {
@@ -262,6 +263,14 @@ void UploadContainer::dropWaitingImages()
 //==============================================================================
 void UploadContainer::handleAsyncUpdate()
 {
+    // The session ended: the frame says so and empties the page; no log of
+    // a session the service refused is worth sending.
+    if (uploadThread.hasFailed() && ! uploadThread.wasCancelled() && UserSession::getInstance().hasEnded())
+    {
+        resetPage (false);
+        return;
+    }
+
     if (! uploadThread.hasFailed())
     {
         const auto earlier = namesOf (uploadThread.getAlreadyPublishedFiles());

@@ -47,6 +47,9 @@ public:
 
     /** True while the description or the attribution box is open: a file
         handed over by a second launch waits until it closes. */
+    /** True while an upload runs. */
+    bool isUploading() const { return uploadThread.isThreadRunning(); }
+
     bool isBoxOpen() const noexcept { return attribution.isVisible() || selectFiles.isDescriptionOpen(); }
 
 private:

@@ -3,6 +3,7 @@
 #include "documents/SessionConfig.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
+#include "service/UserSession.h"
 
 #include <utility>
 
@@ -55,7 +56,9 @@ void AccountActionThread::run()
         responseMessage = "The request could not be sent.";
     }
 
-    noteRunEnded (replied);
+    // A Cancel that came while the reply was read still cancels: a log-in
+    // the user called off must not happen all the same.
+    noteRunEnded (replied && ! threadShouldExit());
 
     if (owner != nullptr)
         owner->triggerAsyncUpdate();
@@ -63,12 +66,20 @@ void AccountActionThread::run()
 
 bool AccountActionThread::performAction (const juce::String& loginPassword)
 {
-    juce::String storedId, storedToken;
-
+    // Without a session file to keep it, no session could be kept.
     {
         SessionConfig session;
-        storedId = session.getSessionId();
-        storedToken = session.getSessionToken();
+    }
+
+    // The session of this run, which the file may not have kept; before the
+    // first log-in of a run, the one the file kept.
+    juce::String storedId, storedToken;
+
+    if (action == checkSessionAction || action == logOutAction)
+    {
+        const auto session = UserSession::getInstance().getCredentials();
+        storedId = session.id;
+        storedToken = session.token;
     }
 
     // A post that got no reply leaves its status alone, so this run's own
@@ -90,7 +101,14 @@ bool AccountActionThread::performAction (const juce::String& loginPassword)
         status = replyStatus;
 
     juce::var parsed;
-    parseJsonReply (reply, parsed);
+
+    // A reply that the guard refused is no sign of a lost connection.
+    if (JsonReply::parse (reply, parsed).failed())
+    {
+        responseCode = 0;
+        responseMessage = "The service's answer could not be read. Please try again later.";
+        return replied;
+    }
 
     responseMessage = getStringProperty (parsed, "response_message");
     responseCode = JsonReply::decimal (getStringProperty (parsed, "response_code"));

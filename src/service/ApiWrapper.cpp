@@ -1,11 +1,12 @@
 #include "service/ApiWrapper.h"
 
-#include "documents/SessionConfig.h"
+#include "documents/JsonGuard.h"
 #include "service/AppLog.h"
 #include "service/CancelOnThreadExit.h"
 #include "service/SecretRedaction.h"
 #include "service/ServiceAddress.h"
 #include "service/StreamDeadline.h"
+#include "service/UserSession.h"
 
 #include <curl/curl.h>
 
@@ -33,13 +34,29 @@ namespace
         return jsonSecondsOnThisThread > 0 ? jsonSecondsOnThisThread : jsonSecondsLimit.load();
     }
 
-    /** Appends an entry with every appearance of the request's secrets, and
-        of those that the reply names, redacted. */
-    void logApiMessage (const juce::String& message, const juce::StringArray& secrets, const juce::String& reply = {})
+    /** What the log shows of a reply, and the secrets the reply names. The
+        guard comes first: a reply it refuses is not searched, and the log
+        says why it was refused in its place. */
+    struct LoggedReply
     {
-        auto allSecrets = secrets;
-        allSecrets.addArray (SecretRedaction::secretValuesIn (reply));
-        AppLog::getInstance().appendApiEntry (SecretRedaction::redactValues (message, allSecrets));
+        juce::String text;
+        juce::StringArray secrets;
+
+        static LoggedReply of (const juce::String& reply)
+        {
+            if (const auto guard = JsonGuard::check (reply); guard.failed())
+                return { "*** The reply was refused: " + guard.getErrorMessage() + ".", {} };
+
+            return { SecretRedaction::redactJsonSecrets (reply), SecretRedaction::secretValuesIn (reply) };
+        }
+    };
+
+    /** Appends an entry with every appearance of the request's secrets, of
+        those that the reply names and of those known before, redacted. */
+    void logApiMessage (const juce::String& message, SecretRedaction::Found secrets, const LoggedReply& reply = {})
+    {
+        secrets.kept.addArray (reply.secrets);
+        AppLog::getInstance().appendApiEntry (message, secrets);
     }
 
     juce::String statusText (const int* status)
@@ -65,23 +82,31 @@ namespace
     }
 
     //==============================================================================
-    /** The user headers, read from the session file at the moment of the request. */
+    /** The user headers of the session at the moment of the request. */
     struct UserHeaders
     {
         juce::String idLine;
         juce::String tokenLine;
         juce::String loggedTokenLine;
-        juce::StringArray secrets;
+        SecretRedaction::Found secrets;
+        juce::String token;
 
         static UserHeaders read()
         {
-            SessionConfig session;
-            const auto token = session.getSessionToken();
+            const auto session = UserSession::getInstance().getCredentials();
 
-            return { "Publisher-User-Id: " + session.getSessionId(),
-                     "Publisher-User-Token: " + token,
+            return { "Publisher-User-Id: " + session.id,
+                     "Publisher-User-Token: " + session.token,
                      "Publisher-User-Token: " + SecretRedaction::placeholder(),
-                     token.isNotEmpty() ? juce::StringArray { token } : juce::StringArray() };
+                     { session.token.isNotEmpty() ? juce::StringArray { session.token } : juce::StringArray(), {} },
+                     session.token };
+        }
+
+        /** Tells the session when the service answered this request as one of an ended session. */
+        void noteAnswer (int status, const juce::String& reply) const
+        {
+            if (UserSession::isEndedSessionAnswer (status, reply))
+                UserSession::getInstance().reportEnded (token);
         }
     };
 
@@ -442,10 +467,12 @@ juce::String ApiWrapper::getFromModel (const juce::String& model,
         return {};
     }
 
+    const auto reply = LoggedReply::of (exchange.reply);
     logApiMessage ("HTTP Status: " + statusText (status)
-                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (exchange.reply) + "\n\n\n",
-                   headers.user.secrets, exchange.reply);
+                   + "\nServer response: " + reply.text + "\n\n\n",
+                   headers.user.secrets, reply);
 
+    headers.user.noteAnswer (exchange.status, exchange.reply);
     return exchange.reply;
 }
 
@@ -461,13 +488,15 @@ juce::String ApiWrapper::deleteFromModel (const juce::String& model, const juce:
     if (! exchange.replied)
         return {};
 
+    const auto reply = LoggedReply::of (exchange.reply);
     logApiMessage ("DELETE Request (ApiWrapper::deleteFromModel): \nURL: " + url.toString (true)
                    + "\nId: " + headers.user.idLine
                    + "\nToken: " + headers.user.loggedTokenLine
                    + "\nHTTP Status: " + statusText (status)
-                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (exchange.reply) + "\n\n\n",
-                   headers.user.secrets, exchange.reply);
+                   + "\nServer response: " + reply.text + "\n\n\n",
+                   headers.user.secrets, reply);
 
+    headers.user.noteAnswer (exchange.status, exchange.reply);
     return exchange.reply;
 }
 
@@ -488,14 +517,16 @@ juce::String ApiWrapper::sendJson (const juce::String& path,
     if (! exchange.replied)
         return {};
 
+    const auto reply = LoggedReply::of (exchange.reply);
     logApiMessage (verb + " Request (ApiWrapper::sendJson) : \nURL: " + url.toString (true) + "\n"
                    + "Target: " + path
                    + "\nHeaders: " + headers.logged
                    + "\nJSON Content: " + json
                    + "\nHTTP Status: " + statusText (status)
-                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (exchange.reply) + "\n\n\n",
-                   headers.user.secrets, exchange.reply);
+                   + "\nServer response: " + reply.text + "\n\n\n",
+                   headers.user.secrets, reply);
 
+    headers.user.noteAnswer (exchange.status, exchange.reply);
     return exchange.reply;
 }
 
@@ -519,11 +550,12 @@ juce::String ApiWrapper::sendMultipartFormdata (const juce::String& path,
 
     juce::StringArray headerLines { "Content-Type: multipart/form-data" };
     auto loggedHeaderLines = headerLines;
-    juce::StringArray secrets;
+    SecretRedaction::Found secrets;
+    UserHeaders user;
 
     if (withUserHeaders)
     {
-        const auto user = UserHeaders::read();
+        user = UserHeaders::read();
         headerLines.add (user.idLine);
         headerLines.add (user.tokenLine);
         loggedHeaderLines.add (user.idLine);
@@ -543,7 +575,8 @@ juce::String ApiWrapper::sendMultipartFormdata (const juce::String& path,
     for (const auto& [name, value] : textParts)
     {
         formBuilt = formBuilt && curl->addTextPart (name, value);
-        secrets.addArray (SecretRedaction::secretsOfFormPart (name, value));
+        // The password is held only as long as its request.
+        (name == "password" ? secrets.unkept : secrets.kept).addArray (SecretRedaction::secretsOfFormPart (name, value));
         formData << name << " : "
                  << (SecretRedaction::isSecretFormPart (name) ? SecretRedaction::placeholder() : value)
                  << " ;\n";
@@ -572,12 +605,16 @@ juce::String ApiWrapper::sendMultipartFormdata (const juce::String& path,
     const auto reply = isRedirect (code) ? juce::String() : curl->getResponse();
     curl->reset();
 
+    const auto logged = LoggedReply::of (reply);
     logApiMessage ("POST Request (ApiWrapper::sendMultipartFormdata) : \nURL: " + address
                    + "\nHeaders: " + loggedHeaderLines.joinIntoString (";")
                    + "\nHTTP Status: " + statusText (status)
                    + "\nForm Data: " + formData
-                   + "\nServer response: " + SecretRedaction::redactJsonSecrets (reply) + "\n\n\n",
-                   secrets, reply);
+                   + "\nServer response: " + logged.text + "\n\n\n",
+                   secrets, logged);
+
+    if (withUserHeaders)
+        user.noteAnswer ((int) code, reply);
 
     return reply;
 }

@@ -24,9 +24,11 @@ class StreamDeadline;
     for the whole request, and ends early when the calling juce::Thread is
     asked to exit.
 
-    The session file is opened afresh for every request that sends the user
-    headers; its error ("Could not create session file") is not caught here
-    and reaches the caller. */
+    The user headers are those of the session of this run (UserSession);
+    before the first log-in of a run they come from the session file, whose
+    error ("Could not create session file") is not caught here and reaches
+    the caller. A request that the service answers as one of an ended
+    session is reported to UserSession. */
 class ApiWrapper
 {
 public:

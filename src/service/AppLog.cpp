@@ -10,6 +10,12 @@ AppLog& AppLog::getInstance()
 
 void AppLog::append (const juce::String& message)
 {
+    const juce::ScopedLock sl (lock);
+    appendLocked (secrets.redact (message));
+}
+
+void AppLog::appendLocked (const juce::String& message)
+{
     const auto entry = formatEntry (juce::Time::getCurrentTime(), message);
 
     std::string bytes (entry.toRawUTF8(), entry.getNumBytesAsUTF8());
@@ -24,7 +30,6 @@ void AppLog::append (const juce::String& message)
         bytes.resize (end);
     }
 
-    const juce::ScopedLock sl (lock);
     totalBytes += bytes.size();
     entries.push_back (std::move (bytes));
 
@@ -38,6 +43,34 @@ void AppLog::append (const juce::String& message)
 void AppLog::appendApiEntry (const juce::String& message)
 {
     append ("Vellum API\n" + message);
+}
+
+void AppLog::appendApiEntry (const juce::String& message, const SecretRedaction::Found& found)
+{
+    const juce::ScopedLock sl (lock);
+    SecretRedaction::Set fresh;
+
+    // Only the secrets not known yet can still stand in earlier entries.
+    if (secrets.addAll (found) && fresh.addAll (found))
+    {
+        totalBytes = 0;
+
+        for (auto& entry : entries)
+        {
+            entry = fresh.redact (entry);
+            totalBytes += entry.size();
+        }
+    }
+
+    appendLocked (secrets.redact ("Vellum API\n" + message));
+}
+
+void AppLog::clear()
+{
+    const juce::ScopedLock sl (lock);
+    entries.clear();
+    totalBytes = 0;
+    secrets.clear();
 }
 
 juce::String AppLog::getText() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/SecretRedaction.h"
+
 #include <juce_core/juce_core.h>
 
 #include <deque>
@@ -10,6 +12,12 @@
     the log sender copies it to a file to upload it. It keeps the newest
     entries up to maxLogBytes, dropping whole entries from the front, so a
     long session or a run of large replies cannot hold memory for good.
+
+    It holds what happened since the current user logged in: the log-in
+    view and the end of a session clear it, so that the log one user sends
+    never carries another's. Every secret that an entry of the request layer
+    brings is redacted from that entry, from every later one and from every
+    earlier one still held, whichever request or reply it appears in.
 
     Safe to use from any thread: appends and copies are serialised, so every
     entry is added whole and a copy never holds half an entry. */
@@ -27,6 +35,14 @@ public:
         the message. */
     void appendApiEntry (const juce::String& message);
 
+    /** The same, once the secrets given are known: every secret known
+        since the log was last cleared is redacted from the entry, and the new
+        ones from the entries already held. */
+    void appendApiEntry (const juce::String& message, const SecretRedaction::Found& secrets);
+
+    /** Empties the log and forgets its secrets: a user logs in or a session ended. */
+    void clear();
+
     /** A copy of the whole log. */
     juce::String getText() const;
 
@@ -42,11 +58,15 @@ public:
 private:
     AppLog() = default;
 
+    void appendLocked (const juce::String& message);
+
     mutable juce::CriticalSection lock;
 
     // Each entry's UTF-8 bytes, oldest first, and their total size.
     std::deque<std::string> entries;
     size_t totalBytes = 0;
+
+    SecretRedaction::Set secrets;
 
     JUCE_DECLARE_NON_COPYABLE (AppLog)
 };

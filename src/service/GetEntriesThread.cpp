@@ -4,6 +4,14 @@
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
 
+#include <utility>
+
+namespace
+{
+    // How long the request that tells the service of a log-in may take.
+    constexpr int firstTimeRequestSeconds = 3;
+}
+
 GetEntriesThread::GetEntriesThread (juce::AsyncUpdater* ownerToNotify)
     : ProgressWindowThread ("Fetching Entries...", true),
       owner (ownerToNotify)
@@ -30,6 +38,13 @@ void GetEntriesThread::run()
 
     try
     {
+        if (std::exchange (firstTimeRequest, false))
+        {
+            // Its reply is not used; a short limit lets the list follow soon.
+            const ApiWrapper::ScopedJsonTimeLimit limit (firstTimeRequestSeconds);
+            ApiWrapper::getFromModel ("users", "first-time");
+        }
+
         const auto reply = ApiWrapper::getFromModel (model, userId, true, searchTerm, &status);
         juce::var parsed;
 

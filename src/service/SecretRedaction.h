@@ -2,6 +2,13 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 /** What the request log writes in place of a secret. The log may be uploaded
     and is easily shared, so no secret ever enters it: not the session token of
     the user headers, not the "password" and "token" form parts, not the
@@ -32,8 +39,58 @@ struct SecretRedaction
 
     /** The text with every appearance of each secret replaced by
         "[redacted]": the secret itself, its Base64 forms (standard and
-        URL-safe, with or without padding), and each of these as JSON string
+        URL-safe, with or without padding), each of these percent-encoded (with
+        upper- or lower-case hexadecimal digits), and each as JSON string
         literals write it (with or without escaped slashes, characters beyond
-        ASCII as they are or as \u escapes). Empty secrets are ignored. */
+        ASCII as they are or as \u escapes). Empty secrets are ignored.
+        Where two written forms start at one place, the longer one is taken. */
     static juce::String redactValues (const juce::String& text, const juce::StringArray& secrets);
+
+    //==============================================================================
+    /** The secrets that one log entry brings: those that may be held as they
+        are (tokens), and those held only as fingerprints (the password, which
+        the program keeps nowhere once its request is sent). */
+    struct Found
+    {
+        juce::StringArray kept;
+        juce::StringArray unkept;
+    };
+
+    /** A growing set of secrets that redacts a text in one pass, however many
+        secrets it knows: its cost is linear in the text and in the bytes of
+        the secrets' written forms (those of redactValues). */
+    class Set
+    {
+    public:
+        Set();
+        ~Set();
+
+        /** Adds a secret; true when it was not known yet. */
+        bool add (const juce::String& secret);
+
+        /** Adds a secret of which only fingerprints of the written forms are
+            held, never the forms; a match of a fingerprint is redacted as a
+            match of the form. True when it was not known yet. */
+        bool addUnkept (const juce::String& secret);
+
+        bool isEmpty() const noexcept;
+        void clear();
+
+        /** Adds every secret of the list; true when one of them was new. */
+        bool addAll (const Found& found);
+
+        juce::String redact (const juce::String& text) const;
+        std::string redact (const std::string& utf8) const;
+
+    private:
+        struct Automaton;
+
+        std::unordered_set<std::string> forms;
+        std::unordered_set<std::uint64_t> secretFingerprints;
+        std::map<size_t, std::unordered_set<std::uint64_t>> formFingerprints;
+        mutable std::unique_ptr<Automaton> automaton;
+        std::uint64_t hashBase;
+
+        JUCE_DECLARE_NON_COPYABLE (Set)
+    };
 };

@@ -1,6 +1,6 @@
 #include "service/UploadJsonBuilder.h"
 
-#include "documents/SessionConfig.h"
+#include "service/UserSession.h"
 #include "model/RoleVocabulary.h"
 
 namespace
@@ -179,7 +179,7 @@ UploadJsonBuilder::UploadJsonBuilder (const Recording& recordingToSend)
 
 juce::String UploadJsonBuilder::toJsonString()
 {
-    return toJsonString (SessionConfig().getSessionId());
+    return toJsonString (UserSession::getInstance().getCredentials().id);
 }
 
 juce::String UploadJsonBuilder::toJsonString (const juce::String& userId)

@@ -1,7 +1,7 @@
 #include "service/UploadThread.h"
 
 #include "documents/RinReader.h"
-#include "documents/SessionConfig.h"
+#include "service/UserSession.h"
 #include "service/ApiWrapper.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
@@ -161,7 +161,7 @@ void UploadThread::takeUserOfThisRun()
 {
     // What went up belongs to the user it went up for: another user's
     // session never inherits it, even if the log-out did not say so.
-    userId = SessionConfig().getSessionId();
+    userId = UserSession::getInstance().getCredentials().id;
 
     if (userId == sentFor)
         return;

@@ -348,33 +348,38 @@ TEST_F (MainComponentFixture, LoginSucceededAsksFirstTimeAndReloadsPublishedCred
     main.loginSucceeded();
     EXPECT_FALSE (main.getLoginView().isVisible());
 
+    // Sent by the list's worker, never on the message thread, before the list.
+    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("users").size() == 1; }));
     const auto firstTime = standin.journalFor ("users");
-    ASSERT_EQ (firstTime.size(), 1u);
     EXPECT_EQ (firstTime[0].target, "/api/users/first-time");
 
     EXPECT_EQ (search->getText(), "");
     EXPECT_FALSE (search->isReadOnly());
     ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("GET recordings").size() == 2; }));
     EXPECT_FALSE (juce::String (standin.journalFor ("GET recordings")[1].target).contains ("/search/"));
+    EXPECT_LT (firstTime[0].sequence, standin.journalFor ("GET recordings")[1].sequence);
     EXPECT_EQ (main.getPageViewport().getViewedComponent(), &main.getEntriesPage());
 }
 
-TEST_F (MainComponentFixture, FailedLogOutChangesNothing)
+TEST_F (MainComponentFixture, AFailedLogOutStillLogsOutHereAndSaysTheServiceWasNotTold)
 {
     const auto session = storeSession();
 
     MainComponent main (nullptr);
     ASSERT_TRUE (waitForStoredLogIn (main));
 
-    standin.failNext ("account/logout", 1, 500, R"({"response_code":500})");
+    standin.failNext ("account/logout", 1, 500, R"({"response_code":500,"response_message":"Server Error"})");
     main.getHeader().getLogoutButton().triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("account/logout").size() == 1; }));
     ASSERT_TRUE (waitUntilNoProgressWindow());
     ASSERT_TRUE (pumpPostedMessages());
 
-    EXPECT_FALSE (main.getLoginView().isVisible());
+    EXPECT_TRUE (main.getLoginView().isVisible());
     SessionConfig config;
-    EXPECT_EQ (juce::String (config.getSessionToken()), juce::String (session.token));
+    EXPECT_TRUE (config.getSessionToken().isEmpty());
+    ASSERT_FALSE (dialogs->messages().empty());
+    EXPECT_EQ (dialogs->messages().back().text,
+               "You are logged out on this computer, but the service could not be told: Server Error");
 }
 
 TEST_F (MainComponentFixture, ALogOutThatCannotEmptyTheSessionFileSaysWhy)

@@ -274,6 +274,55 @@ TEST (SettingsContainer, FolderToggleSaysSoWhenTheSessionFileCannotBeWritten)
     EXPECT_EQ (storedRinDirectory(), "");
 }
 
+TEST (SettingsContainer, AFolderToggleNotKeptShowsTheKeptChoiceAndOneFailureOneMessage)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    SettingsContainer page;
+    page.setBounds (0, 0, 1000, 600);
+    auto& homeToggle = requireComponent<juce::Button> (page, "Open File Selection Boxes at User's Home Folder");
+    auto& folderToggle = requireComponent<juce::Button> (page, "Open File Selection Boxes at this Folder:");
+    typeInto (requireComponent<juce::TextEditor> (page, "Folder"), home.folder().getChildFile ("rins").getFullPathName());
+
+    // Kept: the home folder.
+    click (homeToggle);
+    ASSERT_TRUE (homeToggle.getToggleState());
+    const auto kept = storedRinDirectory();
+    ASSERT_NE (kept, "");
+
+    {
+        ScopedReadOnlyFolder protect (sessionConfigFile().getParentDirectory());
+
+        // Not kept: the box goes back to the home folder, with one message.
+        click (folderToggle);
+        ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 1; }));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        EXPECT_EQ (dialogs->messages().size(), 1u);
+        EXPECT_TRUE (homeToggle.getToggleState());
+        EXPECT_FALSE (folderToggle.getToggleState());
+    }
+
+    EXPECT_EQ (storedRinDirectory(), kept);
+}
+
+TEST (SettingsContainer, AFirstFolderToggleNotKeptStaysUnticked)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    SettingsContainer page;
+    page.setBounds (0, 0, 1000, 600);
+    ASSERT_EQ (storedRinDirectory(), "");   // makes the session file
+    auto& homeToggle = requireComponent<juce::Button> (page, "Open File Selection Boxes at User's Home Folder");
+
+    {
+        ScopedReadOnlyFolder protect (sessionConfigFile().getParentDirectory());
+        click (homeToggle);
+        ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 1; }));
+    }
+
+    EXPECT_FALSE (homeToggle.getToggleState());
+}
+
 TEST (SettingsContainer, StoreThatCannotBeOpenedIsReportedOnce)
 {
     TemporaryHome home;

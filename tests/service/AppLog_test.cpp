@@ -95,3 +95,32 @@ TEST (AppLog, KeepsItsNewestWholeEntriesWithinTheLimit)
     EXPECT_TRUE (text.contains ("<huge>"));
     EXPECT_FALSE (text.contains ("<19>"));
 }
+
+TEST (AppLog, ASecretIsRedactedInEveryEntryWhoeverSentItUntilTheLogIsCleared)
+{
+    auto& log = AppLog::getInstance();
+    log.clear();
+
+    // The password of a log-in, the session token of its reply, and a
+    // portal token that an earlier reply mentioned before a later one named it.
+    log.appendApiEntry ("list reply: portal p0rtal-9", {});
+    log.appendApiEntry ("log-in form", { {}, { "correct horse" } });
+    log.appendApiEntry ("log-in reply", { { "t0ken-1" }, {} });
+    log.appendApiEntry ("reply: portal named", { { "p0rtal-9" }, {} });
+    log.appendApiEntry ("later reply echoing correct horse, Y29ycmVjdCBob3JzZQ==, t0ken-1 and correct%20horse", {});
+
+    const auto text = log.getText();
+
+    for (const auto* secret : { "p0rtal-9", "correct horse", "Y29ycmVjdCBob3JzZQ", "t0ken-1", "correct%20horse" })
+        EXPECT_FALSE (text.contains (secret)) << secret;
+
+    EXPECT_TRUE (text.contains ("list reply: portal [redacted]"));
+    EXPECT_TRUE (text.contains ("echoing [redacted], [redacted], [redacted] and [redacted]"));
+
+    // The next user's log starts empty and knows nothing of the last one's secrets.
+    log.clear();
+    EXPECT_TRUE (log.getText().isEmpty());
+    log.appendApiEntry ("t0ken-1", {});
+    EXPECT_TRUE (log.getText().endsWith ("Vellum API\nt0ken-1"));
+    log.clear();
+}

@@ -1,5 +1,7 @@
 #include "service/SecretRedaction.h"
 
+#include "service/ApiWrapper.h"
+
 #include <gtest/gtest.h>
 
 TEST (SecretRedaction, TokensInRepliesAreReplacedAndEverythingElseKept)
@@ -93,4 +95,80 @@ TEST (SecretRedaction, SecretsOfRepliesAndFormParts)
     EXPECT_EQ (SecretRedaction::secretsOfFormPart ("token", "t-1"), juce::StringArray ({ "t-1" }));
     EXPECT_TRUE (SecretRedaction::secretsOfFormPart ("email", "ada@vellum.test").isEmpty());
     EXPECT_TRUE (SecretRedaction::secretsOfFormPart ("token", "").isEmpty());
+}
+
+//==============================================================================
+namespace
+{
+    /** A reply naming count different tokens (27 bytes each), as a hostile
+        service might send it: 20,000 make about 540 KB. */
+    juce::String replyWithTokens (int count)
+    {
+        juce::MemoryOutputStream out;
+        out << "{\"items\":[";
+
+        for (int i = 0; i < count; ++i)
+            out << (i > 0 ? "," : "") << "{\"token\":\"tok-" << juce::String (i).paddedLeft ('0', 10) << "\"}";
+
+        out << "],\"echo\":\"tok-0000000007 and tok-0000019999\"}";
+        return out.toString();
+    }
+}
+
+TEST (SecretRedaction, EveryWrittenFormOfAKnownSecretIsRedacted)
+{
+    const juce::String token ("se+ss/ion=1");
+    const auto password = juce::String::fromUTF8 ("h\xc3\xb6rse battery");
+    SecretRedaction::Set set;
+    set.add (token);
+    set.addUnkept (password);
+
+    const auto base64Of = [] (const juce::String& s) { return juce::Base64::toBase64 (s.toRawUTF8(), s.getNumBytesAsUTF8()); };
+
+    struct Case { const char* name; juce::String text; };
+    const Case cases[] = {
+        { "token plain", "a " + token + " b" },
+        { "token Base64", "a " + base64Of (token) + " b" },
+        { "token percent-encoded", "a " + ApiWrapper::urlEncode (token) + " b" },
+        { "token percent-encoded, lower-case digits", "a se%2bss%2fion%3d1 b" },
+        { "token Base64 percent-encoded", "a " + ApiWrapper::urlEncode (base64Of (token)) + " b" },
+        { "password plain", "a " + password + " b" },
+        { "password Base64", "a " + base64Of (password) + " b" },
+        { "password percent-encoded", "a " + ApiWrapper::urlEncode (password) + " b" },
+        { "password as JSON escapes it", "a h\\u00f6rse battery b" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (set.redact (c.text), "a [redacted] b");
+    }
+
+    EXPECT_EQ (set.redact (juce::String::fromUTF8 ("h\xc3\xb6rse")), juce::String::fromUTF8 ("h\xc3\xb6rse"));
+    EXPECT_EQ (set.redact (token + token), "[redacted][redacted]");
+
+    set.clear();
+    EXPECT_EQ (set.redact ("a " + token + " b"), "a " + token + " b");
+}
+
+TEST (SecretRedaction, AReplyOfTwentyThousandSecretsIsRedactedQuickly)
+{
+    const auto reply = replyWithTokens (20000);
+    ASSERT_GT (reply.getNumBytesAsUTF8(), 500000u);
+
+    // Before, the cost grew with the square of the secrets: 50 s. Linear it
+    // takes a fraction of a second; the bound is generous for a busy machine.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    const auto secrets = SecretRedaction::secretValuesIn (reply);
+    SecretRedaction::Set set;
+    set.addAll ({ secrets, {} });
+    const auto logged = set.redact (SecretRedaction::redactJsonSecrets (reply));
+
+    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
+    EXPECT_LT (seconds, 30.0);
+
+    EXPECT_EQ (secrets.size(), 20000);
+    EXPECT_FALSE (logged.contains ("tok-"));
+    EXPECT_TRUE (logged.endsWith (R"("echo":"[redacted] and [redacted]"})"));
 }

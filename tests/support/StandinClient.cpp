@@ -437,6 +437,13 @@ StandinClient::Session StandinClient::openSession (const std::string& email)
     return { text (reply["user_id"]), text (reply["token"]) };
 }
 
+int StandinClient::endSessions (const std::string& email, int answerStatus)
+{
+    auto reply = call ("POST", "/__/sessions/end", toJson (object ({ { "email", juce::String (email) },
+                                                                     { "status", answerStatus } })));
+    return (int) reply["ended"];
+}
+
 juce::var StandinClient::store() const
 {
     return call ("GET", "/__/store");

@@ -148,6 +148,12 @@ public:
         need a session. */
     Session openSession (const std::string& email);
 
+    /** Ends the sessions of an account (of all accounts for an empty
+        e-mail address) as the service does when they expire; later requests
+        naming them are answered with "response_code" 401 under the status
+        answerStatus (401 or 200). Returns how many ended. */
+    int endSessions (const std::string& email, int answerStatus = 401);
+
     /** Everything the stand-in stored, as JSON (file bytes in Base64). */
     juce::var store() const;
 

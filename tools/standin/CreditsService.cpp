@@ -288,6 +288,10 @@ Reply CreditsService::handle (const Route& route, const RawRequest& request)
     // Endpoints that need no signed-in user.
     if (name == "version")              return version();
     if (name == "maintenance")          return maintenance();
+
+    if (auto ended = endedSessionAnswer (request))
+        return *ended;
+
     if (name == "account/login")        return login (request);
     if (name == "account/check")        return checkSession (request);
     if (name == "account/logout")       return logout (request);
@@ -363,9 +367,51 @@ std::optional<std::pair<std::string, std::string>> CreditsService::openSession (
     return std::make_pair (std::to_string (account->id), token);
 }
 
+int CreditsService::endSessions (const std::string& email, bool answerWithOk)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    const auto* account = email.empty() ? nullptr : accountWithEmail (email);
+
+    if (! email.empty() && account == nullptr)
+        throw std::invalid_argument ("no account with that e-mail address");
+
+    int ended = 0;
+
+    for (auto it = sessions.begin(); it != sessions.end();)
+    {
+        if (account == nullptr || it->second.userId == account->id)
+        {
+            endedSessions[it->first] = answerWithOk;
+            it = sessions.erase (it);
+            ++ended;
+        }
+        else
+        {
+            ++it;
+        }
+    }
+
+    return ended;
+}
+
+std::optional<Reply> CreditsService::endedSessionAnswer (const RawRequest& request) const
+{
+    for (const auto& token : { request.header ("Publisher-User-Token"), partData (request, "token").value_or ("") })
+    {
+        const auto ended = endedSessions.find (token);
+
+        if (! token.empty() && ended != endedSessions.end())
+            return Reply::json (ended->second ? 200 : 401,
+                                { { "response_code", 401 }, { "response_message", "Session expired" } });
+    }
+
+    return std::nullopt;
+}
+
 void CreditsService::reset()
 {
     std::lock_guard<std::mutex> guard (lock);
+    endedSessions.clear();
 
     accounts.erase (std::remove_if (accounts.begin(), accounts.end(), [] (auto& a) { return ! a.survivesReset; }), accounts.end());
 

@@ -55,6 +55,13 @@ public:
     /** Opens a session for an account as a log-in would; returns (user id, token). */
     std::optional<std::pair<std::string, std::string>> openSession (const std::string& email);
 
+    /** Ends the open sessions of an account (of every account when email is
+        empty), as the service does when a session expires: requests that
+        name one are answered with {"response_code": 401, "response_message":
+        "Session expired"}, under the status 401, or under 200 when
+        answerWithOk. Returns how many sessions ended. */
+    int endSessions (const std::string& email, bool answerWithOk);
+
     /** Whether the request names an open session: in its user headers, or in
         the "user_id" and "token" parts of its form. */
     bool namesAnOpenSession (const RawRequest&) const;
@@ -83,6 +90,9 @@ private:
         long userId = 0;
         std::string portalToken;
     };
+
+    /** The answer to a request that names an ended session, or none. */
+    std::optional<Reply> endedSessionAnswer (const RawRequest& request) const;
 
     struct StoredFile
     {
@@ -229,6 +239,9 @@ private:
     std::vector<Account> accounts;
     long nextUserId = 1001;
     std::map<std::string, Session> sessions;
+
+    // Token of an ended session -> whether it is answered with the status 200.
+    std::map<std::string, bool> endedSessions;
     long lastBatchId = 0;
     std::map<long, Recording> recordings;
     long nextRecordingId = 1;

@@ -458,6 +458,14 @@ void Standin::handleControl (const RawRequest& request, httplib::Response& respo
             return send (Reply::json (200, { { "ok", true }, { "user_id", session->first }, { "token", session->second } }), response);
         }
 
+        if (path == "/__/sessions/end" && method == "POST")
+        {
+            auto body = parseBody (request);
+            const auto answerWithOk = body.is_object() && body.contains ("status") && body["status"] == 200;
+            const auto ended = service.endSessions (fieldOf (body, "email"), answerWithOk);
+            return send (Reply::json (200, { { "ok", true }, { "ended", ended } }), response);
+        }
+
         if (path == "/__/store" && method == "GET")
             return send (Reply::json (200, service.storeToJson()), response);
 
