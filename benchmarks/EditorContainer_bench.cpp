@@ -52,6 +52,15 @@ namespace
                 state.storeDigest (page.getCurrentRecording());
         }
 
+        void click (const juce::String& id)
+        {
+            for (auto* child : page.getChildren())
+                if (child->getComponentID() == id)
+                    static_cast<juce::Button*> (child)->triggerClick();
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+
         void clickLoad()
         {
             for (auto* child : page.getChildren())
@@ -83,14 +92,34 @@ namespace
         return files;
     }
 
+    /** One file of 1,000 participants, each with a further role. */
+    juce::Array<juce::File> thousandParticipantsFile (const juce::File& folder)
+    {
+        auto record = typicalRecording();
+        const auto typical = record.participants;
+        record.participants.clear();
+
+        for (int i = 0; i < 1000; ++i)
+        {
+            auto p = typical[i % typical.size()];
+            p.name = "Participant " + juce::String (i + 1);
+            p.index = i;
+            record.participants.add (p);
+        }
+
+        const auto file = folder.getChildFile ("thousand participants.rin");
+        RinWriter (record).writeToFile (file);
+        return { file };
+    }
+
     struct Fixture
     {
-        Fixture()
+        explicit Fixture (juce::Array<juce::File> (*makeFiles) (const juce::File&) = typicalFiles)
         {
             // The program's default look, as the main component installs it.
             juce::LookAndFeel::setDefaultLookAndFeel (&theme);
             folder.createDirectory();
-            files = typicalFiles (folder);
+            files = makeFiles (folder);
             previous = Dialogs::install (std::make_unique<FixedChooserDialogs> (files));
         }
 
@@ -140,3 +169,26 @@ static void EditorRebuildHundredRows (benchmark::State& state)
 }
 BENCHMARK (EditorRebuildHundredRows)->Unit (benchmark::kMillisecond);
 
+
+// Opening the file and showing its participants as the user sees them: the
+// tab's first screen painted.
+static void EditorShowThousandParticipants (benchmark::State& state)
+{
+    Fixture fixture (thousandParticipantsFile);
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto page = std::make_unique<Page>();
+        state.ResumeTiming();
+
+        page->clickLoad();
+        page->click ("Participants");
+        benchmark::DoNotOptimize (page->createComponentSnapshot (page->getLocalBounds()));
+
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (EditorShowThousandParticipants)->Unit (benchmark::kMillisecond)->Iterations (1);

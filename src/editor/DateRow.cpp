@@ -3,28 +3,53 @@
 namespace
 {
     juce::String padded (const juce::String& text) { return text.paddedLeft ('0', 2); }
+
+    // What the three boxes read; empty while any of them is.
+    juce::String joined (const juce::String& yearText, const juce::String& monthText, const juce::String& dayText)
+    {
+        if (yearText.isEmpty() || monthText.isEmpty() || dayText.isEmpty())
+            return {};
+
+        return yearText + "-" + padded (monthText) + "-" + padded (dayText);
+    }
+
+    // What the three boxes show of a stored date; no year when it has none.
+    struct ShownDate { juce::String year, month, day; };
+
+    ShownDate split (const juce::String& date)
+    {
+        auto yearText = date.upToFirstOccurrenceOf ("-", false, false);
+
+        if (yearText.isEmpty())
+            return {};
+
+        auto monthText = date.fromFirstOccurrenceOf ("-", false, false).upToLastOccurrenceOf ("-", false, false);
+        auto dayText = date.fromLastOccurrenceOf ("-", false, false);
+        return { padded (yearText), padded (monthText), padded (dayText) };
+    }
 }
 
 juce::String DateRow::getDate() const
 {
-    if (year.getText().isEmpty() || month.getText().isEmpty() || day.getText().isEmpty())
-        return {};
-
-    return year.getText() + "-" + padded (month.getText()) + "-" + padded (day.getText());
+    return joined (year.getText(), month.getText(), day.getText());
 }
 
 void DateRow::setDate (const juce::String& date)
 {
-    auto yearText = date.upToFirstOccurrenceOf ("-", false, false);
-    auto monthText = date.fromFirstOccurrenceOf ("-", false, false).upToLastOccurrenceOf ("-", false, false);
-    auto dayText = date.fromLastOccurrenceOf ("-", false, false);
+    const auto shown = split (date);
 
-    if (yearText.isEmpty())
+    if (shown.year.isEmpty())
         return;
 
-    year.setText (padded (yearText), juce::sendNotificationSync);
-    month.setText (padded (monthText), juce::sendNotificationSync);
-    day.setText (padded (dayText), juce::dontSendNotification);
+    year.setText (shown.year, juce::sendNotificationSync);
+    month.setText (shown.month, juce::sendNotificationSync);
+    day.setText (shown.day, juce::dontSendNotification);
+}
+
+juce::String DateRow::asShown (const juce::String& date)
+{
+    const auto shown = split (date);
+    return joined (shown.year, shown.month, shown.day);
 }
 
 void DateRow::clear (juce::NotificationType notification)

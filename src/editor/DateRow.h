@@ -24,6 +24,10 @@ struct DateRow
         the day is set. A date without a year changes nothing. */
     void setDate (const juce::String& date);
 
+    /** The text that showing a stored date in empty boxes and reading it
+        back gives. */
+    static juce::String asShown (const juce::String& date);
+
     /** Leaves all three boxes with nothing chosen. */
     void clear (juce::NotificationType notification);
 

@@ -30,7 +30,6 @@ ParticipantEditor::ParticipantEditor (juce::Button::Listener* removeListener, in
     codesHelpButton = std::make_unique<SvgButton> (normalHelp, VellumArtwork::helpIconSvg (0.75f, 0.6f), normalHelp, false);
 
     setOpaque (true);
-    setBufferedToImage (true);
     notesField.getEditor()->setMultiLine (true, true);
     notesField.getEditor()->setReturnKeyStartsNewLine (true);
 
@@ -175,6 +174,23 @@ Participant ParticipantEditor::getParticipant()
     participant.notes = notesField.getText();
     participant.index = index;
     return participant;
+}
+
+Participant ParticipantEditor::asGivenBack (Participant p, int indexToUse)
+{
+    for (auto* text : { &p.name, &p.email, &p.isni, &p.rightsOrganization, &p.publisher, &p.manager, &p.attorney,
+                        &p.address1, &p.address2, &p.city, &p.state, &p.postCode, &p.ipiCae, &p.appleArtistId })
+        *text = text->trim();
+
+    // As updateFieldsForCategory empties them when the main role is shown.
+    if (p.role.category == "Studio")
+        for (auto* text : { &p.rightsOrganization, &p.ipiCae, &p.publisher, &p.appleArtistId })
+            text->clear();
+
+    p.birthDate = DateRow::asShown (p.birthDate);
+    p.participationDate = DateRow::asShown (p.participationDate);
+    p.index = indexToUse;
+    return p;
 }
 
 void ParticipantEditor::setParticipant (const Participant& p)

@@ -58,7 +58,16 @@ public:
     int getNumExtraRoleRows() const noexcept { return extraRoles.size(); }
 
     /** The height the list gives this form. */
-    int getPreferredHeight() const noexcept { return 508 + 39 * extraRoles.size(); }
+    int getPreferredHeight() const noexcept { return heightForRoleRows (extraRoles.size()); }
+
+    /** The height of the form that shows a record, before it is made. */
+    static int preferredHeightFor (const Participant& p) noexcept { return heightForRoleRows (p.additionalRoles.size()); }
+
+    /** The record that a form at a 1-based index gives back after showing
+        it: text fields trimmed, dates as the date boxes read them, a studio
+        session without the fields it does not have. Lets a list hand out
+        the records of forms that it has not made yet. */
+    static Participant asGivenBack (Participant p, int index);
 
     juce::Button& getRemoveParticipantButton() noexcept { return removeParticipantButton; }
 
@@ -93,6 +102,8 @@ public:
     void resized() override;
 
 private:
+    static constexpr int heightForRoleRows (int extraRows) noexcept { return 508 + 39 * extraRows; }
+
     void comboBoxChanged (juce::ComboBox* box) override;
     void buttonClicked (juce::Button* button) override;
     void handleAsyncUpdate() override;

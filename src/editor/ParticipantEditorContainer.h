@@ -3,9 +3,15 @@
 #include "editor/ParticipantEditor.h"
 #include "look/BrdlViewportChild.h"
 
+#include <vector>
+
 /** The "Participants" tab: one participant form per participant of the open
     recording, stacked and numbered from 1. The list grows as forms gain role
-    rows and never shrinks itself, so the page does not jump while editing. */
+    rows and never shrinks itself, so the page does not jump while editing.
+
+    A form is made when it first comes into view (or is asked for), and kept:
+    a file of a thousand participants shows at once, and its records are
+    given back as the forms would give them. */
 class ParticipantEditorContainer : public BrdlViewportChild,
                                    public juce::Button::Listener
 {
@@ -28,8 +34,11 @@ public:
 
     void clearParticipants();
 
-    int getNumParticipants() const noexcept { return editors.size(); }
-    ParticipantEditor* getEditor (int position) const noexcept { return editors[position]; }
+    int getNumParticipants() const noexcept { return (int) slots.size(); }
+
+    /** The form at a 0-based position, made now if it was not yet; null when
+        there is no such position. */
+    ParticipantEditor* getEditor (int position);
 
     /** Refills the profile box of every form from the profiles file. */
     void reloadProfiles();
@@ -39,13 +48,26 @@ public:
 
     void buttonClicked (juce::Button* button) override;
     void parentHierarchyChanged() override;
+    void moved() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
 
 private:
+    /** A participant's place in the list: its record until its form is made. */
+    struct Slot
+    {
+        Participant record;
+        std::unique_ptr<ParticipantEditor> editor;
+    };
+
+    int heightOf (const Slot& slot) const;
+    int topOf (int position) const;
+    int sideMargin() const;
+    ParticipantEditor& makeEditor (int position, int top);
+    void makeEditorsInView();
     void renumberAndLayOut();
 
-    juce::OwnedArray<ParticipantEditor> editors;
+    std::vector<Slot> slots;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParticipantEditorContainer)
 };

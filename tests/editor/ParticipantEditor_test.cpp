@@ -286,6 +286,85 @@ TEST (ParticipantEditorContainer, RemovalRenumbersAndTheListGrowsWithRoleRows)
     EXPECT_EQ (list.getNumParticipants(), 3);
 }
 
+TEST (ParticipantEditorContainer, FormsAreMadeAsTheyComeIntoViewAndRecordsReadTheSameBeforeAndAfter)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+
+    // Records that the form changes as it shows them.
+    auto odd = [] (const juce::String& name, const RoleEntry& role)
+    {
+        Participant p;
+        p.name = "  " + name + " ";
+        p.role = role;
+        p.city = " City ";
+        p.rightsOrganization = " PRS ";
+        p.ipiCae = "00123456789";
+        p.notes = " notes kept as typed ";
+        p.birthDate = "1980-1-2";
+        p.participationDate = "2020-03";
+        p.hashid = "hash";
+        p.additionalRoles.add ({ "Voice", "Vocals" });
+        return p;
+    };
+
+    juce::Array<Participant> records;
+
+    for (int i = 0; i < 12; ++i)
+        records.add (i % 3 == 0 ? odd ("Studio " + juce::String (i), { "Studio", "Tracking" })
+                                : odd ("Name " + juce::String (i), { "Production", "Producer" }));
+
+    records.getReference (1).birthDate = "2024";
+    records.getReference (2).participationDate = "-05-06";
+
+    juce::Viewport viewport;
+    ParticipantEditorContainer list;
+    viewport.setSize (900, 700);
+    viewport.setViewedComponent (&list, false);
+    list.setSize (880, 700);
+    list.setParticipants (records, true);
+    settle();
+
+    auto madeForms = [&list]
+    {
+        int count = 0;
+        for (auto* child : list.getChildren())
+            count += dynamic_cast<ParticipantEditor*> (child) != nullptr ? 1 : 0;
+        return count;
+    };
+
+    EXPECT_EQ (madeForms(), 2);
+    EXPECT_EQ (list.getHeight(), 150 + 12 * (508 + 39 + 20));
+
+    const auto before = list.getParticipants();
+    viewport.setViewPosition (0, 5 * (508 + 39 + 20));
+    EXPECT_EQ (madeForms(), 5);
+
+    for (int i = 0; i < list.getNumParticipants(); ++i)
+        list.getEditor (i);
+
+    settle();
+    const auto after = list.getParticipants();
+    ASSERT_EQ (after.size(), before.size());
+
+    for (int i = 0; i < after.size(); ++i)
+    {
+        SCOPED_TRACE (i);
+        EXPECT_EQ (participantToFormFields (after[i]), participantToFormFields (before[i]));
+        EXPECT_EQ (after[i].index, before[i].index);
+        EXPECT_EQ (after[i].hashid, before[i].hashid);
+        EXPECT_EQ (after[i].role, before[i].role);
+        EXPECT_EQ (after[i].additionalRoles, before[i].additionalRoles);
+    }
+
+    EXPECT_EQ (before[0].rightsOrganization, juce::String());
+    EXPECT_EQ (before[1].rightsOrganization, "PRS");
+    EXPECT_EQ (before[1].birthDate, "2024-00-2024");
+    EXPECT_EQ (before[2].participationDate, juce::String());
+    EXPECT_EQ (before[4].birthDate, "1980-01-02");
+    viewport.setViewedComponent (nullptr, false);
+}
+
 //==============================================================================
 TEST (ParticipantLookUp, LinkFillsNameCodesAndServiceId)
 {
