@@ -1,5 +1,6 @@
 #include "app/Header.h"
 #include "documents/Dialogs.h"
+#include "look/DisplayText.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
 #include "service/ServiceAddress.h"
@@ -112,10 +113,11 @@ void Header::setRenameButtonVisible (bool shouldBeVisible) { fileNameArea.getRen
 
 void Header::setUserName (const juce::String& name)
 {
-    userNameLabel.setText (name, juce::dontSendNotification);
+    userName = name;
+    userNameLabel.setText (DisplayText::bounded (name), juce::dontSendNotification);
 }
 
-juce::String Header::getUserName() const            { return userNameLabel.getText(); }
+juce::String Header::getUserName() const { return userName; }
 
 void Header::openServicePage (const juce::String& path)
 {

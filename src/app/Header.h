@@ -60,6 +60,7 @@ private:
     juce::ImageButton accountButton;
     HeaderTheme theme;
     NameLabel userNameLabel;
+    juce::String userName;   // whole; the label shows it cut when it is long
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Header)
 };

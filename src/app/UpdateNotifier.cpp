@@ -1,6 +1,7 @@
 #include "app/UpdateNotifier.h"
 
 #include "documents/Dialogs.h"
+#include "look/DisplayText.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 #include "service/ServiceAddress.h"
@@ -22,6 +23,7 @@ UpdateNotifier::~UpdateNotifier() = default;
 void UpdateNotifier::setMessage (const juce::String& newMessage)
 {
     message = newMessage;
+    shownMessage = DisplayText::bounded (message);
     repaint();
 }
 
@@ -61,7 +63,7 @@ void UpdateNotifier::paint (juce::Graphics& g)
     g.drawFittedText (title, { centreX - 225, centreY - 225, 450, 125 }, juce::Justification::centredBottom, 1, 0.0f);
 
     g.setFont (getMontserratRegularFont().withHeight (20.0f));
-    g.drawFittedText (message, { centreX - 225, centreY - 100, 450, 200 }, juce::Justification::centred, 5, 0.0f);
+    g.drawFittedText (shownMessage, { centreX - 225, centreY - 100, 450, 200 }, juce::Justification::centred, 5, 0.0f);
 }
 
 void UpdateNotifier::resized()

@@ -37,6 +37,7 @@ private:
     BrdlColourButton getNewVersionButton;
     BrdlColourButton closeButton;
     juce::String message;
+    juce::String shownMessage;   // the message cut to what a paint can lay out
     juce::URL link;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateNotifier)

@@ -1,5 +1,7 @@
 #include "look/BrdlTextEditor.h"
 
+#include "look/DisplayText.h"
+
 BrdlTextEditor::BrdlTextEditor (bool multiLine)
     : juce::TextEditor (juce::String())
 {
@@ -10,6 +12,41 @@ BrdlTextEditor::BrdlTextEditor (bool multiLine)
     setPopupMenuEnabled (true);
     setMultiLine (multiLine, true);
     setText ({}, true);
+}
+
+void BrdlTextEditor::setText (const juce::String& newText, bool sendTextChangeMessage)
+{
+    if (held.has_value())
+    {
+        setReadOnly (held->wasReadOnly);
+        held.reset();
+    }
+
+    if (! DisplayText::isTooLongToShow (newText))
+    {
+        juce::TextEditor::setText (newText, sendTextChangeMessage);
+        return;
+    }
+
+    // An edit of the cut text could only save the cut text, so the field
+    // cannot be edited while it holds the value.
+    const auto shown = DisplayText::bounded (newText)
+                       + " (" + juce::String (newText.length()) + " characters, too long to show or edit here; kept whole)";
+    held = HeldValue { newText, shown, isReadOnly() };
+    setReadOnly (true);
+    juce::TextEditor::setText (shown, sendTextChangeMessage);
+}
+
+juce::String BrdlTextEditor::getText() const
+{
+    return isHoldingLongValue() ? held->value : juce::TextEditor::getText();
+}
+
+bool BrdlTextEditor::isHoldingLongValue() const
+{
+    // A text set through juce::TextEditor itself (clear, say) replaces the
+    // held value as any new value does.
+    return held.has_value() && juce::TextEditor::getText() == held->shown;
 }
 
 void BrdlTextEditor::focusLost (FocusChangeType cause)

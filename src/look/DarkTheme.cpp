@@ -1,4 +1,5 @@
 #include "look/DarkTheme.h"
+#include "look/DisplayText.h"
 #include "look/LightTheme.h"
 
 #include "look/EmbeddedFonts.h"
@@ -54,4 +55,9 @@ juce::Font DarkTheme::getLabelFont (juce::Label&)
 std::unique_ptr<juce::FocusOutline> DarkTheme::createFocusOutlineForComponent (juce::Component&)
 {
     return LightTheme::createFocusRing();
+}
+
+void DarkTheme::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    DisplayText::drawLabel (*this, g, label);
 }

@@ -18,6 +18,7 @@ public:
     juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
     std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override;
     juce::Font getLabelFont (juce::Label& label) override;
+    void drawLabel (juce::Graphics& g, juce::Label& label) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DarkTheme)

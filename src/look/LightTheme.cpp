@@ -1,4 +1,5 @@
 #include "look/LightTheme.h"
+#include "look/DisplayText.h"
 
 #include "look/BrdlColourButton.h"
 #include "look/BrdlComboBox.h"
@@ -507,4 +508,9 @@ void LightTheme::positionDocumentWindowButtons (juce::DocumentWindow&, int x, in
         button->setBounds (buttonX, y, titleButtonWidth, h);
         buttonX += step;
     }
+}
+
+void LightTheme::drawLabel (juce::Graphics& g, juce::Label& label)
+{
+    DisplayText::drawLabel (*this, g, label);
 }

@@ -54,6 +54,7 @@ public:
     juce::Font getPopupMenuFont() override;
     juce::Font getComboBoxFont (juce::ComboBox& box) override;
     juce::Font getLabelFont (juce::Label& label) override;
+    void drawLabel (juce::Graphics& g, juce::Label& label) override;
 
     //==============================================================================
     void fillResizableWindowBackground (juce::Graphics& g, int w, int h, const juce::BorderSize<int>& border,

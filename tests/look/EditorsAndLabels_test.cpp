@@ -2,6 +2,7 @@
 #include "look/BrdlTextEditor.h"
 #include "look/ComboBoxesWithLabel.h"
 #include "look/ComponentWithLabel.h"
+#include "look/DisplayText.h"
 #include "look/EditorWithLabel.h"
 #include "look/EmbeddedFonts.h"
 #include "look/LightTheme.h"
@@ -46,6 +47,36 @@ TEST (BrdlTextEditor, LosingFocusDropsTheSelectionButKeepsTheCaret)
 
     EXPECT_TRUE (editor.getHighlightedRegion().isEmpty());
     EXPECT_EQ (editor.getCaretPosition(), caret);
+}
+
+TEST (BrdlTextEditor, AValueTooLongToShowIsShownCutReadOnlyAndGivenBackWhole)
+{
+    const auto longValue = juce::String::repeatedString ("x", DisplayText::maxShownLength + 1);
+    const auto shortValue = juce::String::repeatedString ("x", DisplayText::maxShownLength);
+
+    for (bool ownerMadeItReadOnly : { false, true })
+    {
+        SCOPED_TRACE (ownerMadeItReadOnly);
+        BrdlTextEditor editor (true);
+        editor.setReadOnly (ownerMadeItReadOnly);
+
+        editor.setText (longValue, false);
+        EXPECT_EQ (editor.getText(), longValue);
+        EXPECT_TRUE (editor.isHoldingLongValue());
+        EXPECT_TRUE (editor.isReadOnly());
+        EXPECT_TRUE (editor.juce::TextEditor::getText().startsWith (shortValue + juce::String::charToString (0x2026)));
+        EXPECT_TRUE (editor.juce::TextEditor::getText().contains ("too long to show or edit here; kept whole"));
+
+        // Another value, or one set past the field's own setText, ends the hold.
+        editor.setText (shortValue, false);
+        EXPECT_EQ (editor.getText(), shortValue);
+        EXPECT_FALSE (editor.isHoldingLongValue());
+        EXPECT_EQ (editor.isReadOnly(), ownerMadeItReadOnly);
+
+        editor.setText (longValue, false);
+        editor.clear();
+        EXPECT_EQ (editor.getText(), juce::String());
+    }
 }
 
 TEST (VellumRequiredEditor, OutlineTurnsRedWhenClearedAndBackWhenTyped)
