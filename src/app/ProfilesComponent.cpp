@@ -86,7 +86,8 @@ void ProfilesComponent::exportProfilesTo (const juce::File& destination)
 
         if (const auto written = store.saveTo (destination); written.failed())
             showWarningMessage ("An error occurred",
-                                FileWriteError::describe ("An error occurred exporting your profiles. Please try again",
+                                FileWriteError::describe ("An error occurred exporting your profiles to \""
+                                                              + destination.getFullPathName() + "\". Please try again",
                                                           written));
     }
     catch (const std::exception& error)
@@ -105,7 +106,8 @@ void ProfilesComponent::importProfilesFrom (const juce::File& source)
         if (const auto result = store.importFrom (source, imported); result.failed())
         {
             showWarningMessage ("An error occurred",
-                                FileWriteError::describe ("An error occurred importing your profiles. Please try again",
+                                FileWriteError::describe ("An error occurred importing your profiles from \""
+                                                              + source.getFullPathName() + "\". Please try again",
                                                           result));
             return;
         }

@@ -440,7 +440,7 @@ namespace
             p.setAddress1 (textOf (firstLine));
 
             const auto* next = nextElementAfter (firstLine);
-            if (next != nullptr && next->getTagName() == "PostalAddressLine")
+            if (next != nullptr && tagNameIs (next->getTagName(), "PostalAddressLine"))
                 p.setAddress2 (textOf (next));
         }
 

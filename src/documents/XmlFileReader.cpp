@@ -2,7 +2,9 @@
 #include "documents/FileDescriptor.h"
 #include "documents/XmlNestingCheck.h"
 
+#include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +35,14 @@ namespace
     }
 
     const char* const notWellFormedMessage = "It is not a well-formed XML document.";
+
+    /** The system's reason for the errno of the last failed call, as a
+        sentence ("Permission denied."). */
+    juce::String systemReason()
+    {
+        const auto text = juce::String (std::error_code (errno, std::generic_category()).message());
+        return text.endsWithChar ('.') ? text : text + ".";
+    }
 
     juce::String tooLargeMessage()
     {
@@ -169,6 +179,62 @@ namespace
         return false;
     }
 
+    /** True when the XML declaration at the start names ISO-8859-1 (by any
+        of its registered names) as the encoding of the bytes. */
+    bool declaresLatin1 (const unsigned char* data, size_t size)
+    {
+        // The declaration is ASCII in every encoding of one byte a character;
+        // any other byte near it stands for no letter of it.
+        std::string start;
+
+        for (size_t i = 0; i < juce::jmin (size, (size_t) 256); ++i)
+            start += data[i] > 0 && data[i] < 0x80 ? (char) data[i] : '?';
+
+        const juce::String prolog (start.c_str());
+
+        if (! prolog.startsWith ("<?xml"))
+            return false;
+
+        const auto declaration = prolog.upToFirstOccurrenceOf ("?>", false, false);
+        const auto afterName = declaration.fromFirstOccurrenceOf ("encoding", false, false).trimStart();
+
+        if (! afterName.startsWithChar ('='))
+            return false;
+
+        const auto quoted = afterName.substring (1).trimStart();
+        const auto quote = quoted[0];
+
+        if (quote != '"' && quote != '\'')
+            return false;
+
+        const auto name = quoted.substring (1).upToFirstOccurrenceOf (juce::String::charToString (quote), false, false);
+
+        for (auto* latin1 : { "ISO-8859-1", "ISO_8859-1", "ISO8859-1", "ISO_8859-1:1987", "latin1", "l1",
+                              "IBM819", "CP819", "csISOLatin1", "iso-ir-100" })
+            if (name.equalsIgnoreCase (latin1))
+                return true;
+
+        return false;
+    }
+
+    /** Bytes of ISO-8859-1: each byte is the character of its value. False
+        for a NUL, which no XML document may hold. */
+    bool decodeLatin1 (const unsigned char* data, size_t size, juce::String& text)
+    {
+        std::u32string characters (size + 1, 0);
+
+        for (size_t i = 0; i < size; ++i)
+        {
+            if (data[i] == 0)
+                return false;
+
+            characters[i] = (char32_t) data[i];
+        }
+
+        text = juce::String (juce::CharPointer_UTF32 (reinterpret_cast<const juce::CharPointer_UTF32::CharType*> (characters.data())));
+        return true;
+    }
+
     /** The reason for refusing a text that the nesting scan did not accept. */
     bool isAcceptedNesting (XmlNestingCheck::Result result, juce::String* errorMessage)
     {
@@ -238,7 +304,7 @@ bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& 
     const FileDescriptor descriptor (::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (descriptor.get() < 0)
     {
-        setError (errorMessage, "The file could not be opened.");
+        setError (errorMessage, systemReason());
         return false;
     }
 
@@ -273,7 +339,7 @@ bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& 
             if (errno == EINTR)
                 continue;
 
-            setError (errorMessage, "The file could not be read.");
+            setError (errorMessage, systemReason());
             bytes.reset();
             return false;
         }
@@ -310,7 +376,15 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file, j
     if (! readRegularFile (file, bytes, errorMessage))
         return nullptr;
 
-    if (startsWithUtf16ByteOrderMark (static_cast<const unsigned char*> (bytes.getData()), bytes.getSize()))
+    if (bytes.isEmpty())
+    {
+        setError (errorMessage, "The file is empty.");
+        return nullptr;
+    }
+
+    const auto* data = static_cast<const unsigned char*> (bytes.getData());
+
+    if (startsWithUtf16ByteOrderMark (data, bytes.getSize()) || declaresLatin1 (data, bytes.getSize()))
     {
         juce::String text;
         if (! decodeText (bytes, text, errorMessage))
@@ -348,6 +422,17 @@ bool XmlFileReader::decodeText (const juce::MemoryBlock& bytes, juce::String& te
             return true;
 
         setError (errorMessage, "It is not valid UTF-16 text.");
+        return false;
+    }
+
+    // Files of other tools may say that they are written in ISO-8859-1; they
+    // are read in that encoding, and saved as UTF-8.
+    if (declaresLatin1 (data, size))
+    {
+        if (decodeLatin1 (data, size, text))
+            return true;
+
+        setError (errorMessage, "It is not valid ISO-8859-1 text.");
         return false;
     }
 

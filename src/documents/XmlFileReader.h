@@ -8,7 +8,8 @@
     profiles files and imported files.
 
     Only a regular file of at most maxXmlFileSize bytes is read. Its bytes
-    must be UTF-8 (a UTF-8 or UTF-16 byte-order mark is honoured); a document
+    must be UTF-8 (a UTF-8 or UTF-16 byte-order mark is honoured), or
+    ISO-8859-1 when the XML declaration says so; a document
     with a document type declaration, nested deeper than maxNestingDepth,
     holding more than maxElementCount elements, an element of more than
     maxAttributesOfOneElement attributes or more than maxDifferentNames
@@ -49,8 +50,9 @@ struct XmlFileReader
     /** The file's bytes when it is a regular file within the size limit. */
     static bool readRegularFile (const juce::File& file, juce::MemoryBlock& bytes, juce::String* errorMessage = nullptr);
 
-    /** The text of a file's bytes: UTF-16 after its byte-order mark, else
-        strict UTF-8 (after an optional byte-order mark). False for bytes that
+    /** The text of a file's bytes: UTF-16 after its byte-order mark,
+        ISO-8859-1 when the XML declaration names it, else strict UTF-8
+        (after an optional byte-order mark). False for bytes that
         are not valid in their encoding, which no well-formed document holds. */
     static bool decodeText (const juce::MemoryBlock& bytes, juce::String& text, juce::String* errorMessage = nullptr);
 };

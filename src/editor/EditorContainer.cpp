@@ -594,12 +594,12 @@ juce::Array<LoadedRinBatch::Target> EditorContainer::batchTargets (bool withoutO
     for (int i = 0; i < numRows(); ++i)
     {
         auto* row = rowAt (i);
+        const auto path = row->getPath();
 
         // The open record holds a participant added from its form already.
-        if (withoutOpenRow && row == currentRow.getComponent())
+        if (withoutOpenRow && (row == currentRow.getComponent() || (path.isNotEmpty() && juce::File (path) == currentFile)))
             continue;
 
-        const auto path = row->getPath();
         const auto known = listedFiles.find (path);
         targets.add ({ row->getName(), path.isNotEmpty() ? juce::File (path) : juce::File(),
                        path.isNotEmpty() && known != listedFiles.end() ? known->second.readStamp : juce::String() });

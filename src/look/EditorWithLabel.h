@@ -27,14 +27,26 @@ public:
     juce::TextEditor& getTextEditor() override        { return *editorPointer; }
     BrdlLabel& getLabel() override                    { return this->label; }
 
-    juce::String getText() const                      { return editorPointer->getText(); }
+    /** The text last given to setText, exactly, while the user has not
+        edited it since: the editor shows a CR LF as one line break, and a
+        field left alone must give back the text it was given. Otherwise the
+        editor's text. */
+    juce::String getText() const
+    {
+        const auto text = editorPointer->getText();
+        return text == shownAs ? shownText : text;
+    }
+
     void setText (const juce::String& text, bool sendTextChangeMessage = true)
     {
         editorPointer->setText (text, sendTextChangeMessage);
+        shownText = text;
+        shownAs = editorPointer->getText();
     }
 
 private:
     EditorType* editorPointer;
+    juce::String shownText, shownAs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorWithLabel)
 };

@@ -182,8 +182,14 @@ void DownloadWorkerThread::finished (juce::URL::DownloadTask* finishedTask, bool
             if (targetFile != juce::File())
                 targetFile.deleteFile();
 
+            // No file could be made in the folder: the folder is the cause.
+            const auto sentence = targetFile == juce::File()
+                                      ? juce::String (kind.saveFailedText) + ": the folder \"" + folder.getFullPathName()
+                                            + "\" does not take new files"
+                                      : juce::String (kind.saveFailedText);
+
             targetFile = juce::File();
-            showWarningMessage (errorTitle, FileWriteError::describe (kind.saveFailedText, written));
+            showWarningMessage (errorTitle, FileWriteError::describe (sentence, written));
         }
     }
 

@@ -181,7 +181,8 @@ TEST (SettingsContainer, ExportWritesTheWholeProfilesFile)
         }
         EXPECT_EQ (dialogs->messages().back().title, "An error occurred");
         EXPECT_EQ (dialogs->messages().back().text,
-                   "An error occurred exporting your profiles. Please try again\n\nReason: " + juce::String (c.reason) + ".");
+                   "An error occurred exporting your profiles to \"" + c.target.getFullPathName()
+                       + "\". Please try again\n\nReason: " + juce::String (c.reason) + ".");
     }
 
     EXPECT_EQ (childFileNames (readOnly), juce::StringArray());
@@ -223,8 +224,8 @@ TEST (SettingsContainer, ImportAppendsTheProfilesOnceAndHasTheEditorsReloaded)
     importButton.triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 3; }));
     EXPECT_EQ (dialogs->messages()[2].icon, juce::MessageBoxIconType::WarningIcon);
-    EXPECT_EQ (dialogs->messages()[2].text, "An error occurred importing your profiles. Please try again"
-                                            "\n\nReason: It is not a well-formed XML document.");
+    EXPECT_EQ (dialogs->messages()[2].text, "An error occurred importing your profiles from \"" + broken.getFullPathName()
+                                                + "\". Please try again\n\nReason: It is not a well-formed XML document.");
 
     // Well-formed files without a single profile: said so, nothing imported, no reload.
     const auto rinFile = home.folder().getChildFile ("song.sdt");

@@ -263,7 +263,7 @@ TEST (ProfileStore, ImportReadsTheChosenFileOnly)
     };
 
     const Case cases[] = {
-        { "missing file",            std::nullopt, false, {}, "The file could not be opened." },
+        { "missing file",            std::nullopt, false, {}, "No such file or directory." },
         { "not XML",                 juce::String ("not a profiles file"), false, {}, "It is not a well-formed XML document." },
         { "document type",           juce::String ("<!DOCTYPE x><VellumProfiles/>"), false, {},
           "The file holds a document type declaration, which is not accepted." },

@@ -3,6 +3,7 @@
 #include "documents/RinWriter.h"
 #include "documents/XmlFileReader.h"
 #include "support/RinFixtures.h"
+#include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
 
@@ -356,6 +357,17 @@ TEST (RinReader, LooksUpElementsWithoutRegardToCaseButWithTheirPrefix)
     EXPECT_EQ (lowerResult.recording.equipment.size(), 2);
     EXPECT_EQ (lowerResult.recording.details.sourceFormat, "PCM(WAV)");
 
+    // Both address lines are found in lower case too, and a save keeps them.
+    auto lowerAddress = written;
+    for (const auto* tag : { "PostalAddressLine", "PostalAddress", "CityName" })
+        lowerAddress = lowerAddress.replace ("<" + juce::String (tag) + ">", "<" + juce::String (tag).toLowerCase() + ">")
+                                   .replace ("</" + juce::String (tag) + ">", "</" + juce::String (tag).toLowerCase() + ">");
+    ASSERT_TRUE (lowerAddress.contains ("<postaladdressline>Suite 2</postaladdressline>"));
+
+    const auto addressResult = readText (lowerAddress);
+    const auto saved = readText (RinWriter (addressResult.recording).toText());
+    EXPECT_EQ (RinWriter (saved.recording).toText(), written);
+
     // A prefix in front of a child's name hides it.
     const auto prefixed = readText (written.replace ("<Title ", "<x:Title ").replace ("</Title>", "</x:Title>"));
     EXPECT_TRUE (prefixed.recording.details.title.isEmpty());
@@ -510,8 +522,9 @@ TEST (RinReader, AddressLinesAndSocietiesMustFollowEachOther)
                        "<AuthorsSociety><CompanyName>B</CompanyName></AuthorsSociety>"
                        "<PostalAddress><PostalAddressLine>1</PostalAddressLine><CityName/><PostalAddressLine>2</PostalAddressLine></PostalAddress>",
           "", "A" },
+        // Tags are found whatever their case, the second line as the first.
         { "second line in other case", "<PostalAddress><PostalAddressLine>1</PostalAddressLine><postaladdressline>2</postaladdressline></PostalAddress>",
-          "", "" },
+          "2", "" },
         { "empty societies", "<AuthorsSociety/><AuthorsSociety><CompanyName>B</CompanyName></AuthorsSociety>", "", ",B" },
     };
 
@@ -800,7 +813,8 @@ TEST (RinReader, ARefusedFileTellsItsCallerWhy)
 
     struct Case { const char* name; juce::File file; juce::String reason; };
     const Case cases[] = {
-        { "missing",          folder.getChildFile ("none.rin"), "The file could not be opened." },
+        { "missing",          folder.getChildFile ("none.rin"), "No such file or directory." },
+        { "empty",            writeText (folder, "empty.rin", ""), "The file is empty." },
         { "a folder",         folder, "It is not a regular file." },
         { "too large",        large, "It is larger than 16 MiB." },
         { "document type",    writeText (folder, "dtd.rin", "<!DOCTYPE r><r/>"),
@@ -824,6 +838,30 @@ TEST (RinReader, ARefusedFileTellsItsCallerWhy)
         const auto recording = readRinFile (c.file, &reason);
         EXPECT_TRUE (recording.albums.isEmpty());
         EXPECT_EQ (reason, c.reason);
+    }
+
+    // A file that may not be read says so, once.
+    ASSERT_TRUE (folder.getChildFile ("locked").createDirectory());
+    const auto secret = writeText (folder.getChildFile ("locked"), "secret.rin", document ({}));
+    ASSERT_EQ (::chmod (secret.getFullPathName().toRawUTF8(), 0), 0);
+    {
+        ScopedReadOnlyFolder protect (secret.getParentDirectory());
+        juce::String why;
+        EXPECT_TRUE (readRinFile (secret, &why).albums.isEmpty());
+        EXPECT_EQ (why, "Permission denied.");
+    }
+    ::chmod (secret.getFullPathName().toRawUTF8(), 0600);
+
+    // A file declared in ISO-8859-1 is read in it.
+    auto named = RinFixtures::typicalRecording();
+    named.details.title = "TITLE-MARK";
+    auto latin1Text = RinWriter (named).toText().replace ("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"").toStdString();
+    ASSERT_NE (latin1Text.find ("ISO-8859-1"), std::string::npos);
+    latin1Text.replace (latin1Text.find ("TITLE-MARK"), 10, "Bj\xf6rk");
+    {
+        juce::String why;
+        EXPECT_EQ (readRinFile (bytesFile ("declared.rin", latin1Text), &why).details.title,
+                   juce::String::fromUTF8 ("Bj\xc3\xb6rk")) << why;
     }
 
     juce::String reason = "left from before";

@@ -135,6 +135,43 @@ TEST (XmlFileReader, InvalidUtf8IsRefusedAndByteOrderMarksKeepWorking)
     }
 }
 
+TEST (XmlFileReader, ADocumentDeclaredAsIso88591IsReadInThatEncoding)
+{
+    TemporaryHome home;
+    const auto folder = home.folder();
+
+    struct Case { const char* name; std::string bytes; const char* title; };
+    const Case cases[] = {
+        { "declared in double quotes", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Root><Title>Bj\xf6rk \xa9</Title></Root>",
+          "Bj\xc3\xb6rk \xc2\xa9" },
+        { "declared by another name",  "<?xml version='1.0' encoding = 'latin1' ?>\n<Root><Title>Bj\xf6rk</Title></Root>",
+          "Bj\xc3\xb6rk" },
+        // Bytes that would also be UTF-8 are read as declared.
+        { "declared, UTF-8 look-alike", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?><Root><Title>\xc3\xb6</Title></Root>",
+          "\xc3\x83\xc2\xb6" },
+        { "declared UTF-8",            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Root><Title>Bj\xf6rk</Title></Root>", nullptr },
+        { "declared, with a NUL",      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Root><Title>a" + std::string (1, '\0') + "b</Title></Root>", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::String error;
+        const auto element = XmlFileReader::read (writeBytes (folder, "t.xml", c.bytes), &error);
+
+        if (c.title != nullptr)
+        {
+            ASSERT_NE (element, nullptr) << error;
+            EXPECT_EQ (element->getChildByName ("Title")->getAllSubText(), juce::String::fromUTF8 (c.title));
+        }
+        else
+        {
+            EXPECT_EQ (element, nullptr);
+            EXPECT_TRUE (error == "It is not valid UTF-8 text." || error == "It is not valid ISO-8859-1 text.") << error;
+        }
+    }
+}
+
 TEST (XmlFileReader, AnInvalidByteIsFoundWhereverItStands)
 {
     // ASCII text is checked eight bytes at a time: a bad byte must be found

@@ -728,7 +728,7 @@ TEST (EditorPage, OneLoadGivesOneMessageNamingEachFileThatCouldNotBeRead)
           "These files could not be read:\n\n"
           "profiles.rin: " + notRin + "\n"
           "plain.rin: It is not a well-formed XML document.\n"
-          "empty.rin: It is not a well-formed XML document.\n"
+          "empty.rin: The file is empty.\n"
           "dtd.rin: The file holds a document type declaration, which is not accepted.\n"
           "marked.rin: " + notRin + "\n"
           "renamed root.rin: " + notRin + "\n"
@@ -1001,6 +1001,31 @@ TEST (EditorPage, RareCharactersAndCarriageReturnsSurviveOpeningAndSaving)
     EXPECT_EQ (h.text ("Private Notes"), "first\rsecond\nthird");
     h.clickRow ("a1.rin");
     EXPECT_TRUE (dialogs->questions().empty());
+}
+
+TEST (EditorPage, LineEndsOfOtherToolsStayInFieldsTheUserDidNotEdit)
+{
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+
+    auto record = makeTrack ("Artist", "Song");
+    record.details.publicNotes = "line one\r\nline two";
+    record.details.privateNotes = "first\r\nsecond";
+    record.details.moods = "calm\r\nslow";
+    record.participants.getReference (0).notes = "note\r\nmore";
+    const auto file = writeTrack (home.folder(), "crlf.rin", record);
+
+    loadFiles (h, dialogs.dialogs(), { file });
+    h.type ("Private Notes", "edited\r\ntext");
+    h.click ("Save RIN");
+
+    const auto back = readRinFile (file);
+    EXPECT_EQ (back.details.publicNotes, "line one\r\nline two");
+    EXPECT_EQ (back.details.moods, "calm\r\nslow");
+    EXPECT_EQ (back.participants[0].notes, "note\r\nmore");
+
+    // An edited field takes what its editor holds.
+    EXPECT_EQ (back.details.privateNotes, "edited\ntext");
 }
 
 //==============================================================================

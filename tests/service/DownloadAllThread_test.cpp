@@ -100,23 +100,25 @@ TEST (DownloadAllThread, FailuresSaveNothingAndShowOnlyTheirOwnMessages)
         std::function<void()> arrange;
         bool reported;              // the owner is told
         bool succeeded;
-        const char* warning;        // the worker's own message, if any
+        juce::String warning;       // the worker's own message, if any
         juce::File folder;
     };
 
     const Case cases[] = {
         { "no archive_link: nothing downloaded, the owner told",
-          [&] { standin.failNext ("rin/album", 1, 200, R"({"response":200})"); }, true, false, nullptr, download.folder },
+          [&] { standin.failNext ("rin/album", 1, 200, R"({"response":200})"); }, true, false, {}, download.folder },
         { "unknown release",
-          [&] { standin.failNext ("rin/album", 1, 404, R"({"response":404})"); }, true, false, nullptr, download.folder },
+          [&] { standin.failNext ("rin/album", 1, 404, R"({"response":404})"); }, true, false, {}, download.folder },
         { "404 page",
-          [&] { standin.failNext ("files", 1, 404, "<html>Not Found</html>"); }, true, false, nullptr, download.folder },
+          [&] { standin.failNext ("files", 1, 404, "<html>Not Found</html>"); }, true, false, {}, download.folder },
         { "truncated archive",
-          [&] { standin.truncateNext ("files", 1, 10); }, true, false, nullptr, download.folder },
+          [&] { standin.truncateNext ("files", 1, 10); }, true, false, {}, download.folder },
         { "plain http elsewhere",
-          [&] { standin.failNext ("rin/album", 1, 200, R"({"archive_link":"http://example.com/a.zip"})"); }, true, false, nullptr, download.folder },
+          [&] { standin.failNext ("rin/album", 1, 200, R"({"archive_link":"http://example.com/a.zip"})"); }, true, false, {}, download.folder },
         { "folder that does not exist",
-          [] {}, true, true, "Your RIN files could not be downloaded at this time\n\nReason: No such file or directory.",
+          [] {}, true, true, "Your RIN files could not be downloaded at this time: the folder \""
+                                 + download.folder.getChildFile ("gone").getFullPathName()
+                                 + "\" does not take new files\n\nReason: No such file or directory.",
           download.folder.getChildFile ("gone") },
     };
 
@@ -147,7 +149,7 @@ TEST (DownloadAllThread, FailuresSaveNothingAndShowOnlyTheirOwnMessages)
         EXPECT_FALSE (worker.getTempFile().exists());
 
         std::vector<ScriptedDialogs::Message> expected;
-        if (c.warning != nullptr)
+        if (c.warning.isNotEmpty())
             expected.push_back ({ juce::MessageBoxIconType::WarningIcon, "An error occurred", c.warning });
         EXPECT_EQ (dialogs->messages(), expected);
 

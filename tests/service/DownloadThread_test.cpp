@@ -413,7 +413,8 @@ TEST (DownloadThread, FileThatCannotBeSavedIsReportedOnceWithItsReasonAndTheTemp
         ASSERT_EQ (messages.size(), before + 1);
         EXPECT_EQ (messages.back(),
                    (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "An error occurred",
-                                               "The file could not be saved to the location specified\n\nReason: "
+                                               "The file could not be saved to the location specified: the folder \""
+                                                   + c.folder.getFullPathName() + "\" does not take new files\n\nReason: "
                                                    + juce::String (c.reason) + "." }));
     }
 
