@@ -2,9 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
-/** Writes the program's own XML files whole: the document goes into a
-    temporary file beside the target, is synced, and is then renamed over the
-    target, so a reader finds the old file or the new one, never a part.
+/** Writes the program's own XML files whole, through WholeFileWriter: the
+    document goes into a temporary file beside the target, is synced, and is
+    then renamed over the target, so a reader finds the old file or the new
+    one, never a part. A replaced file keeps its mode, a link is written
+    through, and missing folders are made.
 
     Unlike juce::XmlElement::writeTo (const File&), a short write (a full disk,
     a size limit) counts as a failure, so a cut-off document never replaces a

@@ -1,12 +1,9 @@
 #include "reports/PdfDocument.h"
-#include "documents/FileDescriptor.h"
-#include "documents/FileWriteError.h"
+#include "documents/WholeFileWriter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace
 {
@@ -486,22 +483,11 @@ std::string PdfDocument::toPdfText() const
 
 bool PdfDocument::writeToFile (const std::string& path, std::string& error) const
 {
-    // Written through the descriptor as the bytes stand, so the recorded
-    // offsets stay exact and a failure keeps the system's own reason.
-    FileDescriptor file (::open (path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    auto outcome = file.isOpen() ? juce::Result::ok() : FileWriteError::fromErrno();
-
-    if (outcome.wasOk())
-    {
-        const auto text = toPdfText();
-
-        if (! file.writeAll (text.data(), text.size()))
-            outcome = FileWriteError::fromErrno();
-
-        // Some file systems report a full disk only when the file is closed.
-        if (::close (file.release()) != 0 && outcome.wasOk())
-            outcome = FileWriteError::fromErrno();
-    }
+    // Written as the bytes stand, so the recorded offsets stay exact; a
+    // failure keeps the old report and the system's own reason.
+    const auto text = toPdfText();
+    const auto outcome = WholeFileWriter::write (juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (path.c_str())),
+                                                 text.data(), text.size());
 
     error = outcome.getErrorMessage().toStdString();
     return outcome.wasOk();

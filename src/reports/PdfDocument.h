@@ -132,9 +132,9 @@ public:
     /** The whole file. */
     std::string toPdfText() const;
 
-    /** Writes the file, replacing any file at the path. Returns false with
-        the system's reason in error (FileWriteError) when the file cannot be
-        opened, written or closed. */
+    /** Writes the file whole through WholeFileWriter, replacing any file at
+        the path only when the new one is complete. Returns false with the
+        reason in error (FileWriteError) when it cannot be written. */
     bool writeToFile (const std::string& path, std::string& error) const;
 
     //==============================================================================

@@ -111,7 +111,6 @@ TEST (XmlFileWriter, AFailedWriteCarriesTheSystemsReason)
     struct Case { const char* name; juce::File target; juce::String reason; bool limitSize; };
     const Case cases[] = {
         { "read-only folder, new file",      readOnly.getChildFile ("new.xml"),       "Permission denied", false },
-        { "read-only folder, existing file", kept,                                    "Permission denied", false },
         { "private file in it",              readOnly.getChildFile ("a").getChildFile ("b"), "Permission denied", false },
         { "folder under a plain file",       plainFile.getChildFile ("inside.xml"),   "Not a directory", false },
         { "target is a folder",              home.folder(),                           "Is a directory", false },
@@ -135,6 +134,15 @@ TEST (XmlFileWriter, AFailedWriteCarriesTheSystemsReason)
     }
 
     EXPECT_EQ (kept.loadFileAsString(), "old content");
+    EXPECT_EQ (childFileNames (readOnly), juce::StringArray ("kept.xml"));
+
+    // A writable file in that folder is written in place, and nothing is
+    // left beside it.
+    {
+        ScopedReadOnlyFolder protect (readOnly);
+        EXPECT_TRUE (XmlFileWriter::write (*document, kept, {}));
+    }
+    EXPECT_EQ (kept.loadFileAsString(), document->toString());
     EXPECT_EQ (childFileNames (readOnly), juce::StringArray ("kept.xml"));
 }
 

@@ -147,6 +147,10 @@ TEST (EditorPage, WritingReleaseDetailsToLoadedRinsNamesEachFileNotWrittenWithIt
     const auto kept = writeTrack (readOnly, "kept.rin", makeTrack ("Artist", "Kept", "Album A", "3"));
     const auto keptText = kept.loadFileAsString();
 
+    // Another user's file in a folder that takes no new file: it can be
+    // neither replaced nor written in place.
+    ASSERT_EQ (::chown (kept.getFullPathName().toRawUTF8(), 65534, 65534), 0);
+
     loadFiles (h, dialogs.dialogs(), { files.a1, kept });
     h.click ("Recording Details");
     h.type ("Album / EP Name", "New Release");
@@ -1116,9 +1120,10 @@ TEST (EditorPage, AddToAllLoadedRinsFromAParticipantTellsTheOutcome)
     EXPECT_EQ (a2[1].name, "New Name");
     EXPECT_EQ (dialogs->messages(), std::vector<Message> ({ { noIcon, "Success!", "This participant was added to all selected RINs" } }));
 
-    // A file in a folder that may not be written is named with the reason.
+    // Another user's file in a folder that may not be written is named with the reason.
     const auto readOnly = home.folder().getChildFile ("read-only");
     const auto kept = writeTrack (readOnly, "kept.rin", makeTrack ("Artist", "Kept", "Album K", "1"));
+    ASSERT_EQ (::chown (kept.getFullPathName().toRawUTF8(), 65534, 65534), 0);
     dialogs->answerQuestion (Answer::second);
     loadFiles (h, dialogs.dialogs(), { files.a1, kept });
     h.clickRow ("a1.rin");

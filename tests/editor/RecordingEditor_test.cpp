@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace
 {
     // Asynchronous box notifications land before the form is read back, as
@@ -429,6 +431,10 @@ TEST_F (BatchWrites, FilesThatCannotBeReadOrWrittenAreNamedWithTheirReason)
     const auto readOnly = folder.getFolder().getChildFile ("read-only");
     auto protectedFile = write ("read-only/kept.rin", recordOnRelease ("Two", "", ""));
     const auto protectedText = protectedFile.loadFileAsString();
+
+    // Another user's file in a folder that takes no new file: it can be
+    // neither replaced nor written in place.
+    ASSERT_EQ (::chown (protectedFile.getFullPathName().toRawUTF8(), 65534, 65534), 0);
     fillForm();
     listFiles ({ deleted, good, notRin, protectedFile });
 

@@ -452,6 +452,8 @@ TEST (PdfWriting, ReportsEveryFailureWithTheSystemsReason)
 {
     TemporaryFolder temp;
     const auto missingFolder = temp.getFolder().getChildFile ("missing").getChildFile ("out.pdf").getFullPathName().toStdString();
+    const auto missingFolderReason = "The folder \"" + temp.getFolder().getChildFile ("missing").getFullPathName().toStdString()
+                                     + "\" does not exist";
 
     PdfDocument small;
 
@@ -463,7 +465,7 @@ TEST (PdfWriting, ReportsEveryFailureWithTheSystemsReason)
 
     const Case cases[] =
     {
-        { "folder does not exist",          small, missingFolder, "No such file or directory" },
+        { "folder does not exist",          small, missingFolder, missingFolderReason },
         { "full disk, small document",      small, "/dev/full",   "No space left on device" },
         { "full disk, large document",      large, "/dev/full",   "No space left on device" },
     };

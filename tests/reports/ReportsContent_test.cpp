@@ -6,11 +6,16 @@
 #include "support/ReportChecks.h"
 #include "support/MessageLoop.h"
 #include "support/ProgressWindows.h"
+#include "support/ScopedFileSizeLimit.h"
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -396,6 +401,99 @@ TEST (ReportsContent, CharactersThatCouldNotBePrintedAreNamedInTheResultAndTheRe
     page.dialogs->answerQuestion (true);
     click (page.button ("EXPORT ALL REPORTS"));
     EXPECT_EQ (page.waitForOutcome(), wroteAll (1, out));
+}
+
+TEST (ReportsContent, AReplacedReportKeepsWhatProtectsItAndAFailedOneLeavesNothing)
+{
+    auto modeOf = [] (const juce::File& file)
+    {
+        struct stat info {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 07777) : -1;
+    };
+
+    struct Case
+    {
+        const char* name;
+        int mode;               // of the old report; 0 when there is none
+        bool throughLink;       // the old report's name is a link to a report elsewhere
+        bool fullDisk;
+        const char* reason;     // nullptr when the report is written
+    };
+
+    const Case cases[] = {
+        { "private report",        0600, false, false, nullptr },
+        { "read-only report",      0444, false, false, "is read-only" },
+        { "linked report",         0640, true,  false, nullptr },
+        { "full disk, old report", 0644, false, true,  "File too large" },
+        { "full disk, new report", 0,    false, true,  "File too large" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Page page;
+        auto& home = page.home.folder();
+        page.select ({ writeRin (home, "a.rin", "Ada Lane", "Night Drive") });
+
+        const auto out = home.getChildFile ("out");
+        const auto elsewhere = home.getChildFile ("elsewhere");
+        ASSERT_TRUE (out.createDirectory());
+        ASSERT_TRUE (elsewhere.createDirectory());
+        const auto target = out.getChildFile ("Ada Lane - Night Drive.pdf");
+        const auto real = c.throughLink ? elsewhere.getChildFile ("kept.pdf") : target;
+
+        if (c.mode != 0)
+        {
+            ASSERT_TRUE (real.replaceWithText ("old"));
+            ASSERT_EQ (::chmod (real.getFullPathName().toRawUTF8(), (mode_t) c.mode), 0);
+        }
+
+        if (c.throughLink)
+        {
+            ASSERT_EQ (::symlink (real.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()), 0);
+        }
+
+        const auto before = childFileNames (out);
+        page.dialogs->answerDirectoryChooser (out);
+
+        if (c.mode != 0)
+            page.dialogs->answerQuestion (true);  // "Replace Reports?"
+
+        ScriptedDialogs::Message message {};
+        {
+            std::optional<ScopedFileSizeLimit> limit;
+            if (c.fullDisk)
+                limit.emplace (100);
+
+            click (page.button ("EXPORT ALL REPORTS"));
+            message = page.waitForOutcome();
+        }
+
+        EXPECT_EQ (childFileNames (out), before);
+
+        if (c.reason == nullptr)
+        {
+            EXPECT_EQ (message, wroteAll (1, out));
+            expectReport (real, { "Ada Lane", "Night Drive" });
+            EXPECT_EQ (modeOf (real), c.mode);
+        }
+        else
+        {
+            EXPECT_EQ (message.title, "An error occurred");
+            EXPECT_TRUE (message.text.contains (c.reason)) << message.text;
+            EXPECT_EQ (modeOf (real), c.mode != 0 ? c.mode : -1);
+
+            if (c.mode != 0)
+            {
+                EXPECT_EQ (real.loadFileAsString(), "old");
+            }
+        }
+
+        if (c.throughLink)
+        {
+            EXPECT_TRUE (target.isSymbolicLink());
+        }
+    }
 }
 
 TEST (ReportsContent, ReportsThatCannotBeWrittenAreNamedWithTheSystemsReason)
