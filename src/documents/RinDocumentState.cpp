@@ -3,6 +3,7 @@
 #include "documents/FileWriteError.h"
 #include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
+#include "documents/WholeFileWriter.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -94,6 +95,20 @@ RinDocumentState::SaveResult RinDocumentState::saveIfModified (const Recording& 
 
 bool RinDocumentState::saveToFile (const Recording& record, const juce::File& file)
 {
+    // A folder deleted after it was chosen is not made again behind the user's back.
+    const auto folder = WholeFileWriter::finalTargetOf (file).getParentDirectory();
+
+    if (! folder.exists())
+    {
+        showMessage ("An error occurred", failedSaveText (file, juce::Result::fail (WholeFileWriter::missingFolderReason (folder))));
+        return false;
+    }
+
+    if (wasChangedOnDisk (file)
+        && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::WarningIcon, "File changed on disk",
+                                         changedOnDiskQuestion (file), "Replace", "Cancel"))
+        return false;
+
     if (const auto written = RinWriter (record).writeToFile (file); written.failed())
     {
         showMessage ("An error occurred", failedSaveText (file, written));
@@ -102,11 +117,60 @@ bool RinDocumentState::saveToFile (const Recording& record, const juce::File& fi
 
     showMessage ("Success!", "Your file was saved.");
     storeDigest (record);
+    noteFileOnDisk (file);
 
     if (onFileWritten != nullptr)
         onFileWritten (file);
 
     return true;
+}
+
+//==============================================================================
+RinDocumentState::FileOnDisk RinDocumentState::fileOnDisk (const juce::File& file)
+{
+    FileOnDisk state;
+    state.path = file.getFullPathName();
+
+    if (! file.existsAsFile())
+        return state;
+
+    state.size = file.getSize();
+
+    // A RIN file is at most a few MiB: the reader refuses larger ones.
+    juce::MemoryBlock bytes;
+    if (file.loadFileAsData (bytes))
+        state.digest = juce::SHA256 (bytes).getRawData();
+
+    return state;
+}
+
+void RinDocumentState::noteFileOnDisk (const juce::File& file)
+{
+    noted = fileOnDisk (file);
+}
+
+void RinDocumentState::noteFileMoved (const juce::File& oldFile, const juce::File& newFile)
+{
+    if (noted.path == oldFile.getFullPathName())
+        noted.path = newFile.getFullPathName();
+}
+
+bool RinDocumentState::wasChangedOnDisk (const juce::File& file) const
+{
+    if (noted.path.isEmpty() || noted.path != file.getFullPathName() || noted.size < 0 || ! file.existsAsFile())
+        return false;
+
+    // The bytes decide, not the time: a file only touched was not changed,
+    // and one rewritten within the same moment at the same size was.
+    const auto now = fileOnDisk (file);
+    return now.size != noted.size || now.digest != noted.digest;
+}
+
+juce::String RinDocumentState::changedOnDiskQuestion (const juce::File& file)
+{
+    return "\"" + file.getFileName() + "\" was changed by another program since it was opened here:\n"
+           + file.getFullPathName()
+           + "\n\nReplace it with what the form shows? The other program's changes would be lost.";
 }
 
 //==============================================================================

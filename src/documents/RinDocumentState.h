@@ -83,8 +83,25 @@ public:
     void clearLastResult() noexcept { lastResult = SaveResult::nothingToSave; }
 
     /** Writes the record as a RIN file and tells the user the outcome; on
-        success the record counts as saved. True when the file was written. */
+        success the record counts as saved. A file that another program
+        changed since it was read is replaced only when the user agrees.
+        True when the file was written. */
     bool saveToFile (const Recording& record, const juce::File& file);
+
+    /** Notes how the file stands on disk (its size and a digest of its
+        bytes) when its content is read into the editor, and again after each
+        save, so that a save over it can tell whether another program changed
+        it meanwhile. */
+    void noteFileOnDisk (const juce::File& file);
+
+    /** The file noted by noteFileOnDisk was renamed: what was noted holds. */
+    void noteFileMoved (const juce::File& oldFile, const juce::File& newFile);
+
+    /** True when the noted file exists and now differs from what was noted. */
+    bool wasChangedOnDisk (const juce::File& file) const;
+
+    /** The question asked before a file changed on disk is replaced. */
+    static juce::String changedOnDiskQuestion (const juce::File& file);
 
     /** The text of the message about a save that failed, with its reason. */
     static juce::String failedSaveText (const juce::File& file, const juce::Result& failure);
@@ -109,7 +126,17 @@ public:
 private:
     SaveResult remember (SaveResult result) noexcept { return lastResult = result; }
 
+    struct FileOnDisk
+    {
+        juce::String path;
+        juce::int64 size = -1;
+        juce::MemoryBlock digest;
+    };
+
+    static FileOnDisk fileOnDisk (const juce::File& file);
+
     juce::MemoryBlock savedDigest;
+    FileOnDisk noted;
     juce::File saveAsFile;
     SaveResult lastResult = SaveResult::nothingToSave;
 

@@ -269,6 +269,8 @@ void EditorContainer::openRecording (const Recording& recording, const juce::Fil
     setCurrentRecording (recording);
     currentFile = file;
     remember (file, recording);
+    if (documentState != nullptr)
+        documentState->noteFileOnDisk (file);
     declareContentSaved();
 }
 
@@ -665,6 +667,9 @@ bool EditorContainer::moveCurrentFileTo (const juce::File& target)
         listedFiles[target.getFullPathName()] = known->second;
         listedFiles.erase (known);
     }
+
+    if (documentState != nullptr)
+        documentState->noteFileMoved (oldFile, target);
 
     currentFile = target;
     return true;

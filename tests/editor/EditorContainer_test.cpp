@@ -8,6 +8,10 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
 
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
     using Message = ScriptedDialogs::Message;
@@ -115,8 +119,10 @@ TEST (EditorPage, ASaveThatCannotBeWrittenNamesTheSystemsReasonAndKeepsTheFile)
     loadFiles (h, dialogs.dialogs(), { kept });
     h.type ("Song Name", "Changed");
 
-    struct Case { const char* button; juce::File target; };
-    const Case cases[] { { "Save RIN", kept }, { "Save RIN As...", copy } };
+    // A folder that takes no new file still lets its files be written in
+    // place, so the save over the kept file fails for a full disk instead.
+    struct Case { const char* button; juce::File target; const char* reason; };
+    const Case cases[] { { "Save RIN", kept, "File too large" }, { "Save RIN As...", copy, "Permission denied" } };
 
     for (const auto& c : cases)
     {
@@ -127,16 +133,159 @@ TEST (EditorPage, ASaveThatCannotBeWrittenNamesTheSystemsReasonAndKeepsTheFile)
 
         {
             ScopedReadOnlyFolder protect (readOnly);
+            ScopedFileSizeLimit limit (100);
             h.click (c.button);
         }
 
-        EXPECT_EQ (dialogs->messages().back(), saveFailed (c.target, "Permission denied"));
+        EXPECT_EQ (dialogs->messages().back(), saveFailed (c.target, c.reason));
     }
 
     EXPECT_EQ (kept.loadFileAsString(), keptText);
     EXPECT_FALSE (copy.exists());
     EXPECT_EQ (h.page.getCurrentFile(), kept);
     EXPECT_EQ (h.rowNames(), juce::StringArray ("kept.rin"));
+}
+
+TEST (EditorPage, ASaveKeepsWhatProtectsTheFile)
+{
+    auto modeOf = [] (const juce::File& file)
+    {
+        struct stat info {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 07777) : -1;
+    };
+
+    struct Case
+    {
+        const char* name;
+        int mode;                   // of the file before the save
+        bool throughLink;           // the file is opened through a symbolic link in the folder
+        bool fullDisk;
+        bool folderGone;            // saved as a file in a folder deleted after it was chosen
+        juce::String reason;        // empty when the save succeeds
+    };
+
+    const Case cases[] = {
+        { "private file",    0600, false, false, false, {} },
+        { "read-only file",  0444, false, false, false, "is read-only" },
+        { "symbolic link",   0640, true,  false, false, {} },
+        { "full disk",       0600, false, true,  false, "File too large" },
+        { "missing folder",  0644, false, false, true,  "does not exist" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
+        const auto folder = home.folder().getChildFile ("songs");
+        const auto elsewhere = home.folder().getChildFile ("elsewhere");
+        const auto name = juce::String (c.name).replaceCharacter (' ', '-') + ".rin";
+        ASSERT_TRUE (folder.createDirectory());
+        const auto real = writeTrack (c.throughLink ? elsewhere : folder, name, makeTrack ("Artist", "Before"));
+        const auto oldText = real.loadFileAsString();
+        ASSERT_EQ (::chmod (real.getFullPathName().toRawUTF8(), (mode_t) c.mode), 0);
+
+        auto opened = real;
+        if (c.throughLink)
+        {
+            opened = folder.getChildFile ("link-" + name);
+            ASSERT_EQ (::symlink (real.getFullPathName().toRawUTF8(), opened.getFullPathName().toRawUTF8()), 0);
+        }
+
+        loadFiles (h, dialogs.dialogs(), { opened });
+        h.type ("Song Name", "After");
+        const auto filesBefore = childFileNames (folder);
+
+        const auto gone = folder.getChildFile ("gone").getChildFile (name);
+        {
+            std::optional<ScopedFileSizeLimit> limit;
+            if (c.fullDisk)
+                limit.emplace (100);
+
+            if (c.folderGone)
+            {
+                dialogs->answerSaveChooser (gone);
+                h.click ("Save RIN As...");
+            }
+            else
+            {
+                h.click ("Save RIN");
+            }
+        }
+
+        const auto message = dialogs->messages().back();
+        EXPECT_EQ (modeOf (real), c.mode);
+        EXPECT_EQ (childFileNames (folder), filesBefore);
+
+        if (c.reason.isEmpty())
+        {
+            EXPECT_EQ (message, saved);
+            EXPECT_EQ (readRinFile (real).details.title, "After");
+        }
+        else
+        {
+            EXPECT_EQ (message.title, "An error occurred");
+            EXPECT_TRUE (message.text.contains (c.reason)) << message.text;
+            EXPECT_EQ (real.loadFileAsString(), oldText);
+        }
+
+        if (c.throughLink)
+        {
+            EXPECT_TRUE (opened.isSymbolicLink());
+        }
+
+        if (c.mode == 0444)
+        {
+            EXPECT_EQ (message, saveFailed (real, "The file \"" + real.getFullPathName() + "\" is read-only"));
+        }
+
+        EXPECT_FALSE (folder.getChildFile ("gone").exists());
+    }
+}
+
+TEST (EditorPage, ASaveOverAFileChangedOnDiskAsksFirst)
+{
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+    const auto file = files.a1;
+
+    loadFiles (h, dialogs.dialogs(), { file });
+    h.type ("Song Name", "Mine");
+
+    // Another program writes the file after it was read.
+    const auto theirs = RinWriter (makeTrack ("Artist", "Theirs", "Album A", "1")).toText();
+    ASSERT_TRUE (file.replaceWithText (theirs));
+
+    struct Case { const char* name; bool replace; juce::String titleAfter; };
+    const Case cases[] = {
+        { "cancel keeps their file", false, "Theirs" },
+        { "replace writes mine",     true,  "Mine" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto questionsBefore = dialogs->questions().size();
+        dialogs->answerQuestion (c.replace);
+        h.click ("Save RIN");
+
+        ASSERT_EQ (dialogs->questions().size(), questionsBefore + 1);
+        const auto question = dialogs->questions().back();
+        EXPECT_EQ (question.title, "File changed on disk");
+        EXPECT_EQ (question.text, RinDocumentState::changedOnDiskQuestion (file));
+        EXPECT_TRUE (question.text.contains ("\"a1.rin\" was changed by another program"));
+        EXPECT_EQ (readRinFile (file).details.title, c.titleAfter);
+    }
+
+    EXPECT_EQ (dialogs->messages().back(), saved);
+
+    // Saved: the file is ours again, and a file only touched asks nothing.
+    h.type ("Song Name", "Mine again");
+    ASSERT_TRUE (file.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::hours (1)));
+    const auto questionsBefore = dialogs->questions().size();
+    h.click ("Save RIN");
+    EXPECT_EQ (dialogs->questions().size(), questionsBefore);
+    EXPECT_EQ (readRinFile (file).details.title, "Mine again");
 }
 
 TEST (EditorPage, WritingReleaseDetailsToLoadedRinsNamesEachFileNotWrittenWithItsReason)
