@@ -17,3 +17,14 @@ juce::String FileNameCleaner::clean (const juce::String& text, const juce::Strin
 
     return cleaned;
 }
+
+juce::String FileNameCleaner::cleanName (const juce::String& text, const juce::String& defaultName)
+{
+    auto cleaned = clean (text);
+
+    if (cleaned.trim().isEmpty())
+        return defaultName;
+
+    const auto leadingDots = cleaned.length() - cleaned.trimCharactersAtStart (".").length();
+    return juce::String::repeatedString ("_", leadingDots) + cleaned.substring (leadingDots);
+}

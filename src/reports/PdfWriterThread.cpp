@@ -61,7 +61,7 @@ juce::String PdfWriterThread::reportNameOf (const RecordingDetails& details)
 
     // Composed as the report prints it, so that the name in the result
     // message shows as the title does.
-    return FileNameCleaner::clean (composedText (name));
+    return FileNameCleaner::cleanName (composedText (name), "Credit Report");
 }
 
 juce::File PdfWriterThread::fileNamed (const juce::File& folder, const juce::String& name)

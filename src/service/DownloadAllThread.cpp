@@ -5,7 +5,7 @@
 #include "service/ServiceReplies.h"
 
 DownloadAllThread::DownloadAllThread (juce::AsyncUpdater* ownerToNotify)
-    : DownloadWorkerThread (ownerToNotify, { ".zip", successText, saveFailedText, maxArchiveBytes })
+    : DownloadWorkerThread (ownerToNotify, { ".zip", "Release", successText, saveFailedText, maxArchiveBytes })
 {
 }
 

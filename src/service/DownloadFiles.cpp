@@ -38,7 +38,7 @@ juce::File DownloadFiles::createFreeFile (const juce::File& folder,
     if (! folder.isDirectory())
         return fail (folder.exists() ? ENOTDIR : ENOENT);
 
-    const auto base = FileNameCleaner::clean (baseName);
+    const auto base = FileNameCleaner::cleanName (baseName, "Download");
     const auto ending = FileNameCleaner::clean (extension);
 
     for (int copy = 1; copy <= 1000; ++copy)

@@ -13,7 +13,8 @@ struct DownloadFiles
         extension (".rin"), or, when that name is taken, by " (2)", " (3)" ...
         before the extension. The name is taken by creating the file, so an
         existing file, or one that appears meanwhile, is never replaced. The
-        base name is cleaned first. Returns the file, or a default File when
+        base name is cleaned first (FileNameCleaner::cleanName), so the file
+        is never hidden. Returns the file, or a default File when
         none could be made, with the reason in whyNot when it is given; the
         descriptor that created it is left in written, open for writing. */
     static juce::File createFreeFile (const juce::File& folder,

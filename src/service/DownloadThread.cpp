@@ -7,7 +7,7 @@
 #include "service/ServiceReplies.h"
 
 DownloadThread::DownloadThread (juce::AsyncUpdater* ownerToNotify)
-    : DownloadWorkerThread (ownerToNotify, { ".rin", successText, saveFailedText,
+    : DownloadWorkerThread (ownerToNotify, { ".rin", "Recording", successText, saveFailedText,
                                              // A larger RIN file could not be opened anyway.
                                              XmlFileReader::maxXmlFileSize })
 {

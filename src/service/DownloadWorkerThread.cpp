@@ -1,6 +1,7 @@
 #include "service/DownloadWorkerThread.h"
 
 #include "documents/Dialogs.h"
+#include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
 #include "service/DownloadFiles.h"
 #include "service/LimitedDownloadTask.h"
@@ -167,7 +168,7 @@ void DownloadWorkerThread::finished (juce::URL::DownloadTask* finishedTask, bool
     {
         FileDescriptor saved;
         auto written = juce::Result::ok();
-        targetFile = DownloadFiles::createFreeFile (folder, *name, kind.extension, saved, &written);
+        targetFile = DownloadFiles::createFreeFile (folder, FileNameCleaner::cleanName (*name, kind.defaultName), kind.extension, saved, &written);
 
         if (targetFile != juce::File())
             written = DownloadFiles::copyContent (tempFile, saved);

@@ -72,6 +72,7 @@ protected:
     struct Kind
     {
         const char* extension;       // ".rin"
+        const char* defaultName;     // the file's name when the service names nothing usable
         const char* successText;     // shown when the file was saved
         const char* saveFailedText;  // shown when it could not be saved
         juce::int64 maxBytes;        // a larger download fails and nothing is kept

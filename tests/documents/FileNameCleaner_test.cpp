@@ -22,3 +22,24 @@ TEST (FileNameCleaner, LeavesOneNameWithoutSeparatorsOrControlCharacters)
         EXPECT_EQ (FileNameCleaner::clean (c.text, c.replacement), c.cleaned);
     }
 }
+
+TEST (FileNameCleaner, NamesFromOutsideTextAreNeverHiddenAndNeverEmpty)
+{
+    struct Case { const char* name; juce::String text, cleaned; };
+    const Case cases[] = {
+        { "plain",          "Ada Lane - Night Drive",  "Ada Lane - Night Drive" },
+        { "empty",          "",                        "Report" },
+        { "only spaces",    "   ",                     "Report" },
+        { "leading dots",   ".._.._tmp_evil: Part_2",  "___.._tmp_evil: Part_2" },
+        { "one dot",        ".hidden",                 "_hidden" },
+        { "dots inside",    "a..b.",                   "a..b." },
+        { "parent folder",  "..",                      "__" },
+        { "separator",      "/",                       "_" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EXPECT_EQ (FileNameCleaner::cleanName (c.text, "Report"), c.cleaned);
+    }
+}

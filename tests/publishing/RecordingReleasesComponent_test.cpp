@@ -28,7 +28,7 @@ TEST (RecordingReleasesComponent, DownloadAllRinsSavesTheArchiveUnderTheReleaseT
     struct Case { const char* name; juce::String releaseTitle; juce::String savedAs; };
     const Case cases[] = {
         { "plain title",   "Night Drive",        "Night Drive.zip" },
-        { "hostile title", "../../up\\and/away", ".._.._up_and_away.zip" },
+        { "hostile title", "../../up\\and/away", "___.._up_and_away.zip" },
     };
 
     for (const auto& c : cases)

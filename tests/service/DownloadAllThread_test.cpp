@@ -54,7 +54,9 @@ TEST (DownloadAllThread, SavesTheArchiveUnderTheReleaseTitle)
         { "the same title again",     "Roads",             "Roads (2).zip" },
         { "separators and a newline", "AC/DC\\Live\nTour", "AC_DC_Live_Tour.zip" },
         { "home folder sign",         "~root",             "~root.zip" },
-        { "parent folder",            "..",                "...zip" },
+        { "parent folder",            "..",                "__.zip" },
+        { "hidden name",              ".._.._tmp_evil: Part_2?*", "___.._tmp_evil: Part_2?*.zip" },
+        { "no name",                  "",                  "Release.zip" },
     };
 
     for (const auto& c : cases)
@@ -82,7 +84,7 @@ TEST (DownloadAllThread, SavesTheArchiveUnderTheReleaseTitle)
         EXPECT_EQ (dialogs->messages(), expected);
     }
 
-    EXPECT_EQ (download.savedNames().size(), 5);
+    EXPECT_EQ (download.savedNames().size(), 7);
 
     const auto linkRequests = download.user.standin.journalFor ("rin/album");
     ASSERT_FALSE (linkRequests.empty());

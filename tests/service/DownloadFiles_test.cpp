@@ -22,9 +22,10 @@ TEST (DownloadFiles, FreeFileTakesTheFirstNameNotInUse)
         { "again",              "3-Song",     ".rin", "3-Song (4).rin" },
         { "free",               "4-Other",    ".rin", "4-Other.rin" },
         { "home folder sign",   "~",          ".zip", "~.zip" },
-        { "parent folder",      "..",         ".zip", "...zip" },
-        { "separators cleaned", "../x",       ".rin", ".._x.rin" },
-        { "empty base",         "",           ".zip", ".zip" },
+        { "parent folder",      "..",         ".zip", "__.zip" },
+        { "separators cleaned", "../x",       ".rin", "___x.rin" },
+        { "empty base",         "",           ".zip", "Download.zip" },
+        { "hidden name",        ".._.._tmp_evil: Part_2?*", ".zip", "___.._tmp_evil: Part_2?*.zip" },
     };
 
     for (const auto& c : cases)
