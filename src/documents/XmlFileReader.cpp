@@ -44,9 +44,9 @@ namespace
         return text.endsWithChar ('.') ? text : text + ".";
     }
 
-    juce::String tooLargeMessage()
+    juce::String tooLargeMessage (juce::int64 maxSize)
     {
-        return "It is larger than " + juce::String (XmlFileReader::maxXmlFileSize / (1024 * 1024)) + " MiB.";
+        return "It is larger than " + juce::String (maxSize / (1024 * 1024)) + " MiB.";
     }
 
     /** UTF-8 as XML allows it: no overlong forms, no surrogates, nothing above
@@ -295,9 +295,13 @@ namespace
     }
 }
 
-bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& bytes, juce::String* errorMessage)
+bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& bytes, juce::String* errorMessage,
+                                     juce::int64 maxSize, bool* opened)
 {
     bytes.reset();
+
+    if (opened != nullptr)
+        *opened = false;
 
     // Non-blocking, so that opening a FIFO never waits for a writer; the type
     // is checked on the open descriptor, so the file cannot change in between.
@@ -308,6 +312,9 @@ bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& 
         return false;
     }
 
+    if (opened != nullptr)
+        *opened = true;
+
     struct stat info {};
     if (::fstat (descriptor.get(), &info) != 0 || ! S_ISREG (info.st_mode))
     {
@@ -315,16 +322,16 @@ bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& 
         return false;
     }
 
-    if (info.st_size > maxXmlFileSize)
+    if (info.st_size > maxSize)
     {
-        setError (errorMessage, tooLargeMessage());
+        setError (errorMessage, tooLargeMessage (maxSize));
         return false;
     }
 
     // Read straight into the block, made one byte larger than the file so
     // that the end shows at once. The size may change while reading; never
     // read more than the limit.
-    constexpr auto limit = (size_t) maxXmlFileSize;
+    const auto limit = (size_t) maxSize;
     size_t size = 0;
     bytes.setSize ((size_t) info.st_size + 1);
 
@@ -351,7 +358,7 @@ bool XmlFileReader::readRegularFile (const juce::File& file, juce::MemoryBlock& 
 
         if (size > limit)
         {
-            setError (errorMessage, tooLargeMessage());
+            setError (errorMessage, tooLargeMessage (maxSize));
             bytes.reset();
             return false;
         }

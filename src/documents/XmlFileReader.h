@@ -47,8 +47,10 @@ struct XmlFileReader
     /** The same checks for a text already in memory. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String* errorMessage = nullptr);
 
-    /** The file's bytes when it is a regular file within the size limit. */
-    static bool readRegularFile (const juce::File& file, juce::MemoryBlock& bytes, juce::String* errorMessage = nullptr);
+    /** The file's bytes when it is a regular file of at most maxSize bytes;
+        opened tells whether the file could be opened at all. */
+    static bool readRegularFile (const juce::File& file, juce::MemoryBlock& bytes, juce::String* errorMessage = nullptr,
+                                 juce::int64 maxSize = maxXmlFileSize, bool* opened = nullptr);
 
     /** The text of a file's bytes: UTF-16 after its byte-order mark,
         ISO-8859-1 when the XML declaration names it, else strict UTF-8

@@ -1,22 +1,22 @@
 #include "publishing/PathHash.h"
 
 #include <juce_cryptography/juce_cryptography.h>
-#include <juce_graphics/juce_graphics.h>
 
 juce::String computePathHash (const juce::File& file)
 {
-    auto image = juce::ImageFileFormat::loadFrom (file);
+    return computePathHash (PictureReader::read (file));
+}
 
-    if (image.isValid())
+juce::String computePathHash (const PictureReader::Picture& picture)
+{
+    if (picture.image.isValid())
     {
-        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData pixels (picture.image, juce::Image::BitmapData::readOnly);
         return juce::MD5 (pixels.data, 3).toHexString();
     }
 
-    juce::FileInputStream stream (file);
-
-    if (stream.openedOk())
-        return juce::MD5 (stream).toHexString();
+    if (picture.opened)
+        return juce::MD5 (picture.bytes).toHexString();
 
     return juce::String::repeatedString ("0", 32);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "documents/PictureReader.h"
 
 /** The hash that the service keeps beside an uploaded image, as 32 lowercase
     hexadecimal digits: the MD5 of the first three bytes of the decoded
@@ -8,3 +8,6 @@
     (sixteen zero bytes) when it cannot be opened. The service compares these
     values with what it stored earlier, so the recipe must not change. */
 juce::String computePathHash (const juce::File& file);
+
+/** The same for a picture already read. */
+juce::String computePathHash (const PictureReader::Picture& picture);

@@ -73,18 +73,32 @@ void RinListEntry::chooseImages()
         return;
 
     const auto& files = allowsMultipleImages ? chosen : juce::Array<juce::File> { chosen.getFirst() };
+    juce::StringArray refused;
 
     for (const auto& file : files)
     {
-        addImage (file.getFullPathName());
-        awaitingCredit.add (images.size() - 1);
+        const auto refusal = addImage (file.getFullPathName());
+
+        if (refusal.isEmpty())
+            awaitingCredit.add (images.size() - 1);
+        else
+            refused.add (file.getFileName() + ": " + refusal);
     }
+
+    if (refused.isEmpty())
+        return;
+
+    const juce::String heading (refused.size() == 1 ? "This picture cannot be uploaded and was not added."
+                                                    : "These pictures cannot be uploaded and were not added.");
+    showWarningMessage ("Error loading image", heading + "\n\n" + refused.joinIntoString ("\n"));
 }
 
-void RinListEntry::addImage (const juce::String& path)
+juce::String RinListEntry::addImage (const juce::String& path)
 {
-    const juce::File file (path);
-    const auto hash = computePathHash (file);
+    const auto picture = PictureReader::read (juce::File (path));
+
+    if (picture.isRefused())
+        return picture.refusal;
 
     // A recording has one image: attaching another replaces it.
     if (! allowsMultipleImages)
@@ -94,13 +108,31 @@ void RinListEntry::addImage (const juce::String& path)
         awaitingCredit.clearQuick();
     }
 
-    images.add ({ path, hash, {}, {} });
+    images.add ({ path, computePathHash (picture), {}, {} });
 
-    auto picture = juce::ImageFileFormat::loadFrom (file);
     auto* thumbnail = thumbnails.add (std::make_unique<juce::ImageComponent>());
-    thumbnail->setImage (picture.isValid() ? picture : placeholderImage, juce::RectanglePlacement::centred);
+    thumbnail->setImage (picture.image.isValid() ? reducedForThumbnail (picture.image) : placeholderImage,
+                         juce::RectanglePlacement::centred);
     addAndMakeVisible (thumbnail);
     layOutAfterImageChange();
+    return {};
+}
+
+juce::Image RinListEntry::reducedForThumbnail (const juce::Image& picture)
+{
+    // The row shows its pictures a row high; a reduced copy keeps a large
+    // cover from holding all its pixels for as long as it stays attached.
+    constexpr int maxThumbnailSide = 256;
+    const auto width = picture.getWidth();
+    const auto height = picture.getHeight();
+
+    if (width <= maxThumbnailSide && height <= maxThumbnailSide)
+        return picture;
+
+    const auto scale = juce::jmin ((double) maxThumbnailSide / width, (double) maxThumbnailSide / height);
+    return picture.rescaled (juce::jmax (1, juce::roundToInt (width * scale)),
+                             juce::jmax (1, juce::roundToInt (height * scale)),
+                             juce::Graphics::highResamplingQuality);
 }
 
 void RinListEntry::removeLastImage()

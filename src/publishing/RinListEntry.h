@@ -23,7 +23,11 @@ public:
     void buttonClicked (juce::Button* button) override;
 
     void chooseImages();
-    void addImage (const juce::String& path);
+
+    /** Attaches a picture: a picture that cannot be decoded shows the
+        placeholder. A file that is no picture to upload (not a regular file,
+        too large) is not attached: the reason is returned. */
+    juce::String addImage (const juce::String& path);
     void removeLastImage();
 
     /** Moves another row's images, thumbnails and credits to this row, which
@@ -69,6 +73,7 @@ public:
 
 private:
     void layOutAfterImageChange();
+    static juce::Image reducedForThumbnail (const juce::Image& picture);
 
     juce::OwnedArray<juce::ImageComponent> thumbnails;
     juce::Array<UploadImage> images;

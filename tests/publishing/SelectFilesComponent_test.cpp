@@ -3,8 +3,17 @@
 #include "documents/RinFormat.h"
 #include "documents/RinLoadReport.h"
 #include "documents/RinReader.h"
+#include "look/VellumArtwork.h"
+#include "publishing/UploadIcons.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <algorithm>
+#include <string_view>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -98,6 +107,101 @@ namespace
             return count;
         }
     };
+
+    //==============================================================================
+    juce::uint32 crc32Of (const juce::MemoryBlock& bytes)
+    {
+        juce::uint32 crc = 0xffffffff;
+
+        for (size_t i = 0; i < bytes.getSize(); ++i)
+        {
+            crc ^= (juce::uint8) bytes[i];
+
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+        }
+
+        return ~crc;
+    }
+
+    void appendBigEndian (juce::MemoryOutputStream& out, juce::uint32 value)
+    {
+        out.writeIntBigEndian ((int) value);
+    }
+
+    /** A PNG chunk with its length and a right checksum. */
+    void appendChunk (juce::MemoryOutputStream& out, const char* type, const juce::MemoryBlock& data)
+    {
+        juce::MemoryBlock typeAndData (type, 4);
+        typeAndData.append (data.getData(), data.getSize());
+        appendBigEndian (out, (juce::uint32) data.getSize());
+        out << typeAndData;
+        appendBigEndian (out, crc32Of (typeAndData));
+    }
+
+    /** A well-formed grey PNG of the given size whose rows are all zeros,
+        compressed: a few hundred kilobytes that decode to far more. */
+    juce::MemoryBlock pngOfZeros (int width, int height, juce::int64 zeroBytes)
+    {
+        juce::MemoryOutputStream out;
+        out.write ("\x89PNG\r\n\x1a\n", 8);
+
+        juce::MemoryOutputStream header;
+        appendBigEndian (header, (juce::uint32) width);
+        appendBigEndian (header, (juce::uint32) height);
+        header.writeByte (8);   // bit depth
+        header.writeByte (0);   // grey
+        header.writeByte (0);
+        header.writeByte (0);
+        header.writeByte (0);
+        appendChunk (out, "IHDR", header.getMemoryBlock());
+
+        juce::MemoryOutputStream compressed;
+        {
+            juce::GZIPCompressorOutputStream zlib (compressed, 1);
+            const juce::HeapBlock<char> zeros (1 << 20, true);
+
+            for (auto left = zeroBytes; left > 0; left -= 1 << 20)
+                zlib.write (zeros, (size_t) juce::jmin (left, (juce::int64) (1 << 20)));
+        }
+
+        appendChunk (out, "IDAT", compressed.getMemoryBlock());
+        appendChunk (out, "IEND", {});
+        return out.getMemoryBlock();
+    }
+
+    juce::MemoryBlock bytesOfFile (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        EXPECT_TRUE (file.loadFileAsData (bytes));
+        return bytes;
+    }
+
+    juce::File writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+    {
+        EXPECT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+        return file;
+    }
+
+    bool haveSamePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
+            return false;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+
+        return true;
+    }
+
+    long peakMegabytes()
+    {
+        rusage usage {};
+        getrusage (RUSAGE_SELF, &usage);
+        return usage.ru_maxrss / 1024;
+    }
 }
 
 TEST (SelectFilesComponent, OneReleaseRowPerDistinctTitleAndArtist)
@@ -198,6 +302,99 @@ TEST (SelectFilesComponent, ImagesAttachReplaceAndGoWithTheRows)
     page.select ({ first, second });
     EXPECT_EQ (page.thumbnailsOf (first.getFullPathName()), 0);
     EXPECT_EQ (page.thumbnailsOf ("Release 1"), 0);
+}
+
+TEST (SelectFilesComponent, DamagedAndLyingPicturesEndInAPlaceholderOrAMessageQuicklyAndInBoundedMemory)
+{
+    Page page;
+    const auto rin = page.rin ("one.rin", "Roads", "Ada");
+    page.select ({ rin });
+    auto& row = *dynamic_cast<RinListEntry*> (page.ui.find ("Release 1"));
+    const auto folder = page.home.folder();
+
+    const auto whole = bytesOfFile (writePng (folder, "whole.png", juce::Colours::red, 40));
+
+    auto badChecksum = whole;
+    const auto* bytes = static_cast<const char*> (badChecksum.getData());
+    const std::string_view idat ("IDAT");
+    const auto at = std::search (bytes, bytes + badChecksum.getSize(), idat.begin(), idat.end()) - bytes;
+    ASSERT_LT (at + 8, (long) badChecksum.getSize());
+    badChecksum[(size_t) at + 8] ^= 0x55;
+
+    juce::Image noise (juce::Image::RGB, 64, 64, true);
+    juce::Random random (3);
+
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noise.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt() | 0xff000000));
+
+    juce::MemoryOutputStream jpeg;
+    ASSERT_TRUE (juce::JPEGImageFormat().writeImageToStream (noise, jpeg));
+
+    const auto fifo = folder.getChildFile ("fifo.png");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto zero = folder.getChildFile ("zero.png");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zero, true));
+
+    const auto limits = "a picture may have at most 10000 pixels a side and 40 million pixels in all.";
+
+    struct Case
+    {
+        const char* name;
+        juce::File file;
+        juce::String refusal;   // empty: attached with the placeholder
+    };
+
+    const Case cases[] {
+        { "cut PNG", writeBytes (folder.getChildFile ("cut.png"), juce::MemoryBlock (whole.getData(), 69)), {} },
+        { "bad checksum", writeBytes (folder.getChildFile ("checksum.png"), badChecksum), {} },
+        { "truncated JPEG", writeBytes (folder.getChildFile ("cut.jpg"), juce::MemoryBlock (jpeg.getData(), jpeg.getDataSize() / 2)), {} },
+        { "huge dimensions", writeBytes (folder.getChildFile ("huge.png"), pngOfZeros (30000, 30000, 1000)),
+          juce::String ("It is 30000 by 30000 pixels; ") + limits },
+        { "zeros bomb", writeBytes (folder.getChildFile ("zeros.png"), pngOfZeros (8192, 8192, 8193LL * 8192)),
+          juce::String ("It is 8192 by 8192 pixels; ") + limits },
+        { "FIFO", fifo, "It is not a regular file." },
+        { "link to /dev/zero", zero, "It is not a regular file." },
+    };
+
+    const auto placeholder = VellumArtwork::renderImage (UploadIcons::picture());
+    size_t messagesSoFar = 0;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto thumbnailsBefore = row.getNumThumbnails();
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+
+        page.attach ("Release 1", "Attach Images", { c.file });
+
+        // Generous for a machine under load: what it guards against froze
+        // the window for good.
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 20000.0);
+
+        if (c.refusal.isEmpty())
+        {
+            ASSERT_EQ (row.getNumThumbnails(), thumbnailsBefore + 1);
+            auto* thumbnail = dynamic_cast<juce::ImageComponent*> (row.getChildren().getLast());
+            ASSERT_NE (thumbnail, nullptr);
+            EXPECT_TRUE (haveSamePixels (thumbnail->getImage(), placeholder));
+            EXPECT_EQ (row.getImages().getLast().pathHash, juce::MD5 (bytesOfFile (c.file)).toHexString());
+            EXPECT_EQ (page.dialogs->messages().size(), messagesSoFar);
+        }
+        else
+        {
+            EXPECT_EQ (row.getNumThumbnails(), thumbnailsBefore);
+            ASSERT_EQ (page.dialogs->messages().size(), messagesSoFar + 1);
+            const auto message = page.dialogs->messages().back();
+            EXPECT_EQ (message.icon, juce::MessageBoxIconType::WarningIcon);
+            EXPECT_EQ (message.text, "This picture cannot be uploaded and was not added.\n\n"
+                                     + c.file.getFileName() + ": " + c.refusal);
+            messagesSoFar = page.dialogs->messages().size();
+        }
+    }
+
+    // Decoding any of them whole would have taken gigabytes.
+    EXPECT_LT (peakMegabytes(), 600);
 }
 
 TEST (SelectFilesComponent, FilesThatCannotBeUploadedAreNamedInOneMessageAndNotAdded)

@@ -1,0 +1,61 @@
+// Writes the seed corpus of the picture fuzzer: small PNG and JPEG pictures,
+// with and without transparency.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdio>
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+
+    const juce::File folder (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+    if (! folder.createDirectory())
+        return 1;
+
+    auto picture = [] (juce::Image::PixelFormat format, int width, int height)
+    {
+        juce::Image image (format, width, height, true);
+        juce::Random random (1);
+
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()));
+
+        return image;
+    };
+
+    struct Seed
+    {
+        const char* name;
+        juce::Image image;
+        bool jpeg;
+    };
+
+    const Seed seeds[] {
+        { "rgb.png", picture (juce::Image::RGB, 7, 5), false },
+        { "alpha.png", picture (juce::Image::ARGB, 16, 3), false },
+        { "one.png", picture (juce::Image::RGB, 1, 1), false },
+        { "picture.jpg", picture (juce::Image::RGB, 24, 17), true },
+        { "one.jpg", picture (juce::Image::RGB, 1, 1), true },
+    };
+
+    for (const auto& seed : seeds)
+    {
+        const auto file = folder.getChildFile (seed.name);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+
+        const auto written = seed.jpeg ? juce::JPEGImageFormat().writeImageToStream (seed.image, out)
+                                       : juce::PNGImageFormat().writeImageToStream (seed.image, out);
+
+        if (! written)
+            return 1;
+    }
+
+    return 0;
+}
