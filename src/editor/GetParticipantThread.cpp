@@ -1,6 +1,7 @@
 #include "editor/GetParticipantThread.h"
 #include "service/ApiWrapper.h"
 #include "service/JsonReply.h"
+#include "service/ServiceReplies.h"
 
 GetParticipantThread::GetParticipantThread (juce::AsyncUpdater* ownerToNotify)
     : juce::Thread ("Get Participant Thread"),
@@ -35,10 +36,11 @@ void GetParticipantThread::run()
         int status = 0;
         auto reply = JsonReply::parse (ApiWrapper::getFromModel ("professionals/public", participantId, false, {}, &status));
 
-        result.name = reply.getProperty ("name", {}).toString().trim();
-        result.isni = reply.getProperty ("isni", {}).toString().trim();
-        result.ipiCae = reply.getProperty ("ipi_cae", {}).toString().trim();
-        result.hashid = reply.getProperty ("hashid", {}).toString();
+        // A value of the wrong type (an object, an array) is no text: empty.
+        result.name = getStringProperty (reply, "name").trim();
+        result.isni = getStringProperty (reply, "isni").trim();
+        result.ipiCae = getStringProperty (reply, "ipi_cae").trim();
+        result.hashid = getStringProperty (reply, "hashid");
         lookupSucceeded = status == 200 && result.hashid.isNotEmpty();
     }
     catch (const std::exception&)

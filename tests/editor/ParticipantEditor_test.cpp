@@ -456,6 +456,23 @@ TEST (ParticipantLookUp, ReplacingAFilledFormAsksFirst)
     EXPECT_EQ (form.editor.getParticipant().hashid, "h1");
 }
 
+TEST (ParticipantLookUp, ValuesOfTheWrongTypeAreEmpty)
+{
+    SignedInStandin service;
+    Form form;
+    service.standin.setAnswer ("professionals/public", 200,
+                               R"({"id":1,"hashid":"h1","name":{"first":"Ada"},"isni":["0000"],"ipi_cae":123456789})");
+
+    ASSERT_TRUE (form.editor.lookUpParticipant ("https://example.test/professionals/h1"));
+    ASSERT_TRUE (settleUntil ([&] { return form.editor.getParticipant().hashid == "h1"; }));
+
+    const auto p = form.editor.getParticipant();
+    EXPECT_EQ (p.name, "");
+    EXPECT_EQ (p.isni, "");
+    EXPECT_EQ (p.ipiCae, "123456789");
+    EXPECT_TRUE (form.dialogs->messages().empty());
+}
+
 TEST (ParticipantLookUp, IdsComeFromTheLastSegmentAndMustBePlain)
 {
     struct Case { const char* link; const char* id; };
