@@ -95,7 +95,15 @@ void Application::start (const juce::StringArray& arguments)
     mainWindow = std::make_unique<MainWindow> (getApplicationName());
 
     if (auto* guard = SingleInstance::getPrimary())
-        guard->startListening ([this] (const juce::StringArray& handedOver) { anotherInstanceStartedWith (handedOver); });
+        guard->startListening ([this] (const juce::StringArray& arguments)
+        {
+            // Opened a moment later, with whatever other launches hand over
+            // meanwhile: a burst of launches opens one file, not each in turn.
+            handedOver.add (arguments);
+
+            if (! isTimerRunning())
+                startTimer (20);
+        });
 
     openRinFromArguments (arguments);
 }
@@ -208,8 +216,17 @@ void Application::openHandedOverFiles()
 
     stopTimer();
 
-    while (! handedOver.isEmpty())
-        openRinFromArguments (handedOver.removeAndReturn (0));
+    // Each file opened replaces the one before, so only the last file named
+    // is opened.
+    const auto workingDirectory = juce::File::getCurrentWorkingDirectory();
+    juce::StringArray last;
+
+    for (const auto& arguments : handedOver)
+        if (findRinFile (arguments, workingDirectory) != juce::File())
+            last = arguments;
+
+    handedOver.clear();
+    openRinFromArguments (last);
 }
 
 void Application::timerCallback()

@@ -79,8 +79,9 @@ class SingleInstance::Listener final : public juce::Thread
 {
 public:
     Listener (int socketFd, std::function<void (const juce::StringArray&)> callback)
-        : juce::Thread ("Instance Hand-over"), fd (socketFd), onArguments (std::move (callback))
+        : juce::Thread ("Instance Hand-over"), fd (socketFd), shared (std::make_shared<Shared>())
     {
+        shared->onArguments = std::move (callback);
     }
 
     ~Listener() override
@@ -150,20 +151,46 @@ private:
         return false;
     }
 
+    /** Lists that arrive while earlier ones wait for the message thread join
+        them, so that a burst of launches costs the window one call. */
     void deliver (const juce::StringArray& arguments)
     {
-        juce::MessageManager::callAsync ([weak = std::weak_ptr<Callback> (callbackHolder), arguments]
         {
-            if (auto callback = weak.lock())
-                (*callback) (arguments);
+            const juce::ScopedLock lock (shared->lock);
+            shared->waiting.add (arguments);
+
+            if (shared->waiting.size() > 1)
+                return;
+        }
+
+        juce::MessageManager::callAsync ([weak = std::weak_ptr<Shared> (shared)]
+        {
+            auto state = weak.lock();
+
+            if (state == nullptr)
+                return;
+
+            juce::Array<juce::StringArray> batch;
+
+            {
+                const juce::ScopedLock lock (state->lock);
+                batch.swapWith (state->waiting);
+            }
+
+            for (const auto& arguments : batch)
+                state->onArguments (arguments);
         });
     }
 
-    using Callback = std::function<void (const juce::StringArray&)>;
+    struct Shared
+    {
+        std::function<void (const juce::StringArray&)> onArguments;
+        juce::CriticalSection lock;
+        juce::Array<juce::StringArray> waiting;
+    };
 
     int fd;
-    Callback onArguments;
-    std::shared_ptr<Callback> callbackHolder { std::make_shared<Callback> (onArguments) };
+    std::shared_ptr<Shared> shared;
 
     JUCE_DECLARE_NON_COPYABLE (Listener)
 };
@@ -212,7 +239,7 @@ juce::File SingleInstance::defaultFolder()
     return juce::File ("/tmp").getChildFile (name + "-" + juce::String ((int) ::getuid()));
 }
 
-bool SingleInstance::prepareFolder() const
+bool SingleInstance::prepareFolder()
 {
     // At most the folder and its parent are made, both private.
     const auto parent = folder.getParentDirectory();
@@ -220,10 +247,49 @@ bool SingleInstance::prepareFolder() const
     if (! parent.isDirectory() && ::mkdir (parent.getFullPathName().toRawUTF8(), 0700) != 0)
         return false;
 
-    if (::mkdir (folder.getFullPathName().toRawUTF8(), 0700) != 0 && errno != EEXIST)
+    // Every launch tries the same names in the same order, so all of them
+    // meet in the first that is a private folder of this user. Anything else
+    // of ours found at a name (a link, a file) is taken away; what belongs to
+    // someone else (a link planted in a shared folder) is passed over.
+    const auto base = folder;
+
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        const auto candidate = attempt == 0 ? base : base.getSiblingFile (base.getFileName() + "-" + juce::String (attempt));
+
+        if (makePrivateFolder (candidate))
+        {
+            folder = candidate;
+            return true;
+        }
+    }
+
+    return false;
+}
+
+bool SingleInstance::makePrivateFolder (const juce::File& candidate)
+{
+    const auto path = candidate.getFullPathName().toStdString();
+
+    if (::mkdir (path.c_str(), 0700) == 0 || errno != EEXIST)
+        return isPrivateFolderOfThisUser (candidate);
+
+    struct stat info {};
+
+    if (::lstat (path.c_str(), &info) != 0 || info.st_uid != ::getuid())
         return false;
 
-    return isPrivateFolderOfThisUser (folder);
+    if (S_ISDIR (info.st_mode))
+    {
+        if ((info.st_mode & 077) != 0 && ::chmod (path.c_str(), 0700) != 0)
+            return false;
+    }
+    else if (::unlink (path.c_str()) != 0 || ::mkdir (path.c_str(), 0700) != 0)
+    {
+        return false;
+    }
+
+    return isPrivateFolderOfThisUser (candidate);
 }
 
 bool SingleInstance::becomePrimary()
@@ -244,11 +310,18 @@ bool SingleInstance::becomePrimary()
         return false;
     }
 
-    // The lock is ours, so a socket left here belongs to a process that died.
+    // The lock is ours, so a socket left here belongs to a process that died;
+    // whatever else is at its name (a folder) is in our private folder and
+    // would keep every later launch from reaching us.
     sockaddr_un address;
 
     if (! fillAddress (socketFile(), address))
         return true;
+
+    struct stat existing {};
+
+    if (::lstat (address.sun_path, &existing) == 0 && S_ISDIR (existing.st_mode))
+        socketFile().deleteRecursively (false);
 
     ::unlink (address.sun_path);
     listenFd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

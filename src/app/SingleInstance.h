@@ -52,7 +52,8 @@ public:
 private:
     class Listener;
 
-    bool prepareFolder() const;
+    bool prepareFolder();
+    static bool makePrivateFolder (const juce::File& candidate);
     juce::File socketFile() const { return folder.getChildFile ("socket"); }
 
     juce::File folder;

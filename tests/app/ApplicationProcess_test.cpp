@@ -2,6 +2,7 @@
 #include "app/MainComponent.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
+#include "documents/RinFormat.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "support/ClientStandin.h"
@@ -292,6 +293,51 @@ TEST (ApplicationProcess, SecondLaunchOpensItsFileInTheRunningInstancesEditor)
         EXPECT_EQ (main->getEditorPage().getCurrentFile(), song);
         EXPECT_TRUE (main->isEditorPageShown());
         EXPECT_EQ (main->getPageViewport().getViewedComponent(), &main->getEditorPage());
+
+        application.shutdown();
+    }
+
+    SingleInstance::setPrimary (nullptr);
+}
+
+TEST (ApplicationProcess, ABurstOfSecondLaunchesOpensOnlyTheLastFile)
+{
+    ClientStandin::fresh();
+    TemporaryHome home;
+    TemporaryFolder work;
+    ScriptedDialogs::Installation dialogs;
+    const auto song = work.getFolder().getChildFile ("My Song.rin");
+    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
+
+    // Opening this one says that its origin is unknown, so every time it is
+    // opened shows.
+    const auto foreign = work.getFolder().getChildFile ("Foreign.rin");
+    ASSERT_TRUE (foreign.replaceWithText (song.loadFileAsString().replace (originPartyId, "PADPIDA0000000000X")));
+
+    SingleInstance primary;
+    ASSERT_TRUE (primary.becomePrimary());
+    SingleInstance::setPrimary (&primary);
+
+    {
+        Application application;
+        application.start ({ "--enable-tests" });
+        auto* main = application.getMainWindow()->getMainComponent();
+        ASSERT_NE (main, nullptr);
+        main->getEditorPage();
+
+        // The launches come while the window is busy: opening each file in
+        // turn froze it for seconds, and each replaced the one before.
+        constexpr int launches = 300;
+
+        for (int i = 0; i < launches; ++i)
+        {
+            SingleInstance launch;
+            ASSERT_FALSE (launch.becomePrimary());
+            ASSERT_TRUE (launch.handOver ({ (i < launches - 1 ? foreign : song).getFullPathName() }));
+        }
+
+        ASSERT_TRUE (pumpUntil ([&] { return main->getEditorPage().getCurrentFile() == song; }));
+        EXPECT_LE (dialogs->messages().size(), 3u);
 
         application.shutdown();
     }

@@ -124,3 +124,92 @@ TEST (SingleInstance, FoldersForDifferentHomesDiffer)
 
     EXPECT_NE (first, second);
 }
+
+TEST (SingleInstance, AFolderLeftAtTheSocketsNameDoesNotStopLaterLaunches)
+{
+    TemporaryFolder parent;
+    const auto folder = parent.getFolder().getChildFile ("instance");
+    ASSERT_EQ (::mkdir (folder.getFullPathName().toRawUTF8(), 0700), 0);
+    ASSERT_TRUE (folder.getChildFile ("socket").getChildFile ("inside").create());
+
+    SingleInstance first (folder);
+    ASSERT_TRUE (first.becomePrimary());
+
+    juce::StringArray received;
+    first.startListening ([&] (const juce::StringArray& arguments) { received = arguments; });
+
+    SingleInstance second (folder);
+    ASSERT_FALSE (second.becomePrimary());
+    ASSERT_TRUE (second.handOver ({ "/a.rin" }));
+    ASSERT_TRUE (pumpUntil ([&] { return received.size() == 1; }));
+}
+
+TEST (SingleInstance, ALinkPlantedAsTheFolderNeverAllowsTwoInstances)
+{
+    TemporaryFolder parent;
+    const auto folder = parent.getFolder().getChildFile ("instance");
+    const auto elsewhere = parent.getFolder().getChildFile ("elsewhere");
+    ASSERT_EQ (::mkdir (elsewhere.getFullPathName().toRawUTF8(), 0700), 0);
+    ASSERT_EQ (::symlink (elsewhere.getFullPathName().toRawUTF8(), folder.getFullPathName().toRawUTF8()), 0);
+
+    // Someone else's link is passed over: every launch then meets in the
+    // same next name. Only root can plant a link in another user's name.
+    const auto othersLink = parent.getFolder().getChildFile ("shared");
+    ASSERT_EQ (::symlink (elsewhere.getFullPathName().toRawUTF8(), othersLink.getFullPathName().toRawUTF8()), 0);
+    const auto canPlantForOthers = ::getuid() == 0 && ::lchown (othersLink.getFullPathName().toRawUTF8(), 4242, 4242) == 0;
+
+    struct Case { const char* name; juce::File folder; bool run; };
+    const Case cases[] = {
+        { "a link of this user", folder, true },
+        { "a link of another user", othersLink, canPlantForOthers },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        if (! c.run)
+            continue;
+
+        SingleInstance first (c.folder);
+        ASSERT_TRUE (first.becomePrimary());
+
+        struct stat info {};
+        ASSERT_EQ (::lstat (first.getFolder().getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_TRUE (S_ISDIR (info.st_mode));
+        EXPECT_EQ (info.st_mode & 0777, 0700u);
+
+        SingleInstance second (c.folder);
+        EXPECT_FALSE (second.becomePrimary());
+        EXPECT_EQ (second.getFolder(), first.getFolder());
+    }
+
+    // Nothing was made in the folder the links pointed to.
+    EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST (SingleInstance, ABurstOfHandOversArrivesWholeAndInOrder)
+{
+    TemporaryFolder parent;
+    const auto folder = parent.getFolder().getChildFile ("instance");
+
+    SingleInstance first (folder);
+    ASSERT_TRUE (first.becomePrimary());
+
+    std::vector<juce::StringArray> received;
+    first.startListening ([&] (const juce::StringArray& arguments) { received.push_back (arguments); });
+
+    constexpr int launches = 300;
+
+    for (int i = 0; i < launches; ++i)
+    {
+        SingleInstance launch (folder);
+        ASSERT_FALSE (launch.becomePrimary());
+        ASSERT_TRUE (launch.handOver ({ "/song " + juce::String (i) + ".rin" }));
+    }
+
+    ASSERT_TRUE (pumpUntil ([&] { return received.size() == (size_t) launches; }));
+
+    for (int i = 0; i < launches; ++i)
+        EXPECT_EQ (received[(size_t) i], juce::StringArray ("/song " + juce::String (i) + ".rin"));
+}
