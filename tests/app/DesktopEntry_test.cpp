@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <thread>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -112,4 +115,36 @@ TEST (DesktopEntry, APathWithAControlCharacterIsRefusedAndTheEntryKept)
         EXPECT_TRUE (result.output.contains ("no desktop entry was installed")) << result.output;
         EXPECT_EQ (entry.loadFileAsString(), installed);
     }
+}
+
+TEST (DesktopEntry, APathThatIsNotUtf8IsRefusedAndTheEntryKept)
+{
+    TemporaryFolder temporary;
+    const auto root = temporary.getFolder();
+    const auto data = root.getChildFile ("data");
+    const auto report = root.getChildFile ("report.txt");
+    const auto entry = data.getChildFile ("applications/vellum-publisher.desktop");
+
+    ASSERT_TRUE (install (data, makeProgram (root.getChildFile ("good"), report)).succeeded());
+    const auto installed = entry.loadFileAsString();
+
+    // A folder named in Latin-1, which no juce::String holds: made with the
+    // raw bytes, and reached through a link whose own name is plain.
+    const auto latin1 = root.getFullPathName().toStdString() + "/caf\xe9";
+    ASSERT_EQ (::mkdir (latin1.c_str(), 0700), 0);
+    const auto program = latin1 + "/VellumPublisher";
+    const auto fd = ::open (program.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0700);
+    ASSERT_GE (fd, 0);
+    ASSERT_EQ (::write (fd, "#!/bin/sh\n", 10), 10);
+    ::close (fd);
+    const auto link = root.getChildFile ("link");
+    ASSERT_EQ (::symlink (program.c_str(), link.getFullPathName().toRawUTF8()), 0);
+
+    const auto result = install (data, link);
+
+    EXPECT_TRUE (result.started && result.finished);
+    EXPECT_NE (result.exitCode, 0u);
+    EXPECT_TRUE (result.output.contains ("not valid UTF-8")) << result.output;
+    EXPECT_TRUE (result.output.contains ("no desktop entry was installed")) << result.output;
+    EXPECT_EQ (entry.loadFileAsString(), installed);
 }
