@@ -1,4 +1,5 @@
 #include "StandinCalls.h"
+#include "support/ExternalTool.h"
 #include "support/StandinProcess.h"
 
 #include <gtest/gtest.h>
@@ -554,6 +555,55 @@ TEST (StandinTransport, ClientsThatTrickleTheirRequestsAreCutOffWithoutHoldingTh
 
     for (auto sock : sockets)
         ::close (sock);
+}
+
+TEST (StandinControl, RefusesASecretFileThatIsAFifoAtOnce)
+{
+    char folder[] = "/tmp/vellum-standin-test-XXXXXX";
+    ASSERT_NE (::mkdtemp (folder), nullptr);
+    const auto path = std::string (folder) + "/secret";
+    ASSERT_EQ (::mkfifo (path.c_str(), 0600), 0);
+
+    // Waiting for a writer would hang the start for good: it ends at once,
+    // saying why.
+    const auto result = runExternalTool (juce::StringArray { juce::String (StandinProcess::binaryPath()), "--port", "0",
+                                                             "--control-secret-file", juce::String (path) });
+
+    EXPECT_TRUE (result.started && result.finished) << result.output;
+    EXPECT_NE (result.exitCode, 0u);
+    EXPECT_TRUE (result.output.contains ("no control secret")) << result.output;
+
+    ::unlink (path.c_str());
+    ::rmdir (folder);
+}
+
+TEST (StandinTransport, ALargeBodyWithoutASessionIsAnsweredUnread)
+{
+    StandinProcess standin ({ "--account", "a@vellum.test:pw" });
+    StandinCalls signedIn (standin.port());
+    ASSERT_TRUE (signedIn.login ("a@vellum.test", "pw"));
+    const auto session = "Publisher-User-Id: " + signedIn.userId + "\r\nPublisher-User-Token: " + signedIn.token + "\r\n";
+
+    // Only the head is sent: a reply that waited for the body would never come.
+    struct Case { const char* name; std::string head; const char* status; };
+    const Case cases[] = {
+        { "a gigabyte without a session", "POST /api/surge/recordings HTTP/1.1\r\nContent-Length: 1073741824\r\n", "HTTP/1.1 401" },
+        { "a gigabyte with a wrong token", "POST /api/rin HTTP/1.1\r\nPublisher-User-Id: " + signedIn.userId
+                                           + "\r\nPublisher-User-Token: guessed\r\nContent-Length: 1073741824\r\n", "HTTP/1.1 401" },
+        { "a gigabyte to a control path", "POST /__/sessions HTTP/1.1\r\nContent-Length: 1073741824\r\n", "HTTP/1.1 403" },
+        { "a terabyte with a session", "POST /api/surge/recordings HTTP/1.1\r\n" + session + "Content-Length: 1099511627776\r\n", "HTTP/1.1 413" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto reply = exchangeRawBytes (standin.port(), c.head + "Host: x\r\nContent-Type: application/json\r\n\r\n");
+        EXPECT_EQ (reply.rfind (c.status, 0), 0u) << reply;
+    }
+
+    // A signed-in client's large bodies are still read.
+    const std::string large = "\"" + std::string (20 * 1024 * 1024, 'l') + "\"";
+    ASSERT_TRUE (signedIn.postJson ("/api/surge/recordings", large));
 }
 
 TEST (StandinJournal, KeepsOnlyABoundedPartOfTheBodiesOfClientsWithoutASession)

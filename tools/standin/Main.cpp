@@ -150,7 +150,8 @@ namespace
         of this user that nobody else can read. Empty when none can be had. */
     std::string controlSecretFrom (const std::string& path)
     {
-        auto descriptor = ::open (path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        // Non-blocking, so that a FIFO at the path is refused, not waited on.
+        auto descriptor = ::open (path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 
         if (descriptor < 0 && errno == ENOENT)
         {

@@ -52,6 +52,10 @@ public:
 
     bool isDroppingEverything() const { return dropping; }
 
+    /** The connection is closed once the reply is out: what the client still
+        sends is never read. */
+    void closeAfterThisExchange() { closeAfterExchange = true; }
+
     /** Sends at most this many body bytes of the reply, then closes the connection. */
     void limitBodyTo (long long byteCount) { bodyLimit = byteCount; }
 

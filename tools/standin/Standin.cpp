@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace
@@ -56,6 +58,17 @@ Standin::Standin()
     server.Delete (everything, handler);
     server.Options (everything, handler);
 
+    // A body sent in chunks, whose length is known only at its end, is
+    // bounded as it arrives.
+    server.set_payload_max_length ((size_t) largestBody);
+
+    // Runs once the head has arrived and before the body is read.
+    server.set_pre_routing_handler ([this] (const httplib::Request&, httplib::Response& response)
+    {
+        return refuseBeforeTheBody (response) ? httplib::Server::HandlerResponse::Handled
+                                              : httplib::Server::HandlerResponse::Unhandled;
+    });
+
     server.set_error_handler (httplib::Server::HandlerWithResponse ([this] (const httplib::Request& request, httplib::Response& response)
     {
         if (answerRequestWithoutBody (request, response))
@@ -104,6 +117,42 @@ bool Standin::carriesControlSecret (const RawRequest& request) const
         difference |= (unsigned char) (given[i] ^ controlSecret[i]);
 
     return difference == 0;
+}
+
+bool Standin::refuseBeforeTheBody (httplib::Response& response)
+{
+    auto* stream = StandinHttpServer::currentStream();
+
+    if (stream == nullptr)
+        return false;
+
+    // What was consumed so far is the head alone: credentials are known from
+    // the headers, and a stranger's gigabyte is refused without being read.
+    const auto request = RawRequest::parse (stream->consumed());
+    const auto declared = request.header ("Content-Length");
+    const auto length = ! declared.empty() && declared.find_first_not_of ("0123456789") == std::string::npos
+                          ? std::strtoull (declared.c_str(), nullptr, 10) : 0ull;
+    const auto isControl = request.path == "/__" || request.path.rfind ("/__/", 0) == 0;
+    const auto trusted = isControl ? carriesControlSecret (request) : service.namesAnOpenSession (request);
+
+    std::optional<Reply> refusal;
+
+    if (! trusted && length > largestBodyWithoutSession)
+        refusal = isControl ? Reply::json (403, { { "ok", false }, { "error", "the control secret is missing or wrong" } })
+                            : Reply::error (401, "Unauthenticated.");
+    else if (length > largestBody)
+        refusal = Reply::error (413, "The request is too large.");
+
+    if (! refusal)
+        return false;
+
+    // Control requests stay out of the journal, as they always do.
+    if (isControl)
+        currentSequence = -1;
+
+    stream->closeAfterThisExchange();
+    send (std::move (*refusal), response);
+    return true;
 }
 
 void Standin::addAccount (const CreditsService::AccountDetails& details)

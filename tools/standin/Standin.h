@@ -38,6 +38,14 @@ public:
 
     static constexpr const char* controlSecretHeader = "Standin-Control-Secret";
 
+    /** The largest body read from a client whose headers name no open
+        session (or, on a control path, not the secret): larger ones are
+        answered unread. */
+    static constexpr unsigned long long largestBodyWithoutSession = 16ull * 1024 * 1024;
+
+    /** The largest body read from anyone. */
+    static constexpr unsigned long long largestBody = 256ull * 1024 * 1024;
+
     /** Listens on 127.0.0.1 at the given port, 0 for a free one; returns the
         port, or -1 when it cannot listen there. */
     int bind (int port);
@@ -50,6 +58,7 @@ public:
 
 private:
     bool carriesControlSecret (const RawRequest&) const;
+    bool refuseBeforeTheBody (httplib::Response&);
     void handle (const httplib::Request&, httplib::Response&);
     std::shared_ptr<const Reply> answer (const RawRequest&, const CreditsService::Route&, RecordingStream&, httplib::Response&);
     bool answerRequestWithoutBody (const httplib::Request&, httplib::Response&);
