@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <unordered_set>
 
 namespace
 {
@@ -368,8 +370,16 @@ juce::Result ProfileStore::importFrom (const juce::File& otherProfilesFile, int&
         return juce::Result::fail (unreadable);
 
     // Each profile of the other file is taken as it stands, so two profiles
-    // that share a name both arrive.
-    auto outcome = juce::Result::ok();
+    // that share a name both arrive. The same file imported again adds
+    // nothing: a profile already kept under the same name with the same
+    // fields is there already. Profiles are compared by their written form,
+    // all kept ones gathered once, so that a large import stays linear.
+    std::unordered_set<std::string> kept;
+
+    for (auto* profile : profileElements())
+        kept.insert (writtenForm (*makeProfileElement (participantOf (*profile), childText (*profile, profileNameTag))));
+
+    auto added = false;
 
     for (auto* profile : other->getChildIterator())
     {
@@ -379,27 +389,20 @@ juce::Result ProfileStore::importFrom (const juce::File& otherProfilesFile, int&
         auto imported = makeProfileElement (participantOf (*profile), childText (*profile, profileNameTag));
         ++profilesImported;
 
-        // The same file imported again adds nothing: a profile already kept
-        // under the same name with the same fields is there already.
-        if (holdsProfileLike (*imported))
+        if (! kept.insert (writtenForm (*imported)).second)
             continue;
 
         root->addChildElement (imported.release());
-
-        if (const auto written = save(); written.failed() && outcome.wasOk())
-            outcome = written;
+        added = true;
     }
 
-    return outcome;
+    // One write for the whole import: a failed one leaves the file as it was.
+    return added ? save() : juce::Result::ok();
 }
 
-bool ProfileStore::holdsProfileLike (const juce::XmlElement& profile) const
+std::string ProfileStore::writtenForm (const juce::XmlElement& profile)
 {
-    for (auto* kept : profileElements())
-        if (makeProfileElement (participantOf (*kept), childText (*kept, profileNameTag))->isEquivalentTo (&profile, false))
-            return true;
-
-    return false;
+    return profile.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader()).toStdString();
 }
 
 juce::Result ProfileStore::saveTo (const juce::File& destination) const

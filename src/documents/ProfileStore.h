@@ -65,8 +65,10 @@ public:
         fields is counted but not added again. The other file is only read:
         it is neither created nor migrated nor written. Only elements that carry a ProfileName or a
         participant's field count as profiles, so a file of another kind (a
-        RIN file, any other XML) imports nothing. Fails with the reason when
-        the file cannot be read or a write of this store failed. */
+        RIN file, any other XML) imports nothing. The file is written once for
+        the whole import. Fails with the reason when the file cannot be read
+        or the write failed (the profiles then stay in memory, as for every
+        change). */
     juce::Result importFrom (const juce::File& otherProfilesFile, int& profilesImported);
 
     /** Export: writes the whole tree, flag included, to another file. */
@@ -94,7 +96,7 @@ private:
     void startNewFile();
     bool setAsideUnreadableFile();
     juce::Array<juce::XmlElement*> profileElements() const;
-    bool holdsProfileLike (const juce::XmlElement& profile) const;
+    static std::string writtenForm (const juce::XmlElement& profile);
 
     juce::File file;
     std::unique_ptr<juce::XmlElement> root;

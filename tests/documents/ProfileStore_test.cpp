@@ -10,6 +10,9 @@
 
 #include <regex>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 namespace
 {
     Participant makeParticipant (const juce::String& name, const juce::String& city = "Oslo")
@@ -601,4 +604,89 @@ TEST (ProfileStore, AFailedWriteReportsFalseAndKeepsTheChangeForTheNextWrite)
     EXPECT_TRUE (namesOnDisk (profilesFile()).isEmpty());
     EXPECT_TRUE (store.addProfile (makeParticipant ("Bob"), "Bob"));
     EXPECT_EQ (namesOnDisk (profilesFile()), juce::StringArray ({ "Ann", "Bob" }));
+}
+
+namespace
+{
+    /** Counts the times a file is written whole (closed after writing, or
+        renamed into place) while it is alive. */
+    class WriteCounter
+    {
+    public:
+        explicit WriteCounter (const juce::File& fileToWatch)
+            : name (fileToWatch.getFileName().toStdString()),
+              descriptor (::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC))
+        {
+            ::inotify_add_watch (descriptor, fileToWatch.getParentDirectory().getFullPathName().toRawUTF8(), IN_CLOSE_WRITE | IN_MOVED_TO);
+        }
+
+        ~WriteCounter() { ::close (descriptor); }
+
+        int count()
+        {
+            alignas (inotify_event) char buffer[64 * 1024];
+
+            for (ssize_t got; (got = ::read (descriptor, buffer, sizeof (buffer))) > 0;)
+            {
+                for (auto* p = buffer; p < buffer + got;)
+                {
+                    const auto* event = reinterpret_cast<const inotify_event*> (p);
+
+                    if (event->len > 0 && name == event->name)
+                        ++writes;
+
+                    p += sizeof (inotify_event) + event->len;
+                }
+            }
+
+            return writes;
+        }
+
+    private:
+        std::string name;
+        int descriptor;
+        int writes = 0;
+    };
+}
+
+TEST (ProfileStore, AnImportWritesTheFileOnceAndAFailedWriteLeavesItAsItWas)
+{
+    TemporaryHome home;
+    const auto exported = home.folder().getChildFile ("many.sdt");
+
+    {
+        juce::Array<Profile> many;
+
+        for (int i = 0; i < 1000; ++i)
+            many.add ({ "Profile " + juce::String (i), makeParticipant ("Player " + juce::String (i)) });
+
+        ProfileStore store (exported);
+        ASSERT_TRUE (store.addProfiles (many));
+    }
+
+    ProfileStore store;
+    ASSERT_TRUE (store.addProfile (makeParticipant ("Ann"), "Ann"));
+    const auto before = profilesFile().loadFileAsString();
+
+    {
+        // Nothing fits: the one write fails and the file is as it was.
+        ScopedFileSizeLimit nothingFits (0);
+        int imported = 0;
+        EXPECT_FALSE (store.importFrom (exported, imported));
+    }
+
+    EXPECT_EQ (profilesFile().loadFileAsString(), before);
+
+    ProfileStore fresh;
+    WriteCounter writes (profilesFile());
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    int imported = 0;
+    ASSERT_TRUE (fresh.importFrom (exported, imported));
+
+    // Generous for a machine under load: the import wrote the file once per
+    // profile, hundreds of megabytes, and stalled the window for seconds.
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 10000.0);
+    EXPECT_EQ (imported, 1000);
+    EXPECT_EQ (writes.count(), 1);
+    EXPECT_EQ (namesOnDisk (profilesFile()).size(), 1001);
 }
