@@ -15,7 +15,7 @@ namespace
     }
 
     /** 2,000,000 empty objects (6 MB), in one list or in 40 lists of 50,000:
-        refused by the length of a list or by the number of values. */
+        refused for the memory they would take, many times their size. */
     juce::String emptyObjects (int lists)
     {
         const auto perList = 2000000 / lists;
@@ -43,7 +43,8 @@ static void BM_JsonGuardRefusesEmptyObjects (benchmark::State& state)
         benchmark::DoNotOptimize (result);
     }
 
-    // The guard stops at the first value too many, long before the text's end.
+    // The guard stops once the memory counted passes the limit, about half
+    // way through the text.
     state.counters["reply_bytes"] = (double) text.getNumBytesAsUTF8();
 }
 

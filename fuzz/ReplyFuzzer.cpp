@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as a reply of the service. The reply goes
 // through the guard and, when it passes, through JUCE's parser and every
 // reader of replies. What the parser builds must stay within what the guard
-// counted: no deeper, no more values, no longer lists, no more names.
+// counted: no deeper, no more values than it paid memory for, no more names.
 
 #include "documents/JsonGuard.h"
 #include "service/JsonReply.h"
@@ -28,7 +28,6 @@ namespace
     {
         int deepest = 0;
         int values = 0;
-        int longestList = 0;
         std::set<juce::String> names;
 
         void add (const juce::var& value, int depth)
@@ -38,8 +37,6 @@ namespace
             if (auto* array = value.getArray())
             {
                 deepest = juce::jmax (deepest, depth + 1);
-                longestList = juce::jmax (longestList, array->size());
-
                 for (const auto& element : *array)
                     add (element, depth + 1);
             }
@@ -71,19 +68,20 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
     }
 
+    Measure measure;
+
     if (! reply.isVoid())
     {
-        Measure measure;
         measure.add (reply, 0);
         check (measure.deepest <= JsonGuard::maximumDepth, "no deeper than the guard allows");
-        check (measure.values <= JsonGuard::maximumValues, "no more values than the guard allows");
-        check (measure.longestList <= JsonGuard::maximumElements, "no longer list than the guard allows");
+        check ((juce::int64) measure.values * JsonGuard::slotCost <= JsonGuard::estimatedMemory (text),
+               "no more values than the guard paid memory for");
         check ((int) measure.names.size() <= JsonGuard::maximumNames, "no more names than the guard allows");
     }
 
     // Every reader of replies takes whatever the service sends.
     const auto recordings = recordingsFromJson (reply);
-    check (recordings.size() <= JsonGuard::maximumElements, "no more records than list elements");
+    check (recordings.size() <= measure.values, "no more records than values");
 
     professionalsFromReply (reply);
     firstAlbumHashidFromReply (reply);

@@ -15,7 +15,7 @@ vellum_packages=(
     juce-modules-source juce-tools
     libcurl4-openssl-dev libpng-dev libjpeg-dev libfreetype-dev libfontconfig1-dev
     libgtk-3-dev libwebkit2gtk-4.0-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev libsimdjson-dev
     xvfb xauth x11-utils imagemagick xdotool
     fonts-opendin fonts-urw-base35 fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji qpdf poppler-utils libxml2-utils libglib2.0-bin desktop-file-utils
 )

@@ -128,92 +128,97 @@ namespace
     }
 }
 
-juce::Result JsonGuard::check (const juce::String& jsonText)
+namespace
 {
-    // The open objects and arrays, innermost last, each with its element count.
-    struct Container
+    /** Scans the text as JsonGuard::check describes, adding up in memory what
+        the parser would allocate; stops with a failure once that passes
+        memoryLimit (never, when it is negative). */
+    juce::Result scan (const juce::String& jsonText, juce::int64 memoryLimit, juce::int64& memory)
     {
-        bool isArray;
-        int elements;
-    };
+        int depth = 0;
+        NameSet names;
+        memory = 0;
 
-    std::array<Container, (size_t) maximumDepth> open;
-    int depth = 0;
-    int values = 0;
-    NameSet names;
-
-    enum class Count { ok, tooManyValues, listTooLong };
-
-    const auto countValue = [&]
-    {
-        if (++values > maximumValues)
-            return Count::tooManyValues;
-
-        if (depth > 0 && open[(size_t) depth - 1].isArray && ++open[(size_t) depth - 1].elements > maximumElements)
-            return Count::listTooLong;
-
-        return Count::ok;
-    };
-
-    for (auto* p = jsonText.toRawUTF8(); *p != 0;)
-    {
-        const auto c = *p;
-        auto counted = Count::ok;
-
-        if (c == '"' || c == '\'')
+        const auto tooLarge = [&]
         {
-            const auto* start = p;
-            skipString (p);
+            return memoryLimit >= 0 && memory > memoryLimit;
+        };
 
-            if (c == '"' && colonFollows (p))
+        const auto memoryFailure = []
+        {
+            return juce::Result::fail ("it would take more than " + juce::String (JsonGuard::maximumMemoryFactor)
+                                       + " times its size in memory to read");
+        };
+
+        for (auto* p = jsonText.toRawUTF8(); *p != 0;)
+        {
+            const auto c = *p;
+
+            if (c == '"' || c == '\'')
             {
-                if (names.add ({ start, (size_t) (p - start) }) > maximumNames)
-                    return juce::Result::fail ("it holds more than " + juce::String (maximumNames) + " different names");
+                const auto* start = p;
+                skipString (p);
 
-                continue;
+                if (c == '"' && colonFollows (p))
+                {
+                    if (names.add ({ start, (size_t) (p - start) }) > JsonGuard::maximumNames)
+                        return juce::Result::fail ("it holds more than " + juce::String (JsonGuard::maximumNames) + " different names");
+
+                    continue;
+                }
+
+                memory += JsonGuard::slotCost + JsonGuard::stringCost + (p - start);
+            }
+            else if (c == '{' || c == '[')
+            {
+                if (depth == JsonGuard::maximumDepth)
+                    return juce::Result::fail ("it is nested more than " + juce::String (JsonGuard::maximumDepth) + " levels deep");
+
+                ++depth;
+                ++p;
+                memory += JsonGuard::slotCost + JsonGuard::containerCost;
+            }
+            else if (c == '}' || c == ']')
+            {
+                depth = juce::jmax (0, depth - 1);
+                ++p;
+            }
+            else if (c == '-' || isDigit (c))
+            {
+                if (! skipNumber (p))
+                    return juce::Result::fail ("it holds a number too long to read");
+
+                memory += JsonGuard::slotCost;
+            }
+            else if (c == 't' || c == 'f' || c == 'n')
+            {
+                // true, false or null; the letters after the first are passed over.
+                ++p;
+                memory += JsonGuard::slotCost;
+            }
+            else
+            {
+                ++p;
             }
 
-            counted = countValue();
-        }
-        else if (c == '{' || c == '[')
-        {
-            counted = countValue();
-
-            if (depth == maximumDepth)
-                return juce::Result::fail ("it is nested more than " + juce::String (maximumDepth) + " levels deep");
-
-            open[(size_t) depth++] = { c == '[', 0 };
-            ++p;
-        }
-        else if (c == '}' || c == ']')
-        {
-            depth = juce::jmax (0, depth - 1);
-            ++p;
-        }
-        else if (c == '-' || isDigit (c))
-        {
-            if (! skipNumber (p))
-                return juce::Result::fail ("it holds a number too long to read");
-
-            counted = countValue();
-        }
-        else if (c == 't' || c == 'f' || c == 'n')
-        {
-            // true, false or null; the letters after the first are passed over.
-            counted = countValue();
-            ++p;
-        }
-        else
-        {
-            ++p;
+            if (tooLarge())
+                return memoryFailure();
         }
 
-        if (counted == Count::tooManyValues)
-            return juce::Result::fail ("it holds more than " + juce::String (maximumValues) + " values");
-
-        if (counted == Count::listTooLong)
-            return juce::Result::fail ("it holds a list of more than " + juce::String (maximumElements) + " elements");
+        return juce::Result::ok();
     }
+}
 
-    return juce::Result::ok();
+juce::Result JsonGuard::check (const juce::String& jsonText)
+{
+    const auto limit = memoryAllowance + (juce::int64) maximumMemoryFactor * (juce::int64) jsonText.getNumBytesAsUTF8();
+    juce::int64 memory = 0;
+    return scan (jsonText, limit, memory);
+}
+
+juce::int64 JsonGuard::estimatedMemory (const juce::String& jsonText)
+{
+    juce::int64 memory = 0;
+    scan (jsonText, -1, memory);
+    return memory;
 }

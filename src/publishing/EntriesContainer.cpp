@@ -41,6 +41,12 @@ namespace
     constexpr int deleteReleaseAction = 6;
     constexpr int reloadDelayMs = 100;
 
+    /** A failure text followed by what the service said about it, when it said anything. */
+    juce::String withServiceMessage (const juce::String& text, const juce::String& serviceMessage)
+    {
+        return serviceMessage.isEmpty() ? text : text + "\n\n" + serviceMessage;
+    }
+
     template <size_t size>
     const FlagAction* findFlagAction (const FlagAction (&actions)[size], int action)
     {
@@ -178,7 +184,6 @@ void EntriesContainer::forgetUser()
     clearSearch();
     recordingsList.clear();
     releasesList.clear();
-    recordingsList.getEntryHashids().clear();
     resized();
 }
 
@@ -235,7 +240,7 @@ void EntriesContainer::runRecordingAction (const juce::String& entryId, int acti
 
     if (auto* flag = findFlagAction (recordingFlagActions, action))
         launchFlagChange ("recordings", entryId, flag->property, flag->value);
-    else if (action == deleteRecordingAction)
+    else if (action == deleteRecordingAction && confirmDelete ("Recording", recordingsList.getEntryName (entryId)))
         launchDelete ("recordings", entryId);
 }
 
@@ -248,8 +253,20 @@ void EntriesContainer::runReleaseAction (const juce::String& entryId, int action
 
     if (auto* flag = findFlagAction (releaseFlagActions, action))
         launchFlagChange ("albums", entryId, flag->property, flag->value);
-    else if (action == deleteReleaseAction)
+    else if (action == deleteReleaseAction && confirmDelete ("Release", releasesList.getEntryName (entryId)))
         launchDelete ("albums", entryId);
+}
+
+bool EntriesContainer::confirmDelete (const juce::String& kind, const juce::String& entryName)
+{
+    // One misplaced choice in an action box would remove published credits
+    // for good, so a delete asks first, naming what it removes.
+    return Dialogs::get().askQuestion (juce::MessageBoxIconType::WarningIcon,
+                                       "Delete " + kind,
+                                       "Delete the " + kind.toLowerCase() + " " + entryName
+                                           + " from the service? Its published credits cannot be restored.",
+                                       "Delete",
+                                       "Cancel");
 }
 
 void EntriesContainer::launchFlagChange (const juce::String& model,
@@ -296,7 +313,8 @@ void EntriesContainer::handleAsyncUpdate()
         case recordingUpdateOperation:
             reportResult (flagWorker.getStatus() == 200,
                           "The recording was successfully updated",
-                          "A problem occurred attempting to update the recording.  Please try again later.");
+                          withServiceMessage ("A problem occurred attempting to update the recording.  Please try again later.",
+                                              flagWorker.getServiceMessage()));
             break;
 
         case recordingDeleteOperation:
@@ -308,7 +326,8 @@ void EntriesContainer::handleAsyncUpdate()
         case releaseUpdateOperation:
             reportResult (flagWorker.getStatus() == 200,
                           "The release was successfully updated",
-                          "A problem occurred attempting to update the release.  Please try again later.");
+                          withServiceMessage ("A problem occurred attempting to update the release.  Please try again later.",
+                                              flagWorker.getServiceMessage()));
             break;
 
         case releaseDeleteOperation:
@@ -353,11 +372,6 @@ void EntriesContainer::reportResult (bool succeeded, const juce::String& success
 
 void EntriesContainer::rebuildLists()
 {
-    recordingsList.clear();
-    releasesList.clear();
-    auto& hashids = recordingsList.getEntryHashids();
-    hashids.clear();
-
     // Empty lists would read as an account without credits.
     if (! listWorker.hasLoaded())
     {
@@ -366,24 +380,33 @@ void EntriesContainer::rebuildLists()
         showWarningMessage ("An error occurred", serviceMessage.isEmpty() ? text : text + "\n\n" + serviceMessage);
     }
 
-    const auto entries = listWorker.getEntries();
-    const auto entryAlbums = listWorker.getEntryAlbums();
+    showEntries (listWorker.getEntries(), listWorker.getEntryAlbums());
+}
+
+void EntriesContainer::showEntries (const juce::Array<RecordingDetails>& entries, const juce::Array<juce::Array<Album>>& entryAlbums)
+{
+    // Both lists are set at once: a label's catalogue has tens of thousands
+    // of entries, and only those in sight get a row.
+    std::vector<EntryListComponent::Entry> recordingRows;
+    recordingRows.reserve ((size_t) entries.size());
 
     for (const auto& entry : entries)
-    {
-        hashids.set (entry.id, entry.hashid);
-        recordingsList.addRecordingRow (entry.artistName, entry.title, entry.createdAt,
-                                        statusText (entry.isPublic, entry.isLocked), entry.id);
-    }
+        recordingRows.push_back (RecordingEntriesComponent::makeEntry (entry.artistName, entry.title, entry.createdAt,
+                                                                       statusText (entry.isPublic, entry.isLocked),
+                                                                       entry.id, entry.hashid));
 
     // A release that several recordings share is listed once, at its first
     // appearance; the same title by another artist is another release.
     std::set<std::pair<juce::String, juce::String>> listedReleases;
+    std::vector<EntryListComponent::Entry> releaseRows;
 
     for (const auto& albums : entryAlbums)
         for (const auto& album : albums)
             if (listedReleases.insert ({ album.artistName, album.albumTitle }).second)
-                releasesList.addReleaseRow (album.albumTitle, album.artistName, album.id, album.hashid);
+                releaseRows.push_back (RecordingReleasesComponent::makeEntry (album.albumTitle, album.artistName, album.id, album.hashid));
+
+    recordingsList.setEntries (std::move (recordingRows));
+    releasesList.setEntries (std::move (releaseRows));
 
     auto* viewportParent = getViewportParent();
 

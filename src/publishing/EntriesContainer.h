@@ -56,6 +56,10 @@ public:
         nothing of the last user stays readable. */
     void forgetUser();
 
+    /** Fills both lists with the entries of a list reply and their releases,
+        as a finished load does, and lays the page out for them. */
+    void showEntries (const juce::Array<RecordingDetails>& entries, const juce::Array<juce::Array<Album>>& entryAlbums);
+
     RecordingEntriesComponent& getRecordingsList() noexcept { return recordingsList; }
     RecordingReleasesComponent& getReleasesList() noexcept  { return releasesList; }
 
@@ -78,6 +82,9 @@ private:
     void runReleaseAction (const juce::String& entryId, int action);
     void launchFlagChange (const juce::String& model, const juce::String& entryId, const juce::String& property, const juce::String& value);
     void launchDelete (const juce::String& model, const juce::String& entryId);
+
+    /** Asks before a delete; true when the user chose to delete. */
+    bool confirmDelete (const juce::String& kind, const juce::String& entryName);
     void reportResult (bool succeeded, const juce::String& successText, const juce::String& failureText);
 
     /** What to tell the user when the pending operation's run was cancelled;

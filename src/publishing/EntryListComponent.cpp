@@ -27,25 +27,42 @@ namespace
     }
 }
 
+namespace
+{
+    // Far more than a screen holds; a list that no ancestor clips (not yet
+    // placed on a page) makes no more rows than this.
+    constexpr int maximumRowsInSight = 200;
+}
+
 EntryListComponent::EntryListComponent (const juce::String& listTitle)
     : title (listTitle)
 {
     setComponentID (listTitle);
 }
 
-EntryListComponent::~EntryListComponent() = default;
+EntryListComponent::~EntryListComponent()
+{
+    stopListeningToAncestors();
+}
 
 void EntryListComponent::clear()
 {
-    rows.clear();
+    setEntries ({});
+}
+
+void EntryListComponent::setEntries (std::vector<Entry> newEntries)
+{
+    // The rows showed entries of the old list.
+    for (auto* row : rows)
+        row->release();
+
+    entries = std::move (newEntries);
     resized();
 }
 
-void EntryListComponent::addRow (std::unique_ptr<EntryRow> row)
+void EntryListComponent::addEntry (Entry entry)
 {
-    auto* added = rows.add (std::move (row));
-    addAndMakeVisible (added);
-    added->getActionsBox().addListener (this);
+    entries.push_back (std::move (entry));
 
     if (auto* parent = getParentComponent())
         parent->resized();
@@ -53,13 +70,136 @@ void EntryListComponent::addRow (std::unique_ptr<EntryRow> row)
     resized();
 }
 
+int EntryListComponent::indexOf (const juce::String& entryId) const
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].entryId == entryId)
+            return (int) i;
+
+    return -1;
+}
+
+EntryRow* EntryListComponent::getShownRow (int index) const noexcept
+{
+    for (auto* row : rows)
+        if (row->getIndex() == index && index >= 0)
+            return row;
+
+    return nullptr;
+}
+
 EntryRow* EntryListComponent::findRowOf (const juce::ComboBox* actionsBox) const
 {
     for (auto* row : rows)
         if (&row->getActionsBox() == actionsBox)
-            return row;
+            return row->getIndex() >= 0 ? row : nullptr;
 
     return nullptr;
+}
+
+juce::String EntryListComponent::nameOf (const juce::String& entryTitle, const juce::String& artist)
+{
+    return entryTitle.quoted() + (artist.isEmpty() ? juce::String() : " by " + artist);
+}
+
+//==============================================================================
+juce::Range<int> EntryListComponent::getVisibleRange() const
+{
+    // What every ancestor's bounds leave of the list: inside the page's
+    // viewport, the part that is scrolled into view.
+    auto area = getLocalBounds();
+
+    for (auto* ancestor = getParentComponent(); ancestor != nullptr; ancestor = ancestor->getParentComponent())
+        area = area.getIntersection (getLocalArea (ancestor, ancestor->getLocalBounds()));
+
+    if (area.isEmpty() || entries.empty())
+        return {};
+
+    const auto first = juce::jlimit (0, getNumRows(), (area.getY() - firstRowY) / rowHeight);
+    const auto end = juce::jlimit (first, getNumRows(), (area.getBottom() - firstRowY + rowHeight - 1) / rowHeight);
+    return { first, juce::jmin (end, first + maximumRowsInSight) };
+}
+
+void EntryListComponent::updateShownRows()
+{
+    const auto inSight = getVisibleRange();
+    juce::Array<EntryRow*> spare;
+
+    for (auto* row : rows)
+    {
+        if (! inSight.contains (row->getIndex()))
+        {
+            row->release();
+            row->setVisible (false);
+            spare.add (row);
+        }
+    }
+
+    const auto width = juce::jmax (0, getWidth() - 100);
+
+    for (auto index = inSight.getStart(); index < inSight.getEnd(); ++index)
+    {
+        auto* row = getShownRow (index);
+
+        if (row == nullptr)
+        {
+            if (spare.isEmpty())
+            {
+                auto* made = rows.add (makeRow());
+                made->getActionsBox().addListener (this);
+                addChildComponent (made);
+                spare.add (made);
+            }
+
+            row = spare.removeAndReturn (spare.size() - 1);
+            const auto& entry = entries[(size_t) index];
+            row->showEntry (index, entry.entryId, entry.name, entry.texts);
+        }
+
+        row->setBounds (50, firstRowY + index * rowHeight, width, rowHeight);
+        row->setVisible (true);
+    }
+}
+
+void EntryListComponent::componentMovedOrResized (juce::Component&, bool, bool)
+{
+    // The page scrolled, or an ancestor changed its size.
+    updateShownRows();
+}
+
+void EntryListComponent::listenToAncestors()
+{
+    for (auto* ancestor = getParentComponent(); ancestor != nullptr; ancestor = ancestor->getParentComponent())
+    {
+        ancestor->addComponentListener (this);
+        ancestors.add (ancestor);
+    }
+}
+
+void EntryListComponent::stopListeningToAncestors()
+{
+    for (auto& ancestor : ancestors)
+        if (ancestor != nullptr)
+            ancestor->removeComponentListener (this);
+
+    ancestors.clear();
+}
+
+void EntryListComponent::parentHierarchyChanged()
+{
+    stopListeningToAncestors();
+    listenToAncestors();
+    updateShownRows();
+}
+
+void EntryListComponent::moved()
+{
+    updateShownRows();
+}
+
+void EntryListComponent::visibilityChanged()
+{
+    updateShownRows();
 }
 
 void EntryListComponent::postAction (const EntryRow& row, int chosenAction, int commandId)
@@ -146,11 +286,7 @@ void EntryListComponent::paint (juce::Graphics& g)
 
 void EntryListComponent::resized()
 {
-    auto area = getLocalBounds();
-    area.removeFromRight (50);
-    area.removeFromLeft (50);
-    area.removeFromTop (firstRowY);
-
-    for (auto* row : rows)
-        row->setBounds (area.removeFromTop (rowHeight));
+    // Every entry has its place 50 high from y = 110; only those in sight
+    // have a row there.
+    updateShownRows();
 }

@@ -2,6 +2,8 @@
 
 #include "publishing/EntryRow.h"
 
+#include <vector>
+
 class DownloadWorkerThread;
 
 /** What the two published lists share: a white, outlined list with a title,
@@ -9,13 +11,29 @@ class DownloadWorkerThread;
     the choices of the rows' action boxes, and downloads into a folder that
     the user picks. A choice that the page carries out is handed to the page
     (the parent) as a command message, after actionEntryId and actionId were
-    set. */
+    set.
+
+    A label's catalogue holds tens of thousands of entries. The list keeps
+    every entry's texts, but makes row components only for the entries
+    that can be seen: as the page scrolls, the same few dozen rows are handed
+    the entries that come into view. The list is as tall as all its rows,
+    so the page scrolls over the whole of it as before. */
 class EntryListComponent : public juce::Component,
                            public juce::ComboBox::Listener,
-                           public juce::AsyncUpdater
+                           public juce::AsyncUpdater,
+                           private juce::ComponentListener
 {
 public:
     ~EntryListComponent() override;
+
+    /** One entry of the list: its service id, its name (a release's hashid,
+        a recording's hashid) and the texts its row shows. */
+    struct Entry
+    {
+        juce::String entryId;
+        juce::String name;
+        juce::StringArray texts;
+    };
 
     //==============================================================================
     /** The service id of the entry whose action box was used last. */
@@ -24,15 +42,38 @@ public:
     /** The action chosen last; 0 until one was chosen. */
     int getActionId() const noexcept { return actionId; }
 
-    int getNumRows() const noexcept { return rows.size(); }
-    EntryRow* getRow (int index) const noexcept { return rows[index]; }
+    /** The number of entries, seen or not. */
+    int getNumRows() const noexcept { return (int) entries.size(); }
 
-    /** Deletes every row and lays the list out again. */
+    /** The entry at that place of the list. */
+    const Entry& getEntry (int index) const { return entries[(size_t) index]; }
+
+    /** The place of the entry with that service id; -1 when there is none. */
+    int indexOf (const juce::String& entryId) const;
+
+    /** The row that shows the entry at that place, or null while it is out
+        of sight. */
+    EntryRow* getShownRow (int index) const noexcept;
+
+    /** The row components that the list holds, shown or spare. */
+    int getNumRowComponents() const noexcept { return rows.size(); }
+
+    /** How a question names the entry with that service id: its title in
+        quotes, then "by" and its artist when it has one. */
+    virtual juce::String getEntryName (const juce::String& entryId) const = 0;
+
+    /** Replaces every entry at once and lays the list out again. */
+    void setEntries (std::vector<Entry> newEntries);
+
+    /** Deletes every entry and lays the list out again. */
     void clear();
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void moved() override;
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
 
     /** Tells the user when a download failed, with the service's message
         when it gave one. */
@@ -44,8 +85,11 @@ public:
 protected:
     explicit EntryListComponent (const juce::String& title);
 
-    /** Appends a row: made visible, its action box heard by this list. */
-    void addRow (std::unique_ptr<EntryRow> row);
+    /** Appends one entry: its row made when it can be seen. */
+    void addEntry (Entry entry);
+
+    /** A new row component of the list's kind, showing nothing yet. */
+    virtual std::unique_ptr<EntryRow> makeRow() = 0;
 
     /** The row whose action box that is, or null. */
     EntryRow* findRowOf (const juce::ComboBox* actionsBox) const;
@@ -64,14 +108,29 @@ protected:
 
     virtual const DownloadWorkerThread& getDownloadWorker() const = 0;
 
+    /** A title in quotes, then "by" and the artist when there is one. */
+    static juce::String nameOf (const juce::String& title, const juce::String& artist);
+
     static juce::Font getHeadingFont();
     static void drawTitle (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area);
     static constexpr int headingY = 70;
     static constexpr int headingHeight = 25;
 
 private:
+    /** The places of the entries whose rows can be seen now. */
+    juce::Range<int> getVisibleRange() const;
+
+    /** Hands the entries in sight to rows, reusing the rows of those that left it. */
+    void updateShownRows();
+
+    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
+    void listenToAncestors();
+    void stopListeningToAncestors();
+
     const juce::String title;
+    std::vector<Entry> entries;
     juce::OwnedArray<EntryRow> rows;
+    juce::Array<juce::Component::SafePointer<juce::Component>> ancestors;
     juce::String actionEntryId;
     int actionId = 0;
 

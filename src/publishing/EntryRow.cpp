@@ -20,16 +20,14 @@ juce::Font EntryRow::RowTheme::getLabelFont (juce::Label&)
 //==============================================================================
 EntryRow::EntryRow (std::unique_ptr<juce::ComboBox> box,
                     const juce::String& iconSvg,
-                    std::unique_ptr<RowTheme> rowTheme,
                     bool isShaded,
                     int gap)
     : actionsBox (std::move (box)),
       icon (iconSvg, iconSvg, iconSvg, false),
-      theme (std::move (rowTheme)),
       shaded (isShaded),
       gapBeforeTexts (gap)
 {
-    setLookAndFeel (theme.get());
+    setLookAndFeel (&theme.get());
 
     actionsBox->setComponentID ("Actions");
     actionsBox->setColour (juce::ComboBox::backgroundColourId, juce::Colours::transparentWhite);
@@ -57,6 +55,32 @@ juce::Label& EntryRow::addRowLabel (const juce::String& text)
     addAndMakeVisible (label);
     resized();
     return *label;
+}
+
+void EntryRow::showEntry (int newIndex, const juce::String& entryId, const juce::String& name, const juce::StringArray& texts)
+{
+    index = newIndex;
+    setComponentID (entryId);
+    setName (name);
+
+    for (int i = 0; i < labels.size(); ++i)
+        labels.getUnchecked (i)->setText (texts[i], juce::dontSendNotification);
+
+    // The first, third, ... rows of a list are shaded.
+    const auto shouldBeShaded = newIndex % 2 == 0;
+
+    if (shaded != shouldBeShaded)
+    {
+        shaded = shouldBeShaded;
+        repaint();
+    }
+}
+
+void EntryRow::release()
+{
+    index = -1;
+    setComponentID ({});
+    setName ({});
 }
 
 void EntryRow::paint (juce::Graphics& g)

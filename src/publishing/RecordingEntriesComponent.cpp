@@ -1,5 +1,6 @@
 #include "publishing/RecordingEntriesComponent.h"
 
+#include "documents/Dialogs.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceAddress.h"
 
@@ -20,19 +21,35 @@ RecordingEntriesComponent::RecordingEntriesComponent()
 
 RecordingEntriesComponent::~RecordingEntriesComponent() = default;
 
+EntryListComponent::Entry RecordingEntriesComponent::makeEntry (const juce::String& artistName,
+                                                                const juce::String& title,
+                                                                const juce::String& dateAdded,
+                                                                const juce::String& status,
+                                                                const juce::String& entryId,
+                                                                const juce::String& hashid)
+{
+    Entry entry { entryId, hashid, {} };
+    entry.texts.ensureStorageAllocated (4);
+
+    for (const auto* text : { &artistName, &title, &dateAdded, &status })
+        entry.texts.add (*text);
+
+    return entry;
+}
+
 void RecordingEntriesComponent::addRecordingRow (const juce::String& artistName,
                                                  const juce::String& title,
                                                  const juce::String& dateAdded,
                                                  const juce::String& status,
-                                                 const juce::String& entryId)
+                                                 const juce::String& entryId,
+                                                 const juce::String& hashid)
 {
-    auto row = std::make_unique<RecordingEntry> (getNumRows() % 2 == 0);
+    addEntry (makeEntry (artistName, title, dateAdded, status, entryId, hashid));
+}
 
-    for (const auto& text : { artistName, title, dateAdded, status })
-        row->addLabel (text);
-
-    row->setComponentID (entryId);
-    addRow (std::move (row));
+std::unique_ptr<EntryRow> RecordingEntriesComponent::makeRow()
+{
+    return std::make_unique<RecordingEntry>();
 }
 
 juce::String RecordingEntriesComponent::shareLinkFor (const juce::String& hashid)
@@ -53,9 +70,31 @@ void RecordingEntriesComponent::comboBoxChanged (juce::ComboBox* comboBox)
     if ((chosen >= 1 && chosen <= 6) || chosen == deleteRecording)
         postAction (*row, chosen, actionCommand);
     else if (chosen == copyShareLink)
-        juce::SystemClipboard::copyTextToClipboard (shareLinkFor (entryHashids[entryId]));
+        copyShareLinkOf (*row);
     else if (chosen == downloadRinFile)
         downloadRecording (entryId);
+}
+
+juce::String RecordingEntriesComponent::getEntryName (const juce::String& entryId) const
+{
+    const auto index = indexOf (entryId);
+
+    if (index < 0)
+        return nameOf ({}, {});
+
+    const auto& texts = getEntry (index).texts;
+    return nameOf (texts[1], texts[0]);
+}
+
+void RecordingEntriesComponent::copyShareLinkOf (const EntryRow& row)
+{
+    // The row's name is the hashid of the recording it shows.
+    const auto link = shareLinkFor (row.getName());
+    juce::SystemClipboard::copyTextToClipboard (link);
+
+    // Copying shows nothing by itself; without a word the user cannot tell
+    // that the choice did anything.
+    showMessage ("Share Link Copied", "The share link of " + getEntryName (row.getComponentID()) + " was copied to the clipboard:\n" + link);
 }
 
 void RecordingEntriesComponent::downloadRecording (const juce::String& entryId)

@@ -13,15 +13,23 @@ public:
     RecordingEntriesComponent();
     ~RecordingEntriesComponent() override;
 
-    /** Appends a row with the four texts; entryId is the recording's service id. */
+    /** Appends a row with the four texts; entryId is the recording's service
+        id, hashid the one its share link names. */
     void addRecordingRow (const juce::String& artistName,
                           const juce::String& title,
                           const juce::String& dateAdded,
                           const juce::String& status,
-                          const juce::String& entryId);
+                          const juce::String& entryId,
+                          const juce::String& hashid = {});
 
-    /** Entry id to hashid, for the share links; the page fills it at each rebuild. */
-    juce::StringPairArray& getEntryHashids() noexcept { return entryHashids; }
+    /** An entry of this list: the recording's service id, its hashid (for
+        its share link) and the four texts. */
+    static Entry makeEntry (const juce::String& artistName,
+                            const juce::String& title,
+                            const juce::String& dateAdded,
+                            const juce::String& status,
+                            const juce::String& entryId,
+                            const juce::String& hashid);
 
     /** The share link of a recording: the service's root, "recordings/" and
         the hashid, percent-encoded. */
@@ -32,16 +40,19 @@ public:
 
     const DownloadThread& getDownloadThread() const noexcept { return downloadWorker; }
 
+    juce::String getEntryName (const juce::String& entryId) const override;
+
     void comboBoxChanged (juce::ComboBox* comboBox) override;
 
     static constexpr int actionCommand = 513;
 
 private:
+    void copyShareLinkOf (const EntryRow& row);
+    std::unique_ptr<EntryRow> makeRow() override;
     void paintColumnHeadings (juce::Graphics& g, int right) override;
     const DownloadWorkerThread& getDownloadWorker() const override { return downloadWorker; }
 
     DownloadThread downloadWorker { this };
-    juce::StringPairArray entryHashids { true };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecordingEntriesComponent)
 };

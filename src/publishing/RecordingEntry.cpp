@@ -25,10 +25,11 @@ RecordingEntry::ActionsBox::ActionsBox (const juce::String& entryName)
 RecordingEntry::RecordingEntry (bool isShaded)
     : EntryRow (std::make_unique<ActionsBox>(),
                 VellumArtwork::recordingIconSvg(),
-                std::make_unique<EntryTheme>(),
                 isShaded,
                 30)
 {
+    for (int i = 0; i < 4; ++i)
+        addLabel ({});
 }
 
 void RecordingEntry::addLabel (const juce::String& text)

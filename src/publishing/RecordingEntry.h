@@ -20,9 +20,8 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActionsBox)
     };
 
-    class EntryTheme : public RowTheme {};
-
-    explicit RecordingEntry (bool isShaded);
+    /** A row with its four texts empty, until a list shows an entry in it. */
+    explicit RecordingEntry (bool isShaded = true);
 
     /** Appends one of the row's texts. */
     void addLabel (const juce::String& text);

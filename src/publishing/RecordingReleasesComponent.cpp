@@ -21,12 +21,23 @@ void RecordingReleasesComponent::addReleaseRow (const juce::String& albumTitle,
                                                 const juce::String& albumId,
                                                 const juce::String& albumHashid)
 {
-    auto row = std::make_unique<ReleaseEntry> (getNumRows() % 2 == 0);
-    row->addLabel ("album_title", albumTitle);
-    row->addLabel ("artist_name", artistName);
-    row->setComponentID (albumId);
-    row->setName (albumHashid);
-    addRow (std::move (row));
+    addEntry (makeEntry (albumTitle, artistName, albumId, albumHashid));
+}
+
+EntryListComponent::Entry RecordingReleasesComponent::makeEntry (const juce::String& albumTitle,
+                                                                 const juce::String& artistName,
+                                                                 const juce::String& albumId,
+                                                                 const juce::String& albumHashid)
+{
+    Entry entry { albumId, albumHashid, {} };
+    entry.texts.add (albumTitle);
+    entry.texts.add (artistName);
+    return entry;
+}
+
+std::unique_ptr<EntryRow> RecordingReleasesComponent::makeRow()
+{
+    return std::make_unique<ReleaseEntry>();
 }
 
 void RecordingReleasesComponent::comboBoxChanged (juce::ComboBox* comboBox)
@@ -42,6 +53,17 @@ void RecordingReleasesComponent::comboBoxChanged (juce::ComboBox* comboBox)
         postAction (*row, chosen, actionCommand);
     else if (chosen == downloadAllRins)
         downloadRelease (row->getName(), row->getLabelText ("album_title"));
+}
+
+juce::String RecordingReleasesComponent::getEntryName (const juce::String& entryId) const
+{
+    const auto index = indexOf (entryId);
+
+    if (index < 0)
+        return nameOf ({}, {});
+
+    const auto& texts = getEntry (index).texts;
+    return nameOf (texts[0], texts[1]);
 }
 
 void RecordingReleasesComponent::downloadRelease (const juce::String& albumHashid, const juce::String& albumTitle)

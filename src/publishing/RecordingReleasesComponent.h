@@ -20,17 +20,27 @@ public:
                         const juce::String& albumId,
                         const juce::String& albumHashid);
 
+    /** An entry of this list: the release's service id and hashid, its
+        title and artist. */
+    static Entry makeEntry (const juce::String& albumTitle,
+                            const juce::String& artistName,
+                            const juce::String& albumId,
+                            const juce::String& albumHashid);
+
     /** Asks for a folder and downloads the release's archive of RIN files
         into it, named after albumTitle. */
     void downloadRelease (const juce::String& albumHashid, const juce::String& albumTitle);
 
     const DownloadAllThread& getDownloadThread() const noexcept { return downloadWorker; }
 
+    juce::String getEntryName (const juce::String& entryId) const override;
+
     void comboBoxChanged (juce::ComboBox* comboBox) override;
 
     static constexpr int actionCommand = 515;
 
 private:
+    std::unique_ptr<EntryRow> makeRow() override;
     void paintColumnHeadings (juce::Graphics& g, int right) override;
     const DownloadWorkerThread& getDownloadWorker() const override { return downloadWorker; }
 

@@ -19,15 +19,11 @@ ReleaseEntry::ActionsBox::ActionsBox()
 ReleaseEntry::ReleaseEntry (bool isShaded)
     : EntryRow (std::make_unique<ActionsBox>(),
                 juce::String::fromUTF8 (VellumBinaryData::UploadAlbum_svg, VellumBinaryData::UploadAlbum_svgSize),
-                std::make_unique<ReleaseTheme>(),
                 isShaded,
                 40)
 {
-}
-
-void ReleaseEntry::addLabel (const juce::String& componentId, const juce::String& text)
-{
-    addRowLabel (text).setComponentID (componentId);
+    addRowLabel ({}).setComponentID ("album_title");
+    addRowLabel ({}).setComponentID ("artist_name");
 }
 
 juce::String ReleaseEntry::getLabelText (const juce::String& componentId) const

@@ -19,12 +19,9 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActionsBox)
     };
 
-    class ReleaseTheme : public RowTheme {};
-
-    explicit ReleaseEntry (bool isShaded);
-
-    /** Appends one of the row's texts under the component ID. */
-    void addLabel (const juce::String& componentId, const juce::String& text);
+    /** A row with its title ("album_title") and artist ("artist_name")
+        empty, until a list shows an entry in it. */
+    explicit ReleaseEntry (bool isShaded = true);
 
     /** The text of the label with that component ID; empty when there is none. */
     juce::String getLabelText (const juce::String& componentId) const;

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace
@@ -62,6 +63,50 @@ namespace
     juce::String statusText (const int* status)
     {
         return status != nullptr ? juce::String (*status) : juce::String();
+    }
+
+    /** The text of a reply's bytes, read as JUCE reads a stream's text. */
+    juce::String textOf (const std::string& bytes)
+    {
+        return juce::String::createStringFromData (bytes.data(), (int) bytes.size());
+    }
+
+    /** The part of a reply that its log entry shows. The log keeps at most
+        AppLog::maxLogBytes of an entry, so of a longer reply (a label's entry
+        list) only that beginning is made into text and searched for secrets;
+        the secrets of the whole reply are added to secrets only when its rest
+        may name one, so that a value named there is redacted here too. */
+    juce::String loggedReplyText (const std::string& reply, juce::StringArray& secrets)
+    {
+        if (reply.size() <= AppLog::maxLogBytes)
+            return textOf (reply);
+
+        // Cut at a character boundary, so the text stays valid UTF-8.
+        auto cut = AppLog::maxLogBytes;
+
+        while (cut > 0 && (static_cast<unsigned char> (reply[cut]) & 0xc0) == 0x80)
+            --cut;
+
+        const std::string_view rest (reply.data() + cut, reply.size() - cut);
+
+        if (rest.find ("token") != std::string_view::npos || rest.find ("\\u") != std::string_view::npos)
+            secrets.addArray (SecretRedaction::secretValuesIn (textOf (reply)));
+
+        return juce::String::fromUTF8 (reply.data(), (int) cut);
+    }
+
+    /** What the log shows of a reply given as bytes. A reply longer than the
+        log keeps (a label's entry list) is checked by its own reader; only
+        its beginning is shown, and redacted. */
+    LoggedReply loggedReplyOf (const std::string& reply)
+    {
+        if (reply.size() <= AppLog::maxLogBytes)
+            return LoggedReply::of (textOf (reply));
+
+        juce::StringArray secrets;
+        const auto shown = loggedReplyText (reply, secrets);
+        secrets.addArray (SecretRedaction::secretValuesIn (shown));
+        return { SecretRedaction::redactJsonSecrets (shown), secrets };
     }
 
     using NamedText = std::pair<juce::String, juce::String>;
@@ -141,7 +186,7 @@ namespace
     {
         bool replied = false;
         int status = 0;
-        juce::String reply;
+        std::string reply;
     };
 
     /** One JSON request through JUCE's web stream. A request that got no
@@ -154,7 +199,8 @@ namespace
     JsonExchange exchangeJson (const juce::URL& url,
                                bool postLike,
                                const juce::String& headers,
-                               const juce::String& command)
+                               const juce::String& command,
+                               juce::int64 maxReplyBytes = ApiWrapper::maxReplyBytes)
     {
         ApiWrapper::initialiseCurl();
 
@@ -172,16 +218,16 @@ namespace
         if (! stream.connect (nullptr) || stream.isError())
             return exchange;
 
-        juce::String reply;
+        std::string reply;
 
-        if (! ApiWrapper::readReplyText (stream, reply, &deadline))
+        if (! ApiWrapper::readReplyBytes (stream, reply, maxReplyBytes, &deadline))
             return exchange;
 
         exchange.replied = true;
         exchange.status = stream.getStatusCode();
 
         if (! isRedirect (exchange.status))
-            exchange.reply = reply;
+            exchange.reply = std::move (reply);
 
         return exchange;
     }
@@ -444,6 +490,29 @@ juce::String ApiWrapper::getFromModel (const juce::String& model,
                                        const juce::String& searchTerm,
                                        int* status)
 {
+    std::string reply;
+    getBytesFromModel (model, id, usersPath, searchTerm, status, maxReplyBytes, reply);
+    return textOf (reply);
+}
+
+bool ApiWrapper::getEntryList (const juce::String& model,
+                               const juce::String& userId,
+                               const juce::String& searchTerm,
+                               int* status,
+                               std::string& reply)
+{
+    return getBytesFromModel (model, userId, true, searchTerm, status, maxEntryListBytes, reply);
+}
+
+bool ApiWrapper::getBytesFromModel (const juce::String& model,
+                                    const juce::String& id,
+                                    bool usersPath,
+                                    const juce::String& searchTerm,
+                                    int* status,
+                                    juce::int64 maxBytes,
+                                    std::string& reply)
+{
+    reply.clear();
     auto address = apiBaseUrl() + model + (usersPath ? "/users/" : "/") + urlEncode (id);
 
     if (searchTerm.isNotEmpty())
@@ -456,7 +525,7 @@ juce::String ApiWrapper::getFromModel (const juce::String& model,
                    + "\nHeaders: " + headers.logged + "\n",
                    headers.user.secrets);
 
-    const auto exchange = exchangeJson (url, false, headers.sent, "GET");
+    auto exchange = exchangeJson (url, false, headers.sent, "GET", maxBytes);
 
     if (status != nullptr)
         *status = exchange.status;
@@ -464,16 +533,18 @@ juce::String ApiWrapper::getFromModel (const juce::String& model,
     if (! exchange.replied)
     {
         logApiMessage ("*** The input stream could not be opened for this URL!\n", headers.user.secrets);
-        return {};
+        return false;
     }
 
-    const auto reply = LoggedReply::of (exchange.reply);
+    const auto logged = loggedReplyOf (exchange.reply);
     logApiMessage ("HTTP Status: " + statusText (status)
-                   + "\nServer response: " + reply.text + "\n\n\n",
-                   headers.user.secrets, reply);
+                   + "\nServer response: " + logged.text + "\n\n\n",
+                   headers.user.secrets, logged);
 
-    headers.user.noteAnswer (exchange.status, exchange.reply);
-    return exchange.reply;
+    // An ended session's answer is a few dozen bytes: a long list is never made into text for it.
+    headers.user.noteAnswer (exchange.status, exchange.reply.size() <= 4096 ? textOf (exchange.reply) : juce::String());
+    reply = std::move (exchange.reply);
+    return true;
 }
 
 juce::String ApiWrapper::deleteFromModel (const juce::String& model, const juce::String& id, int* status)
@@ -488,7 +559,8 @@ juce::String ApiWrapper::deleteFromModel (const juce::String& model, const juce:
     if (! exchange.replied)
         return {};
 
-    const auto reply = LoggedReply::of (exchange.reply);
+    const auto replyText = textOf (exchange.reply);
+    const auto reply = LoggedReply::of (replyText);
     logApiMessage ("DELETE Request (ApiWrapper::deleteFromModel): \nURL: " + url.toString (true)
                    + "\nId: " + headers.user.idLine
                    + "\nToken: " + headers.user.loggedTokenLine
@@ -496,8 +568,8 @@ juce::String ApiWrapper::deleteFromModel (const juce::String& model, const juce:
                    + "\nServer response: " + reply.text + "\n\n\n",
                    headers.user.secrets, reply);
 
-    headers.user.noteAnswer (exchange.status, exchange.reply);
-    return exchange.reply;
+    headers.user.noteAnswer (exchange.status, replyText);
+    return replyText;
 }
 
 juce::String ApiWrapper::sendJson (const juce::String& path,
@@ -517,7 +589,8 @@ juce::String ApiWrapper::sendJson (const juce::String& path,
     if (! exchange.replied)
         return {};
 
-    const auto reply = LoggedReply::of (exchange.reply);
+    const auto replyText = textOf (exchange.reply);
+    const auto reply = LoggedReply::of (replyText);
     logApiMessage (verb + " Request (ApiWrapper::sendJson) : \nURL: " + url.toString (true) + "\n"
                    + "Target: " + path
                    + "\nHeaders: " + headers.logged
@@ -526,8 +599,8 @@ juce::String ApiWrapper::sendJson (const juce::String& path,
                    + "\nServer response: " + reply.text + "\n\n\n",
                    headers.user.secrets, reply);
 
-    headers.user.noteAnswer (exchange.status, exchange.reply);
-    return exchange.reply;
+    headers.user.noteAnswer (exchange.status, replyText);
+    return replyText;
 }
 
 //==============================================================================
@@ -707,39 +780,58 @@ juce::String ApiWrapper::urlEncode (const juce::String& text)
 //==============================================================================
 bool ApiWrapper::readReplyText (juce::WebInputStream& stream, juce::String& text, StreamDeadline* deadline)
 {
+    std::string bytes;
+
+    if (! readReplyBytes (stream, bytes, maxReplyBytes, deadline))
+        return false;
+
+    text = textOf (bytes);
+    return true;
+}
+
+bool ApiWrapper::readReplyBytes (juce::WebInputStream& stream, std::string& bytes, juce::int64 maxBytes, StreamDeadline* deadline)
+{
+    bytes.clear();
+
     // A reply that announces more than the limit is refused unread.
-    if (stream.getTotalLength() > maxReplyBytes)
+    if (stream.getTotalLength() > maxBytes)
         return false;
 
     // JUCE's read waits until the buffer is full, and after every read moves
     // the rest of what libcurl received to the front of its block. Reads of
     // 256 KiB keep those moves few on a long reply, and still let the deadline
     // hear of the bytes in time: at the slowest pace it allows, 4 KiB a
-    // second, one fills in 64 s, within its two minutes' head start. The text
-    // doubles as it grows.
+    // second, one fills in 64 s, within its two minutes' head start. A reply
+    // that announces its length is read into a block of that size, with room
+    // for a parser's padding; the others double as they grow.
     constexpr size_t readSize = 256 * 1024;
-    juce::HeapBlock<char> buffer (readSize);
-    std::string bytes;
+
+    if (const auto announced = stream.getTotalLength(); announced > 0)
+        bytes.reserve ((size_t) announced + paddingBytes);
 
     for (;;)
     {
-        const auto count = stream.read (buffer.get(), (int) readSize);
+        const auto before = bytes.size();
+
+        // The padding of an announced reply is left for the read that finds
+        // its end, so that the block is never copied.
+        if (bytes.capacity() - before < paddingBytes)
+            bytes.reserve (juce::jmax (before + readSize, bytes.capacity() * 2));
+
+        const auto chunk = juce::jmin (readSize, bytes.capacity() - before);
+        bytes.resize (before + chunk);
+        const auto count = stream.read (bytes.data() + before, (int) chunk);
+        bytes.resize (before + (size_t) juce::jmax (0, count));
 
         if (count <= 0)
             break;
 
-        if ((juce::int64) bytes.size() + count > maxReplyBytes)
+        if ((juce::int64) bytes.size() > maxBytes)
             return false;
-
-        bytes.append (buffer.get(), (size_t) count);
 
         if (deadline != nullptr)
             deadline->allowFor ((juce::int64) bytes.size());
     }
 
-    if (stream.isError())
-        return false;
-
-    text = juce::String::createStringFromData (bytes.data(), (int) bytes.size());
-    return true;
+    return ! stream.isError();
 }

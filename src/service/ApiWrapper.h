@@ -6,6 +6,7 @@
 #include <juce_core/juce_core.h>
 
 #include <memory>
+#include <string>
 
 class StreamDeadline;
 
@@ -160,16 +161,44 @@ public:
         request; its clean-up runs once when the process ends. */
     static void initialiseCurl();
 
+    /** The list of the user's published entries (see getFromModel, with the
+        users path), as the bytes of the reply, which may be up to
+        maxEntryListBytes. False when no reply was read. */
+    static bool getEntryList (const juce::String& model,
+                              const juce::String& userId,
+                              const juce::String& searchTerm,
+                              int* status,
+                              std::string& reply);
+
     /** A reply larger than this is a failed request: no answer of the
         service comes near it, and a hostile server must not fill memory. */
     static constexpr juce::int64 maxReplyBytes = 64 * 1024 * 1024;
+
+    /** The entry list is the one reply that grows with the account: a
+        label's 20,000 recordings of 20 credits each take some 175 MB. */
+    static constexpr juce::int64 maxEntryListBytes = 256 * 1024 * 1024;
+
+    /** Room left after the bytes of a reply that announced its length, so
+        that a parser reading ahead in wide blocks needs no copy. */
+    static constexpr size_t paddingBytes = 64;
 
     /** Reads a whole reply of at most maxReplyBytes; false for a larger one
         or one cut short. The deadline, when given, is told of every byte that
         arrives. */
     static bool readReplyText (juce::WebInputStream& stream, juce::String& text, StreamDeadline* deadline = nullptr);
 
+    /** The same as bytes, of at most maxBytes. */
+    static bool readReplyBytes (juce::WebInputStream& stream, std::string& bytes, juce::int64 maxBytes, StreamDeadline* deadline = nullptr);
+
 private:
+    static bool getBytesFromModel (const juce::String& model,
+                                   const juce::String& id,
+                                   bool usersPath,
+                                   const juce::String& searchTerm,
+                                   int* status,
+                                   juce::int64 maxBytes,
+                                   std::string& reply);
+
     class CurlSession;
     std::unique_ptr<CurlSession> curl;
 

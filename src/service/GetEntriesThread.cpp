@@ -1,6 +1,8 @@
 #include "service/GetEntriesThread.h"
 
 #include "service/ApiWrapper.h"
+#include "service/AppLog.h"
+#include "service/EntryListReader.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
 
@@ -45,24 +47,13 @@ void GetEntriesThread::run()
             ApiWrapper::getFromModel ("users", "first-time");
         }
 
-        const auto reply = ApiWrapper::getFromModel (model, userId, true, searchTerm, &status);
-        juce::var parsed;
+        std::string reply;
+        ApiWrapper::getEntryList (model, userId, searchTerm, &status, reply);
 
-        // A reply refused unread is a failed request, not an empty list.
-        if (JsonReply::parse (reply, parsed).failed())
-            status = 0;
-
-        // Anything but a list is a failure, not an account without entries.
-        loaded = status == 200 && parsed.isArray();
-
-        if (! loaded)
-            serviceMessage = getStringProperty (parsed, "message");
-
-        for (const auto& recording : recordingsFromJson (loaded ? parsed : juce::var()))
-        {
-            entries.add (recording.details);
-            entryAlbums.add (recording.albums);
-        }
+        if (status == 200 && EntryListReader::looksLikeList (reply))
+            readList (reply);
+        else
+            readFailure (reply);
     }
     catch (const std::exception& e)
     {
@@ -88,4 +79,35 @@ void GetEntriesThread::run()
 
     if (owner != nullptr)
         owner->triggerAsyncUpdate();
+}
+
+void GetEntriesThread::readList (std::string& reply)
+{
+    // The list of a large account is read straight into the records, without
+    // a juce::var for every value of its credits.
+    const auto result = EntryListReader::read (reply, entries, entryAlbums);
+
+    // A reply refused unread is a failed request, not an empty list.
+    if (result.failed())
+    {
+        AppLog::getInstance().appendApiEntry ("*** The reply was refused: " + result.getErrorMessage() + ".\n");
+        status = 0;
+    }
+
+    loaded = result.wasOk();
+}
+
+void GetEntriesThread::readFailure (const std::string& reply)
+{
+    // Anything but a list is a failure, not an account without entries; it
+    // may say why. An error is a short reply, read as every other one.
+    if (reply.size() > (size_t) ApiWrapper::maxReplyBytes)
+        return;
+
+    juce::var parsed;
+
+    if (JsonReply::parse (juce::String::createStringFromData (reply.data(), (int) reply.size()), parsed).failed())
+        status = 0;
+
+    serviceMessage = getStringProperty (parsed, "message");
 }

@@ -58,6 +58,10 @@ public:
 
 private:
     bool firstTimeRequest = false;
+
+    void readList (std::string& reply);
+    void readFailure (const std::string& reply);
+
     juce::Array<RecordingDetails> entries;
     juce::Array<juce::Array<Album>> entryAlbums;
     juce::AsyncUpdater* owner;

@@ -1,6 +1,8 @@
 #include "service/UpdateThread.h"
 
 #include "service/ApiWrapper.h"
+#include "service/JsonReply.h"
+#include "service/ServiceReplies.h"
 
 UpdateThread::UpdateThread (juce::AsyncUpdater* ownerToNotify)
     : ProgressWindowThread ("Loading...", true),
@@ -32,11 +34,15 @@ void UpdateThread::buildSinglePropertyJson (const juce::String& key, const juce:
 void UpdateThread::run()
 {
     setProgress (-1.0);
+    serviceMessage = {};
 
     try
     {
         // A flag change belongs to no upload batch, so no batch header.
-        ApiWrapper::sendJson (model + "/" + ApiWrapper::urlEncode (hashid), body, true, &status, 0);
+        const auto reply = ApiWrapper::sendJson (model + "/" + ApiWrapper::urlEncode (hashid), body, true, &status, 0);
+
+        if (status != 200)
+            serviceMessage = getStringProperty (JsonReply::parse (reply), "message").trim();
     }
     catch (...)
     {

@@ -27,7 +27,7 @@ public:
 
     const juce::String& getBody() const noexcept { return body; }
 
-    /** Sends the PUT; the reply text is not read. Any failure, an exception
+    /** Sends the PUT; of a reply other than 200 its "message" is kept. Any failure, an exception
         included, ends as a request without a reply (status 0); the owner is
         notified all the same. */
     void run() override;
@@ -36,12 +36,18 @@ public:
         last run got no reply. */
     int getStatus() const noexcept { return status; }
 
+    /** The "message" of the last reply when its status was not 200, so that
+        a refusal can say why (an entry of another owner, say); empty when
+        there was none. */
+    const juce::String& getServiceMessage() const noexcept { return serviceMessage; }
+
 private:
     juce::String hashid;
     juce::String model;
     juce::String body;
     juce::AsyncUpdater* owner;
     int status = 304;
+    juce::String serviceMessage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateThread)
 };

@@ -635,7 +635,9 @@ namespace
         day.standin.clearJournal();
         published.change (ids[0], "Set As Private", [&] { return published.status (ids[0]) == "Private / Unlocked"; });
         published.change (ids[1], "Lock Recording", [&] { return published.status (ids[1]) == "Public / Locked"; });
+        day.dialogs.answerQuestion (true);   // yes, delete it
         published.change (ids[2], "Delete Recording", [&] { return published.list.getNumRows() == 2; });
+        EXPECT_EQ (day.dialogs.questions().back().title, "Delete Recording");
 
         const auto updates = day.standin.journalFor ("PUT recordings");
         const auto deletes = day.standin.journalFor ("DELETE recordings");

@@ -119,15 +119,18 @@ TEST (EntriesContainer, RebuildListsEveryRecordingAndEachReleaseOnce)
 
         for (int i = 0; i < published.recordings().getNumRows(); ++i)
         {
-            recordingIds.add (published.recordings().getRow (i)->getComponentID());
-            shading.add (published.recordings().getRow (i)->isShaded() ? "shaded" : "plain");
+            const auto id = published.recordings().getEntry (i).entryId;
+            recordingIds.add (id);
+            shading.add (PublishedPage::row (published.recordings(), id)->isShaded() ? "shaded" : "plain");
         }
 
         for (int i = 0; i < published.releases().getNumRows(); ++i)
         {
-            releaseIds.add (published.releases().getRow (i)->getComponentID());
-            releaseNames.add (published.releases().getRow (i)->getName());
-            EXPECT_EQ (published.releases().getRow (i)->isShaded(), i % 2 == 0);
+            const auto id = published.releases().getEntry (i).entryId;
+            auto* row = PublishedPage::row (published.releases(), id);
+            releaseIds.add (row->getComponentID());
+            releaseNames.add (row->getName());
+            EXPECT_EQ (row->isShaded(), i % 2 == 0);
         }
 
         EXPECT_EQ (recordingIds, c.recordingIds);
@@ -138,7 +141,8 @@ TEST (EntriesContainer, RebuildListsEveryRecordingAndEachReleaseOnce)
             EXPECT_EQ (shading[i], i % 2 == 0 ? "shaded" : "plain");
 
         // Every recording's hashid is known for its share link.
-        EXPECT_EQ (published.recordings().getEntryHashids().size(), c.recordingIds.size());
+        for (int i = 0; i < published.recordings().getNumRows(); ++i)
+            EXPECT_EQ (PublishedPage::row (published.recordings(), c.recordingIds[i])->getName(), c.reply[i]["hashid"].toString());
     }
 }
 
@@ -284,6 +288,9 @@ TEST (EntriesContainer, EachActionSendsItsRequestReportsAndReloads)
                                    : static_cast<EntryListComponent&> (published.recordings());
         const auto rowId = c.releaseList ? releaseId : recordingId;
 
+        if (c.method == "DELETE")
+            published.dialogs->answerQuestion (true);
+
         ASSERT_TRUE (published.waitForRebuild ([&] { PublishedPage::choose (list, rowId, c.action); }));
 
         ASSERT_EQ (published.dialogs->messages().size(), shown + 1);
@@ -328,6 +335,12 @@ TEST (EntriesContainer, FailedActionsWarnAndLeaveTheListsAsTheyWere)
     const Case cases[] = {
         { "recording update refused", false, 1, [&] { standin.failNext ("PUT recordings", 1, 500, R"({"response":500})"); },
           warning ("A problem occurred attempting to update the recording.  Please try again later.") },
+        { "recording update refused with the service's reason", false, 5,
+          [&] { standin.failNext ("PUT recordings", 1, 403, R"({"response":403,"message":"Only the owner may change this entry"})"); },
+          warning ("A problem occurred attempting to update the recording.  Please try again later.\n\nOnly the owner may change this entry") },
+        { "release update refused with the service's reason", true, 1,
+          [&] { standin.failNext ("PUT albums", 1, 403, R"({"message":"Only the owner may change this entry"})"); },
+          warning ("A problem occurred attempting to update the release.  Please try again later.\n\nOnly the owner may change this entry") },
         { "recording update without reply", false, 6, [&] { standin.closeConnectionOn ("PUT recordings", 1); },
           warning ("A problem occurred attempting to update the recording.  Please try again later.") },
         { "recording delete answered 404 inside 200", false, 9, [&] { standin.failNext ("DELETE recordings", 1, 200, R"({"response":404})"); },
@@ -352,6 +365,9 @@ TEST (EntriesContainer, FailedActionsWarnAndLeaveTheListsAsTheyWere)
         auto& list = c.releaseList ? static_cast<EntryListComponent&> (published.releases())
                                    : static_cast<EntryListComponent&> (published.recordings());
 
+        if (c.action == (c.releaseList ? 6 : 9))
+            published.dialogs->answerQuestion (true);
+
         PublishedPage::choose (list, c.releaseList ? recording.albumIds[0] : recording.id, c.action);
         ASSERT_TRUE (published.waitForMessages (shown + 1));
         EXPECT_EQ (published.dialogs->messages().back(), c.message);
@@ -360,6 +376,48 @@ TEST (EntriesContainer, FailedActionsWarnAndLeaveTheListsAsTheyWere)
         pumpUntil ([] { return false; }, 300);
         EXPECT_EQ (published.host.refreshes, rebuilds);
         EXPECT_EQ (standin.journal().size(), 1u);
+        EXPECT_EQ (published.recordings().getNumRows(), 1);
+        EXPECT_EQ (published.releases().getNumRows(), 1);
+    }
+}
+
+TEST (EntriesContainer, ADeleteAsksFirstNamingTheEntryAndADeclinedOneSendsNothing)
+{
+    PublishedPage published;
+    const auto recording = published.user.publish ("Night Drive", "Ada Lane", { { "Roads", "1" } });
+    auto& standin = published.user.standin;
+    ASSERT_TRUE (published.load());
+
+    struct Case { const char* name; bool releaseList; int action; const char* endpoint; ScriptedDialogs::Question question; };
+    const Case cases[] = {
+        { "recording", false, 9, "DELETE recordings",
+          { "Delete Recording", "Delete the recording \"Night Drive\" by Ada Lane from the service? Its published credits cannot be restored.", "Delete", "Cancel", {} } },
+        { "release", true, 6, "DELETE albums",
+          { "Delete Release", "Delete the release \"Roads\" by Ada Lane from the service? Its published credits cannot be restored.", "Delete", "Cancel", {} } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        standin.clearJournal();
+        auto& list = c.releaseList ? static_cast<EntryListComponent&> (published.releases())
+                                   : static_cast<EntryListComponent&> (published.recordings());
+        const auto asked = published.dialogs->questions().size();
+
+        published.dialogs->answerQuestion (false);
+        PublishedPage::choose (list, c.releaseList ? recording.albumIds[0] : recording.id, c.action);
+        ASSERT_TRUE (pumpUntil ([&] { return published.dialogs->questions().size() == asked + 1; }));
+
+        const auto question = published.dialogs->questions().back();
+        EXPECT_EQ (question.title, c.question.title);
+        EXPECT_EQ (question.text, c.question.text);
+        EXPECT_EQ (question.firstButton, c.question.firstButton);
+        EXPECT_EQ (question.secondButton, c.question.secondButton);
+
+        // Declined: nothing goes out, nothing is said, the rows stay.
+        pumpUntil ([] { return false; }, 300);
+        EXPECT_TRUE (standin.journalFor (c.endpoint).empty());
+        EXPECT_TRUE (published.dialogs->messages().empty());
         EXPECT_EQ (published.recordings().getNumRows(), 1);
         EXPECT_EQ (published.releases().getNumRows(), 1);
     }
@@ -402,7 +460,7 @@ TEST (EntriesContainer, ThePageGrowsWithItsRowsAndNeverShrinks)
     EXPECT_EQ (published.host.page.getHeight(), grown);
     EXPECT_EQ (published.releases().getBounds(), juce::Rectangle<int> (50, 70, 1100, 755));
     EXPECT_EQ (published.recordings().getBounds(), juce::Rectangle<int> (50, 875, 1100, 755));
-    EXPECT_EQ (published.recordings().getRow (1)->getBounds(), juce::Rectangle<int> (50, 160, 1000, 50));
+    EXPECT_EQ (PublishedPage::row (published.recordings(), "2")->getBounds(), juce::Rectangle<int> (50, 160, 1000, 50));
 
     published.user.standin.setAnswer ("GET recordings", 200, listReply ({}));
     ASSERT_TRUE (published.load());
@@ -512,7 +570,7 @@ TEST (EntriesContainer, ForgettingTheUserEmptiesThePageAndDropsALoadStillUnderWa
     ASSERT_TRUE (pumpUntil ([&] { return ! published.host.page.isBusy() && ! published.user.standin.journalFor ("GET recordings").empty(); }));
     pumpUntil ([] { return false; }, 200);
     EXPECT_EQ (published.recordings().getNumRows(), 0);
-    EXPECT_TRUE (published.recordings().getEntryHashids().getAllKeys().isEmpty());
+    EXPECT_EQ (published.recordings().getShownRow (0), nullptr);
 
     // The next load lists everything again, without the last search.
     ASSERT_TRUE (published.load());
@@ -537,8 +595,8 @@ TEST (EntriesContainer, CancelledRequestsAreSaidAndLeaveTheListsAsTheyWere)
     const Case cases[] = {
         { "list", "GET recordings", [&] { page.postCommandMessage (512); }, cancelled ("Loading your entries was cancelled.") },
         { "recording update", "PUT recordings", [&] { PublishedPage::choose (published.recordings(), recording.id, 1); }, cancelled (changeText) },
-        { "recording delete", "DELETE recordings", [&] { PublishedPage::choose (published.recordings(), recording.id, 9); }, cancelled (deletionText) },
-        { "release delete", "DELETE albums", [&] { PublishedPage::choose (published.releases(), recording.albumIds[0], 6); }, cancelled (deletionText) },
+        { "recording delete", "DELETE recordings", [&] { published.dialogs->answerQuestion (true); PublishedPage::choose (published.recordings(), recording.id, 9); }, cancelled (deletionText) },
+        { "release delete", "DELETE albums", [&] { published.dialogs->answerQuestion (true); PublishedPage::choose (published.releases(), recording.albumIds[0], 6); }, cancelled (deletionText) },
     };
 
     ASSERT_TRUE (published.load());
@@ -567,3 +625,73 @@ TEST (EntriesContainer, CancelledRequestsAreSaidAndLeaveTheListsAsTheyWere)
         EXPECT_EQ (published.releases().getNumRows(), 1);
     }
 }
+
+/** A label's catalogue of that many recordings of 20 credits each. */
+class LabelCatalogue : public testing::TestWithParam<int> {};
+
+TEST_P (LabelCatalogue, ShowsWholeAndEntriesFarDownAreReachedAndActedOn)
+{
+    // Loading a catalogue of 20,000 recordings takes seconds on a busy machine.
+    constexpr int catalogueTimeoutMs = 100000;
+    const auto count = GetParam();
+
+    {
+        PublishedPage published;
+        auto& standin = published.user.standin;
+        auto& recordings = published.recordings();
+        ASSERT_EQ (standin.seedCatalogue ("ada@example.org", count, 20), count);
+
+        ASSERT_TRUE (published.waitForRebuild ([&] { published.host.page.postCommandMessage (512); }, catalogueTimeoutMs));
+        ASSERT_EQ (recordings.getNumRows(), count);
+        EXPECT_EQ (published.releases().getNumRows(), count / 10);
+        EXPECT_TRUE (published.dialogs->messages().empty());
+
+        // The page holds every row's place, but rows only for what is in sight.
+        EXPECT_GE (published.host.page.getHeight(), 50 * (count + count / 10));
+        EXPECT_LE (recordings.getNumRowComponents(), 40);
+
+        // The last entry, reached by scrolling down to it.
+        const auto last = recordings.getEntry (count - 1);
+        auto* row = PublishedPage::row (recordings, last.entryId);
+        ASSERT_NE (row, nullptr);
+        EXPECT_EQ (row->getLabels()[1]->getText(), "Catalogue Track " + juce::String (count));
+        EXPECT_EQ (row->isShaded(), (count - 1) % 2 == 0);
+        EXPECT_LE (recordings.getNumRowComponents(), 40);
+
+        // Its share link names its own hashid.
+        juce::SystemClipboard::copyTextToClipboard ("before");
+        PublishedPage::choose (recordings, last.entryId, 7);
+        ASSERT_TRUE (published.waitForMessages (1));
+        EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), RecordingEntriesComponent::shareLinkFor (last.name));
+
+        // An entry far down, found by search, is locked and then deleted.
+        const auto target = recordings.getEntry (count - 6);
+        ASSERT_TRUE (published.search ("Catalogue Track " + juce::String (count - 5)));
+        ASSERT_EQ (recordings.getNumRows(), 1);
+        EXPECT_EQ (recordings.getEntry (0).entryId, target.entryId);
+
+        standin.clearJournal();
+        ASSERT_TRUE (published.waitForRebuild ([&] { PublishedPage::choose (recordings, target.entryId, 1); }));
+        const auto updates = standin.journalFor ("PUT recordings");
+        ASSERT_EQ (updates.size(), 1u);
+        EXPECT_EQ (updates[0].target, "/api/recordings/" + target.entryId.toStdString());
+        EXPECT_EQ (bodyProperty (updates[0].body), "is_locked=1");
+        EXPECT_EQ (recordings.getEntry (0).texts[3], "Public / Locked");
+
+        published.dialogs->answerQuestion (true);
+        ASSERT_TRUE (published.waitForRebuild ([&] { PublishedPage::choose (recordings, target.entryId, 9); }));
+        EXPECT_TRUE (published.dialogs->questions().back().text.contains ("\"Catalogue Track " + juce::String (count - 5) + "\""));
+        const auto deletes = standin.journalFor ("DELETE recordings");
+        ASSERT_EQ (deletes.size(), 1u);
+        EXPECT_EQ (deletes[0].target, "/api/recordings/" + target.entryId.toStdString());
+        EXPECT_EQ (recordings.getNumRows(), 0);
+
+        // The whole list again: all but the deleted one.
+        ASSERT_TRUE (published.search ({}, catalogueTimeoutMs));
+        EXPECT_EQ (recordings.getNumRows(), count - 1);
+        EXPECT_EQ (recordings.indexOf (target.entryId), -1);
+        EXPECT_EQ (recordings.indexOf (last.entryId), count - 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (EntriesContainer, LabelCatalogue, testing::Values (1000, 10000, 20000));

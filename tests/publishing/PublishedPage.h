@@ -50,15 +50,15 @@ struct PublishedPage
     }
 
     /** Does something and waits until the lists were rebuilt after it. */
-    bool waitForRebuild (const std::function<void()>& action)
+    bool waitForRebuild (const std::function<void()>& action, int timeoutMs = 20000)
     {
         const auto before = host.refreshes;
         action();
-        return pumpUntil ([&] { return host.refreshes > before; });
+        return pumpUntil ([&] { return host.refreshes > before; }, timeoutMs);
     }
 
     /** Types a search term into the field and presses Return in it. */
-    bool search (const juce::String& term)
+    bool search (const juce::String& term, int timeoutMs = 20000)
     {
         return waitForRebuild ([&]
         {
@@ -67,7 +67,7 @@ struct PublishedPage
             editor->selectAll();
             editor->insertTextAtCaret (term);
             editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        });
+        }, timeoutMs);
     }
 
     juce::Component* find (const juce::String& componentId)
@@ -75,13 +75,30 @@ struct PublishedPage
         return findComponent (host.page, componentId);
     }
 
+    /** Scrolls the page as the user would, so that the entry's row is in
+        sight, and returns that row; null when the list has no such entry. */
     static EntryRow* row (const EntryListComponent& list, const juce::String& id)
     {
-        for (int i = 0; i < list.getNumRows(); ++i)
-            if (list.getRow (i)->getComponentID() == id)
-                return list.getRow (i);
+        const auto index = list.indexOf (id);
 
-        return nullptr;
+        if (index < 0)
+            return nullptr;
+
+        scrollTo (list, index);
+        return list.getShownRow (index);
+    }
+
+    /** Moves the viewport that holds the list so that the entry at index is in view. */
+    static void scrollTo (const EntryListComponent& list, int index)
+    {
+        auto* viewport = list.findParentComponentOfClass<juce::Viewport>();
+
+        if (viewport == nullptr || viewport->getViewedComponent() == nullptr)
+            return;
+
+        const auto rowTop = viewport->getViewedComponent()->getLocalPoint (&list, juce::Point<int> (0, EntryListComponent::firstRowY
+                                                                                                       + index * EntryListComponent::rowHeight));
+        viewport->setViewPosition (0, juce::jmax (0, rowTop.y - 100));
     }
 
     /** Picks an action in the action box of a row, as the box's menu does. */
@@ -104,14 +121,7 @@ struct PublishedPage
         juce::StringArray lines;
 
         for (int i = 0; i < list.getNumRows(); ++i)
-        {
-            juce::StringArray texts;
-
-            for (auto* label : list.getRow (i)->getLabels())
-                texts.add (label->getText());
-
-            lines.add (texts.joinIntoString ("|"));
-        }
+            lines.add (list.getEntry (i).texts.joinIntoString ("|"));
 
         return lines;
     }

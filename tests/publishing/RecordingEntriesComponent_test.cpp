@@ -57,7 +57,7 @@ namespace
     };
 }
 
-TEST (RecordingEntriesComponent, CopyShareLinkPutsTheEncodedHashidLinkOnTheClipboard)
+TEST (RecordingEntriesComponent, CopyShareLinkPutsTheEncodedHashidLinkOnTheClipboardAndSaysSo)
 {
     PublishedPage published;
     const auto recording = published.user.publish ("Night Drive", "Ada Lane");
@@ -68,11 +68,12 @@ TEST (RecordingEntriesComponent, CopyShareLinkPutsTheEncodedHashidLinkOnTheClipb
     ASSERT_TRUE (published.load());
     published.user.standin.clearJournal();
 
-    struct Case { const char* rowId; juce::String link; };
+    struct Case { const char* rowId; juce::String link; const char* name; };
     const Case cases[] = {
-        { "7", serviceRootUrl() + "recordings/aB3%2FdE%205%3F%C3%A9" },
-        { "8", serviceRootUrl() + "recordings/" },
+        { "7", serviceRootUrl() + "recordings/aB3%2FdE%205%3F%C3%A9", "\"T\" by A" },
+        { "8", serviceRootUrl() + "recordings/", "\"No hashid\" by A" },
     };
+    std::vector<ScriptedDialogs::Message> said;
 
     for (const auto& c : cases)
     {
@@ -82,11 +83,14 @@ TEST (RecordingEntriesComponent, CopyShareLinkPutsTheEncodedHashidLinkOnTheClipb
         ASSERT_TRUE (pumpUntil ([] { return juce::SystemClipboard::getTextFromClipboard() != "before"; }));
 
         EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), c.link);
+        said.push_back ({ juce::MessageBoxIconType::NoIcon, "Share Link Copied",
+                          "The share link of " + juce::String (c.name) + " was copied to the clipboard:\n" + c.link });
         pumpUntil ([&] { return PublishedPage::row (published.recordings(), c.rowId)->getActionsBox().getSelectedId() == 0; });
         EXPECT_EQ (PublishedPage::row (published.recordings(), c.rowId)->getActionsBox().getSelectedId(), 0);
     }
 
-    EXPECT_TRUE (published.dialogs->messages().empty());
+    // Each copy says so, naming the recording and the link.
+    EXPECT_EQ (published.dialogs->messages(), said);
     EXPECT_TRUE (published.user.standin.journal().empty());
     EXPECT_TRUE (RecordingEntriesComponent::shareLinkFor (recording.hashid).endsWith ("/recordings/" + recording.hashid));
 }

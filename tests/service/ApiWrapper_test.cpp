@@ -365,6 +365,54 @@ TEST (ApiWrapper, StatusesAndRepliesOfEveryKindOfRequest)
         }
 }
 
+TEST (ApiWrapper, TheEntryListMayBeFarLargerThanOtherRepliesButNotWithoutBound)
+{
+    SignedInUser user;
+
+    struct Case { const char* name; juce::int64 size; bool replied; };
+    const Case cases[] = {
+        { "a label's catalogue, beyond the limit of other replies", ApiWrapper::maxReplyBytes + 1, true },
+        { "one byte more than the list may hold", ApiWrapper::maxEntryListBytes + 1, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        user.standin.setRepeatedAnswer ("GET recordings", 200, " ", c.size);
+
+        int status = 304;
+        std::string reply;
+        EXPECT_EQ (ApiWrapper::getEntryList ("recordings", user.session.userId, {}, &status, reply), c.replied);
+        EXPECT_EQ ((juce::int64) reply.size(), c.replied ? c.size : 0);
+        EXPECT_EQ (status, c.replied ? 200 : 0);
+    }
+}
+
+TEST (ApiWrapper, AnEntryListLargerThanTheLogIsLoggedByItsBeginningWithItsSecretsRedacted)
+{
+    SignedInUser user;
+
+    // A token named only past what the log keeps still is redacted where
+    // its value shows earlier.
+    const std::string secret = "s3cr3t-named-late";
+    std::string reply = R"([{"title":")" + secret + R"("})";
+    const std::string filler = R"(,{"title":")" + std::string (1000, 'x') + R"("})";
+
+    while (reply.size() < AppLog::maxLogBytes + 1024 * 1024)
+        reply += filler;
+
+    reply += R"(,{"token":")" + secret + R"("}])";
+    user.standin.setAnswer ("GET recordings", 200, reply);
+
+    std::string received;
+    ASSERT_TRUE (ApiWrapper::getEntryList ("recordings", user.session.userId, {}, nullptr, received));
+    EXPECT_TRUE (received == reply);
+
+    const auto log = AppLog::getInstance().getText();
+    EXPECT_TRUE (log.contains (R"(Server response: [{"title":"[redacted]"})"));
+    EXPECT_FALSE (log.contains (juce::String (secret)));
+}
+
 TEST (ApiWrapper, RequestWithoutReplyReportsNoStatusAndOnlyAGetIsLogged)
 {
     SignedInUser user;

@@ -431,6 +431,14 @@ long StandinClient::addAccount (const std::string& email, const std::string& pas
     return (long) (juce::int64) reply["id"];
 }
 
+int StandinClient::seedCatalogue (const std::string& email, int recordings, int creditsEach)
+{
+    auto reply = call ("POST", "/__/catalogue", toJson (object ({ { "email", juce::String (email) },
+                                                                   { "recordings", recordings },
+                                                                   { "credits", creditsEach } })));
+    return (int) reply["recordings"];
+}
+
 StandinClient::Session StandinClient::openSession (const std::string& email)
 {
     auto reply = call ("POST", "/__/sessions", toJson (object ({ { "email", juce::String (email) } })));

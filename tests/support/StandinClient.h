@@ -154,6 +154,11 @@ public:
         answerStatus (401 or 200). Returns how many ended. */
     int endSessions (const std::string& email, int answerStatus = 401);
 
+    /** Publishes a label's catalogue for the account at once: recordings of
+        creditsEach credits, ten to a release. Returns how many recordings
+        the account has then. */
+    int seedCatalogue (const std::string& email, int recordings, int creditsEach);
+
     /** Everything the stand-in stored, as JSON (file bytes in Base64). */
     juce::var store() const;
 

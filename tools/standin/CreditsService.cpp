@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
+#include <set>
 #include <stdexcept>
 
 namespace
@@ -951,7 +952,7 @@ Json CreditsService::partyJson (const Credit& credit, const std::vector<std::str
     return item;
 }
 
-Json CreditsService::entryJson (const Recording& recording) const
+Json CreditsService::entryJson (const Recording& recording, const ReleaseTracks& releaseTracks) const
 {
     Json item;
 
@@ -980,29 +981,46 @@ Json CreditsService::entryJson (const Recording& recording) const
         equipment.push_back ({ { "name", name } });
 
     auto albums = Json::array();
-    for (auto& [id, release] : releases)
+    for (auto& [release, track] : releaseTracks)
     {
-        for (auto& track : release.tracks)
-        {
-            if (track.recordingId != recording.id)
-                continue;
+        Json album;
+        for (auto& key : entryReleaseKeys())
+            album[key] = release->fields[key];
 
-            Json album;
-            for (auto& key : entryReleaseKeys())
-                album[key] = release.fields[key];
-
-            album["id"] = release.id;
-            album["hashid"] = release.hashid;
-            album["is_searchable"] = release.isSearchable;
-            album["is_viewable"] = release.isViewable;
-            albums.push_back (std::move (album));
-        }
+        album["id"] = release->id;
+        album["hashid"] = release->hashid;
+        album["is_searchable"] = release->isSearchable;
+        album["is_viewable"] = release->isViewable;
+        albums.push_back (std::move (album));
     }
 
     item["professionals"] = std::move (professionals);
     item["equipment"] = std::move (equipment);
     item["albums"] = std::move (albums);
     return item;
+}
+
+Json CreditsService::entryJson (const Recording& recording) const
+{
+    ReleaseTracks releaseTracks;
+
+    for (auto& [id, release] : releases)
+        for (auto& track : release.tracks)
+            if (track.recordingId == recording.id)
+                releaseTracks.push_back ({ &release, &track });
+
+    return entryJson (recording, releaseTracks);
+}
+
+std::map<long, CreditsService::ReleaseTracks> CreditsService::releasesByRecording() const
+{
+    std::map<long, ReleaseTracks> byRecording;
+
+    for (auto& [id, release] : releases)
+        for (auto& track : release.tracks)
+            byRecording[track.recordingId].push_back ({ &release, &track });
+
+    return byRecording;
 }
 
 Json CreditsService::uploadReplyJson (const Recording& recording) const
@@ -1132,12 +1150,20 @@ Reply CreditsService::listRecordings (const Account& account, const Route& route
         return Reply::error (403, "You may only list your own entries.");
 
     auto term = route.values.size() > 1 ? lowerCase (route.values[1]) : std::string();
-    auto list = Json::array();
+    const auto byRecording = releasesByRecording();
+    const ReleaseTracks none;
+
+    // Written entry by entry: a label's catalogue is some 175 MB of JSON,
+    // many times that as one tree of values.
+    Reply reply { 200, "[", "application/json", {} };
 
     for (auto& [id, recording] : recordings)
     {
         if (recording.ownerId != account.id)
             continue;
+
+        const auto found = byRecording.find (recording.id);
+        const auto& releaseTracks = found != byRecording.end() ? found->second : none;
 
         if (! term.empty())
         {
@@ -1146,19 +1172,155 @@ Reply CreditsService::listRecordings (const Account& account, const Route& route
                         || contains (textOf (recording.fields, "isrc"), term)
                         || contains (textOf (recording.fields, "iswc"), term);
 
-            for (auto& [releaseId, release] : releases)
-                for (auto& track : release.tracks)
-                    if (track.recordingId == recording.id && contains (textOf (release.fields, "album_title"), term))
-                        matches = true;
+            for (auto& [release, track] : releaseTracks)
+                if (contains (textOf (release->fields, "album_title"), term))
+                    matches = true;
 
             if (! matches)
                 continue;
         }
 
-        list.push_back (entryJson (recording));
+        if (reply.body.size() > 1)
+            reply.body += ',';
+
+        reply.body += dumpJson (entryJson (recording, releaseTracks));
     }
 
-    return Reply::json (200, list);
+    reply.body += ']';
+    return reply;
+}
+
+std::optional<size_t> CreditsService::seedCatalogue (const std::string& email, int count, int creditsEach)
+{
+    std::lock_guard<std::mutex> guard (lock);
+    auto* account = accountWithEmail (email);
+
+    if (account == nullptr)
+        return std::nullopt;
+
+    // Hashids are drawn as newHashid draws them, checked against a set
+    // rather than by a search of everything stored for each one.
+    std::set<std::string> taken;
+    for (auto& [id, recording] : recordings) taken.insert (recording.hashid);
+    for (auto& [id, release] : releases)     taken.insert (release.hashid);
+    for (auto& [id, party] : parties)        taken.insert (party.hashid);
+
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const auto freshHashid = [&]
+    {
+        for (;;)
+        {
+            std::string hashid;
+            for (int i = 0; i < 10; ++i)
+                hashid.push_back (alphabet[hashidRandom() % alphabet.size()]);
+
+            if (taken.insert (hashid).second)
+                return hashid;
+        }
+    };
+
+    // A label's musicians play on many of its recordings.
+    std::vector<long> pool;
+    const auto poolSize = std::max (1, std::min (500, creditsEach * 25));
+    static const char* const roles[] = { "Producer", "Mixing Engineer", "Guitar", "Vocals", "Drums", "Composer" };
+
+    for (int p = 0; p < poolSize; ++p)
+    {
+        // A second catalogue credits the same players.
+        if (auto known = partyByName.find ("Session Player " + std::to_string (p + 1)); known != partyByName.end())
+        {
+            pool.push_back (known->second);
+            continue;
+        }
+
+        Party party;
+        party.id = nextPartyId++;
+        party.hashid = freshHashid();
+        party.kind = "professional";
+        party.fields = Json::object();
+        const auto number = std::to_string (p + 1);
+
+        for (auto& key : partyKeys())
+            party.fields[key] = "";
+
+        party.fields["name"] = "Session Player " + number;
+        party.fields["isni"] = "000000012345" + std::string (4 - std::min<size_t> (4, number.size()), '0') + number;
+        party.fields["email"] = "player" + number + "@label.example";
+        party.fields["address1"] = number + " Studio Lane";
+        party.fields["city"] = "Nashville";
+        party.fields["state"] = "TN";
+        party.fields["post_code"] = "37203";
+        party.fields["country"] = "US";
+        party.fields["rights_organization"] = "BMI";
+        party.fields["ipi_cae"] = "00" + number + "345678";
+        party.fields["publisher"] = "Label Publishing";
+        party.fields["birth_date"] = "1980-01-01";
+        party.fields["participation_date"] = "2026-01-01";
+        partyByName[textOf (party.fields, "name")] = party.id;
+        pool.push_back (party.id);
+        parties[party.id] = std::move (party);
+    }
+
+    Release* release = nullptr;
+    const auto first = (long) recordings.size();
+
+    for (int r = 0; r < count; ++r)
+    {
+        Recording recording;
+        recording.id = nextRecordingId++;
+        recording.hashid = freshHashid();
+        recording.ownerId = account->id;
+        recording.fields = Json::object();
+        const auto number = std::to_string (first + r + 1);
+
+        for (auto& key : recordingTextKeys())
+            recording.fields[key] = "";
+
+        recording.fields["artist_name"] = "Label Artist " + std::to_string ((first + r) % 97 + 1);
+        recording.fields["title"] = "Catalogue Track " + number;
+        recording.fields["isrc"] = "USLBL" + std::string (7 - std::min<size_t> (7, number.size()), '0') + number;
+        recording.fields["genre"] = "Pop";
+        recording.fields["record_label"] = "Label Records";
+        recording.fields["source_format"] = "WAV";
+        recording.fields["source_samplerate"] = "48000";
+        recording.fields["source_bitdepth"] = "24";
+        recording.fields["date_mastered"] = "2026-01-01";
+        recording.fields["duration"] = "3:30";
+        recording.fields["public_notes"] = "";
+        recording.fields["private_notes"] = "";
+        recording.fields["verification_type"] = "self";
+        recording.createdAt = now();
+        recording.updatedAt = recording.createdAt;
+
+        for (int c = 0; c < creditsEach; ++c)
+            recording.professionals.push_back ({ pool[(size_t) (r * creditsEach + c) % pool.size()], roles[c % 6] });
+
+        recording.equipment.push_back ("Neumann U 87");
+
+        // Ten recordings to a release, as an album.
+        if (r % 10 == 0)
+        {
+            Release created;
+            created.id = nextReleaseId++;
+            created.hashid = freshHashid();
+            created.ownerId = account->id;
+            created.fields = Json::object();
+
+            for (auto& key : releaseKeys())
+                created.fields[key] = "";
+
+            created.fields["album_title"] = "Catalogue Album " + std::to_string (created.id);
+            created.fields["artist_name"] = textOf (recording.fields, "artist_name");
+            created.fields["release_date"] = "2026-01-01";
+            created.createdAt = recording.createdAt;
+            release = &(releases[created.id] = std::move (created));
+        }
+
+        release->tracks.push_back ({ recording.id, std::to_string (r % 10 + 1), "1" });
+        recordings[recording.id] = std::move (recording);
+    }
+
+    return (size_t) std::count_if (recordings.begin(), recordings.end(), [&] (auto& entry) { return entry.second.ownerId == account->id; });
 }
 
 Reply CreditsService::updateFlag (const Account& account, const RawRequest& request, bool isRelease, const std::string& id)

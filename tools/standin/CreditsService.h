@@ -73,6 +73,13 @@ public:
         that must not be guessable. */
     static std::string newSecret();
 
+    /** Publishes a label's catalogue for the account with that e-mail address at
+        once, for tests of large accounts: count recordings, each with
+        creditsEach credits drawn from a pool of participants, ten to a
+        release. Returns the number of recordings the account has then, or
+        nothing when there is no such account. */
+    std::optional<size_t> seedCatalogue (const std::string& email, int count, int creditsEach);
+
     /** Back to the state after start-up: only the command-line accounts remain. */
     void reset();
 
@@ -216,6 +223,12 @@ private:
     Json recordingJson (const Recording&) const;
     /** A recording as the entry list sends it. */
     Json entryJson (const Recording&) const;
+    /** The same with the releases it is on and its track on each, in the
+        order of the releases, as entryJson finds them. */
+    using ReleaseTracks = std::vector<std::pair<const Release*, const Track*>>;
+    Json entryJson (const Recording&, const ReleaseTracks&) const;
+    /** The releases of every recording, in one pass over the releases. */
+    std::map<long, ReleaseTracks> releasesByRecording() const;
     /** The reply to a recording upload. */
     Json uploadReplyJson (const Recording&) const;
     Json partyJson (const Credit&, const std::vector<std::string>& keys) const;

@@ -515,6 +515,23 @@ void Standin::handleControl (const RawRequest& request, httplib::Response& respo
             return send (Reply::json (200, { { "ok", true }, { "ended", ended } }), response);
         }
 
+        if (path == "/__/catalogue" && method == "POST")
+        {
+            auto body = parseBody (request);
+            const auto count = body.value ("recordings", 0);
+            const auto creditsEach = body.value ("credits", 0);
+
+            if (count < 0 || count > 100000 || creditsEach < 0 || creditsEach > 100)
+                return send (Reply::json (400, { { "ok", false }, { "error", "recordings 0 to 100000, credits 0 to 100" } }), response);
+
+            const auto total = service.seedCatalogue (fieldOf (body, "email"), count, creditsEach);
+
+            if (! total)
+                return send (Reply::json (404, { { "ok", false }, { "error", "no account with that e-mail address" } }), response);
+
+            return send (Reply::json (200, { { "ok", true }, { "recordings", *total } }), response);
+        }
+
         if (path == "/__/store" && method == "GET")
             return send (Reply::json (200, service.storeToJson()), response);
 

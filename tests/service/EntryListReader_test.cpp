@@ -1,0 +1,169 @@
+#include "service/EntryListReader.h"
+
+#include "service/ServiceReplies.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    /** Every text of a record, named, so that two records compare as lines. */
+    juce::StringArray textsOf (const RecordingDetails& d, const juce::Array<Album>& albums)
+    {
+        juce::StringArray lines;
+        const std::pair<const char*, juce::String> fields[] = {
+            { "artistName", d.artistName }, { "title", d.title }, { "isrc", d.isrc }, { "iswc", d.iswc },
+            { "sourceFormat", d.sourceFormat }, { "sourceSampleRate", d.sourceSampleRate }, { "sourceBitDepth", d.sourceBitDepth },
+            { "mixFormat", d.mixFormat }, { "mixSampleRate", d.mixSampleRate }, { "mixBitDepth", d.mixBitDepth },
+            { "containsSamples", d.containsSamples }, { "genre", d.genre }, { "moods", d.moods }, { "grid", d.grid },
+            { "recordLabel", d.recordLabel }, { "isExplicit", d.isExplicit }, { "keySignature", d.keySignature },
+            { "timeSignature", d.timeSignature }, { "tempo", d.tempo }, { "dateMastered", d.dateMastered },
+            { "originalArtist", d.originalArtist }, { "emails", d.emails }, { "publicNotes", d.publicNotes },
+            { "privateNotes", d.privateNotes }, { "id", d.id }, { "hashid", d.hashid }, { "verificationType", d.verificationType },
+            { "isSearchable", d.isSearchable }, { "isPublic", d.isPublic }, { "isLocked", d.isLocked },
+            { "createdAt", d.createdAt }, { "isViewable", d.isViewable }, { "releaseTitle", d.releaseTitle },
+        };
+
+        for (const auto& [name, value] : fields)
+            lines.add (juce::String (name) + "=" + value);
+
+        for (const auto& a : albums)
+        {
+            juce::StringArray texts;
+
+            for (const auto* text : { &a.albumTitle, &a.artistName, &a.releaseDate, &a.notes, &a.id, &a.hashid,
+                                      &a.primaryImage, &a.isSearchable, &a.isViewable, &a.trackNumber })
+                texts.add (*text);
+
+            lines.add ("album " + texts.joinIntoString ("|"));
+        }
+
+        return lines;
+    }
+
+    /** The records as the fast reader makes them, one block of lines each. */
+    juce::StringArray readFast (const juce::String& text, juce::Result& result)
+    {
+        std::string reply (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        juce::Array<RecordingDetails> entries;
+        juce::Array<juce::Array<Album>> albums;
+        result = EntryListReader::read (reply, entries, albums);
+
+        juce::StringArray lines;
+        EXPECT_EQ (entries.size(), albums.size());
+
+        for (int i = 0; i < entries.size(); ++i)
+            lines.addArray (textsOf (entries.getReference (i), albums.getReference (i)));
+
+        return lines;
+    }
+
+    /** The records as the readers of a juce::var make them. */
+    juce::StringArray readThroughVar (const juce::String& text)
+    {
+        juce::StringArray lines;
+
+        for (const auto& recording : recordingsFromJson (juce::JSON::parse (text)))
+            lines.addArray (textsOf (recording.details, recording.albums));
+
+        return lines;
+    }
+}
+
+TEST (EntryListReader, GivesTheSameRecordsAsTheReadersOfAVar)
+{
+    struct Case { const char* name; const char* text; };
+    const Case cases[] = {
+        { "empty list", "[]" },
+        { "two recordings, the first on two releases",
+          R"([{"id":1,"hashid":"a","artist_name":" Ada Lane ","title":" Night Drive ","created_at":"2026-12-13 10:00:00",
+               "is_public":1,"is_locked":0,"is_searchable":"1","is_viewable":true,
+               "albums":[{"id":7,"hashid":"r7","album_title":" Roads ","artist_name":"Ada Lane","release_date":" 2026 ","notes":" n ","track_number":3},
+                         {"id":8,"hashid":"r8","album_title":"Other"}],
+               "professionals":[{"name":"Bo Ray","isni":"1"}],"equipment":[{"name":"U 87"}]},
+              {"id":"2","hashid":"b","title":"Second","albums":[]}])" },
+        { "every value read as text",
+          R"([{"id":12345678901234,"isrc":null,"genre":false,"moods":true,"tempo":120.5,"grid":-3,"title":{"a":1},"iswc":[1,2],
+               "emails":"a@b, c@d","public_notes":" keep ","private_notes":"\u00e9\"\\\n","verification_type":"self",
+               "source_format":" as is ","mix_format":"","record_label":" Label ","key_signature":" C ","time_signature":" 4/4 ",
+               "date_mastered":" 2026 ","original_artist":" O ","contains_samples":" 0 ","is_explicit":" 1 ",
+               "source_samplerate":"48000","source_bitdepth":"24","mix_samplerate":"44100","mix_bitdepth":"16","created_at":"2026-12-13"}])" },
+        { "a later key wins", R"([{"title":"first","title":"second","albums":[{"id":1}],"albums":[{"id":2},{"id":3}]}])" },
+        { "elements that are no objects", R"([1,"x",null,[],{"albums":[1,{"id":4}]},{"albums":{"id":5}}])" },
+        { "keys written with escapes", R"([{"t\u0069tle":"escaped","artist_name":"Beyonc\u00e9"}])" },
+        { "missing release flags read empty", R"([{"albums":[{"album_title":"Roads"}]}])" },
+        { "white space around everything", " \n [ { \"title\" : \"T\" } ] \n " },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto result = juce::Result::fail ("not read");
+        const auto fast = readFast (juce::String::fromUTF8 (c.text), result);
+
+        EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+        EXPECT_EQ (fast, readThroughVar (juce::String::fromUTF8 (c.text)));
+    }
+}
+
+TEST (EntryListReader, RefusesWhatIsNoListOrWouldFillMemory)
+{
+    const auto repeated = [] (const char* unit, int times)
+    {
+        juce::MemoryOutputStream out;
+
+        for (int i = 0; i < times; ++i)
+            out << unit;
+
+        return out.toString();
+    };
+
+    const auto memory = "it would take more than 16 times its size in memory to read";
+    const auto unreadable = "it is not a list of entries in JSON";
+
+    struct Case { const char* name; juce::String text; const char* reason; };
+    const Case cases[] = {
+        { "an object", R"({"message":"Unauthorised"})", unreadable },
+        { "not JSON", "<html>Bad gateway</html>", unreadable },
+        { "cut short", R"([{"title":"Night)", unreadable },
+        { "2,000,000 empty objects", "[" + repeated ("{},", 1999999) + "{}]", memory },
+        { "empty releases by the million", "[{\"albums\":[" + repeated ("{},", 999999) + "{}]}]", memory },
+        { "a number too long for any field", "[{\"id\":1e999999}]", "it holds a number too long to read" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto result = juce::Result::ok();
+        const auto fast = readFast (c.text, result);
+
+        ASSERT_TRUE (result.failed());
+        EXPECT_EQ (result.getErrorMessage(), c.reason);
+        EXPECT_TRUE (fast.isEmpty());
+    }
+
+    // Nesting 60,000 deep where the reader does not look, or where it takes
+    // a release, is passed over without recursion: no stack is at risk.
+    for (const auto* key : { "professionals", "albums" })
+    {
+        SCOPED_TRACE (key);
+        auto result = juce::Result::fail ("not read");
+        const auto text = "[{\"title\":\"T\",\"" + juce::String (key) + "\":[" + repeated ("[", 60000) + repeated ("]", 60000) + "]}]";
+        const auto fast = readFast (text, result);
+        EXPECT_TRUE (result.wasOk());
+        EXPECT_TRUE (fast.contains ("title=T"));
+    }
+
+    // Bytes that are no UTF-8 at all.
+    std::string invalid ("[{\"title\":\"\xff\xfe\"}]");
+    juce::Array<RecordingDetails> entries;
+    juce::Array<juce::Array<Album>> albums;
+    EXPECT_EQ (EntryListReader::read (invalid, entries, albums).getErrorMessage(), unreadable);
+    EXPECT_TRUE (entries.isEmpty());
+}
+
+TEST (EntryListReader, TakesAReplyAsAListOnlyWhenItsFirstCharacterIsABracket)
+{
+    EXPECT_TRUE (EntryListReader::looksLikeList (" \r\n\t[1]"));
+    EXPECT_FALSE (EntryListReader::looksLikeList (R"({"message":"x"})"));
+    EXPECT_FALSE (EntryListReader::looksLikeList (""));
+}
