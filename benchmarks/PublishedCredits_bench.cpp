@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <string>
 
 namespace
@@ -123,9 +124,54 @@ namespace
         return reply;
     }
 
-    /** The page in a viewport of a window's size, as the main component holds it. */
+    /** The page's two lists in a viewport of a window's size, filled and laid
+        out as the page fills them (EntriesContainer::showEntries). The page
+        itself owns workers with progress windows, which want a running
+        application. */
     struct PageInViewport
     {
+        struct Page : public juce::Component
+        {
+            Page()
+            {
+                addAndMakeVisible (releases);
+                addAndMakeVisible (recordings);
+            }
+
+            void show (const juce::Array<RecordingDetails>& entries, const juce::Array<juce::Array<Album>>& entryAlbums)
+            {
+                std::vector<EntryListComponent::Entry> recordingRows;
+                recordingRows.reserve ((size_t) entries.size());
+
+                for (const auto& entry : entries)
+                    recordingRows.push_back (RecordingEntriesComponent::makeEntry (entry.artistName, entry.title, entry.createdAt,
+                                                                                   EntriesContainer::statusText (entry.isPublic, entry.isLocked),
+                                                                                   entry.id, entry.hashid));
+
+                std::set<std::pair<juce::String, juce::String>> listed;
+                std::vector<EntryListComponent::Entry> releaseRows;
+
+                for (const auto& albums : entryAlbums)
+                    for (const auto& album : albums)
+                        if (listed.insert ({ album.artistName, album.albumTitle }).second)
+                            releaseRows.push_back (RecordingReleasesComponent::makeEntry (album.albumTitle, album.artistName, album.id, album.hashid));
+
+                recordings.setEntries (std::move (recordingRows));
+                releases.setEntries (std::move (releaseRows));
+
+                const auto releasesHeight = juce::jmax (50, 50 * releases.getNumRows() + 155);
+                const auto recordingsHeight = juce::jmax (100, 50 * recordings.getNumRows() + 155);
+                setSize (getWidth(), juce::jmax (getHeight(), releasesHeight + recordingsHeight + 200));
+                releases.setBounds (50, 70, getWidth() - 100, releasesHeight);
+                recordings.setBounds (50, 70 + releasesHeight + 50, getWidth() - 100, recordingsHeight);
+            }
+
+            void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xffe9e9e9)); }
+
+            RecordingReleasesComponent releases;
+            RecordingEntriesComponent recordings;
+        };
+
         PageInViewport()
         {
             viewport.setViewedComponent (&page, false);
@@ -140,7 +186,7 @@ namespace
             viewport.paintEntireComponent (g, true);
         }
 
-        EntriesContainer page;
+        Page page;
         juce::Viewport viewport;
         juce::Image frame { juce::Image::RGB, 1200, 800, true };
     };
@@ -198,7 +244,7 @@ static void BM_PublishedPageBuild (benchmark::State& state)
         PageInViewport shown;
         state.ResumeTiming();
 
-        shown.page.showEntries (records.entries, records.albums);
+        shown.page.show (records.entries, records.albums);
         shown.paintFrame();
     }
 }
@@ -219,7 +265,7 @@ static void BM_CatalogueArrivalToUsable (benchmark::State& state)
 
         Records records;
         EntryListReader::read (copy, records.entries, records.albums);
-        shown.page.showEntries (records.entries, records.albums);
+        shown.page.show (records.entries, records.albums);
         shown.paintFrame();
     }
 
@@ -233,7 +279,7 @@ static void BM_CatalogueScrollFrame (benchmark::State& state)
 {
     const auto records = readCatalogue (20000);
     PageInViewport shown;
-    shown.page.showEntries (records.entries, records.albums);
+    shown.page.show (records.entries, records.albums);
     shown.paintFrame();
 
     const auto bottom = shown.page.getHeight() - shown.viewport.getHeight();
@@ -250,7 +296,7 @@ static void BM_CatalogueScrollFrame (benchmark::State& state)
     }
 
     state.counters["max_frame_ms"] = slowest;
-    state.counters["row_components"] = shown.page.getRecordingsList().getNumRowComponents();
+    state.counters["row_components"] = shown.page.recordings.getNumRowComponents();
 }
 
 BENCHMARK (BM_EntryListRead)->Arg (1000)->Arg (10000)->Unit (benchmark::kMillisecond);

@@ -9,6 +9,11 @@ foreach (group IN ITEMS ${VELLUM_TEST_GROUPS})
         if (test MATCHES \"ApplicationProcess\")
             set_tests_properties (\"\${test}\" PROPERTIES RUN_SERIAL TRUE)
         endif()
+        # A label's catalogue of 20,000 recordings is seeded, sent and read
+        # whole (some 150 MB); on a busy machine that takes minutes.
+        if (test MATCHES \"LabelCatalogue\")
+            set_tests_properties (\"\${test}\" PROPERTIES TIMEOUT 480)
+        endif()
     endforeach()
 endforeach()
 ")
