@@ -56,12 +56,8 @@ TEST (JsonReply, HostileRepliesFailTheirRequestWithTheReasonInTheLog)
 
     const auto manyEmptyObjects = "[" + repeated ("{},", 1999999) + "{}]";
 
-    // The same 2,000,000 objects in lists short enough to pass one by one.
-    const auto manyEmptyObjectsInShortLists = [&]
-    {
-        const auto list = "[" + repeated ("{},", 49999) + "{}]";
-        return "[" + repeated ((list + ",").c_str(), 39) + list + "]";
-    }();
+    // The same 2,000,000 objects as the releases of one entry.
+    const auto manyEmptyReleases = "[{\"albums\":[" + repeated ("{},", 1999999) + "{}]}]";
     const auto manyNames = [&]
     {
         std::string out = "[";
@@ -93,9 +89,10 @@ TEST (JsonReply, HostileRepliesFailTheirRequestWithTheReasonInTheLog)
     const Case cases[] = {
         { "version check of 60,000 nested arrays", "version", repeated ("[", 60000), versionCheck, "it is nested more than 64 levels deep" },
         { "log-in whose code has 29 digits", "account/login", R"({"response_code":20000000000000000000000000200,"token":"t"})", logIn, "it holds a number too long to read" },
-        { "entry list of 2,000,000 empty objects", "recordings", manyEmptyObjects, entryList, "it holds a list of more than 100000 elements" },
-        { "entry list of 2,000,000 empty objects in 40 lists", "recordings", manyEmptyObjectsInShortLists, entryList, "it holds more than 1000000 values" },
-        { "entry list of 2,000 different names", "recordings", manyNames, entryList, "it holds more than 1000 different names" },
+        { "entry list of 2,000,000 empty objects", "recordings", manyEmptyObjects, entryList, "it would take more than 16 times its size in memory to read" },
+        { "entry list of 2,000,000 empty releases", "recordings", manyEmptyReleases, entryList, "it would take more than 16 times its size in memory to read" },
+        // The entry list is read without pooling its names; other replies are not.
+        { "version check of 2,000 different names", "version", manyNames, versionCheck, "it holds more than 1000 different names" },
     };
 
     for (const auto& c : cases)
