@@ -135,7 +135,7 @@ TEST_F (SessionEnd, AnEndedSessionAnswerEndsTheSessionAtTheLogInViewWhateverAske
         { "flag change", [&] {
               auto& list = main.getEntriesPage().getRecordingsList();
               ASSERT_EQ (list.getNumRows(), 1);
-              list.getRow (0)->getActionsBox().setSelectedId (1, juce::sendNotificationAsync);
+              list.getShownRow (0)->getActionsBox().setSelectedId (1, juce::sendNotificationAsync);
           }, true },
         { "log-out", [&] { main.getHeader().getLogoutButton().triggerClick(); }, false },
     };

@@ -9,6 +9,7 @@
 #include "support/SignedInStandin.h"
 #include "support/TemporaryHome.h"
 
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -580,6 +581,10 @@ TEST_F (Profiles, SavingAndRemovingInAReadOnlyFolderSayWhy)
 {
     fillFirstForm ("Ada");
     saveThroughThePopover ("Ada");
+
+    // Another user's file in a folder that takes no new file: it can be
+    // neither replaced nor written in place.
+    ASSERT_EQ (::chown (profilesFile().getFullPathName().toRawUTF8(), 65534, 65534), 0);
 
     {
         ScopedReadOnlyFolder protect (profilesFile().getParentDirectory());
