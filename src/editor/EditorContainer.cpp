@@ -618,9 +618,16 @@ void EditorContainer::batchWritten (const LoadedRinBatch::Result& result)
         const auto& record = result.records.getReference (i);
         remember (file, record);
 
-        // The open file now holds what the form shows: nothing is left to save.
-        if (file == currentFile && RinWriter (record).toText() == RinWriter (getCurrentRecording()).toText())
-            declareContentSaved();
+        if (file == currentFile)
+        {
+            // Written here, so the next save does not take it for another program's change.
+            if (documentState != nullptr)
+                documentState->noteFileOnDisk (file);
+
+            // The open file now holds what the form shows: nothing is left to save.
+            if (RinWriter (record).toText() == RinWriter (getCurrentRecording()).toText())
+                declareContentSaved();
+        }
     }
 
     if (! result.written.isEmpty())
@@ -1326,6 +1333,9 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
         const auto path = targets[i].getFullPathName();
         listedFiles.erase (path);
         markRead (targets[i]);
+
+        if (targets[i] == currentFile && documentState != nullptr)
+            documentState->noteFileOnDisk (targets[i]);
 
         // A row already listing a replaced file shows its new track number.
         if (auto* row = findRowByPath (path))

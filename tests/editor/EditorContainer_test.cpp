@@ -1598,6 +1598,14 @@ TEST (EditorPage, BatchWritesReachExactlyTheListedRowsAndOnlyTheFieldsTheFormGiv
                                                        .getFullPathName() + line.fromFirstOccurrenceOf (":", true, false)))
                     << result.text;
         }
+
+        // The batch wrote the open file itself: saving it next is no change made by another program.
+        const auto questionsBefore = dialogs->questions().size();
+        const auto shownBefore = dialogs->messages().size();
+        h.click ("Save RIN");
+        ASSERT_TRUE (dialogs->waitForMessages (shownBefore + 1));
+        EXPECT_EQ (dialogs->questions().size(), questionsBefore);
+        EXPECT_EQ (dialogs->messages().back().title, "Success!");
     }
 }
 
