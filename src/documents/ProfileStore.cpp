@@ -1,6 +1,7 @@
 #include "documents/ProfileStore.h"
 #include "documents/Dialogs.h"
 #include "documents/FileLocations.h"
+#include "documents/FileWriteError.h"
 #include "documents/XmlFileReader.h"
 #include "documents/XmlFileWriter.h"
 #include "model/Countries.h"
@@ -180,6 +181,18 @@ namespace
 
         return profiles;
     }
+
+    /** What the constructors throw: the sentence the user knows, then which
+        file and why, so that the message says where to look. */
+    std::runtime_error storeFailure (const juce::String& sentence, const juce::String& why)
+    {
+        return std::runtime_error ((sentence + "\n\n" + why).toStdString());
+    }
+
+    juce::String quoted (const juce::File& file)
+    {
+        return "\"" + file.getFullPathName() + "\"";
+    }
 }
 
 juce::Array<Profile> loadLegacyProfiles()
@@ -203,8 +216,13 @@ ProfileStore::~ProfileStore() = default;
 
 void ProfileStore::open()
 {
-    if (file == juce::File() || file.isDirectory())
-        throw std::runtime_error ("Could not create profile storage file.");
+    static const juce::String cannotCreate ("Could not create profile storage file.");
+
+    if (file == juce::File())
+        throw storeFailure (cannotCreate, "The home folder (HOME) is not set or is not a folder, so there is no place for it.");
+
+    if (file.isDirectory())
+        throw storeFailure (cannotCreate, quoted (file) + " is a folder.");
 
     if (file.exists())
     {
@@ -213,7 +231,7 @@ void ProfileStore::open()
         if (root == nullptr)
         {
             if (! setAsideUnreadableFile())
-                throw std::runtime_error ("Could not create profile storage file.");
+                throw storeFailure (cannotCreate, quoted (file) + " could not be read, and could not be moved aside to start a new one.");
 
             startNewFile();
         }
@@ -223,21 +241,29 @@ void ProfileStore::open()
         startNewFile();
     }
 
-    if (needsLegacyImport() && ! importLegacyProfiles())
-        throw std::runtime_error ("Failed to import profiles");
+    if (needsLegacyImport())
+        if (const auto imported = importLegacyProfiles(); imported.failed())
+            throw storeFailure ("Failed to import profiles",
+                                FileWriteError::describe ("The profiles of " + quoted (legacyProfilesFile())
+                                                              + " could not be written to " + quoted (file) + ".",
+                                                          imported));
 }
 
 void ProfileStore::startNewFile()
 {
     // No empty file is made first: a write that then failed would leave a
     // file behind that the next opening could not read.
-    if (! file.getParentDirectory().createDirectory())
-        throw std::runtime_error ("Could not create profile storage file.");
+    const auto folder = file.getParentDirectory();
+
+    if (const auto made = folder.createDirectory(); made.failed())
+        throw storeFailure ("Could not create profile storage file.",
+                            "The folder " + quoted (folder) + " could not be made: " + made.getErrorMessage());
 
     root = makeEmptyDocument();
 
-    if (! save())
-        throw std::runtime_error ("Could not write to profiles file.");
+    if (const auto written = save(); written.failed())
+        throw storeFailure ("Could not write to profiles file.",
+                            FileWriteError::describe (quoted (file) + " could not be written.", written));
 }
 
 bool ProfileStore::setAsideUnreadableFile()
@@ -449,15 +475,15 @@ bool ProfileStore::needsLegacyImport() const
     return flag != nullptr && flag->getAllSubText() != "True";
 }
 
-bool ProfileStore::importLegacyProfiles()
+juce::Result ProfileStore::importLegacyProfiles()
 {
     auto* flag = root->getChildByName (flagTag);
     if (flag == nullptr)
-        return false;
+        return juce::Result::fail ("The profiles file has no place to note the import");
 
     const auto legacyProfiles = readLegacyProfiles();
     if (! legacyProfiles.has_value())
-        return true;
+        return juce::Result::ok();
 
     for (const auto& profile : *legacyProfiles)
         root->addChildElement (makeProfileElement (profile.participant, profile.name).release());

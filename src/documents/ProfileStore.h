@@ -24,7 +24,8 @@ struct Profile
 
     Callers must catch: both constructors throw std::runtime_error with the
     text to show ("Could not create profile storage file.", "Could not write
-    to profiles file.", "Failed to import profiles"). Catch it where the store
+    to profiles file.", "Failed to import profiles", each followed by the file
+    and the reason). Catch it where the store
     is opened, show it once as a warning and carry on without profiles; never
     let it escape a destructor or an event handler. Message thread only. */
 class ProfileStore
@@ -87,7 +88,7 @@ public:
 
     /** Appends the legacy profiles and sets the flag, then writes once, so a
         failed write can never leave the profiles imported but the flag unset. */
-    bool importLegacyProfiles();
+    juce::Result importLegacyProfiles();
 
     const juce::File& getFile() const noexcept { return file; }
 

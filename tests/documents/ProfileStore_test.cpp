@@ -448,7 +448,11 @@ TEST (ProfileStore, AFailedMigrationWriteLeavesTheFileAsItWasAndTheNextOpeningIm
         }
         catch (const std::runtime_error& error)
         {
-            EXPECT_STREQ (error.what(), "Failed to import profiles");
+            const juce::String message (error.what());
+            EXPECT_TRUE (message.startsWith ("Failed to import profiles\n\n")) << message;
+            EXPECT_TRUE (message.contains ("\"" + legacyProfilesFile().getFullPathName() + "\"")) << message;
+            EXPECT_TRUE (message.contains ("\"" + profilesFile().getFullPathName() + "\"")) << message;
+            EXPECT_TRUE (message.contains ("File too large")) << message;
         }
     }
 
@@ -539,19 +543,21 @@ TEST (ProfileStore, AFileMadeUnreadableWhileOpenIsSetAsideOnReload)
     EXPECT_EQ (store.getProfileNames(), juce::StringArray ({ "Bob" }));
 }
 
-TEST (ProfileStore, ConstructorsThrowWhenTheFileCannotBeMade)
+TEST (ProfileStore, ConstructorsThrowWhenTheFileCannotBeMadeAndSayWhichFileAndWhy)
 {
-    struct Case { const char* name; std::function<juce::File (const juce::File& home)> prepare; const char* error; };
+    // The sentence the user knows, then the file or folder and the reason.
+    struct Case { const char* name; std::function<juce::File (const juce::File& home)> prepare; std::function<juce::String (const juce::File& target)> why; };
+    const auto quoted = [] (const juce::File& f) { return "\"" + f.getFullPathName() + "\""; };
     const Case cases[] = {
         { "no home folder",
           [] (const juce::File&) { ::setenv ("HOME", "", 1); return profilesFile(); },
-          "Could not create profile storage file." },
+          [] (const juce::File&) { return juce::String ("The home folder (HOME) is not set"); } },
         { "a folder in the way",
           [] (const juce::File&) { profilesFile().createDirectory(); return profilesFile(); },
-          "Could not create profile storage file." },
+          [=] (const juce::File& target) { return quoted (target) + " is a folder."; } },
         { "a file where the folder should be",
           [] (const juce::File& home) { home.getChildFile ("file").replaceWithText ("x"); return home.getChildFile ("file").getChildFile ("Profiles.sdt"); },
-          "Could not create profile storage file." },
+          [=] (const juce::File& target) { return "The folder " + quoted (target.getParentDirectory()) + " could not be made"; } },
     };
 
     for (const auto& c : cases)
@@ -567,7 +573,9 @@ TEST (ProfileStore, ConstructorsThrowWhenTheFileCannotBeMade)
         }
         catch (const std::runtime_error& error)
         {
-            EXPECT_STREQ (error.what(), c.error);
+            const juce::String message (error.what());
+            EXPECT_TRUE (message.startsWith ("Could not create profile storage file.\n\n")) << message;
+            EXPECT_TRUE (message.contains (c.why (target))) << message;
         }
     }
 }
@@ -585,7 +593,9 @@ TEST (ProfileStore, ThrowsWhenANewFileCannotBeWritten)
     }
     catch (const std::runtime_error& error)
     {
-        EXPECT_STREQ (error.what(), "Could not write to profiles file.");
+        const juce::String message (error.what());
+        EXPECT_TRUE (message.startsWith ("Could not write to profiles file.\n\n\"" + profilesFile().getFullPathName() + "\" could not be written.")) << message;
+        EXPECT_TRUE (message.contains ("Reason: File too large")) << message;
     }
 
     EXPECT_FALSE (profilesFile().exists()) << "no empty file is left behind";
