@@ -29,3 +29,8 @@ std::unique_ptr<juce::FocusOutline> HeaderTheme::createFocusOutlineForComponent 
 {
     return LightTheme::createFocusRing();
 }
+
+juce::CaretComponent* HeaderTheme::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return LightTheme::createRestingCaret (keyFocusOwner);
+}

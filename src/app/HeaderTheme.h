@@ -10,6 +10,7 @@ public:
     HeaderTheme();
 
     std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override;
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
     juce::Font getLabelFont (juce::Label&) override;
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
     void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,

@@ -57,6 +57,11 @@ std::unique_ptr<juce::FocusOutline> DarkTheme::createFocusOutlineForComponent (j
     return LightTheme::createFocusRing();
 }
 
+juce::CaretComponent* DarkTheme::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return LightTheme::createRestingCaret (keyFocusOwner);
+}
+
 void DarkTheme::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     DisplayText::drawLabel (*this, g, label);

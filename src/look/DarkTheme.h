@@ -17,6 +17,7 @@ public:
                                bool isMouseOver, bool isButtonDown) override;
     juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
     std::unique_ptr<juce::FocusOutline> createFocusOutlineForComponent (juce::Component&) override;
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
     juce::Font getLabelFont (juce::Label& label) override;
     void drawLabel (juce::Graphics& g, juce::Label& label) override;
 

@@ -514,3 +514,57 @@ void LightTheme::drawLabel (juce::Graphics& g, juce::Label& label)
 {
     DisplayText::drawLabel (*this, g, label);
 }
+
+//==============================================================================
+LightTheme::RestingCaret::RestingCaret (juce::Component* keyFocusOwner)
+    : juce::CaretComponent (keyFocusOwner), owner (keyFocusOwner)
+{
+    blink.onTick = [this] { tick(); };
+}
+
+void LightTheme::RestingCaret::setCaretPosition (const juce::Rectangle<int>& characterArea)
+{
+    // Called on every move of the caret and when the field gains or loses
+    // the focus: the blinking starts here, and rests in a field without it.
+    if (hasFocus())
+        blink.startTimer (380);
+    else
+        blink.stopTimer();
+
+    setVisible (isShown());
+    setBounds (characterArea.withWidth (2));
+}
+
+bool LightTheme::RestingCaret::hasFocus() const
+{
+    return owner == nullptr || owner->hasKeyboardFocus (false);
+}
+
+bool LightTheme::RestingCaret::isShown() const
+{
+    // A field that keeps the focus under a modal box goes on blinking,
+    // hidden: nothing else would restart it when the box closes.
+    return hasFocus() && (owner == nullptr || ! owner->isCurrentlyBlockedByAnotherModalComponent());
+}
+
+void LightTheme::RestingCaret::tick()
+{
+    if (! hasFocus())
+    {
+        blink.stopTimer();
+        setVisible (false);
+        return;
+    }
+
+    setVisible (isShown() && ! isVisible());
+}
+
+juce::CaretComponent* LightTheme::createCaretComponent (juce::Component* keyFocusOwner)
+{
+    return createRestingCaret (keyFocusOwner);
+}
+
+juce::CaretComponent* LightTheme::createRestingCaret (juce::Component* keyFocusOwner)
+{
+    return new RestingCaret (keyFocusOwner);
+}

@@ -47,6 +47,41 @@ public:
         focus: a blue outline just outside the control's bounds. */
     static std::unique_ptr<juce::FocusOutline> createFocusRing();
 
+    /** Text carets blink only in the field that holds the keyboard focus. */
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
+
+    /** The caret of every theme: it blinks while its field holds the keyboard
+        focus, and otherwise rests (the framework's own keeps a timer running
+        in every text field, focused or not, for as long as the field lives). */
+    static juce::CaretComponent* createRestingCaret (juce::Component* keyFocusOwner);
+
+    /** The caret that createRestingCaret() makes. It blinks with a timer of
+        its own, so that the framework's (which never stops) is never started. */
+    class RestingCaret final : public juce::CaretComponent
+    {
+    public:
+        explicit RestingCaret (juce::Component* keyFocusOwner);
+
+        void setCaretPosition (const juce::Rectangle<int>& characterArea) override;
+
+        /** True while the caret blinks. */
+        bool isBlinking() const { return blink.isTimerRunning(); }
+
+    private:
+        bool hasFocus() const;
+        bool isShown() const;
+        void tick();
+
+        struct Blink final : public juce::Timer
+        {
+            std::function<void()> onTick;
+            void timerCallback() override { onTick(); }
+        };
+
+        juce::Component* const owner;
+        Blink blink;
+    };
+
     /** The font of a combo box's shown value: 16 pixels, made smaller (down to
         12) to fit the box, then set on two lines where the box is high enough,
         so that a chosen value is read whole rather than cut. */

@@ -7,6 +7,25 @@ ProgressWindowThread::ProgressWindowThread (const juce::String& windowTitle, boo
         for (auto* child : window->getChildren())
             if (auto* button = dynamic_cast<juce::TextButton*> (child))
                 button->setComponentID (button->getButtonText());
+
+    if (auto* window = getAlertWindow())
+    {
+        window->addComponentListener (&progressBarWhileShown);
+        progressBarWhileShown.componentVisibilityChanged (*window);
+    }
+}
+
+ProgressWindowThread::~ProgressWindowThread()
+{
+    if (auto* window = getAlertWindow())
+        window->removeComponentListener (&progressBarWhileShown);
+}
+
+void ProgressWindowThread::ProgressBarWhileShown::componentVisibilityChanged (juce::Component& window)
+{
+    for (auto* child : window.getChildren())
+        if (auto* bar = dynamic_cast<juce::ProgressBar*> (child))
+            bar->setVisible (window.isVisible());
 }
 
 void ProgressWindowThread::repaintWindowsBeneath (const juce::Component& window)

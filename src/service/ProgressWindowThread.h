@@ -20,6 +20,7 @@ class ProgressWindowThread : public juce::ThreadWithProgressWindow
 {
 public:
     ProgressWindowThread (const juce::String& windowTitle, bool hasProgressBar);
+    ~ProgressWindowThread() override;
 
     /** Repaints the part of every other visible desktop window that lies
         beneath the given window. */
@@ -39,7 +40,16 @@ protected:
     void threadComplete (bool userPressedCancel) override;
 
 private:
+    /** Shows the window's progress bar only while the window shows: the bar
+        animates with a timer whenever it is itself visible, and every page
+        holds such a worker from the start. */
+    struct ProgressBarWhileShown final : public juce::ComponentListener
+    {
+        void componentVisibilityChanged (juce::Component& window) override;
+    };
+
     std::atomic<bool> cancelled { false };
+    ProgressBarWhileShown progressBarWhileShown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressWindowThread)
 };

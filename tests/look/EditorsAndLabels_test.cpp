@@ -261,3 +261,72 @@ TEST (VellumRequiredEditor, AnEmptiedFieldIsDrawnWithARedFrame)
     EXPECT_NE (framePixel(), juce::Colours::red);
     field.setLookAndFeel (nullptr);
 }
+
+TEST (LightTheme, OnlyTheCaretOfTheFocusedFieldBlinks)
+{
+    // A caret that blinks in a field without the focus shows nothing and
+    // only keeps the program busy at rest.
+    LightTheme theme;
+    juce::Component window;
+    window.setLookAndFeel (&theme);
+    BrdlTextEditor first (false), second (false);
+
+    for (auto* field : { &first, &second })
+    {
+        window.addAndMakeVisible (*field);
+        field->setText ("Vellum", false);
+    }
+
+    first.setBounds (0, 0, 200, 30);
+    second.setBounds (0, 40, 200, 30);
+    window.setBounds (100, 100, 200, 80);
+    window.addToDesktop (0);
+    window.setVisible (true);
+
+    const auto caretOf = [] (juce::Component& field) -> LightTheme::RestingCaret*
+    {
+        std::vector<juce::Component*> pending { &field };
+
+        while (! pending.empty())
+        {
+            auto* next = pending.back();
+            pending.pop_back();
+
+            if (auto* caret = dynamic_cast<LightTheme::RestingCaret*> (next))
+                return caret;
+
+            for (auto* child : next->getChildren())
+                pending.push_back (child);
+        }
+
+        return nullptr;
+    };
+
+    const auto blinking = [&] (juce::Component& field)
+    {
+        auto* caret = caretOf (field);
+        return caret != nullptr && caret->isBlinking();
+    };
+
+    EXPECT_FALSE (blinking (first));
+    EXPECT_FALSE (blinking (second));
+
+    first.grabKeyboardFocus();
+    ASSERT_TRUE (pumpUntil ([&] { return first.hasKeyboardFocus (false); }));
+    EXPECT_TRUE (blinking (first));
+    EXPECT_FALSE (blinking (second));
+
+    second.grabKeyboardFocus();
+    ASSERT_TRUE (pumpUntil ([&] { return second.hasKeyboardFocus (false); }));
+    EXPECT_FALSE (blinking (first));
+    EXPECT_FALSE (caretOf (first)->isVisible());
+    EXPECT_TRUE (blinking (second));
+
+    // A change of the text in a field without the focus moves its caret.
+    first.setText ("Vellum Publisher", false);
+    first.moveCaretToEnd();
+    EXPECT_FALSE (blinking (first));
+
+    window.removeFromDesktop();
+    window.setLookAndFeel (nullptr);
+}

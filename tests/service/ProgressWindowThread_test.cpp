@@ -166,3 +166,30 @@ TEST (ProgressWindowThread, CancelEndsTheRunWhichIsCancelledOnlyWhenItsWorkWasNo
         EXPECT_EQ (worker.wasCancelled(), ! workDone);
     }
 }
+
+TEST (ProgressWindowThread, TheProgressBarAnimatesOnlyWhileItsWindowShows)
+{
+    // The bar runs a timer whenever it is itself visible; every page holds
+    // such workers from the start, so a visible bar in a hidden window would
+    // keep the program busy at rest.
+    HeldWorker worker;
+    auto* progressWindow = worker.getAlertWindow();
+    ASSERT_NE (progressWindow, nullptr);
+
+    juce::ProgressBar* bar = nullptr;
+    for (auto* child : progressWindow->getChildren())
+        if (auto* found = dynamic_cast<juce::ProgressBar*> (child))
+            bar = found;
+    ASSERT_NE (bar, nullptr);
+
+    EXPECT_FALSE (progressWindow->isVisible());
+    EXPECT_FALSE (bar->isVisible()) << "before the run";
+
+    worker.launchThread();
+    ASSERT_TRUE (pumpUntil ([&] { return progressWindow->isVisible(); }));
+    EXPECT_TRUE (bar->isVisible()) << "during the run";
+
+    worker.release.signal();
+    ASSERT_TRUE (pumpUntil ([&] { return ! progressWindow->isVisible(); }));
+    EXPECT_FALSE (bar->isVisible()) << "after the run";
+}
