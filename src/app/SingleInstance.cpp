@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -82,21 +83,35 @@ public:
         : juce::Thread ("Instance Hand-over"), fd (socketFd), shared (std::make_shared<Shared>())
     {
         shared->onArguments = std::move (callback);
+
+        // The thread sleeps in poll() until a launch connects or this pipe
+        // wakes it to end, so that it costs nothing while the program rests.
+        if (::pipe2 (wake, O_CLOEXEC | O_NONBLOCK) != 0)
+            wake[0] = wake[1] = -1;
     }
 
     ~Listener() override
     {
         signalThreadShouldExit();
+
+        if (wake[1] >= 0)
+        {
+            const char byte = 0;
+            [[maybe_unused]] const auto written = ::write (wake[1], &byte, 1);
+        }
+
         waitForThreadToExit (-1);
+
+        for (const auto end : wake)
+            if (end >= 0)
+                ::close (end);
     }
 
     void run() override
     {
         while (! threadShouldExit())
         {
-            pollfd waiting { fd, POLLIN, 0 };
-
-            if (::poll (&waiting, 1, 100) <= 0)
+            if (! waitForInput (fd, -1))
                 continue;
 
             const auto client = ::accept4 (fd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -117,6 +132,20 @@ public:
     }
 
 private:
+    /** Waits until the descriptor has input (true), the time runs out or the
+        thread is asked to end (false). Without a wake pipe it looks at the
+        request to end ten times a second. */
+    bool waitForInput (int descriptor, int timeoutMs)
+    {
+        pollfd waiting[] = { { descriptor, POLLIN, 0 }, { wake[0], POLLIN, 0 } };
+        const auto timeout = wake[0] >= 0 ? timeoutMs : (timeoutMs < 0 ? 100 : std::min (timeoutMs, 100));
+
+        if (::poll (waiting, wake[0] >= 0 ? 2 : 1, timeout) <= 0)
+            return false;
+
+        return (waiting[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+    }
+
     static bool isSameUser (int client)
     {
         ucred credentials {};
@@ -130,11 +159,10 @@ private:
         const auto end = juce::Time::getMillisecondCounter() + 2000;
         char buffer[4096];
 
-        while (! threadShouldExit() && juce::Time::getMillisecondCounter() < end)
+        for (auto now = juce::Time::getMillisecondCounter(); ! threadShouldExit() && now < end;
+             now = juce::Time::getMillisecondCounter())
         {
-            pollfd waiting { client, POLLIN, 0 };
-
-            if (::poll (&waiting, 1, 100) <= 0)
+            if (! waitForInput (client, (int) (end - now)))
                 continue;
 
             const auto got = ::read (client, buffer, sizeof (buffer));
@@ -190,6 +218,7 @@ private:
     };
 
     int fd;
+    int wake[2] { -1, -1 };
     std::shared_ptr<Shared> shared;
 
     JUCE_DECLARE_NON_COPYABLE (Listener)
