@@ -1,6 +1,8 @@
 #include "service/ApiWrapper.h"
 
 #include "documents/JsonGuard.h"
+#include "documents/PictureReader.h"
+#include "documents/XmlFileReader.h"
 #include "service/AppLog.h"
 #include "service/CancelOnThreadExit.h"
 #include "service/SecretRedaction.h"
@@ -283,9 +285,23 @@ public:
 
     bool addFilePart (const juce::String& name, const juce::String& path)
     {
+        // Read now, as a regular file of bounded size: a path that became a
+        // pipe or a device after it was chosen would otherwise block the
+        // transfer in open(), where no Cancel reaches it, or feed it forever.
+        const juce::File file (path);
+        juce::MemoryBlock bytes;
+
+        if (! XmlFileReader::readRegularFile (file, bytes, nullptr, maxFilePartSize))
+            return false;
+
         auto* part = newPart (name);
-        return part != nullptr && curl_mime_filedata (part, path.toRawUTF8()) == CURLE_OK;
+        return part != nullptr
+               && curl_mime_data (part, static_cast<const char*> (bytes.getData()), bytes.getSize()) == CURLE_OK
+               && curl_mime_filename (part, file.getFileName().toRawUTF8()) == CURLE_OK;
     }
+
+    /** The largest file sent: a picture, the largest of the files sent. */
+    static constexpr juce::int64 maxFilePartSize = std::max (PictureReader::maxFileSize, XmlFileReader::maxXmlFileSize);
 
     bool setForm()
     {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <regex>
 
+#include <sys/stat.h>
+
 namespace
 {
     using SignedInUser = SignedInStandin;
@@ -457,6 +459,7 @@ TEST (ApiWrapper, LogEntriesForEachKindOfRequestWithSecretsRedacted)
                                    + R"(","user":{"id":")" + id + R"(","portal_token":"pt-secret"}})";
     const std::string redactedReply = R"({"response_code":200,"token":"[redacted]","user":{"id":")" + id
                                       + R"(","portal_token":"[redacted]"}})";
+    const auto logFile = writeFile (user.home.folder(), "log.txt", juce::MemoryBlock ("x", 1)).getFullPathName().toStdString();
 
     struct Case
     {
@@ -508,10 +511,10 @@ TEST (ApiWrapper, LogEntriesForEachKindOfRequestWithSecretsRedacted)
           + "\nForm Data: user_id : " + id + " ;\ntoken : [redacted] ;\n"
           + "\nServer response: " + redactedReply + "\n\n\n" },
         { "form post with user headers and a file", "log",
-          [&] { int s = 0; wrapper.sendLog ("/dev/null", &s); },
+          [&] { int s = 0; wrapper.sendLog (logFile, &s); },
           "\n\n<time>\nVellum API\nPOST Request (ApiWrapper::sendMultipartFormdata) : \nURL: " + base + "log"
           + "\nHeaders: Content-Type: multipart/form-data;Publisher-User-Id: " + id + ";Publisher-User-Token: [redacted]"
-          + "\nHTTP Status: 200\nForm Data: log : /dev/null ;\n"
+          + "\nHTTP Status: 200\nForm Data: log : " + logFile + " ;\n"
           + "\nServer response: " + redactedReply + "\n\n\n" },
     };
 
@@ -708,6 +711,39 @@ TEST (ApiWrapper, FailedFormPostLeavesTheWrapperReadyForTheNext)
     EXPECT_EQ (journal[0].headerCount ("Publisher-User-Token"), 1);
 }
 
+TEST (ApiWrapper, AFilePartThatIsNoRegularFileFailsAtOnceAndSendsNothing)
+{
+    // The file is read when the form is built: a chosen picture swapped for
+    // a pipe would otherwise block the transfer in open(), out of Cancel's
+    // reach, and a device would feed it without end.
+    SignedInUser user;
+    const auto fifo = user.home.folder().getChildFile ("cover.png");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const std::pair<const char*, juce::String> cases[] = {
+        { "a pipe without a writer", fifo.getFullPathName() },
+        { "an endless device", "/dev/zero" },
+        { "a folder", user.home.folder().getFullPathName() },
+        { "a missing file", "/no/such/cover.png" },
+    };
+
+    ApiWrapper wrapper;
+    user.standin.setAnswer ("images", 200, "{}");
+
+    for (const auto& [name, path] : cases)
+    {
+        SCOPED_TRACE (name);
+        user.standin.clearJournal();
+        int status = 304;
+
+        StringPairList fileParts;
+        fileParts.add ({ "image", path });
+        EXPECT_EQ (wrapper.sendMultipartFormdata ("images", true, {}, fileParts, {}, &status), "");
+        EXPECT_EQ (status, 304);
+        EXPECT_TRUE (user.standin.journal().empty());
+    }
+}
+
 TEST (ApiWrapper, FormPostThatLostItsReplyIsNeverSentASecondTime)
 {
     SignedInUser user;
@@ -739,6 +775,7 @@ TEST (ApiWrapper, SecretsARequestCarriesOrAReplyNamesAreRedactedWhereverTheyAppe
     const std::string password = "correct horse/battery";
     const auto encodedPassword = juce::Base64::toBase64 (password.data(), password.size());
     const std::string newToken = "n3w-t0ken+from/the-service";
+    const auto logFile = writeFile (user.home.folder(), "log.txt", juce::MemoryBlock ("x", 1)).getFullPathName().toStdString();
 
     // The log-in form carries the password as Base64, as the log-in view sends it.
     struct Case { const char* name; const char* endpoint; std::string reply; std::function<void()> request; };
@@ -752,7 +789,7 @@ TEST (ApiWrapper, SecretsARequestCarriesOrAReplyNamesAreRedactedWhereverTheyAppe
           [&] { int s = 0; ApiWrapper::getFromModel ("recordings", user.session.userId, true, {}, &s); } },
         { "error page of a form post echoing the stored token", "log",
           "<html>Unknown session " + storedToken + "</html>",
-          [&] { int s = 0; wrapper.sendLog ("/dev/null", &s); } },
+          [&] { int s = 0; wrapper.sendLog (logFile, &s); } },
         { "JSON post reply echoing the stored token in Base64", "surge/recordings",
           R"({"message":"bad )" + juce::Base64::toBase64 (storedToken.data(), storedToken.size()).toStdString() + R"("})",
           [&] { int s = 0; ApiWrapper::sendJson ("surge/recordings", "{}", false, &s); } },
