@@ -69,3 +69,8 @@ juce::String FileWriteError::describe (const juce::String& sentence, const juce:
 
     return text;
 }
+
+juce::String FileWriteError::quoted (const juce::File& file)
+{
+    return "\"" + file.getFullPathName() + "\"";
+}

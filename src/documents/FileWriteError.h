@@ -10,6 +10,9 @@
     another program may be the cause. */
 struct FileWriteError
 {
+    /** A file as messages name it: its whole path in double quotes. */
+    static juce::String quoted (const juce::File& file);
+
     /** A failed result with the system's reason for an error number. */
     static juce::Result fromErrorNumber (int errorNumber);
 

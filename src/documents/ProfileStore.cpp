@@ -188,11 +188,6 @@ namespace
     {
         return std::runtime_error ((sentence + "\n\n" + why).toStdString());
     }
-
-    juce::String quoted (const juce::File& file)
-    {
-        return "\"" + file.getFullPathName() + "\"";
-    }
 }
 
 juce::Array<Profile> loadLegacyProfiles()
@@ -222,7 +217,7 @@ void ProfileStore::open()
         throw storeFailure (cannotCreate, "The home folder (HOME) is not set or is not a folder, so there is no place for it.");
 
     if (file.isDirectory())
-        throw storeFailure (cannotCreate, quoted (file) + " is a folder.");
+        throw storeFailure (cannotCreate, FileWriteError::quoted (file) + " is a folder.");
 
     if (file.exists())
     {
@@ -231,7 +226,7 @@ void ProfileStore::open()
         if (root == nullptr)
         {
             if (! setAsideUnreadableFile())
-                throw storeFailure (cannotCreate, quoted (file) + " could not be read, and could not be moved aside to start a new one.");
+                throw storeFailure (cannotCreate, FileWriteError::quoted (file) + " could not be read, and could not be moved aside to start a new one.");
 
             startNewFile();
         }
@@ -244,8 +239,8 @@ void ProfileStore::open()
     if (needsLegacyImport())
         if (const auto imported = importLegacyProfiles(); imported.failed())
             throw storeFailure ("Failed to import profiles",
-                                FileWriteError::describe ("The profiles of " + quoted (legacyProfilesFile())
-                                                              + " could not be written to " + quoted (file) + ".",
+                                FileWriteError::describe ("The profiles of " + FileWriteError::quoted (legacyProfilesFile())
+                                                              + " could not be written to " + FileWriteError::quoted (file) + ".",
                                                           imported));
 }
 
@@ -257,13 +252,13 @@ void ProfileStore::startNewFile()
 
     if (const auto made = folder.createDirectory(); made.failed())
         throw storeFailure ("Could not create profile storage file.",
-                            "The folder " + quoted (folder) + " could not be made: " + made.getErrorMessage());
+                            "The folder " + FileWriteError::quoted (folder) + " could not be made: " + made.getErrorMessage());
 
     root = makeEmptyDocument();
 
     if (const auto written = save(); written.failed())
         throw storeFailure ("Could not write to profiles file.",
-                            FileWriteError::describe (quoted (file) + " could not be written.", written));
+                            FileWriteError::describe (FileWriteError::quoted (file) + " could not be written.", written));
 }
 
 bool ProfileStore::setAsideUnreadableFile()

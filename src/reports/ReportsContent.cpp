@@ -13,11 +13,6 @@ namespace
     // Enough to act on, few enough for a message to fit on the screen.
     constexpr int mostListed = 12;
 
-    juce::String quoted (const juce::File& file)
-    {
-        return "\"" + file.getFullPathName() + "\"";
-    }
-
     juce::String reports (int count)
     {
         return juce::String (count) + (count == 1 ? " report" : " reports");
@@ -99,10 +94,10 @@ namespace
         const auto count = writer.getWritten().size();
 
         if (! writer.writesIntoFolder())
-            return (count == 1 ? "The report was written to " : "No report was written to ") + quoted (writer.getOutput()) + ".";
+            return (count == 1 ? "The report was written to " : "No report was written to ") + FileWriteError::quoted (writer.getOutput()) + ".";
 
         const auto total = writer.getNumQueued();
-        const auto where = " to the folder " + quoted (writer.getOutput()) + ".";
+        const auto where = " to the folder " + FileWriteError::quoted (writer.getOutput()) + ".";
 
         if (count == 0)
             return "No report was written" + where;
@@ -289,7 +284,7 @@ void ReportsContent::handleAsyncUpdate()
 
     if (missingFolder != juce::File())
         return showWarningMessage ("An error occurred",
-                                   "The folder " + quoted (missingFolder) + " is missing: it may have been moved, renamed or "
+                                   "The folder " + FileWriteError::quoted (missingFolder) + " is missing: it may have been moved, renamed or "
                                    "deleted since it was chosen.\n\nNo report was written.");
 
     const auto notPrinted = describeNotPrintedAsWritten (writer);

@@ -300,7 +300,7 @@ public:
                && curl_mime_filename (part, file.getFileName().toRawUTF8()) == CURLE_OK;
     }
 
-    /** The largest file sent: a picture, the largest of the files sent. */
+    /** The largest file a form may carry: a picture or a RIN file (the log is smaller). */
     static constexpr juce::int64 maxFilePartSize = std::max (PictureReader::maxFileSize, XmlFileReader::maxXmlFileSize);
 
     bool setForm()
