@@ -5,31 +5,46 @@
 #include "look/MonthBox.h"
 #include "look/YearBox.h"
 
+#include <optional>
+
 /** The year, month and day boxes of one date of a form, and the rules that
-    turn them into the stored text ("2018-03-07") and back. The boxes belong
-    to the form. */
-struct DateRow
+    turn them into the stored text and back. The boxes and their row belong
+    to the form.
+
+    Other tools write partial dates ("1975", "2019-03") and dates the boxes
+    cannot hold at all ("05/07/2018", "circa 1970"). A date shown from a
+    record is given back exactly as it was given while the user leaves the
+    boxes alone: the boxes show what they can of it, and a text they cannot
+    show at all leaves them empty and is shown beside the year box, where the
+    month and day boxes were, as kept. Once the user chooses, the date is
+    "YYYY", "YYYY-MM" or "YYYY-MM-DD", from what is chosen. */
+class DateRow : private juce::ComboBox::Listener
 {
+public:
+    DateRow (ComboBoxesWithLabel<BrdlComboBox>& row, YearBox& year, MonthBox& month, DayBox& day);
+    ~DateRow() override;
+
     YearBox& year;
     MonthBox& month;
     DayBox& day;
 
-    /** Year, month and day joined with "-", month and day padded to two
-        digits; empty while any of the three boxes is empty. */
+    /** The date as it was shown while the boxes still show it; otherwise
+        what the boxes hold: empty without a year, and never a day without
+        its month. */
     juce::String getDate() const;
 
-    /** Shows a stored date: the text before the first "-" is the year, the
-        text after the last "-" the day, the rest the month. Year and month
-        change with a synchronous notification, so the day list follows, then
-        the day is set. A date without a year changes nothing. */
+    /** Shows a stored date: a year, a year and a month, or a whole date
+        fill their boxes (year and month with a synchronous notification, so
+        the day list follows, then the day); a text the boxes cannot show
+        leaves them empty and is noted beside them. */
     void setDate (const juce::String& date);
 
-    /** The text that showing a stored date in empty boxes and reading it
-        back gives. */
-    static juce::String asShown (const juce::String& date);
-
-    /** Leaves all three boxes with nothing chosen. */
+    /** Leaves all three boxes with nothing chosen, and forgets the date shown. */
     void clear (juce::NotificationType notification);
+
+    /** The date shown that the boxes cannot show and that is kept as it is;
+        empty when there is none or the user has chosen since. */
+    juce::String getKeptText() const;
 
     /** Shares a date's row out so that the year box has room for its
         "YYYY" and the month and day boxes for their two digits: 5 to 4 to 4,
@@ -43,4 +58,25 @@ struct DateRow
         day; a day the month does not have becomes its last day, so the form
         never holds a date such as 31 February. */
     void refillDays();
+
+private:
+    struct Texts
+    {
+        juce::String year, month, day;
+        bool operator== (const Texts& other) const { return year == other.year && month == other.month && day == other.day; }
+    };
+
+    Texts boxTexts() const;
+    void comboBoxChanged (juce::ComboBox* box) override;
+    void showKeptText();
+
+    ComboBoxesWithLabel<BrdlComboBox>& row;
+
+    // The date last shown, and what the boxes showed of it; gone once the
+    // user chooses "None".
+    std::optional<juce::String> shownDate;
+    Texts shownTexts;
+    juce::String keptTextShown;
+
+    JUCE_DECLARE_NON_COPYABLE (DateRow)
 };

@@ -187,8 +187,6 @@ Participant ParticipantEditor::asGivenBack (Participant p, int indexToUse)
         for (auto* text : { &p.rightsOrganization, &p.ipiCae, &p.publisher, &p.appleArtistId })
             text->clear();
 
-    p.birthDate = DateRow::asShown (p.birthDate);
-    p.participationDate = DateRow::asShown (p.participationDate);
     p.index = indexToUse;
     return p;
 }
@@ -270,13 +268,12 @@ void ParticipantEditor::updateFieldsForCategory (const juce::String& category)
     auto isStudio = category == "Studio";
     auto hasNoBirthDate = isStudio || category == "Organization";
 
-    for (auto* box : std::initializer_list<juce::ComboBox*> { &birthYearBox, &birthMonthBox, &birthDayBox })
-    {
-        if (hasNoBirthDate)
-            box->setSelectedId (0, juce::sendNotificationAsync);
+    // Also a birth date kept as it was written goes.
+    if (hasNoBirthDate)
+        birthDate.clear (juce::sendNotificationAsync);
 
+    for (auto* box : std::initializer_list<juce::ComboBox*> { &birthYearBox, &birthMonthBox, &birthDayBox })
         box->setEnabled (! hasNoBirthDate);
-    }
 
     for (auto* field : { &rightsOrganizationField, &ipiCaeField, &publisherField, &appleArtistIdField })
     {

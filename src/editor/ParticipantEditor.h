@@ -64,9 +64,9 @@ public:
     static int preferredHeightFor (const Participant& p) noexcept { return heightForRoleRows (p.additionalRoles.size()); }
 
     /** The record that a form at a 1-based index gives back after showing
-        it: text fields trimmed, dates as the date boxes read them, a studio
-        session without the fields it does not have. Lets a list hand out
-        the records of forms that it has not made yet. */
+        it: text fields trimmed, a studio session without the fields it does
+        not have. Lets a list hand out the records of forms that it has not
+        made yet. */
     static Participant asGivenBack (Participant p, int index);
 
     juce::Button& getRemoveParticipantButton() noexcept { return removeParticipantButton; }
@@ -147,8 +147,8 @@ private:
     MonthBox birthMonthBox, startedMonthBox;
     DayBox birthDayBox, startedDayBox;
     YearBox birthYearBox { 0 }, startedYearBox { 0 };
-    DateRow birthDate { birthYearBox, birthMonthBox, birthDayBox };
-    DateRow startedDate { startedYearBox, startedMonthBox, startedDayBox };
+    DateRow birthDate { birthDateRow, birthYearBox, birthMonthBox, birthDayBox };
+    DateRow startedDate { startedRoleRow, startedYearBox, startedMonthBox, startedDayBox };
 
     BrdlButton addProfileButton { "Add Profile" };
     BrdlButton removeProfileButton { "Remove Profile" };

@@ -189,7 +189,7 @@ void RecordingEditor::setRecordingDetails (const RecordingDetails& d)
     releaseTitleField.setText (d.releaseTitle, false);
     releaseArtistField.setText (d.releaseArtist, false);
     releaseGenreField.setText (d.releaseGenre, false);
-    setReleaseDate (d.releaseDate);
+    releaseDate.setDate (d.releaseDate);
     discNumberField.setText (d.discNumber, false);
     trackNumberField.setText (d.trackNumber, false);
     songGenreField.setText (d.genre, false);
@@ -248,7 +248,7 @@ RecordingDetails RecordingEditor::getRecordingDetails() const
     d.setReleaseArtist (releaseArtist.isNotEmpty() ? releaseArtist : d.artistName);
 
     d.setReleaseGenre (releaseGenreField.getText());
-    d.releaseDate = getReleaseDate();
+    d.releaseDate = releaseDate.getDate();
     d.trackNumber = trackNumberField.getText();
     d.discNumber = discNumberField.getText();
     d.setGenre (songGenreField.getText());
@@ -301,39 +301,13 @@ void RecordingEditor::clearFields()
             for (auto* box : row->getBoxes())
                 box->setSelectedId (0, juce::sendNotificationSync);
     }
+
+    // The dates shown before are forgotten with their boxes.
+    masteredDate.clear (juce::sendNotificationSync);
+    releaseDate.clear (juce::sendNotificationSync);
 }
 
 //==============================================================================
-void RecordingEditor::setReleaseDate (const juce::String& date)
-{
-    juce::StringArray tokens;
-    tokens.addTokens (date, "-", {});
-
-    juce::ComboBox* boxes[] = { &releaseYearBox, &releaseMonthBox, &releaseDayBox };
-
-    if (tokens.size() != 3)
-        for (auto* box : boxes)
-            box->setText ({}, juce::sendNotificationAsync);
-
-    for (int i = 0; i < 3; ++i)
-    {
-        auto token = tokens[i];
-
-        if (token.getIntValue() != 0)
-            boxes[i]->setText (token, juce::sendNotificationAsync);
-        else
-            boxes[i]->setSelectedId (0, juce::sendNotificationAsync);
-    }
-}
-
-juce::String RecordingEditor::getReleaseDate() const
-{
-    if (releaseYearBox.getText().isEmpty())
-        return {};
-
-    return releaseYearBox.getText() + "-" + releaseMonthBox.getText() + "-" + releaseDayBox.getText();
-}
-
 void RecordingEditor::setDuration (const juce::String& duration)
 {
     if (duration.isEmpty())

@@ -87,8 +87,6 @@ private:
 
     void refillFormatChoices (FileFormatBox& formatBox, BrdlComboBox& rateBox, BrdlComboBox& depthBox);
 
-    void setReleaseDate (const juce::String& date);
-    juce::String getReleaseDate() const;
     void setDuration (const juce::String& duration);
     juce::String getDuration() const;
     static void setYesNo (YesNoBox& box, const juce::String& value, const juce::String& yesWord);
@@ -135,7 +133,8 @@ private:
     YearBox masteredYearBox { 0 }, releaseYearBox { 1 };
     MonthBox masteredMonthBox, releaseMonthBox;
     DayBox masteredDayBox, releaseDayBox;
-    DateRow masteredDate { masteredYearBox, masteredMonthBox, masteredDayBox };
+    DateRow masteredDate { dateMasteredRow, masteredYearBox, masteredMonthBox, masteredDayBox };
+    DateRow releaseDate { releaseDateRow, releaseYearBox, releaseMonthBox, releaseDayBox };
     HourBox hourBox;
     MinuteBox minuteBox;
     SecondBox secondBox;

@@ -2,19 +2,55 @@
 
 #include "look/BrdlComponent.h"
 #include "look/BrdlLabel.h"
+#include "look/EmbeddedFonts.h"
+#include "look/ThemePalette.h"
 
 /** A label followed by a row of combo boxes of equal width with gaps of 15
-    pixels between them (the day, month and year of a date, say). The owner
-    keeps the boxes; the row only places them. */
+    pixels between them (the day, month and year of a date, say), and a short
+    note after the boxes when the owner gives one. The owner keeps the boxes;
+    the row only places them. */
 template <typename BoxType>
 class ComboBoxesWithLabel : public BrdlComponent
 {
 public:
+    /** A line of small grey text with its whole text as a tooltip, for a
+        value that the boxes cannot show. */
+    class Note : public juce::Component,
+                 public juce::SettableTooltipClient
+    {
+    public:
+        Note() = default;
+
+        const juce::String& getText() const noexcept { return text; }
+
+        void setText (const juce::String& newText, const juce::String& tooltip)
+        {
+            text = newText;
+            setTooltip (tooltip);
+            setVisible (text.isNotEmpty());
+            repaint();
+        }
+
+        void paint (juce::Graphics& g) override
+        {
+            g.setColour (ThemePalette::frameGrey());
+            g.setFont (getMontserratRegularFont().withHeight (13.0f));
+            g.drawFittedText (text, getLocalBounds(), juce::Justification::centredLeft, 1, 0.8f);
+        }
+
+    private:
+        juce::String text;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Note)
+    };
+
     ComboBoxesWithLabel (const juce::String& labelText, int labelWidthToUse)
         : label (labelText, false),
           labelWidth (labelWidthToUse)
     {
         addAndMakeVisible (label);
+        note.setComponentID (labelText + " Note");
+        addChildComponent (note);
     }
 
     /** Appends a box that the owner keeps alive for as long as this row. */
@@ -34,6 +70,17 @@ public:
         resized();
     }
 
+    /** Shows a note in the row (none when empty): while it shows, only the
+        first boxesShown boxes are there, in their usual places, and the note
+        takes the room of the others. */
+    void setNote (const juce::String& text, const juce::String& tooltip, int boxesShown)
+    {
+        note.setText (text, tooltip);
+        boxesBesideNote = boxesShown;
+        resized();
+    }
+
+    const Note& getNote() const noexcept                     { return note; }
     const juce::Array<BoxType*>& getBoxes() const noexcept   { return boxes; }
     int getLabelWidth() const noexcept                       { return labelWidth; }
 
@@ -66,6 +113,12 @@ public:
             const auto boxWidth = juce::jmax (0, juce::jmin (r, share));
             box->setBounds (x, 0, boxWidth, h);
 
+            const auto besideNote = note.isVisible() && i >= boxesBesideNote;
+            box->setVisible (! besideNote);
+
+            if (besideNote && i == boxesBesideNote)
+                note.setBounds (x, 0, w - x, h);
+
             const auto advance = boxWidth + juce::jmin (r - boxWidth, gap);
             x += advance;
             r -= advance;
@@ -77,8 +130,10 @@ public:
 private:
     juce::Array<BoxType*> boxes;
     juce::Array<int> weights;
+    Note note;
     int labelWidth;
     int gap = 15;
+    int boxesBesideNote = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ComboBoxesWithLabel)
 };

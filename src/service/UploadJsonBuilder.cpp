@@ -145,7 +145,14 @@ void normaliseReleaseDate (juce::DynamicObject& album)
     const auto date = album.getProperty ("release_date").toString();
     const auto parts = juce::StringArray::fromTokens (date, "-", "\"");
 
-    if (parts.size() != 3 || parts[0].isEmpty())
+    // A year alone or a year and a month ("2019", "2019-03") is as partial
+    // as "2019--" or "2019-03-": the editor writes a date whose day or month
+    // was not chosen that way, and other tools do too.
+    const auto isNumber = [] (const juce::String& text) { return text.containsOnly ("0123456789"); };
+    const auto isShortPartialDate = (parts.size() == 1 || parts.size() == 2)
+                                    && parts[0].length() == 4 && isNumber (parts[0]) && isNumber (parts[1]);
+
+    if ((parts.size() != 3 && ! isShortPartialDate) || parts[0].isEmpty())
         return;
 
     const auto& year = parts[0];

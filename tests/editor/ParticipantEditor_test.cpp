@@ -101,8 +101,16 @@ TEST (ParticipantEditor, UntouchedFormGivesAnEmptyRecordWithItsIndex)
 
 TEST (ParticipantEditor, DateRowsJoinPaddedAndFollowTheMonth)
 {
-    struct Case { const char* date; const char* back; };
-    const Case cases[] = { { "1984-7-3", "1984-07-03" }, { "", "" }, { "2001-12-31", "2001-12-31" } };
+    // A date is given back as it was set until the boxes change; then they
+    // are joined, padded.
+    struct Case { const char* date; const char* back; const char* month; const char* backAfterMonth; };
+    const Case cases[] = {
+        { "1984-7-3",   "1984-7-3",   "8", "1984-08-03" },
+        { "",           "",           "8", "" },
+        { "2001-12-31", "2001-12-31", "4", "2001-04-30" },
+        { "1999",       "1999",       "3", "1999-03" },
+        { "-05-06",     "-05-06",     "3", "" },
+    };
 
     for (auto& c : cases)
     {
@@ -111,14 +119,14 @@ TEST (ParticipantEditor, DateRowsJoinPaddedAndFollowTheMonth)
         form.editor.setBirthDate (c.date);
         settle();
         EXPECT_EQ (form.editor.getBirthDate(), c.back);
+
+        form.box ("Birth Month").setText (c.month, juce::sendNotificationSync);
+        settle();
+        EXPECT_EQ (form.editor.getBirthDate(), c.backAfterMonth);
     }
 
     Form form;
     form.editor.setBirthDate ("1999-01-31");
-    form.editor.setBirthDate ("-05-06");
-    settle();
-    EXPECT_EQ (form.editor.getBirthDate(), "1999-01-31");
-
     form.box ("Birth Month").setText ("2", juce::sendNotificationSync);
     settle();
     EXPECT_EQ (form.box ("Birth Day").getNumItems(), 29);
@@ -360,9 +368,9 @@ TEST (ParticipantEditorContainer, FormsAreMadeAsTheyComeIntoViewAndRecordsReadTh
 
     EXPECT_EQ (before[0].rightsOrganization, juce::String());
     EXPECT_EQ (before[1].rightsOrganization, "PRS");
-    EXPECT_EQ (before[1].birthDate, "2024-00-2024");
-    EXPECT_EQ (before[2].participationDate, juce::String());
-    EXPECT_EQ (before[4].birthDate, "1980-01-02");
+    EXPECT_EQ (before[1].birthDate, "2024");
+    EXPECT_EQ (before[2].participationDate, "-05-06");
+    EXPECT_EQ (before[4].birthDate, "1980-1-2");
     viewport.setViewedComponent (nullptr, false);
 }
 

@@ -166,9 +166,11 @@ TEST (RecordingEditor, DatesAndDurationConvertBothWays)
     struct Case { const char* field; const char* value; const char* back; };
     const Case cases[] = {
         { "releaseDate", "2018-5-7", "2018-5-7" },
-        { "releaseDate", "2018", "2018--" },
+        { "releaseDate", "2018", "2018" },
+        { "releaseDate", "2018--", "2018--" },
         { "releaseDate", "", "" },
-        { "dateMastered", "2018-5-7", "2018-05-07" },
+        { "dateMastered", "2018-5-7", "2018-5-7" },
+        { "dateMastered", "1975", "1975" },
         { "dateMastered", "2019-12-31", "2019-12-31" },
         { "dateMastered", "", "" },
         { "duration", "1:2:3", "01:02:03" },

@@ -930,3 +930,43 @@ TEST (CreditReport, EachPictureIsEmbeddedOnceAndDrawnOnEveryPageThatShowsIt)
     EXPECT_EQ (credits, 10);
     EXPECT_EQ (footers, 11);
 }
+
+TEST (CreditReport, PartialDatesAndTextsOfOtherToolsArePrintedAsTheRecordHoldsThem)
+{
+    struct Case { const char* birthDate; const char* participationDate; };
+    const Case cases[] = { { "1975", "2019-03" }, { "circa 1970", "05/07/2018" }, { "2018-5-7", "" } };
+
+    TemporaryFolder temp;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.birthDate);
+        auto recording = knownRecording (1);
+        recording.participants.getReference (0).birthDate = c.birthDate;
+        recording.participants.getReference (0).participationDate = c.participationDate;
+
+        const auto file = temp.getFolder().getChildFile ("dates.pdf");
+        writeReport (recording, file);
+        const auto text = runExternalTool ({ "pdftotext", "-layout", file.getFullPathName(), "-" });
+        ASSERT_TRUE (text.succeeded()) << text.output;
+
+        const auto lines = juce::StringArray::fromLines (text.output);
+
+        // The value after a label, up to the gap before the next column.
+        auto valueAfter = [&lines] (const juce::String& label, bool startsLine)
+        {
+            for (const auto& line : lines)
+            {
+                const auto trimmed = line.trimStart();
+
+                if (startsLine ? trimmed.startsWith (label) : trimmed.contains (label))
+                    return trimmed.fromFirstOccurrenceOf (label, false, false).trim().upToFirstOccurrenceOf ("  ", false, false);
+            }
+
+            return "<no " + label + ">";
+        };
+
+        EXPECT_EQ (valueAfter ("Birth Date:", false), c.birthDate) << text.output;
+        EXPECT_EQ (valueAfter ("Date:", true), c.participationDate) << text.output;
+    }
+}

@@ -392,11 +392,14 @@ TEST (UploadJsonBuilder, ReleaseDatesAreCompletedAndFlagged)
         { "year and month", "2024-07-", "2024-07-01", "no_day=true no_month_day=false" },
         { "day without month is dropped", "2024--07", "2024-01-01", "no_month_day=true no_day=false" },
         { "full date", "2024-07-09", "2024-07-09", "" },
-        { "bare year", "2024", "2024", "" },
+        { "bare year", "2024", "2024-01-01", "no_month_day=true no_day=false" },
+        { "year and month without a day", "2024-07", "2024-07-01", "no_day=true no_month_day=false" },
+        { "text that is no date", "circa 1970", "circa 1970", "" },
+        { "date of another form", "05/07/2018", "05/07/2018", "" },
         { "empty", "", "", "" },
         { "no year", "--", "--", "" },
         { "no year with month", "-07-09", "-07-09", "" },
-        { "two parts", "2024-07", "2024-07", "" },
+        { "two parts that are no date", "2024-July", "2024-July", "" },
         { "four parts", "2024-07-09-", "2024-07-09-", "" },
     };
 

@@ -1,0 +1,248 @@
+#include "EditorPageHarness.h"
+
+#include "documents/RinReader.h"
+#include "editor/ParticipantEditorContainer.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TemporaryHome.h"
+
+namespace
+{
+    using DateNote = ComboBoxesWithLabel<BrdlComboBox>::Note;
+
+    /** One date row of the page: where a record keeps its date, and where
+        the page shows it. */
+    struct DateRowKind
+    {
+        const char* name;
+        juce::String (*dateOf) (const Recording&);
+        const char* boxPrefix;      // the ids of its boxes, before " Year", " Month" and " Day"
+        const char* noteId;
+        int participant;            // the form that holds it, or -1 for the recording details
+    };
+
+    const DateRowKind dateRows[] = {
+        { "mastering date",  [] (const Recording& r) { return r.details.dateMastered; },                "Date Mastered", "Date Mastered Note", -1 },
+        { "release date",    [] (const Recording& r) { return r.details.releaseDate; },                 "Release Date",  "Release Date Note",  -1 },
+        { "birth date",      [] (const Recording& r) { return r.participants[0].birthDate; },           "Birth",         "Birth Date Note",    0 },
+        { "started role",    [] (const Recording& r) { return r.participants[0].participationDate; },   "Started",       "Started Role Note",  0 },
+        { "session date",    [] (const Recording& r) { return r.participants[1].participationDate; },   "Started",       "Started Role Note",  1 },
+    };
+
+    /** A record holding the date in every kind of date row: the mastering
+        and release dates, a singer's birth date and start in the role, and
+        the date of a studio session. */
+    Recording recordDated (const juce::String& date)
+    {
+        auto record = makeTrack ("Artist", "Dated Song", "Dated Album", "1");
+        record.details.dateMastered = date;
+        record.details.releaseDate = date;
+        record.participants.getReference (0).birthDate = date;
+        record.participants.getReference (0).participationDate = date;
+
+        Participant studio;
+        studio.name = "Room A";
+        studio.index = 2;
+        studio.role = { "Studio", "Tracking" };
+        studio.participationDate = date;
+        record.participants.add (studio);
+        return record;
+    }
+
+    /** The page with a dated file loaded, showing the tab of the row. */
+    struct DatedPage
+    {
+        explicit DatedPage (const juce::String& date)
+            : file (writeTrack (home.folder(), "dated.rin", recordDated (date)))
+        {
+            dialogs->answerOpenChooser ({ file });
+            h.click ("Load RIN(s)");
+        }
+
+        /** The component that holds a row's boxes, its tab shown. */
+        juce::Component& formOf (const DateRowKind& row)
+        {
+            if (row.participant < 0)
+            {
+                h.click ("Recording Details");
+                return h.page;
+            }
+
+            h.click ("Participants");
+            auto* list = h.findFirst<ParticipantEditorContainer>();
+            auto* form = list != nullptr ? list->getEditor (row.participant) : nullptr;
+
+            if (form == nullptr)
+                throw std::runtime_error ("no participant form");
+
+            return *form;
+        }
+
+        juce::ComboBox& box (const DateRowKind& row, const char* part)
+        {
+            return requireComponent<juce::ComboBox> (formOf (row), juce::String (row.boxPrefix) + " " + part);
+        }
+
+        const DateNote& note (const DateRowKind& row)
+        {
+            return requireComponent<DateNote> (formOf (row), row.noteId);
+        }
+
+        /** Chooses an item of a box as a user does, by its text. */
+        void choose (const DateRowKind& row, const char* part, const juce::String& text)
+        {
+            auto& target = box (row, part);
+
+            for (int i = 0; i < target.getNumItems(); ++i)
+            {
+                if (target.getItemText (i) == text)
+                {
+                    target.setSelectedId (target.getItemId (i), juce::sendNotificationAsync);
+                    h.pump();
+                    return;
+                }
+            }
+
+            ADD_FAILURE() << row.name << ": no item " << text << " in the " << part << " box";
+        }
+
+        void save()
+        {
+            const auto shown = dialogs->messages().size();
+            h.click ("Save RIN");
+            ASSERT_TRUE (dialogs->waitForMessages (shown + 1));
+            ASSERT_EQ (dialogs->messages().back().title, "Success!") << dialogs->messages().back().text;
+        }
+
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        EditorPageHarness h;
+        juce::File file;
+    };
+}
+
+//==============================================================================
+TEST (DateRows, ADateNotTouchedIsWrittenBackAsItWasReadAndShownAsFarAsTheBoxesCan)
+{
+    struct Case { const char* date; const char* year; const char* month; const char* day; const char* kept; };
+    const Case cases[] = {
+        { "1975",       "1975", "",   "",   "" },
+        { "2018-05",    "2018", "05", "",   "" },
+        { "2018-5-7",   "2018", "05", "07", "" },
+        { "2018-05-07", "2018", "05", "07", "" },
+        { "",           "",     "",   "",   "" },
+        { "05/07/2018", "",     "",   "",   "Kept: 05/07/2018" },
+        { "circa 1970", "",     "",   "",   "Kept: circa 1970" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("date \"") + c.date + "\"");
+        DatedPage page (c.date);
+        const auto read = readRinFile (page.file);
+
+        for (const auto& row : dateRows)
+        {
+            SCOPED_TRACE (row.name);
+            ASSERT_EQ (row.dateOf (read), c.date) << "the file holds the date";
+            EXPECT_EQ (page.box (row, "Year").getText(), c.year);
+            EXPECT_EQ (page.box (row, "Month").getText(), c.month);
+            EXPECT_EQ (page.box (row, "Day").getText(), c.day);
+            EXPECT_EQ (page.note (row).getText(), c.kept);
+
+            // A kept text stands where the month and day boxes were.
+            const auto kept = juce::String (c.kept).isNotEmpty();
+            EXPECT_EQ (page.note (row).isVisible(), kept);
+            EXPECT_TRUE (page.box (row, "Year").isVisible());
+            EXPECT_EQ (page.box (row, "Month").isVisible(), ! kept);
+            EXPECT_EQ (page.box (row, "Day").isVisible(), ! kept);
+
+            if (kept)
+                EXPECT_EQ (page.note (row).getX(), page.box (row, "Month").getX());
+        }
+
+        page.h.click ("Recording Details");
+        page.h.type ("Tempo", "123");
+        page.save();
+
+        const auto written = readRinFile (page.file);
+        EXPECT_EQ (written.details.tempo, "123");
+
+        for (const auto& row : dateRows)
+        {
+            SCOPED_TRACE (row.name);
+            EXPECT_EQ (row.dateOf (written).toStdString(), row.dateOf (read).toStdString());
+        }
+    }
+}
+
+TEST (DateRows, WhatTheUserChoosesIsWrittenAsYearYearAndMonthOrWholeDate)
+{
+    // Each choice is made in every row of a file whose dates the boxes cannot
+    // show, from the year on; leaving a box alone is nullptr.
+    struct Case { const char* name; const char* year; const char* month; const char* day; const char* written; };
+    const Case cases[] = {
+        { "year alone",            "2019", nullptr, nullptr, "2019" },
+        { "year and month",        "2019", "3",     nullptr, "2019-03" },
+        { "whole date",            "2019", "11",    "7",     "2019-11-07" },
+        { "day without its month", "2019", nullptr, "7",     "2019" },
+        { "None",                  "None", nullptr, nullptr, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        DatedPage page ("circa 1970");
+
+        for (const auto& row : dateRows)
+        {
+            SCOPED_TRACE (row.name);
+
+            if (c.year != nullptr)
+                page.choose (row, "Year", c.year);
+
+            if (c.month != nullptr)
+                page.choose (row, "Month", c.month);
+
+            if (c.day != nullptr)
+                page.choose (row, "Day", c.day);
+
+            EXPECT_FALSE (page.note (row).isVisible()) << "a choice replaces the kept text";
+            EXPECT_TRUE (page.box (row, "Month").isVisible());
+        }
+
+        page.save();
+        const auto written = readRinFile (page.file);
+
+        for (const auto& row : dateRows)
+        {
+            SCOPED_TRACE (row.name);
+            EXPECT_EQ (row.dateOf (written), c.written);
+        }
+    }
+}
+
+TEST (DateRows, AChoiceOverAPartialDateKeepsWhatIsStillShown)
+{
+    // Over a year read alone: a release month chosen; a mastering day chosen
+    // and taken back with "None"; a birth month and day whose year is taken
+    // back, which leaves no date at all.
+    DatedPage page ("2018");
+    const auto& mastered = dateRows[0];
+    const auto& release = dateRows[1];
+    const auto& birth = dateRows[2];
+
+    page.choose (release, "Month", "4");
+    page.choose (mastered, "Month", "12");
+    page.choose (mastered, "Day", "31");
+    page.choose (mastered, "Day", "None");
+    page.choose (birth, "Month", "3");
+    page.choose (birth, "Day", "7");
+    page.choose (birth, "Year", "None");
+    page.save();
+
+    const auto written = readRinFile (page.file);
+    EXPECT_EQ (written.details.releaseDate, "2018-04");
+    EXPECT_EQ (written.details.dateMastered, "2018-12");
+    EXPECT_EQ (written.participants[0].birthDate, "");
+    EXPECT_EQ (written.participants[0].participationDate, "2018");
+}
