@@ -398,32 +398,36 @@ bool EditorContainer::isArtistOrTitleMissing() const
     return details.artistName.isEmpty() || details.title.isEmpty();
 }
 
+juce::String EditorContainer::findMissingInformation (const Participant& participant)
+{
+    juce::StringArray gaps;
+
+    if (participant.name.isEmpty())
+        gaps.add ("no name");
+
+    if (participant.role.role.isEmpty())
+        gaps.add ("no role");
+
+    for (const auto& role : participant.additionalRoles)
+        if (role.role.isEmpty())
+        {
+            gaps.add ("an additional role row without a role");
+            break;
+        }
+
+    return gaps.joinIntoString (" and ");
+}
+
 bool EditorContainer::findIncompleteParticipant (int& index, juce::String& missing) const
 {
     const auto participants = participantContainer.getParticipants();
 
     for (int i = 0; i < participants.size(); ++i)
     {
-        const auto& p = participants.getReference (i);
-        juce::StringArray gaps;
-
-        if (p.name.isEmpty())
-            gaps.add ("no name");
-
-        if (p.role.role.isEmpty())
-            gaps.add ("no role");
-
-        for (const auto& role : p.additionalRoles)
-            if (role.role.isEmpty())
-            {
-                gaps.add ("an additional role row without a role");
-                break;
-            }
-
-        if (! gaps.isEmpty())
+        if (const auto gaps = findMissingInformation (participants.getReference (i)); gaps.isNotEmpty())
         {
             index = i;
-            missing = gaps.joinIntoString (" and ");
+            missing = gaps;
             return true;
         }
     }
@@ -431,10 +435,10 @@ bool EditorContainer::findIncompleteParticipant (int& index, juce::String& missi
     return false;
 }
 
-juce::String EditorContainer::describeIncompleteParticipant (int index, const juce::String& missing) const
+juce::String EditorContainer::describeIncompleteParticipant (const Participant& participant, int number,
+                                                             const juce::String& missing)
 {
-    const auto participant = participantContainer.getParticipants()[index];
-    const auto who = "Participant #" + juce::String (index + 1)
+    const auto who = "Participant #" + juce::String (number)
                      + (participant.name.isNotEmpty() ? ", \"" + participant.name + "\"," : juce::String());
 
     return who + " has " + missing + ".\nYou must remove this participant or add the required information to continue.";
@@ -456,8 +460,9 @@ bool EditorContainer::passesSaveChecks()
 
     for (int index = 0; findIncompleteParticipant (index, missing);)
     {
-        if (! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "Incomplete Participant Found",
-                                          describeIncompleteParticipant (index, missing),
+        if (! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, incompleteParticipantTitle,
+                                          describeIncompleteParticipant (participantContainer.getParticipants()[index],
+                                                                         index + 1, missing),
                                           "Remove Participant", "Return"))
             return false;
 
@@ -559,9 +564,11 @@ void EditorContainer::importParticipantsFromRin()
     resized();
 }
 
-bool EditorContainer::addParticipantToAllFiles (const Participant& participant,
-                                                juce::Array<FileWriteError::Failure>* failures)
+bool EditorContainer::addParticipantToAllFiles (const Participant& participant, LoadedRinBatch::Result* outcome)
 {
+    if (findMissingInformation (participant).isNotEmpty())
+        return false;
+
     const auto result = LoadedRinBatch::run (batchTargets (true), [&participant] (Recording& recording)
     {
         auto nextIndex = recording.participants.size() + 1;
@@ -583,27 +590,34 @@ bool EditorContainer::addParticipantToAllFiles (const Participant& participant,
 
     batchWritten (result);
 
-    if (failures != nullptr)
-        failures->addArray (result.failures);
+    if (outcome != nullptr)
+        *outcome = result;
 
     return result.allWritten();
 }
 
 juce::Array<LoadedRinBatch::Target> EditorContainer::batchTargets (bool withoutOpenRow)
 {
+    juce::Array<juce::File> listed;
+
+    for (int i = 0; i < numRows(); ++i)
+        if (const auto path = rowAt (i)->getPath(); path.isNotEmpty())
+            listed.add (juce::File (path));
+
     juce::Array<LoadedRinBatch::Target> targets;
 
     for (int i = 0; i < numRows(); ++i)
     {
         auto* row = rowAt (i);
         const auto path = row->getPath();
+        const auto file = path.isNotEmpty() ? juce::File (path) : juce::File();
 
         // The open record holds a participant added from its form already.
-        if (withoutOpenRow && (row == currentRow.getComponent() || (path.isNotEmpty() && juce::File (path) == currentFile)))
+        if (withoutOpenRow && (row == currentRow.getComponent() || (path.isNotEmpty() && file == currentFile)))
             continue;
 
         const auto known = listedFiles.find (path);
-        targets.add ({ row->getName(), path.isNotEmpty() ? juce::File (path) : juce::File(),
+        targets.add ({ LoadedRinBatch::nameOf (file, row->getName(), listed), file,
                        path.isNotEmpty() && known != listedFiles.end() ? known->second.readStamp : juce::String() });
     }
 

@@ -77,11 +77,23 @@ public:
     void renameCurrentFile (const juce::String& newFileName);
 
     /** Appends the participant to every listed file except the open one,
-        whose form holds it; true when every such file was written. The files
-        that were not go into failures, when it is given, each with its
-        reason (see LoadedRinBatch for the files never rewritten). */
-    bool addParticipantToAllFiles (const Participant& participant,
-                                   juce::Array<FileWriteError::Failure>* failures = nullptr);
+        whose form holds it; true when every such file was written. What was
+        written and what was not, with the reasons, goes into outcome when it
+        is given (see LoadedRinBatch for the files never rewritten). A
+        participant that "Save RIN" would refuse is written nowhere. */
+    bool addParticipantToAllFiles (const Participant& participant, LoadedRinBatch::Result* outcome = nullptr);
+
+    /** What a participant lacks of what "Save RIN" requires ("no name and
+        no role"); empty for a complete one. */
+    static juce::String findMissingInformation (const Participant& participant);
+
+    /** The text of "Incomplete Participant Found" about the participant at
+        a 1-based position, lacking what findMissingInformation gave. */
+    static juce::String describeIncompleteParticipant (const Participant& participant, int number,
+                                                       const juce::String& missing);
+
+    /** The title of the box about an incomplete participant. */
+    static constexpr const char* incompleteParticipantTitle = "Incomplete Participant Found";
 
     /** The rows that a batch write rewrites, in list order; withoutOpenRow
         leaves out the record shown in the editor. */
@@ -147,7 +159,6 @@ private:
     bool passesSaveChecks();
     bool isArtistOrTitleMissing() const;
     bool findIncompleteParticipant (int& index, juce::String& missing) const;
-    juce::String describeIncompleteParticipant (int index, const juce::String& missing) const;
     void closeAll();
     void importParticipantsFromRin();
 

@@ -24,11 +24,6 @@ namespace
 
         return record.participants.isEmpty() && record.equipment.isEmpty();
     }
-
-    juce::String nameOf (const LoadedRinBatch::Target& target)
-    {
-        return target.file != juce::File() ? target.file.getFullPathName() : target.name;
-    }
 }
 
 LoadedRinBatch::Result LoadedRinBatch::run (const juce::Array<Target>& targets, const Change& change)
@@ -37,7 +32,11 @@ LoadedRinBatch::Result LoadedRinBatch::run (const juce::Array<Target>& targets, 
 
     for (const auto& target : targets)
     {
-        auto fail = [&] (const juce::Result& reason) { result.failures.add ({ nameOf (target), reason }); };
+        auto fail = [&] (const juce::Result& reason)
+        {
+            result.notWritten.add (target);
+            result.failures.add ({ target.name, reason });
+        };
 
         if (target.file == juce::File())
         {
@@ -80,7 +79,7 @@ LoadedRinBatch::Result LoadedRinBatch::run (const juce::Array<Target>& targets, 
 
         if (! change (record))
         {
-            result.unchanged.add (target.name);
+            result.unchanged.add (target);
             continue;
         }
 
@@ -103,10 +102,41 @@ juce::Array<juce::File> LoadedRinBatch::Result::failedFiles() const
 {
     juce::Array<juce::File> files;
 
-    for (const auto& failure : failures)
-        files.add (juce::File::isAbsolutePath (failure.name) ? juce::File (failure.name) : juce::File());
+    for (const auto& target : notWritten)
+        files.add (target.file);
 
     return files;
+}
+
+juce::String LoadedRinBatch::Result::describe (const juce::String& sentence, const juce::String& unchangedHeading) const
+{
+    auto text = sentence;
+
+    if (! written.isEmpty())
+        text << "\n\nWritten to " << written.size() << (written.size() == 1 ? " file:\n" : " files:\n")
+             << listOfNames (written);
+
+    if (! unchanged.isEmpty())
+        text << "\n\n" << unchangedHeading << "\n" << listOfNames (unchanged);
+
+    if (failures.isEmpty())
+        return text;
+
+    return FileWriteError::describe (text + "\n\nNot written:", failures);
+}
+
+juce::String LoadedRinBatch::nameOf (const juce::File& file, const juce::String& rowName, const juce::Array<juce::File>& listed)
+{
+    if (file == juce::File())
+        return rowName;
+
+    const auto name = file.getFileName();
+
+    for (const auto& other : listed)
+        if (other != file && other.getFileName() == name)
+            return name + " (in " + file.getParentDirectory().getFullPathName() + ")";
+
+    return name;
 }
 
 juce::String LoadedRinBatch::listOfNames (const juce::Array<Target>& targets)

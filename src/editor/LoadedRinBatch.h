@@ -22,7 +22,7 @@ public:
     /** One row of the list. */
     struct Target
     {
-        juce::String name;          /**< As the row shows it. */
+        juce::String name;          /**< As messages name it (see nameOf). */
         juce::File file;            /**< None for a record that was never saved. */
         juce::String readStamp;     /**< fileStampOf when the page last read or wrote the whole file; empty when it never did. */
     };
@@ -32,11 +32,17 @@ public:
     {
         juce::Array<Target> written;        /**< With the stamps of the files as written. */
         juce::Array<Recording> records;     /**< What each written file now holds, in the order of written. */
-        juce::StringArray unchanged;        /**< Names of files that held the change already. */
-        juce::Array<FileWriteError::Failure> failures;  /**< Full path (or row name when there is no file), and why. */
+        juce::Array<Target> unchanged;      /**< Files that held the change already. */
+        juce::Array<Target> notWritten;     /**< In the order of failures. */
+        juce::Array<FileWriteError::Failure> failures;  /**< Each file not written, by its target's name, and why. */
 
         bool allWritten() const noexcept { return failures.isEmpty(); }
         juce::Array<juce::File> failedFiles() const;
+
+        /** The closing message's text: the sentence, then the files written,
+            those that held the change already (under unchangedHeading) and
+            those not written, each with its reason. */
+        juce::String describe (const juce::String& sentence, const juce::String& unchangedHeading) const;
     };
 
     /** Gives the record read from a file the batch's change; false when the
@@ -45,7 +51,13 @@ public:
 
     static Result run (const juce::Array<Target>& targets, const Change& change);
 
-    /** The row names, one per line, for the question before a batch. */
+    /** A listed file as every question and result of a batch names it: its
+        file name, followed by its folder where another of the listed files
+        has the same name (a row's own name may differ from its file's, as
+        after an album was made). A record never saved is named by its row. */
+    static juce::String nameOf (const juce::File& file, const juce::String& rowName, const juce::Array<juce::File>& listed);
+
+    /** The targets' names, one per line. */
     static juce::String listOfNames (const juce::Array<Target>& targets);
 
     /** The reason given for a file changed on disk since the page read it. */

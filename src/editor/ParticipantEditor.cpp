@@ -527,9 +527,19 @@ void ParticipantEditor::addParticipantToAllLoadedRins()
     if (page == nullptr)
         return;
 
+    // Held to the checks of "Save RIN": a file must never be given a
+    // participant that the program itself would refuse to save.
     const auto participant = getParticipant();
+
+    if (const auto missing = EditorContainer::findMissingInformation (participant); missing.isNotEmpty())
+    {
+        showMessage (EditorContainer::incompleteParticipantTitle,
+                     EditorContainer::describeIncompleteParticipant (participant, index, missing));
+        return;
+    }
+
     const auto targets = page->batchTargets (true);
-    const auto who = participant.name.isNotEmpty() ? "\"" + participant.name + "\"" : juce::String ("This participant");
+    const auto who = "\"" + participant.name + "\"";
 
     if (targets.isEmpty())
     {
@@ -548,14 +558,17 @@ void ParticipantEditor::addParticipantToAllLoadedRins()
                                       "OK", "Cancel"))
         return;
 
-    juce::Array<FileWriteError::Failure> failures;
+    LoadedRinBatch::Result outcome;
+    const auto heldAlready = "These files hold " + who + " already and were left as they were:";
 
-    if (page->addParticipantToAllFiles (participant, &failures))
-        showMessage ("Success!", "This participant was added to all selected RINs");
+    if (page->addParticipantToAllFiles (participant, &outcome))
+        showMessage ("Success!", outcome.describe (outcome.written.isEmpty() ? juce::String ("Nothing was written.")
+                                                                             : who + " was added to the loaded RINs.",
+                                                   heldAlready));
     else
         showMessage ("An error occurred",
-                     FileWriteError::describe ("An error occurred while adding this participant to all loaded RINs\n Please try again"
-                                               "\n\nNot written:", failures));
+                     outcome.describe ("An error occurred while adding " + who + " to the loaded RINs. Please try again.",
+                                       heldAlready));
 }
 
 //==============================================================================

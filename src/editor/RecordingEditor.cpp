@@ -412,17 +412,12 @@ void RecordingEditor::showBatchWriteResult (const BatchWriteResult& result)
 {
     if (result.allWritten())
     {
-        showMessage ("Success!", "Your details were successfully written to all loaded files");
+        showMessage ("Success!", result.describe ("Your details were successfully written to all loaded files.", {}));
         return;
     }
 
-    auto sentence = juce::String ("An error occurred while writing your details to the loaded files.");
-
-    if (! result.written.isEmpty())
-        sentence << "\n\nWritten to " << result.written.size() << (result.written.size() == 1 ? " file:\n" : " files:\n")
-                 << LoadedRinBatch::listOfNames (result.written);
-
-    showWarningMessage ("An error occurred", FileWriteError::describe (sentence + "\n\nNot written:", result.failures));
+    showWarningMessage ("An error occurred",
+                        result.describe ("An error occurred while writing your details to the loaded files.", {}));
 }
 
 void RecordingEditor::buttonClicked (juce::Button* button)

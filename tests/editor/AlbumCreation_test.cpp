@@ -102,6 +102,57 @@ TEST (AlbumCreation, TracksReorderedWriteNumberedFilesListThemAndOpenTheFirst)
     EXPECT_EQ (question.secondButton, "Delete");
 }
 
+TEST (AlbumCreation, BatchesNameEachFileByItsFileNameWithItsFolderWhereTwoShareAName)
+{
+    // After the album, the row "Song 3.rin" is the file "01 - Song 3.rin";
+    // two rows "t1.rin" are files of two folders.
+    AlbumPage a;
+    ASSERT_TRUE (a.albumFolder.createDirectory());
+    a.open();
+    requireComponent<juce::TextEditor> (a.popover(), "Album Title").setText ("New Album", false);
+    a.setTitles ({ "Song 3" });
+    a.create (a.albumFolder, { true });
+
+    const auto x = writeTrack (a.home.folder().getChildFile ("x"), "t1.rin", makeTrack ("Artist", "X", "Other", "1"));
+    const auto y = writeTrack (a.home.folder().getChildFile ("y"), "t1.rin", makeTrack ("Artist", "Y", "Other", "2"));
+    a.dialogs->answerOpenChooser ({ x, y });
+    a.h.click ("Load RIN(s)");
+    a.h.clickRow ("Song 3.rin");
+    ASSERT_EQ (a.h.rowNames().size(), 4);
+
+    const auto inX = "t1.rin (in " + x.getParentDirectory().getFullPathName() + ")";
+    const auto inY = "t1.rin (in " + y.getParentDirectory().getFullPathName() + ")";
+
+    a.h.type ("Album / EP Name", "Renamed Album");
+    a.dialogs->answerQuestion (true);
+    a.h.click (RecordingEditor::releaseButtonText);
+    ASSERT_TRUE (a.dialogs->waitForMessages (2));
+
+    for (const auto& text : { a.dialogs->questions().back().text, a.dialogs->messages().back().text })
+    {
+        SCOPED_TRACE (text);
+        for (const auto& name : { juce::String ("01 - Song 3.rin"), juce::String ("source.rin"), inX, inY })
+            EXPECT_TRUE (text.contains ("\n" + name + "\n") || text.endsWith ("\n" + name)) << name;
+
+        EXPECT_FALSE (text.contains ("\nSong 3.rin"));
+    }
+
+    // "Add Participant to all loaded RINs" leaves the open file out; the
+    // others hold the singer already.
+    a.h.click ("Participants");
+    a.dialogs->answerQuestion (true);
+    a.h.click ("Add Participant to all loaded RINs");
+
+    for (const auto& text : { a.dialogs->questions().back().text, a.dialogs->messages().back().text })
+    {
+        SCOPED_TRACE (text);
+        for (const auto& name : { juce::String ("source.rin"), inX, inY })
+            EXPECT_TRUE (text.contains ("\n" + name + "\n") || text.endsWith ("\n" + name)) << name;
+
+        EXPECT_FALSE (text.contains ("Song 3.rin"));
+    }
+}
+
 TEST (AlbumCreation, RowsOfReplacedFilesShowTheirNewTrackNumbers)
 {
     AlbumPage a;

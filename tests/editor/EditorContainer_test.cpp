@@ -2,6 +2,7 @@
 
 #include "documents/RinReader.h"
 #include "documents/XmlFileReader.h"
+#include "editor/ParticipantEditorContainer.h"
 #include "support/RinFixtures.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/ScopedReadOnlyFolder.h"
@@ -315,7 +316,7 @@ TEST (EditorPage, WritingReleaseDetailsToLoadedRinsNamesEachFileNotWrittenWithIt
     EXPECT_EQ (dialogs->messages().back(),
                (Message { warningIcon, "An error occurred",
                           "An error occurred while writing your details to the loaded files.\n\nWritten to 1 file:\na1.rin"
-                          "\n\nNot written:\n\n" + kept.getFullPathName() + ": Permission denied." }));
+                          "\n\nNot written:\n\nkept.rin: Permission denied." }));
     EXPECT_EQ (kept.loadFileAsString(), keptText);
     EXPECT_EQ (readRinFile (files.a1).details.releaseTitle, "New Release");
 }
@@ -1267,7 +1268,8 @@ TEST (EditorPage, AddToAllLoadedRinsFromAParticipantTellsTheOutcome)
     const auto a2 = readRinFile (files.a2).participants;
     ASSERT_EQ (a2.size(), 2);
     EXPECT_EQ (a2[1].name, "New Name");
-    EXPECT_EQ (dialogs->messages(), std::vector<Message> ({ { noIcon, "Success!", "This participant was added to all selected RINs" } }));
+    EXPECT_EQ (dialogs->messages(), std::vector<Message> ({ { noIcon, "Success!", "\"New Name\" was added to the loaded RINs."
+                                                                                     "\n\nWritten to 1 file:\na2.rin" } }));
 
     // Another user's file in a folder that may not be written is named with the reason.
     const auto readOnly = home.folder().getChildFile ("read-only");
@@ -1284,8 +1286,9 @@ TEST (EditorPage, AddToAllLoadedRinsFromAParticipantTellsTheOutcome)
         h.click ("Add Participant to all loaded RINs");
     }
     EXPECT_EQ (dialogs->messages().back(),
-               (Message { noIcon, "An error occurred", "An error occurred while adding this participant to all loaded RINs\n Please try again"
-                                                       "\n\nNot written:\n\n" + kept.getFullPathName() + ": Permission denied." }));
+               (Message { noIcon, "An error occurred", "An error occurred while adding \"Other Name\" to the loaded RINs. Please try again."
+                                                       "\n\nWritten to 1 file:\na2.rin"
+                                                       "\n\nNot written:\n\nkept.rin: Permission denied." }));
     EXPECT_EQ (readRinFile (kept).participants.size(), 1);
 
     // A record never saved, other than the open one, is named.
@@ -1295,12 +1298,91 @@ TEST (EditorPage, AddToAllLoadedRinsFromAParticipantTellsTheOutcome)
     h.click ("Participants");
     h.click ("Add Participant");
     h.type ("Name", "Someone");
+    h.find<juce::ComboBox> ("Role Category")->setText ("Engineer", juce::sendNotificationSync);
+    h.find<juce::ComboBox> ("Role")->setSelectedId (1, juce::sendNotificationSync);
     dialogs->answerQuestion (true);
     h.click ("Add Participant to all loaded RINs");
 
     EXPECT_EQ (dialogs->messages().back(),
-               (Message { noIcon, "An error occurred", "An error occurred while adding this participant to all loaded RINs\n Please try again"
+               (Message { noIcon, "An error occurred", "An error occurred while adding \"Someone\" to the loaded RINs. Please try again."
+                                                       "\n\nWritten to 3 files:\na1.rin\na2.rin\nkept.rin"
                                                        "\n\nNot written:\n\nnew song.rin: It has not been saved to a file yet." }));
+}
+
+TEST (EditorPage, AddToAllLoadedRinsHoldsTheParticipantToTheChecksOfSaveRinAndNamesTheFilesWritten)
+{
+    struct Case { const char* name; const char* typed; bool role; bool emptyExtraRow; const char* missing; };
+    const Case cases[] = {
+        { "no name",                   "",          true,  false, "Participant #2 has no name." },
+        { "no role",                   "Dee Drums", false, false, "Participant #2, \"Dee Drums\", has no role." },
+        { "an extra row without role", "Dee Drums", true,  true,  "Participant #2, \"Dee Drums\", has an additional role row without a role." },
+        { "complete",                  "Dee Drums", true,  false, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
+        loadFiles (h, dialogs.dialogs(), { files.a1, files.a2, files.b1 });
+        ASSERT_EQ (h.page.getCurrentFile(), files.a1);
+        const auto a2Before = files.a2.loadFileAsString();
+        const auto b1Before = files.b1.loadFileAsString();
+
+        // A second participant beside the open file's singer.
+        h.click ("Participants");
+        h.click ("Add Participant");
+        auto* list = h.findFirst<ParticipantEditorContainer>();
+        ASSERT_NE (list, nullptr);
+        auto& form = *list->getEditor (1);
+        requireComponent<juce::TextEditor> (form, "Name").insertTextAtCaret (c.typed);
+
+        if (c.role)
+        {
+            requireComponent<juce::ComboBox> (form, "Role Category").setText ("Drums", juce::sendNotificationSync);
+            requireComponent<juce::ComboBox> (form, "Role").setSelectedId (1, juce::sendNotificationSync);
+        }
+
+        if (c.emptyExtraRow)
+            click (requireComponent<juce::Button> (form, "Add Role"));
+
+        if (c.missing == nullptr)
+            dialogs->answerQuestion (true);
+
+        click (requireComponent<juce::Button> (form, "Add Participant to all loaded RINs"));
+
+        if (c.missing != nullptr)
+        {
+            // Said as "Save RIN" says it, and nothing written.
+            EXPECT_EQ (dialogs->messages().back(),
+                       (Message { noIcon, "Incomplete Participant Found",
+                                  c.missing + juce::String ("\nYou must remove this participant or add the required information to continue.") }));
+            EXPECT_TRUE (dialogs->questions().empty());
+            EXPECT_EQ (files.a2.loadFileAsString(), a2Before);
+            EXPECT_EQ (files.b1.loadFileAsString(), b1Before);
+            continue;
+        }
+
+        EXPECT_EQ (dialogs->questions().back().text, "\"Dee Drums\" will be added to 2 loaded files:\n\na2.rin\nb1.rin\n\n"
+                                                     "The open record holds the participant already. Continue?");
+        EXPECT_EQ (dialogs->messages().back(),
+                   (Message { noIcon, "Success!", "\"Dee Drums\" was added to the loaded RINs.\n\nWritten to 2 files:\na2.rin\nb1.rin" }));
+
+        for (const auto& file : { files.a2, files.b1 })
+        {
+            const auto participants = readRinFile (file).participants;
+            ASSERT_EQ (participants.size(), 2);
+            EXPECT_EQ (participants[1].name, "Dee Drums");
+            EXPECT_EQ (participants[1].role.category, "Drums");
+        }
+
+        // Added again, it is in every file already: said so, and nothing is written.
+        dialogs->answerQuestion (true);
+        click (requireComponent<juce::Button> (form, "Add Participant to all loaded RINs"));
+        EXPECT_EQ (dialogs->messages().back(),
+                   (Message { noIcon, "Success!", "Nothing was written.\n\nThese files hold \"Dee Drums\" already and were "
+                                                  "left as they were:\na2.rin\nb1.rin" }));
+    }
 }
 
 TEST (EditorPage, TracksAndDiscsTakeAtMostFourDigits)
@@ -1459,7 +1541,7 @@ TEST (EditorPage, BatchWritesReachExactlyTheListedRowsAndOnlyTheFieldsTheFormGiv
         std::function<void (EditorPageHarness&, ScriptedDialogs&, std::map<juce::String, juce::File>&)> list;
         const char* open;
         std::map<juce::String, Outcome> expected;   // by the name of the file afterwards
-        juce::StringArray notWrittenLines;          // the reasons, after each file's full path
+        juce::StringArray notWrittenLines;          // each file's name and the reason
     };
 
     auto load = [] (EditorPageHarness& h, ScriptedDialogs& dialogs, const juce::Array<juce::File>& chosen)
@@ -1594,9 +1676,7 @@ TEST (EditorPage, BatchWritesReachExactlyTheListedRowsAndOnlyTheFieldsTheFormGiv
         {
             EXPECT_EQ (result.title, "An error occurred");
             for (const auto& line : c.notWrittenLines)
-                EXPECT_TRUE (result.text.contains (home.folder().getChildFile (line.upToFirstOccurrenceOf (":", false, false))
-                                                       .getFullPathName() + line.fromFirstOccurrenceOf (":", true, false)))
-                    << result.text;
+                EXPECT_TRUE (result.text.contains ("\n" + line)) << result.text;
         }
 
         // The batch wrote the open file itself: saving it next is no change made by another program.
@@ -1633,6 +1713,6 @@ TEST (EditorPage, AddingAParticipantToAllRowsSkipsFilesWhoseContentWasNotRead)
     EXPECT_EQ (readRinFile (files.a2).participants.size(), 2);
     EXPECT_EQ (prefixed.loadFileAsString(), prefixedText);
     EXPECT_EQ (dialogs->messages().back().text,
-               "An error occurred while adding this participant to all loaded RINs\n Please try again\n\nNot written:\n\n"
-                   + prefixed.getFullPathName() + ": " + LoadedRinBatch::nothingReadText + ".");
+               "An error occurred while adding \"New Name\" to the loaded RINs. Please try again.\n\nWritten to 1 file:\na2.rin"
+               "\n\nNot written:\n\nprefixed.rin: " + juce::String (LoadedRinBatch::nothingReadText) + ".");
 }

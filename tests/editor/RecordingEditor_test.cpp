@@ -458,9 +458,9 @@ TEST_F (BatchWrites, FilesThatCannotBeReadOrWrittenAreNamedWithTheirReason)
     EXPECT_EQ (last.title, "An error occurred");
     EXPECT_EQ (last.text, "An error occurred while writing your details to the loaded files.\n\nWritten to 1 file:\ngood.rin"
                           "\n\nNot written:\n\n"
-                          + deleted.getFullPathName() + ": No such file or directory.\n"
-                          + notRin.getFullPathName() + ": The file could not be read. It is not a well-formed XML document.\n"
-                          + protectedFile.getFullPathName() + ": Permission denied.");
+                          "deleted.rin: No such file or directory.\n"
+                          "notes.rin: The file could not be read. It is not a well-formed XML document.\n"
+                          "kept.rin: Permission denied.");
 }
 
 TEST_F (BatchWrites, FileThatCannotBeWrittenCountsAsAFailureAndKeepsItsContent)
