@@ -2,6 +2,7 @@
 
 #include "app/FrameArtwork.h"
 #include "app/MainComponent.h"
+#include "documents/Dialogs.h"
 
 MainWindow::MainWindow (const juce::String& title)
     : juce::DocumentWindow (title, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true)
@@ -61,7 +62,38 @@ void MainWindow::requestQuit()
         return;
     }
 
+    // A chooser or box that is open belongs to an action under way: the
+    // question asked under it would take its clicks. With changes to ask
+    // about, the quit goes on, once, when it has closed; without, at once.
+    if (juce::Component::getCurrentlyModalComponent() != nullptr && hasChangesToAskAbout())
+    {
+        if (! std::exchange (quitWaitingForDialog, true))
+        {
+            juce::Component::SafePointer<MainWindow> window (this);
+            whenNoDialogIsOpen ([window]
+            {
+                if (window == nullptr)
+                    return;
+
+                window->quitWaitingForDialog = false;
+                window->requestQuit();
+            });
+        }
+
+        return;
+    }
+
     closeButtonPressed();
+}
+
+bool MainWindow::hasChangesToAskAbout()
+{
+    auto* content = getMainComponent();
+
+    if (content != nullptr && ! content->isEditorPageShown())
+        return false;
+
+    return documentState.isModified (getCurrentRecording());
 }
 
 //==============================================================================

@@ -33,7 +33,9 @@ public:
 
     /** A quit asked for from outside the window (the session ending, a
         signal): like the close button, but while the save question is open
-        it brings the question to the front and waits for its answer. */
+        it brings the question to the front and waits for its answer, and
+        while another dialog, chooser or box is open it asks only once that
+        has closed. */
     void requestQuit();
 
     /** True while the save question (or its chooser) is open. */
@@ -57,9 +59,13 @@ public:
     static constexpr int titleBarHeight = 33;
 
 private:
+    /** True when the save question would be asked now. */
+    bool hasChangesToAskAbout();
+
     RinDocumentState documentState;
     bool askingToSave = false;
     bool quitWaitingForAnswer = false;
+    bool quitWaitingForDialog = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

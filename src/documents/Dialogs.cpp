@@ -70,3 +70,21 @@ juce::File chooseFileToSaveWithEnding (const juce::String& title,
 
     return chosen;
 }
+
+void whenNoDialogIsOpen (std::function<void()> action)
+{
+    auto* open = juce::Component::getCurrentlyModalComponent();
+
+    if (open == nullptr)
+    {
+        action();
+        return;
+    }
+
+    // Posted, so that the closed box's own modal loop has ended before the
+    // action runs; a box opened meanwhile is waited for in turn.
+    juce::ModalComponentManager::getInstance()->attachCallback (open, juce::ModalCallbackFunction::create ([action] (int)
+    {
+        juce::MessageManager::callAsync ([action] { whenNoDialogIsOpen (action); });
+    }));
+}

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -100,3 +101,9 @@ void showWarningMessage (const juce::String& title, const juce::String& text);
 juce::File chooseFileToSaveWithEnding (const juce::String& title,
                                        const juce::File& initialFileOrDirectory,
                                        const juce::String& ending);
+
+/** Runs the action on the message thread once no dialog, chooser or box of
+    the program is open: at once when none is, otherwise after the one open
+    now, and any opened before that one closed, has closed. An action that a
+    box's answer is needed for comes after the box, never under it. */
+void whenNoDialogIsOpen (std::function<void()> action);

@@ -1362,6 +1362,18 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
     albumPopover.setVisible (false);
     albumPopover.clear();
 
+    // The user learns that the album exists before being asked what to do
+    // with the original and the open file: once the message is closed.
+    juce::Component::SafePointer<EditorContainer> safeThis (this);
+    whenNoDialogIsOpen ([safeThis, targets]
+    {
+        if (safeThis != nullptr)
+            safeThis->openCreatedAlbum (targets);
+    });
+}
+
+void EditorContainer::openCreatedAlbum (const juce::Array<juce::File>& targets)
+{
     // The source may be one of the new files; a new file is never offered for deletion.
     const auto source = currentFile;
 
@@ -1378,13 +1390,21 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
             showMessage ("File could not be deleted", "Your copy " + source.getFullPathName() + " could not be deleted");
     }
 
-    if (auto* first = findRowByPath (targets.getFirst().getFullPathName()))
+    // The first track opens once a message about the original is closed.
+    juce::Component::SafePointer<EditorContainer> safeThis (this);
+    whenNoDialogIsOpen ([safeThis, path = targets.getFirst().getFullPathName()]
     {
-        first->setToggleState (true, juce::dontSendNotification);
-        buttonClicked (first);
-    }
+        if (safeThis == nullptr)
+            return;
 
-    // The new files form a release of their own in the list.
-    refreshFileList();
-    repaintOwner();
+        if (auto* first = safeThis->findRowByPath (path))
+        {
+            first->setToggleState (true, juce::dontSendNotification);
+            safeThis->buttonClicked (first);
+        }
+
+        // The new files form a release of their own in the list.
+        safeThis->refreshFileList();
+        safeThis->repaintOwner();
+    });
 }

@@ -139,6 +139,7 @@ private:
     void repaintOwner();
 
     void closeAlbumBox();
+    void openCreatedAlbum (const juce::Array<juce::File>& targets);
     void setCurrentRecording (const Recording& recording);
     void clearEditors();
     void openRecording (const Recording& recording, const juce::File& file);

@@ -2,8 +2,10 @@
 
 #include "AppTestHelpers.h"
 #include "app/MainComponent.h"
+#include "app/TerminationSignals.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
+#include "editor/EditorPageHarness.h"
 #include "editor/RecentProjectButton.h"
 #include "support/ClientStandin.h"
 #include "support/ComponentSearch.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 
 namespace
@@ -614,6 +617,98 @@ TEST_F (WindowFixture, AQuitRequestAsksAndCancelKeepsTheWindowAndTheEdit)
         if (c.quits == 0)
         {
             EXPECT_EQ (requireComponent<juce::TextEditor> (page, "Artist Name").getText(), "Edited Artist");
+        }
+    }
+}
+
+TEST_F (WindowFixture, AQuitSignalWhileAChooserIsOpenWaitsForItToCloseAndLosesNothing)
+{
+    // The chooser of an action under way is open when the session ends: the
+    // question about the changes comes once it has closed, and the action
+    // finishes first.
+    // Without changes to ask about, the quit goes on at once.
+    struct Case { const char* name; const char* control; bool edited; bool asks; };
+    const Case cases[] = {
+        { "Import Participants", "Import Participants", true,  true },
+        { "Save RIN As...",      "Save RIN As...",      true,  false },
+        { "nothing to save",     "Import Participants", false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto song = folder.getFolder().getChildFile (juce::String (c.name) + ".rin");
+        const auto copy = folder.getFolder().getChildFile (juce::String (c.name) + " copy.rin");
+        const auto other = folder.getFolder().getChildFile (juce::String (c.name) + " other.rin");
+        ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
+        auto drummerRecord = RinFixtures::typicalRecording();
+        Participant drummer;
+        drummer.name = "Dee Drums";
+        drummer.role = { "Drums", "Drums" };
+        drummerRecord.participants = { drummer };
+        ASSERT_TRUE (RinWriter (drummerRecord).writeToFile (other));
+        const auto participantsBefore = readRinFile (song).participants.size();
+
+        MainWindow caseWindow ("Vellum Publisher");
+        int caseQuits = 0;
+        caseWindow.onQuit = [&] { ++caseQuits; };
+        ASSERT_TRUE (waitForFirstPage (*caseWindow.getMainComponent()));
+        showEditorAndEdit (caseWindow);
+        auto& page = caseWindow.getMainComponent()->getEditorPage();
+        ASSERT_TRUE (page.loadRinFile (song, true));
+
+        if (c.edited)
+            requireComponent<juce::TextEditor> (page, "Artist Name").setText ("Edited Artist", false);
+
+        int signals = 0;
+        TerminationSignals quitSignals ([&] { ++signals; caseWindow.requestQuit(); });
+        const auto asked = dialogs->questions().size();
+
+        dialogs->whileNextChooserOpen ([&]
+        {
+            ::raise (SIGTERM);
+            EXPECT_TRUE (pumpUntil ([&] { return signals > 0; }));
+            pumpPostedMessages();
+            EXPECT_EQ (dialogs->questions().size(), asked) << "no question under the open chooser";
+            EXPECT_EQ (caseQuits, c.edited ? 0 : 1);
+        });
+
+        if (c.asks)
+        {
+            dialogs->answerOpenChooser ({ other });
+            dialogs->answerQuestion (Dialogs::Answer::first);
+            click (requireComponent<juce::Button> (page, "Participants"));
+        }
+        else if (c.edited)
+        {
+            dialogs->answerSaveChooser (copy);
+        }
+        else
+        {
+            dialogs->answerOpenChooser ({});
+            click (requireComponent<juce::Button> (page, "Participants"));
+        }
+
+        auto& control = requireComponent (page, c.control);
+
+        if (auto* button = dynamic_cast<juce::Button*> (&control))
+            click (*button);
+        else
+            EditorPageHarness::press (control);
+
+        ASSERT_TRUE (pumpUntil ([&] { return caseQuits > 0; }));
+        pumpPostedMessages();
+
+        EXPECT_EQ (caseQuits, 1);
+        EXPECT_EQ (dialogs->questions().size() - asked, c.asks ? 1u : 0u);
+
+        // What the chooser's action did is in the file the quit left behind.
+        if (c.edited)
+        {
+            const auto kept = readRinFile (c.asks ? song : copy);
+            EXPECT_EQ (kept.details.artistName, "Edited Artist");
+            ASSERT_EQ (kept.participants.size(), participantsBefore + (c.asks ? 1 : 0));
+            EXPECT_EQ (kept.participants.getLast().name == "Dee Drums", c.asks);
         }
     }
 }

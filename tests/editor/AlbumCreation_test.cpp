@@ -102,6 +102,35 @@ TEST (AlbumCreation, TracksReorderedWriteNumberedFilesListThemAndOpenTheFirst)
     EXPECT_EQ (question.secondButton, "Delete");
 }
 
+TEST (AlbumCreation, TheUserIsToldTheAlbumExistsBeforeAnyQuestionFollows)
+{
+    // Messages stay open until closed, as the program's message boxes do
+    // until "Ok" is clicked.
+    AlbumPage a;
+    ASSERT_TRUE (a.albumFolder.createDirectory());
+    a.h.type ("Tempo", "99");
+    a.open();
+    requireComponent<juce::TextEditor> (a.popover(), "Album Title").setText ("New Album", false);
+    a.setTitles ({ "Intro", "Song" });
+    a.dialogs->keepMessagesOpen();
+    a.create (a.albumFolder, { true });   // keep the source
+    a.dialogs->answerQuestion (Dialogs::Answer::second);   // then do not save its edit
+
+    ASSERT_EQ (a.dialogs->messages().size(), 1u);
+    EXPECT_EQ (a.dialogs->messages().back().title, "Success!");
+    EXPECT_TRUE (a.dialogs->questions().empty()) << "nothing is asked while the news is open";
+    EXPECT_EQ (a.h.page.getCurrentFile(), a.source);
+
+    ASSERT_TRUE (a.dialogs->closeMessage());
+    ASSERT_TRUE (pumpUntil ([&] { return a.dialogs->questions().size() == 2; }));
+    a.h.pump();
+
+    EXPECT_EQ (a.dialogs->questions()[0].title, "Album Created Successfully");
+    EXPECT_EQ (a.dialogs->questions()[1].text, "Save changes to \"source.rin\"?");
+    EXPECT_EQ (a.h.page.getCurrentFile(), a.albumFolder.getChildFile ("01 - Intro.rin"));
+    EXPECT_FALSE (a.dialogs->closeMessage());
+}
+
 TEST (AlbumCreation, BatchesNameEachFileByItsFileNameWithItsFolderWhereTwoShareAName)
 {
     // After the album, the row "Song 3.rin" is the file "01 - Song 3.rin";

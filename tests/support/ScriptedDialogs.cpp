@@ -54,6 +54,37 @@ void ScriptedDialogs::showMessage (Icon icon, const juce::String& title, const j
         shownMessages.push_back ({ icon, title, text });
     }
     messageArrived.notify_all();
+
+    if (messagesKeptOpen && juce::MessageManager::existsAndIsCurrentThread())
+    {
+        auto box = std::make_unique<juce::Component> ("Message: " + title);
+        box->enterModalState (false);
+        openMessages.push_back (std::move (box));
+    }
+}
+
+bool ScriptedDialogs::closeMessage()
+{
+    if (openMessages.empty())
+        return false;
+
+    auto box = std::move (openMessages.front());
+    openMessages.pop_front();
+    box->exitModalState (0);
+    return true;
+}
+
+void ScriptedDialogs::runWhileChooserOpen()
+{
+    auto whileOpen = std::exchange (chooserOpenHook, nullptr);
+
+    if (whileOpen == nullptr)
+        return;
+
+    juce::Component chooserWindow ("Chooser");
+    chooserWindow.enterModalState (false);
+    whileOpen();
+    chooserWindow.exitModalState (0);
 }
 
 void ScriptedDialogs::recordQuestion (Question question)
@@ -92,6 +123,7 @@ juce::File ScriptedDialogs::chooseFileToSave (const juce::String& title, const j
         std::lock_guard l (lock);
         saveRequests.add (title + "|" + initialFileOrDirectory.getFullPathName() + "|" + filePatterns);
     }
+    runWhileChooserOpen();
     const auto answer = takeAnswer<SaveAnswer> ("save chooser \"" + title + "\"");
     return answer ? answer->file : juce::File();
 }
@@ -99,12 +131,14 @@ juce::File ScriptedDialogs::chooseFileToSave (const juce::String& title, const j
 juce::Array<juce::File> ScriptedDialogs::chooseFilesToOpen (const juce::String& title, const juce::File&,
                                                             const juce::String&, bool)
 {
+    runWhileChooserOpen();
     const auto answer = takeAnswer<OpenAnswer> ("open chooser \"" + title + "\"");
     return answer ? answer->files : juce::Array<juce::File>();
 }
 
 juce::File ScriptedDialogs::chooseDirectory (const juce::String& title, const juce::File&)
 {
+    runWhileChooserOpen();
     const auto answer = takeAnswer<DirectoryAnswer> ("folder chooser \"" + title + "\"");
     return answer ? answer->directory : juce::File();
 }

@@ -62,6 +62,19 @@ public:
         (message thread). */
     void beforeNextQuestion (std::function<void()> whileOpen) { questionOpenHook = std::move (whileOpen); }
 
+    /** Runs once while the next chooser (of any kind) is open, before it
+        answers (message thread). Meanwhile a stand-in for its window is
+        modal, as a real chooser's window is while its loop runs. */
+    void whileNextChooserOpen (std::function<void()> whileOpen) { chooserOpenHook = std::move (whileOpen); }
+
+    /** From now on every message shown on the message thread stays open as
+        a modal stand-in, as a real message box does until its "Ok" is
+        clicked, until closeMessage closes it. */
+    void keepMessagesOpen() { messagesKeptOpen = true; }
+
+    /** Closes the oldest message kept open; false when none is open. */
+    bool closeMessage();
+
     /** Every message shown so far, in order; safe while workers still post. */
     std::vector<Message> messages() const;
 
@@ -136,7 +149,10 @@ private:
     juce::StringArray saveRequests;
     juce::StringArray links;
     std::atomic<bool> linksRefused { false };
-    std::function<void()> questionOpenHook;
+    std::function<void()> questionOpenHook, chooserOpenHook;
+    bool messagesKeptOpen = false;
+    std::deque<std::unique_ptr<juce::Component>> openMessages;
 
     void recordQuestion (Question question);
+    void runWhileChooserOpen();
 };
