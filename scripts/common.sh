@@ -17,7 +17,7 @@ vellum_packages=(
     libgtk-3-dev libwebkit2gtk-4.0-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev nlohmann-json3-dev libsimdjson-dev
     xvfb xauth x11-utils imagemagick xdotool
-    fonts-opendin fonts-urw-base35 fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji qpdf poppler-utils libxml2-utils libglib2.0-bin desktop-file-utils
+    fonts-opendin fonts-urw-base35 fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji fonts-symbola qpdf poppler-utils libxml2-utils libglib2.0-bin desktop-file-utils
 )
 
 as_root()

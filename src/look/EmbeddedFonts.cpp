@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <glib.h>
 
 #include <map>
 #include <mutex>
@@ -132,6 +133,20 @@ namespace
             return true;
         }
 
+        /** True when an installed outline face has the character. */
+        bool hasGlyph (juce::juce_wchar character)
+        {
+            const std::lock_guard<std::mutex> lock (facesLock);
+
+            if (const auto known = coverage.find (character); known != coverage.end())
+                return known->second;
+
+            auto* face = library != nullptr ? faceFor (character) : nullptr;
+            const auto found = face != nullptr && FT_Get_Char_Index (face, (FT_ULong) character) != 0;
+            coverage[character] = found;
+            return found;
+        }
+
     private:
         SystemFallbackFaces()
         {
@@ -220,6 +235,7 @@ namespace
 
         FT_Library library = nullptr;
         std::map<juce::String, FT_Face> faces;
+        std::map<juce::juce_wchar, bool> coverage;
         std::mutex facesLock;
     };
 }
@@ -259,6 +275,8 @@ namespace
             unitScale = 1.0f / unitsPerHeight;
             setCharacteristics (juce::String (face->family_name), juce::String (face->style_name),
                                 (float) face->ascender / unitsPerHeight, L' ');
+
+            addGlyph (absorbedMark, {}, 0.0f);
         }
 
         ~EmbeddedTypeface() override
@@ -271,6 +289,16 @@ namespace
         }
 
         bool isValid() const noexcept { return face != nullptr; }
+
+        float getStringWidth (const juce::String& text) override
+        {
+            return juce::CustomTypeface::getStringWidth (composedForDrawing (text));
+        }
+
+        void getGlyphPositions (const juce::String& text, juce::Array<int>& glyphs, juce::Array<float>& xOffsets) override
+        {
+            juce::CustomTypeface::getGlyphPositions (composedForDrawing (text), glyphs, xOffsets);
+        }
 
         bool loadGlyphIfPossible (juce::juce_wchar character) override
         {
@@ -305,6 +333,72 @@ namespace
         }
 
     private:
+        /** Stands for a combining mark drawn as part of the letter before it:
+            no outline and no width. U+FFFF is no character, so no text holds it. */
+        static constexpr juce::juce_wchar absorbedMark = 0xffff;
+
+        /** The text as it is drawn. The framework draws a combining mark on its
+            own, beside the letter before it instead of over it, so a letter
+            and the marks that compose with it into one character (an "e" and
+            U+0301 into U+00E9) are drawn as that character, as the composed
+            form (NFC) of the text would be; each mark taken in becomes an
+            absorbedMark. Every character keeps a glyph of its own, because the
+            editors place their caret by them; the text itself is unchanged. */
+        juce::String composedForDrawing (const juce::String& text)
+        {
+            // Nothing below the first block of combining marks composes.
+            auto t = text.getCharPointer();
+
+            while (! t.isEmpty() && *t < 0x300)
+                ++t;
+
+            if (t.isEmpty())
+                return text;
+
+            juce::Array<juce::juce_wchar> characters;
+
+            for (auto c = text.getCharPointer(); ! c.isEmpty();)
+                characters.add (c.getAndAdvance());
+
+            auto isMark = [] (juce::juce_wchar c) { return g_unichar_combining_class ((gunichar) c) != 0; };
+
+            for (int i = 0; i < characters.size(); ++i)
+            {
+                auto composed = (gunichar) characters[i];
+                auto end = i + 1;
+
+                for (gunichar next = 0; end < characters.size() && isMark (characters[end])
+                                          && g_unichar_compose (composed, (gunichar) characters[end], &next); ++end)
+                    composed = next;
+
+                if (end > i + 1 && canDraw ((juce::juce_wchar) composed))
+                {
+                    characters.set (i, (juce::juce_wchar) composed);
+
+                    for (int mark = i + 1; mark < end; ++mark)
+                        characters.set (mark, absorbedMark);
+
+                    i = end - 1;
+                }
+            }
+
+            characters.add (0);
+            return juce::String (juce::CharPointer_UTF32 (characters.getRawDataPointer()));
+        }
+
+        /** True when this face or an installed one has the character. */
+        bool canDraw (juce::juce_wchar character)
+        {
+            {
+                const std::lock_guard<std::mutex> lock (faceLock);
+
+                if (face != nullptr && FT_Get_Char_Index (face, (FT_ULong) character) != 0)
+                    return true;
+            }
+
+            return SystemFallbackFaces::get().hasGlyph (character);
+        }
+
         /** Records how much closer each character of the face sits after this one. */
         void addKerningAfter (juce::juce_wchar character, FT_UInt glyphIndex)
         {

@@ -381,7 +381,9 @@ TEST (EmbeddedFonts, CharactersOutsideTheFacesAreDrawnFromASystemFace)
         const auto font = face.getter();
         const auto missing = outlineOf (font, (juce::juce_wchar) 0x10fffd);
 
-        for (const juce::juce_wchar character : { 0x65e5, 0x672c, 0x0627, 0x1f600, 0x2713 })
+        // The emoji beyond the smileys come from a monochrome face (Symbola):
+        // the colour face installed is bitmaps, which are never drawn.
+        for (const juce::juce_wchar character : { 0x65e5, 0x672c, 0x0627, 0x1f600, 0x2713, 0x1f3b8, 0x1f525, 0x1f3a4 })
         {
             SCOPED_TRACE (juce::String::toHexString ((int) character));
             const auto outline = outlineOf (font, character);
@@ -398,4 +400,74 @@ TEST (EmbeddedFonts, CharactersOutsideTheFacesAreDrawnFromASystemFace)
         for (int x = 0; x < image.getWidth(); ++x)
             ink += image.getPixelAt (x, y).getBrightness() < 0.5f ? 1 : 0;
     EXPECT_GT (ink, 300);
+}
+
+TEST (EmbeddedFonts, ALetterAndTheMarksThatComposeWithItAreDrawnAsOneCharacter)
+{
+    // The framework draws a combining mark on its own, after its letter; a
+    // letter and marks that compose into one character are drawn as that
+    // character. Each character keeps a glyph of its own (editors place
+    // their caret by them), and the text is never changed.
+    struct Case { const char* name; const char* decomposed; const char* composed; };
+    const Case cases[] = {
+        { "acute",              "Cafe\xcc\x81 au lait",      "Caf\xc3\xa9 au lait" },
+        { "ring above",         "A\xcc\x8a" "ngstr\xc3\xb6m", "\xc3\x85ngstr\xc3\xb6m" },
+        { "two marks",          "Vie\xcc\xa3\xcc\x82t",  "Vi\xe1\xbb\x87t" },
+        { "tilde at the end",   "Espan\xcc\x83",             "Espa\xc3\xb1" },
+    };
+
+    for (const auto& face : allFaces())
+    {
+        SCOPED_TRACE (face.name);
+        const auto font = face.getter().withHeight (30.0f);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            const auto decomposed = juce::String (juce::CharPointer_UTF8 (c.decomposed));
+            const auto composed = juce::String (juce::CharPointer_UTF8 (c.composed));
+
+            juce::Array<int> glyphs;
+            juce::Array<float> offsets;
+            font.getGlyphPositions (decomposed, glyphs, offsets);
+            EXPECT_EQ (glyphs.size(), decomposed.length());
+            EXPECT_FLOAT_EQ (font.getStringWidthFloat (decomposed), font.getStringWidthFloat (composed));
+            EXPECT_TRUE (sameImages (renderText (font, decomposed), renderText (font, composed)));
+        }
+
+        // A mark with no composed form is still drawn, after its letter.
+        const auto markOnly = juce::String (juce::CharPointer_UTF8 ("q\xcc\x81"));
+        EXPECT_FALSE (sameImages (renderText (font, markOnly), renderText (font, "q")));
+    }
+}
+
+TEST (EmbeddedFonts, AFieldShowsTypedMarksComposedAndKeepsTheTextAsTyped)
+{
+    struct LightFonts : public MappingLookAndFeel {};
+    LightFonts look;
+    const auto typed = juce::String (juce::CharPointer_UTF8 ("Cafe\xcc\x81 Ro\xcc\x88hre"));
+    const auto composed = juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 R\xc3\xb6hre"));
+
+    auto snapshotOf = [&] (const juce::String& text, juce::TextEditor& editor)
+    {
+        editor.setLookAndFeel (&look);
+        editor.setFont (getMontserratRegularFont().withHeight (16.0f));
+        editor.setSize (300, 30);
+        editor.insertTextAtCaret (text);
+        editor.setCaretVisible (false);
+        auto image = editor.createComponentSnapshot (editor.getLocalBounds());
+        editor.setLookAndFeel (nullptr);
+        return image;
+    };
+
+    juce::TextEditor typedInto, composedInto;
+    const auto typedImage = snapshotOf (typed, typedInto);
+    EXPECT_TRUE (sameImages (typedImage, snapshotOf (composed, composedInto)));
+    EXPECT_EQ (typedInto.getText(), typed);
+
+    // The caret still steps over every character, the mark included.
+    typedInto.moveCaretToEnd (false);
+    EXPECT_EQ (typedInto.getCaretPosition(), typed.length());
+    EXPECT_GT (typedInto.getCaretRectangleForCharIndex (4).getX(), typedInto.getCaretRectangleForCharIndex (3).getX());
+    EXPECT_EQ (typedInto.getCaretRectangleForCharIndex (5).getX(), typedInto.getCaretRectangleForCharIndex (4).getX());
 }
