@@ -40,6 +40,23 @@ namespace
         }
     }
 
+    /** A window of its own whose quit is only counted, showing a file on
+        the editor page (for tables of cases within one fixture). */
+    struct WindowShowingFile
+    {
+        explicit WindowShowingFile (const juce::File& song)
+        {
+            window.onQuit = [this] { ++quits; };
+            EXPECT_TRUE (waitForFirstPage (*window.getMainComponent()));
+            showEditorAndEdit (window);
+            EXPECT_TRUE (page.loadRinFile (song, true));
+        }
+
+        MainWindow window { "Vellum Publisher" };
+        EditorContainer& page = window.getMainComponent()->getEditorPage();
+        int quits = 0;
+    };
+
     /** A main window whose quit is only counted. */
     struct WindowFixture : public ::testing::Test
     {
@@ -576,13 +593,10 @@ TEST_F (WindowFixture, AQuitRequestAsksAndCancelKeepsTheWindowAndTheEdit)
         const auto song = folder.getFolder().getChildFile (juce::String (c.name) + ".rin");
         ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
 
-        MainWindow caseWindow ("Vellum Publisher");
-        int caseQuits = 0;
-        caseWindow.onQuit = [&] { ++caseQuits; };
-        ASSERT_TRUE (waitForFirstPage (*caseWindow.getMainComponent()));
-        showEditorAndEdit (caseWindow);
-        auto& page = caseWindow.getMainComponent()->getEditorPage();
-        page.loadRinFile (song, true);
+        WindowShowingFile shown (song);
+        auto& caseWindow = shown.window;
+        auto& caseQuits = shown.quits;
+        auto& page = shown.page;
         requireComponent<juce::TextEditor> (page, "Artist Name").setText ("Edited Artist", false);
 
         const auto asked = dialogs->questions().size();
@@ -649,13 +663,10 @@ TEST_F (WindowFixture, AQuitSignalWhileAChooserIsOpenWaitsForItToCloseAndLosesNo
         ASSERT_TRUE (RinWriter (drummerRecord).writeToFile (other));
         const auto participantsBefore = readRinFile (song).participants.size();
 
-        MainWindow caseWindow ("Vellum Publisher");
-        int caseQuits = 0;
-        caseWindow.onQuit = [&] { ++caseQuits; };
-        ASSERT_TRUE (waitForFirstPage (*caseWindow.getMainComponent()));
-        showEditorAndEdit (caseWindow);
-        auto& page = caseWindow.getMainComponent()->getEditorPage();
-        ASSERT_TRUE (page.loadRinFile (song, true));
+        WindowShowingFile shown (song);
+        auto& caseWindow = shown.window;
+        auto& caseQuits = shown.quits;
+        auto& page = shown.page;
 
         if (c.edited)
             requireComponent<juce::TextEditor> (page, "Artist Name").setText ("Edited Artist", false);
