@@ -297,7 +297,26 @@ public:
         auto* part = newPart (name);
         return part != nullptr
                && curl_mime_data (part, static_cast<const char*> (bytes.getData()), bytes.getSize()) == CURLE_OK
-               && curl_mime_filename (part, file.getFileName().toRawUTF8()) == CURLE_OK;
+               && curl_mime_filename (part, file.getFileName().toRawUTF8()) == CURLE_OK
+               && curl_mime_type (part, fileContentType (file.getFileName())) == CURLE_OK;
+    }
+
+    /** The type that libcurl's file form gives a file part, by the ending of
+        its name: the service reads the parts as that form sends them, and
+        libcurl names no type at all for a part made from memory. */
+    static const char* fileContentType (const juce::String& fileName)
+    {
+        static const std::pair<const char*, const char*> types[] = {
+            { ".gif", "image/gif" }, { ".jpg", "image/jpeg" }, { ".jpeg", "image/jpeg" }, { ".png", "image/png" },
+            { ".svg", "image/svg+xml" }, { ".txt", "text/plain" }, { ".htm", "text/html" }, { ".html", "text/html" },
+            { ".pdf", "application/pdf" }, { ".xml", "application/xml" },
+        };
+
+        for (const auto& [ending, type] : types)
+            if (fileName.endsWithIgnoreCase (ending))
+                return type;
+
+        return "application/octet-stream";
     }
 
     /** The largest file a form may carry: a picture or a RIN file (the log is smaller). */
