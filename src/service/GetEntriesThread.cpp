@@ -85,13 +85,20 @@ void GetEntriesThread::readList (std::string& reply)
 {
     // The list of a large account is read straight into the records, without
     // a juce::var for every value of its credits.
-    const auto result = EntryListReader::read (reply, entries, entryAlbums);
+    int leftOut = 0;
+    const auto result = EntryListReader::read (reply, entries, entryAlbums, &leftOut);
 
     // A reply refused unread is a failed request, not an empty list.
     if (result.failed())
     {
         AppLog::getInstance().appendApiEntry ("*** The reply was refused: " + result.getErrorMessage() + ".\n");
         status = 0;
+    }
+    else if (leftOut > 0)
+    {
+        AppLog::getInstance().appendApiEntry ("*** " + juce::String (leftOut)
+                                              + (leftOut == 1 ? " element of the list was" : " elements of the list were")
+                                              + " left out: no recording or release without an id can be shown.\n");
     }
 
     loaded = result.wasOk();
