@@ -32,6 +32,9 @@ namespace
     // 0: the process-wide limit holds on this thread.
     thread_local int jsonSecondsOnThisThread = 0;
 
+    // Null: the requests of this thread carry the session of the moment.
+    thread_local const ApiWrapper::ScopedIdentity* identityOnThisThread = nullptr;
+
     int currentJsonSeconds()
     {
         return jsonSecondsOnThisThread > 0 ? jsonSecondsOnThisThread : jsonSecondsLimit.load();
@@ -140,7 +143,9 @@ namespace
 
         static UserHeaders read()
         {
-            const auto session = UserSession::getInstance().getCredentials();
+            const auto session = identityOnThisThread != nullptr
+                                     ? UserSession::Credentials { identityOnThisThread->userId, identityOnThisThread->token }
+                                     : UserSession::getInstance().getCredentials();
 
             return { "Publisher-User-Id: " + session.id,
                      "Publisher-User-Token: " + session.token,
@@ -153,7 +158,7 @@ namespace
         void noteAnswer (int status, const juce::String& reply) const
         {
             if (UserSession::isEndedSessionAnswer (status, reply))
-                UserSession::getInstance().reportEnded (token);
+                UserSession::getInstance().reportEnded (token, reply);
         }
     };
 
@@ -488,6 +493,17 @@ ApiWrapper::ScopedJsonTimeLimit::ScopedJsonTimeLimit (int seconds)
 ApiWrapper::ScopedJsonTimeLimit::~ScopedJsonTimeLimit()
 {
     jsonSecondsOnThisThread = previous;
+}
+
+ApiWrapper::ScopedIdentity::ScopedIdentity (const juce::String& userIdToSend, const juce::String& tokenToSend)
+    : userId (userIdToSend), token (tokenToSend), previous (identityOnThisThread)
+{
+    identityOnThisThread = this;
+}
+
+ApiWrapper::ScopedIdentity::~ScopedIdentity()
+{
+    identityOnThisThread = previous;
 }
 
 ApiWrapper::RequestLimits ApiWrapper::getRequestLimits()

@@ -8,12 +8,6 @@
 
 #include <utility>
 
-namespace
-{
-    // How long the request that tells the service of a log-in may take.
-    constexpr int firstTimeRequestSeconds = 3;
-}
-
 GetEntriesThread::GetEntriesThread (juce::AsyncUpdater* ownerToNotify)
     : ProgressWindowThread ("Fetching Entries...", true),
       owner (ownerToNotify)
@@ -40,13 +34,6 @@ void GetEntriesThread::run()
 
     try
     {
-        if (std::exchange (firstTimeRequest, false))
-        {
-            // Its reply is not used; a short limit lets the list follow soon.
-            const ApiWrapper::ScopedJsonTimeLimit limit (firstTimeRequestSeconds);
-            ApiWrapper::getFromModel ("users", "first-time");
-        }
-
         std::string reply;
         ApiWrapper::getEntryList (model, userId, searchTerm, &status, reply);
 
