@@ -9,15 +9,17 @@
 
 namespace
 {
-    /** A phone photo of 8000 by 6000 pixels (48 megapixels), made once and
+    /** A phone photo of 8000 by 6000 pixels (48 megapixels) with the grain
+        of a real one: some 20 MB as a JPEG; as a PNG, whose every byte of
+        grain costs, less grain so that it stays within 64 MiB. Made once and
         kept in the temporary folder for later runs. */
     juce::File photo (bool jpeg)
     {
         const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("vellum-benchmark-pictures");
-        const auto file = folder.getChildFile (jpeg ? "photo-8000x6000.jpg" : "photo-8000x6000.png");
+        const auto file = folder.getChildFile (jpeg ? "grainy-8000x6000.jpg" : "grainy-8000x6000.png");
 
         if (! file.existsAsFile() && folder.createDirectory())
-            (jpeg ? LargePictures::writeJpeg : LargePictures::writePng) (file, 8000, 6000);
+            (jpeg ? LargePictures::writeJpeg : LargePictures::writePng) (file, 8000, 6000, jpeg ? 12 : 1);
 
         return file;
     }

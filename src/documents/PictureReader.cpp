@@ -27,7 +27,7 @@ namespace
     {
     public:
         Reducer (int width, int height, bool withAlpha, int maxSide)
-            : sourceWidth (width), sourceHeight (height), hasAlpha (withAlpha)
+            : sourceHeight (height), hasAlpha (withAlpha)
         {
             const auto longest = juce::jmax (width, height);
             const auto format = hasAlpha ? juce::Image::ARGB : juce::Image::RGB;
@@ -45,6 +45,13 @@ namespace
             reducedHeight = juce::jmax (1, juce::roundToInt (height * scale));
             sums.assign ((size_t) reducedWidth * (size_t) reducedHeight * 4, 0);
             counts.assign ((size_t) reducedWidth * (size_t) reducedHeight, 0);
+
+            // The reduced column of every column, worked out once: a row of a
+            // large picture has thousands of pixels.
+            cellColumns.resize ((size_t) width);
+
+            for (int x = 0; x < width; ++x)
+                cellColumns[(size_t) x] = (int) ((juce::int64) x * reducedWidth / width);
         }
 
         /** False when the picture's pixels could not be laid out as expected. */
@@ -63,15 +70,18 @@ namespace
             if (y == 0 && firstColumn == 0 && count > 0)
                 firstPixelBytes = jucePixelBytes (rowBytes, hasAlpha);
 
-            for (int i = 0; i < count; ++i, rowBytes += channels)
+            if (pixels != nullptr)
             {
-                const auto x = firstColumn + i * columnStep;
+                for (int i = 0; i < count; ++i, rowBytes += channels)
+                    writePixel (pixels->getPixelPointer (firstColumn + i * columnStep, y), rowBytes);
 
-                if (pixels != nullptr)
-                    writePixel (pixels->getPixelPointer (x, y), rowBytes);
-                else
-                    accumulate (x, y, rowBytes);
+                return;
             }
+
+            const auto cellRow = (size_t) ((juce::int64) y * reducedHeight / sourceHeight) * (size_t) reducedWidth;
+
+            for (int i = 0; i < count; ++i, rowBytes += channels)
+                accumulate (cellRow + (size_t) cellColumns[(size_t) (firstColumn + i * columnStep)], rowBytes);
         }
 
         /** The kept picture; call once, after the last row. */
@@ -153,22 +163,29 @@ namespace
             }
         }
 
-        void accumulate (int x, int y, const juce::uint8* rgb)
+        void accumulate (size_t cell, const juce::uint8* rgb)
         {
-            const auto cellX = (juce::int64) x * reducedWidth / sourceWidth;
-            const auto cellY = (juce::int64) y * reducedHeight / sourceHeight;
-            const auto cell = (size_t) (cellY * reducedWidth + cellX);
             auto* sum = &sums[cell * 4];
-            const juce::uint64 alpha = hasAlpha ? rgb[3] : 255;
 
-            for (int channel = 0; channel < 3; ++channel)
-                sum[channel] += hasAlpha ? rgb[channel] * alpha : rgb[channel];
+            if (hasAlpha)
+            {
+                const juce::uint64 alpha = rgb[3];
+                sum[0] += rgb[0] * alpha;
+                sum[1] += rgb[1] * alpha;
+                sum[2] += rgb[2] * alpha;
+                sum[3] += alpha;
+            }
+            else
+            {
+                sum[0] += rgb[0];
+                sum[1] += rgb[1];
+                sum[2] += rgb[2];
+            }
 
-            sum[3] += alpha;
             ++counts[cell];
         }
 
-        int sourceWidth, sourceHeight;
+        int sourceHeight;
         bool hasAlpha;
 
         juce::Image image;
@@ -177,6 +194,7 @@ namespace
         int reducedWidth = 0, reducedHeight = 0;
         std::vector<juce::uint64> sums;
         std::vector<juce::uint64> counts;
+        std::vector<int> cellColumns;
 
         JUCE_DECLARE_NON_COPYABLE (Reducer)
     };

@@ -1459,7 +1459,7 @@ TEST (UploadContainer, PhotosOfEightThousandBySixThousandPixelsAreAttachedAndUpl
         SignedInPage t;
         const auto file = writeRin (t.folder(), "one.rin", roadsOne);
         const auto photo = t.folder().getChildFile (jpeg ? "phone.jpg" : "phone.png");
-        ASSERT_TRUE ((jpeg ? LargePictures::writeJpeg : LargePictures::writePng) (photo, 8000, 6000));
+        ASSERT_TRUE ((jpeg ? LargePictures::writeJpeg : LargePictures::writePng) (photo, 8000, 6000, 0));
         t.select ({ file });
         t.attach (file.getFullPathName(), "Attach Image", { photo }, false);
 

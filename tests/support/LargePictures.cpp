@@ -9,14 +9,25 @@
 namespace
 {
     /** One row of the picture as R, G, B bytes. */
-    void fillRow (std::vector<unsigned char>& row, int y, int width, int height)
+    void fillRow (std::vector<unsigned char>& row, int y, int width, int height, int noise)
     {
+        auto state = (juce::uint32) (y * 2654435761u + 1);
+
         for (int x = 0; x < width; ++x)
         {
-            const auto colour = (x < 16 && y < 16) ? LargePictures::firstColour : LargePictures::colourAt (x, y, width, height);
-            row[(size_t) x * 3] = colour.getRed();
-            row[(size_t) x * 3 + 1] = colour.getGreen();
-            row[(size_t) x * 3 + 2] = colour.getBlue();
+            const auto corner = x < 16 && y < 16;
+            const auto colour = corner ? LargePictures::firstColour : LargePictures::colourAt (x, y, width, height);
+
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                state ^= state << 13;
+                state ^= state >> 17;
+                state ^= state << 5;
+
+                const auto grain = noise > 0 && ! corner ? (int) (state % (juce::uint32) (2 * noise + 1)) - noise : 0;
+                const auto value = channel == 0 ? colour.getRed() : channel == 1 ? colour.getGreen() : colour.getBlue();
+                row[(size_t) x * 3 + (size_t) channel] = (unsigned char) juce::jlimit (0, 255, value + grain);
+            }
         }
     }
 
@@ -43,7 +54,7 @@ juce::Colour LargePictures::colourAt (int x, int y, int width, int height)
                          (juce::uint8) 120);
 }
 
-bool LargePictures::writePng (const juce::File& file, int width, int height)
+bool LargePictures::writePng (const juce::File& file, int width, int height, int noise)
 {
     ClosingFile out (file);
 
@@ -69,7 +80,7 @@ bool LargePictures::writePng (const juce::File& file, int width, int height)
 
     for (int y = 0; y < height; ++y)
     {
-        fillRow (row, y, width, height);
+        fillRow (row, y, width, height, noise);
         png_write_row (png, row.data());
     }
 
@@ -78,7 +89,7 @@ bool LargePictures::writePng (const juce::File& file, int width, int height)
     return out.close();
 }
 
-bool LargePictures::writeJpeg (const juce::File& file, int width, int height)
+bool LargePictures::writeJpeg (const juce::File& file, int width, int height, int noise)
 {
     ClosingFile out (file);
 
@@ -103,7 +114,7 @@ bool LargePictures::writeJpeg (const juce::File& file, int width, int height)
 
     while (compress.next_scanline < compress.image_height)
     {
-        fillRow (row, (int) compress.next_scanline, width, height);
+        fillRow (row, (int) compress.next_scanline, width, height, noise);
         JSAMPROW rows[] = { row.data() };
         jpeg_write_scanlines (&compress, rows, 1);
     }
