@@ -171,7 +171,6 @@ void UploadThread::showFileUnderWay (int index)
     // A label's album takes a while: the window says how far it has come.
     setStatusMessage ("Uploading file " + juce::String (index + 1) + " of " + juce::String (rinFiles.size())
                       + ": " + quotedName (rinFiles[index]));
-    setProgress ((double) index / rinFiles.size());
 }
 
 void UploadThread::takeUserOfThisRun()
