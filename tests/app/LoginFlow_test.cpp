@@ -47,6 +47,18 @@ namespace
             return config.getSessionToken();
         }
 
+        /** Logs in through the log-in view and waits for the user's name and
+            for every progress window to go. */
+        static void logIn (MainComponent& main, const juce::String& email, const juce::String& password, const juce::String& name)
+        {
+            auto& view = main.getLoginView();
+            typeInto (requireComponent<juce::TextEditor> (view, "EMAIL"), email);
+            typeInto (requireComponent<juce::TextEditor> (view, "PASSWORD"), password);
+            click (requireComponent<juce::Button> (view, "LOG IN"));
+            ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getUserName() == name; }));
+            pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+        }
+
         StandinClient& standin = ClientStandin::fresh();
         TemporaryHome home;
         ScriptedDialogs::Installation dialogs;
@@ -171,12 +183,7 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
 
     auto logIn = [&] (const juce::String& email, const juce::String& password, const juce::String& name)
     {
-        auto& view = main.getLoginView();
-        typeInto (requireComponent<juce::TextEditor> (view, "EMAIL"), email);
-        typeInto (requireComponent<juce::TextEditor> (view, "PASSWORD"), password);
-        click (requireComponent<juce::Button> (view, "LOG IN"));
-        ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getUserName() == name; }));
-        pumpUntil (noModalWindow);
+        LoginFlow::logIn (main, email, password, name);
     };
 
     auto page = [&] (const juce::String& name) -> juce::Component&
@@ -347,12 +354,7 @@ TEST_F (LoginFlow, EveryLogInTellsTheServiceWhateverPageShowsAndOnlyInItsOwnSess
 
     auto logIn = [&] (const juce::String& email, const juce::String& password, const juce::String& name)
     {
-        auto& view = main.getLoginView();
-        typeInto (requireComponent<juce::TextEditor> (view, "EMAIL"), email);
-        typeInto (requireComponent<juce::TextEditor> (view, "PASSWORD"), password);
-        click (requireComponent<juce::Button> (view, "LOG IN"));
-        ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getUserName() == name; }));
-        pumpUntil (noModalWindow);
+        LoginFlow::logIn (main, email, password, name);
     };
 
     // Ada's request is held by the service until she has logged out.
