@@ -193,6 +193,25 @@ TEST (EntriesContainer, ListElementsThatAreNoRecordingWithAnIdShowNoRowAndNoActi
     }
 }
 
+TEST (EntriesContainer, AListWithAByteThatIsNoUtf8ShowsWholeWithAReplacementCharacter)
+{
+    PublishedPage published;
+
+    // A Latin-1 letter in one entry's title, as another program may have written it.
+    auto reply = listReply ({ entry ("1", "h1", "Ada Lane", "Night Drive", "2026-01-01", 1, 0, { album ("2", "r2", "Roads", "Ada Lane") }),
+                              entry ("3", "h3", "Ada Lane", "Cafe", "2026-01-02", 1, 1) });
+    reply.replace (reply.find ("Cafe"), 4, "Caf\xe9");
+    published.user.standin.setAnswer ("GET recordings", 200, reply);
+
+    ASSERT_TRUE (published.load());
+    juce::StringArray shown;
+    shown.add ("Ada Lane|Night Drive|2026-01-01|Public / Unlocked");
+    shown.add (juce::CharPointer_UTF8 ("Ada Lane|Caf\xef\xbf\xbd|2026-01-02|Public / Locked"));
+    EXPECT_EQ (PublishedPage::rowTexts (published.recordings()), shown);
+    EXPECT_EQ (PublishedPage::rowTexts (published.releases()), juce::StringArray ("Roads|Ada Lane"));
+    EXPECT_TRUE (published.dialogs->messages().empty());
+}
+
 TEST (EntriesContainer, AFailedListLoadIsSaidWithTheServicesMessageAndShowsNoRows)
 {
     PublishedPage published;
