@@ -29,6 +29,18 @@ int main (int argc, char** argv)
         return image;
     };
 
+    // Wider than a thumbnail, in smooth bands that compress well: the reduced
+    // path, and for the JPEG the scaled decode.
+    auto bands = [] (juce::Image::PixelFormat format, int width, int height)
+    {
+        juce::Image image (format, width, height, true);
+        juce::Graphics g (image);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::red.withAlpha (0.5f), 0.0f, 0.0f,
+                                                 juce::Colours::blue, (float) width, (float) height, false));
+        g.fillAll();
+        return image;
+    };
+
     struct Seed
     {
         const char* name;
@@ -42,6 +54,8 @@ int main (int argc, char** argv)
         { "one.png", picture (juce::Image::RGB, 1, 1), false },
         { "picture.jpg", picture (juce::Image::RGB, 24, 17), true },
         { "one.jpg", picture (juce::Image::RGB, 1, 1), true },
+        { "wide.png", bands (juce::Image::ARGB, 600, 12), false },
+        { "wide.jpg", bands (juce::Image::RGB, 1100, 16), true },
     };
 
     for (const auto& seed : seeds)

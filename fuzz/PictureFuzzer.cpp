@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes go through the image path of the upload
 // page: the picture reader (from memory and from a file), the path hash and
-// the thumbnail. A picture that decodes stays within the size limits, and a
-// refused one has no pixels.
+// the thumbnail. A picture that decodes is kept reduced to the thumbnail's
+// size whatever it claims to be, and a refused one has no pixels.
 
 #include "documents/PictureReader.h"
 #include "publishing/PathHash.h"
@@ -23,16 +23,19 @@ namespace
         }
     }
 
-    void checkPicture (const juce::Image& image, const juce::String& refusal)
+    void checkPicture (const PictureReader::Picture& picture)
     {
-        if (refusal.isNotEmpty())
-            check (! image.isValid(), "a refused picture has no pixels");
+        if (picture.isRefused())
+            check (! picture.isDecoded(), "a refused picture has no pixels");
 
-        if (! image.isValid())
+        if (! picture.isDecoded())
             return;
 
-        check (image.getWidth() <= PictureReader::maxSide && image.getHeight() <= PictureReader::maxSide, "sides within the limit");
-        check ((juce::int64) image.getWidth() * image.getHeight() <= PictureReader::maxPixels, "pixels within the limit");
+        const auto& image = picture.image;
+        check (image.getWidth() <= PictureReader::maxPreviewSide && image.getHeight() <= PictureReader::maxPreviewSide,
+               "the kept picture within the thumbnail's size");
+        check (image.getWidth() <= picture.width && image.getHeight() <= picture.height, "never larger than the picture");
+        check ((juce::int64) picture.width * picture.height > 0, "a decoded picture has its size");
     }
 }
 
@@ -45,16 +48,16 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    juce::String refusal;
-    const auto image = PictureReader::decode (data, size, &refusal);
-    checkPicture (image, refusal);
+    const auto decoded = PictureReader::decode (data, size);
+    checkPicture (decoded);
 
     if (! inputFile.replaceWithData (data, size))
         return 0;
 
     const auto picture = PictureReader::read (inputFile);
-    checkPicture (picture.image, picture.refusal);
-    check (picture.image.isValid() == image.isValid(), "the file reads as the bytes decode");
+    checkPicture (picture);
+    check (picture.isDecoded() == decoded.isDecoded(), "the file reads as the bytes decode");
+    check (picture.firstPixelBytes == decoded.firstPixelBytes, "the same first pixel");
 
     const auto hash = computePathHash (picture);
     check (hash.length() == 32 && hash.containsOnly ("0123456789abcdef"), "a hash of 32 hexadecimal digits");

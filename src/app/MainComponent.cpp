@@ -149,7 +149,7 @@ MainComponent::~MainComponent()
 
     // Every request ends early when its thread is asked to exit, so asking all
     // three first lets them finish side by side, and no thread is ever killed.
-    juce::Thread* const workers[] = { logoutWorker.get(), logoutCheckWorker.get(), &versionWorker, &maintenanceWorker };
+    juce::Thread* const workers[] = { logoutWorker.get(), logoutCheckWorker.get(), &versionWorker, &maintenanceWorker, &firstTimeWorker };
 
     for (auto* worker : workers)
         if (worker != nullptr)
@@ -667,14 +667,19 @@ void MainComponent::sessionEndedByService()
         return;
     }
 
+    // The service may say why, and the user should hear it.
+    const juce::String ended ("Your session has ended. Please log in again.");
+    const auto reason = UserSession::getInstance().getEndedMessage();
+
     endLocalSession();
-    showMessage ("Session ended", "Your session has ended. Please log in again.");
+    showMessage ("Session ended", reason.isEmpty() ? ended : ended + "\n\n" + reason);
 }
 
 void MainComponent::endLocalSession()
 {
     // The id and token go first, so that no request goes out with them again.
     UserSession::getInstance().end();
+    firstTimeWorker.stop();
     AppLog::getInstance().clear();
 
     try
@@ -683,6 +688,9 @@ void MainComponent::endLocalSession()
         config.setSessionId ({});
         config.setSessionToken ({});
         config.setShouldPersist (false);
+
+        // The next user's choosers must not open in this user's folder.
+        config.setRinDirectory ({});
 
         if (const auto saved = config.save(); saved.failed())
             showWarningMessage ("An error occurred", FileWriteError::describe ("Could not write session file", saved));
@@ -707,6 +715,7 @@ void MainComponent::forgetUserData()
     shown.entries.forgetUser();
     shown.upload.forgetUser();
     shown.recompilations.getContent().forgetUser();
+    shown.settings.forgetUser();
 }
 
 void MainComponent::loginSucceeded()
@@ -716,10 +725,19 @@ void MainComponent::loginSucceeded()
     const auto& user = loginView.getUser();
     header.setUserName (user.firstName + " " + user.lastName);
 
-    // The last user's search must not filter the new user's list. The
-    // service hears of the log-in from the list's worker, before the list.
+    // The service hears of every log-in at once, whatever page shows.
+    try
+    {
+        const auto session = UserSession::getInstance().getCredentials();
+        firstTimeWorker.sendFor (session.id, session.token);
+    }
+    catch (const std::exception& error)
+    {
+        showWarningMessage ("An error occurred", error.what());
+    }
+
+    // The last user's search must not filter the new user's list.
     getPages().entries.clearSearch();
-    getPages().entries.noteLogIn();
 
     // A file opened from outside behind the login view keeps its page.
     if (! prepareButton.getToggleState())

@@ -18,6 +18,7 @@
 #include "publishing/UploadContainer.h"
 #include "reports/ReportsContainer.h"
 #include "service/AccountActionThread.h"
+#include "service/FirstTimeRequestThread.h"
 #include "service/GetVersionThread.h"
 #include "service/MaintenanceModeCheckThread.h"
 
@@ -253,6 +254,7 @@ private:
     GetVersionThread versionWorker { &versionResult, "publisher" };
     UpdateNotifier updateNotice;
     MaintenanceModeCheckThread maintenanceWorker { &maintenanceResult };
+    FirstTimeRequestThread firstTimeWorker;
     BrdlLabel maintenanceBanner;
     ModDetectionViewport pageViewport;
 

@@ -28,3 +28,4 @@ namespace
 juce::File profilesFile()       { return locationBelowApplicationData ({ "Vellum", "Profiles.sdt" }); }
 juce::File legacyProfilesFile() { return locationBelowApplicationData ({ "Brindle", "Orvik", "Profiles.sdt" }); }
 juce::File sessionConfigFile()  { return locationBelowApplicationData ({ "Vellum", "Publisher", "sessioncfg" }); }
+juce::File uploadHistoryFolder() { return locationBelowApplicationData ({ "Vellum", "Publisher", "Uploads" }); }

@@ -20,3 +20,6 @@ juce::File legacyProfilesFile();
 
 /** The session and preferences file: Vellum/Publisher/sessioncfg (no extension). */
 juce::File sessionConfigFile();
+
+/** The folder of the users' upload records: Vellum/Publisher/Uploads. */
+juce::File uploadHistoryFolder();

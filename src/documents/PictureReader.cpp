@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <png.h>
@@ -16,48 +17,191 @@
 
 namespace
 {
-    bool isTooLarge (juce::int64 width, juce::int64 height)
+    /** Receives a picture's rows, as R, G, B (and A) bytes, and makes the
+        picture that is kept of it: the rows themselves when the picture fits
+        in maxSide, else a reduction in which each pixel is the average of the
+        pixels it covers (with their alpha, as JUCE keeps them). Also keeps the
+        first pixel as JUCE's loader stores it. Holds one reduced picture, never
+        the rows. */
+    class Reducer
     {
-        return width > PictureReader::maxSide || height > PictureReader::maxSide
-               || width * height > PictureReader::maxPixels;
-    }
-
-    juce::String tooLargeReason (juce::int64 width, juce::int64 height)
-    {
-        return "It is " + juce::String (width) + " by " + juce::String (height) + " pixels; a picture may have at most "
-               + juce::String (PictureReader::maxSide) + " pixels a side and "
-               + juce::String (PictureReader::maxPixels / 1000000) + " million pixels in all.";
-    }
-
-    void setRefusal (juce::String* refusal, const juce::String& text)
-    {
-        if (refusal != nullptr)
-            *refusal = text;
-    }
-
-    /** Turns rows of R, G, B (and A) bytes, as the decoders give them, into
-        JUCE's pixels in place, as JUCE's own loaders do. */
-    void convertToJucePixels (const juce::Image::BitmapData& pixels, bool hasAlpha)
-    {
-        for (int y = 0; y < pixels.height; ++y)
+    public:
+        Reducer (int width, int height, bool withAlpha, int maxSide)
+            : sourceHeight (height), hasAlpha (withAlpha)
         {
-            auto* line = pixels.getLinePointer (y);
+            const auto longest = juce::jmax (width, height);
+            const auto format = hasAlpha ? juce::Image::ARGB : juce::Image::RGB;
 
-            if (hasAlpha)
+            if (longest <= maxSide)
             {
-                for (int x = 0; x < pixels.width; ++x, line += 4)
+                // Pixel for pixel, as JUCE's own loader writes them.
+                image = juce::Image (format, width, height, false);
+                pixels = std::make_unique<juce::Image::BitmapData> (image, juce::Image::BitmapData::readWrite);
+                return;
+            }
+
+            const auto scale = (double) maxSide / longest;
+            reducedWidth = juce::jmax (1, juce::roundToInt (width * scale));
+            reducedHeight = juce::jmax (1, juce::roundToInt (height * scale));
+            sums.assign ((size_t) reducedWidth * (size_t) reducedHeight * 4, 0);
+            counts.assign ((size_t) reducedWidth * (size_t) reducedHeight, 0);
+
+            // The reduced column of every column, worked out once: a row of a
+            // large picture has thousands of pixels.
+            cellColumns.resize ((size_t) width);
+
+            for (int x = 0; x < width; ++x)
+                cellColumns[(size_t) x] = (int) ((juce::int64) x * reducedWidth / width);
+        }
+
+        /** False when the picture's pixels could not be laid out as expected. */
+        bool isReady() const
+        {
+            return pixels == nullptr ? ! counts.empty()
+                                     : pixels->data != nullptr && pixels->pixelStride == (hasAlpha ? 4 : 3);
+        }
+
+        /** count pixels of row y: those of the columns firstColumn,
+            firstColumn + columnStep, and so on (an interlaced pass). */
+        void addPixels (int y, const juce::uint8* rowBytes, int firstColumn, int columnStep, int count)
+        {
+            const auto channels = hasAlpha ? 4 : 3;
+
+            if (y == 0 && firstColumn == 0 && count > 0)
+                firstPixelBytes = jucePixelBytes (rowBytes, hasAlpha);
+
+            if (pixels != nullptr)
+            {
+                for (int i = 0; i < count; ++i, rowBytes += channels)
+                    writePixel (pixels->getPixelPointer (firstColumn + i * columnStep, y), rowBytes);
+
+                return;
+            }
+
+            const auto cellRow = (size_t) ((juce::int64) y * reducedHeight / sourceHeight) * (size_t) reducedWidth;
+
+            for (int i = 0; i < count; ++i, rowBytes += channels)
+                accumulate (cellRow + (size_t) cellColumns[(size_t) (firstColumn + i * columnStep)], rowBytes);
+        }
+
+        /** The kept picture; call once, after the last row. */
+        juce::Image finish()
+        {
+            if (pixels != nullptr)
+            {
+                pixels = nullptr;
+                return image;
+            }
+
+            juce::Image reduced (hasAlpha ? juce::Image::ARGB : juce::Image::RGB, reducedWidth, reducedHeight, false);
+            const juce::Image::BitmapData out (reduced, juce::Image::BitmapData::writeOnly);
+
+            for (int y = 0; y < reducedHeight; ++y)
+            {
+                for (int x = 0; x < reducedWidth; ++x)
                 {
-                    auto* pixel = reinterpret_cast<juce::PixelARGB*> (line);
-                    pixel->setARGB (line[3], line[0], line[1], line[2]);
-                    pixel->premultiply();
+                    const auto cell = (size_t) y * (size_t) reducedWidth + (size_t) x;
+                    const auto n = juce::jmax ((juce::uint64) 1, counts[cell]);
+                    const auto* sum = &sums[cell * 4];
+                    auto* pixel = out.getPixelPointer (x, y);
+
+                    if (hasAlpha)
+                    {
+                        // The colours were summed premultiplied, as JUCE holds them.
+                        const auto premultiplied = [&] (int channel) { return (juce::uint8) ((sum[channel] + 255 * n / 2) / (255 * n)); };
+                        reinterpret_cast<juce::PixelARGB*> (pixel)->setARGB ((juce::uint8) ((sum[3] + n / 2) / n),
+                                                                             premultiplied (0), premultiplied (1), premultiplied (2));
+                    }
+                    else
+                    {
+                        const auto average = [&] (int channel) { return (juce::uint8) ((sum[channel] + n / 2) / n); };
+                        reinterpret_cast<juce::PixelRGB*> (pixel)->setARGB (255, average (0), average (1), average (2));
+                    }
                 }
+            }
+
+            return reduced;
+        }
+
+        std::array<juce::uint8, 3> firstPixelBytes {};
+
+        /** The first three bytes of a pixel of R, G, B (and A) bytes as JUCE's
+            loader stores it in its juce::Image. */
+        static std::array<juce::uint8, 3> jucePixelBytes (const juce::uint8* rgb, bool withAlpha)
+        {
+            std::array<juce::uint8, 3> bytes {};
+
+            if (withAlpha)
+            {
+                juce::PixelARGB pixel;
+                pixel.setARGB (rgb[3], rgb[0], rgb[1], rgb[2]);
+                pixel.premultiply();
+                std::memcpy (bytes.data(), &pixel, 3);
             }
             else
             {
-                for (int x = 0; x < pixels.width; ++x, line += 3)
-                    reinterpret_cast<juce::PixelRGB*> (line)->setARGB (0, line[0], line[1], line[2]);
+                juce::PixelRGB pixel;
+                pixel.setARGB (0, rgb[0], rgb[1], rgb[2]);
+                std::memcpy (bytes.data(), &pixel, 3);
+            }
+
+            return bytes;
+        }
+
+    private:
+        void writePixel (juce::uint8* pixel, const juce::uint8* rgb) const
+        {
+            if (hasAlpha)
+            {
+                auto* argb = reinterpret_cast<juce::PixelARGB*> (pixel);
+                argb->setARGB (rgb[3], rgb[0], rgb[1], rgb[2]);
+                argb->premultiply();
+            }
+            else
+            {
+                reinterpret_cast<juce::PixelRGB*> (pixel)->setARGB (0, rgb[0], rgb[1], rgb[2]);
             }
         }
+
+        void accumulate (size_t cell, const juce::uint8* rgb)
+        {
+            auto* sum = &sums[cell * 4];
+
+            if (hasAlpha)
+            {
+                const juce::uint64 alpha = rgb[3];
+                sum[0] += rgb[0] * alpha;
+                sum[1] += rgb[1] * alpha;
+                sum[2] += rgb[2] * alpha;
+                sum[3] += alpha;
+            }
+            else
+            {
+                sum[0] += rgb[0];
+                sum[1] += rgb[1];
+                sum[2] += rgb[2];
+            }
+
+            ++counts[cell];
+        }
+
+        int sourceHeight;
+        bool hasAlpha;
+
+        juce::Image image;
+        std::unique_ptr<juce::Image::BitmapData> pixels;
+
+        int reducedWidth = 0, reducedHeight = 0;
+        std::vector<juce::uint64> sums;
+        std::vector<juce::uint64> counts;
+        std::vector<int> cellColumns;
+
+        JUCE_DECLARE_NON_COPYABLE (Reducer)
+    };
+
+    bool isTooManyPixels (juce::int64 width, juce::int64 height)
+    {
+        return width * height > PictureReader::maxDecodedPixels;
     }
 
     //==============================================================================
@@ -117,11 +261,13 @@ namespace
             png_read_info (png, info);
             width = png_get_image_width (png, info);
             height = png_get_image_height (png, info);
+            interlaced = png_get_interlace_type (png, info) == PNG_INTERLACE_ADAM7;
             return true;
         }
 
         /** The transformations of JUCE's loader: 8-bit RGB, with an alpha
-            channel when the picture has one or a transparent colour. */
+            channel when the picture has one or a transparent colour. An
+            interlaced picture comes pass by pass, each pixel once. */
         bool setUpRows()
         {
             if (setjmp (png_jmpbuf (png)) != 0)
@@ -148,23 +294,33 @@ namespace
             if (hasAlpha)
                 png_set_add_alpha (png, 0xff, PNG_FILLER_AFTER);
 
-            png_set_interlace_handling (png);
             png_read_update_info (png, info);
             rowBytes = png_get_rowbytes (png, info);
             return true;
         }
 
-        bool readRows (png_bytepp rows)
+        /** The next row (of the current pass, for an interlaced picture). */
+        bool readRow (png_bytep row)
         {
             if (setjmp (png_jmpbuf (png)) != 0)
                 return false;
 
-            png_read_image (png, rows);
+            png_read_row (png, row, nullptr);
+            return true;
+        }
+
+        /** The rest of the file, up to its IEND chunk. */
+        bool readEnd()
+        {
+            if (setjmp (png_jmpbuf (png)) != 0)
+                return false;
+
             png_read_end (png, nullptr);
             return true;
         }
 
         png_uint_32 width = 0, height = 0;
+        bool interlaced = false;
         bool hasAlpha = false;
         size_t rowBytes = 0;
 
@@ -176,41 +332,56 @@ namespace
         JUCE_DECLARE_NON_COPYABLE (PngDecoder)
     };
 
-    juce::Image decodePng (const void* data, size_t size, juce::String* refusal)
+    void decodePng (const void* data, size_t size, int maxSide, PictureReader::Picture& picture)
     {
         PngDecoder decoder (data, size);
 
-        if (! decoder.readHeader())
-            return {};
-
-        if (isTooLarge (decoder.width, decoder.height))
-        {
-            setRefusal (refusal, tooLargeReason (decoder.width, decoder.height));
-            return {};
-        }
+        if (! decoder.readHeader() || isTooManyPixels (decoder.width, decoder.height))
+            return;
 
         const auto width = (int) decoder.width;
         const auto height = (int) decoder.height;
 
         if (! decoder.setUpRows() || decoder.rowBytes != (size_t) width * (decoder.hasAlpha ? 4 : 3))
-            return {};
+            return;
 
-        juce::Image image (decoder.hasAlpha ? juce::Image::ARGB : juce::Image::RGB, width, height, false);
-        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+        Reducer reducer (width, height, decoder.hasAlpha, maxSide);
 
-        if (pixels.data == nullptr || pixels.pixelStride != (decoder.hasAlpha ? 4 : 3))
-            return {};
+        if (! reducer.isReady())
+            return;
 
-        std::vector<png_bytep> rows ((size_t) height);
+        std::vector<png_byte> row (decoder.rowBytes);
 
-        for (int y = 0; y < height; ++y)
-            rows[(size_t) y] = pixels.getLinePointer (y);
+        // Adam7 gives every pixel once, in seven passes over the picture;
+        // libpng skips the passes that hold no pixel.
+        for (int pass = 0; pass < (decoder.interlaced ? 7 : 1); ++pass)
+        {
+            const auto rows = decoder.interlaced ? (int) PNG_PASS_ROWS (decoder.height, pass) : height;
+            const auto columns = decoder.interlaced ? (int) PNG_PASS_COLS (decoder.width, pass) : width;
 
-        if (! decoder.readRows (rows.data()))
-            return {};
+            if (rows == 0 || columns == 0)
+                continue;
 
-        convertToJucePixels (pixels, decoder.hasAlpha);
-        return image;
+            for (int r = 0; r < rows; ++r)
+            {
+                if (! decoder.readRow (row.data()))
+                    return;
+
+                if (decoder.interlaced)
+                    reducer.addPixels ((int) PNG_ROW_FROM_PASS_ROW (r, pass), row.data(),
+                                       (int) PNG_PASS_START_COL (pass), 1 << PNG_PASS_COL_SHIFT (pass), columns);
+                else
+                    reducer.addPixels (r, row.data(), 0, 1, columns);
+            }
+        }
+
+        if (! decoder.readEnd())
+            return;
+
+        picture.image = reducer.finish();
+        picture.width = width;
+        picture.height = height;
+        picture.firstPixelBytes = reducer.firstPixelBytes;
     }
 
     //==============================================================================
@@ -279,28 +450,32 @@ namespace
             return jpeg_read_header (&decompress, TRUE) == JPEG_HEADER_OK;
         }
 
-        bool start()
+        /** Starts decoding at 1 / scaleDenominator of the full size. */
+        bool start (unsigned int scaleDenominator)
         {
             if (setjmp (errors.jump) != 0)
                 return false;
 
             decompress.out_color_space = JCS_RGB;
-            return jpeg_start_decompress (&decompress) != 0;
+            decompress.scale_num = 1;
+            decompress.scale_denom = scaleDenominator;
+            return jpeg_start_decompress (&decompress) != 0 && decompress.output_components == 3;
         }
 
-        /** Every line, then the rest of the file up to its end marker. */
-        bool readRows (const juce::Image::BitmapData& pixels)
+        /** The next line, into row. */
+        bool readRow (JSAMPROW row)
         {
             if (setjmp (errors.jump) != 0)
                 return false;
 
-            while (decompress.output_scanline < decompress.output_height)
-            {
-                JSAMPROW row = pixels.getLinePointer ((int) decompress.output_scanline);
+            return jpeg_read_scanlines (&decompress, &row, 1) == 1;
+        }
 
-                if (jpeg_read_scanlines (&decompress, &row, 1) != 1)
-                    return false;
-            }
+        /** The rest of the file, up to its end marker. */
+        bool finish()
+        {
+            if (setjmp (errors.jump) != 0)
+                return false;
 
             return jpeg_finish_decompress (&decompress) != 0;
         }
@@ -317,36 +492,84 @@ namespace
         JUCE_DECLARE_NON_COPYABLE (JpegDecoder)
     };
 
-    juce::Image decodeJpeg (const void* data, size_t size, juce::String* refusal)
+    /** The largest of libjpeg's scales 1/1, 1/2, 1/4 and 1/8 at which the
+        picture still covers the reduced size. */
+    unsigned int jpegScaleDenominator (juce::int64 width, juce::int64 height, int maxSide)
+    {
+        unsigned int denominator = 1;
+
+        while (denominator < 8 && juce::jmax (width, height) / (denominator * 2) >= maxSide)
+            denominator *= 2;
+
+        return denominator;
+    }
+
+    /** The first pixel of the picture decoded at full size: the decoder stops
+        after the first line. */
+    bool readFullSizeFirstPixel (const void* data, size_t size, std::array<juce::uint8, 3>& bytes)
+    {
+        JpegDecoder decoder (data, size);
+
+        if (! decoder.readHeader() || ! decoder.start (1))
+            return false;
+
+        std::vector<JSAMPLE> row ((size_t) decoder.decompress.output_width * 3);
+
+        if (row.empty() || ! decoder.readRow (row.data()))
+            return false;
+
+        bytes = Reducer::jucePixelBytes (row.data(), false);
+        return true;
+    }
+
+    void decodeJpeg (const void* data, size_t size, int maxSide, PictureReader::Picture& picture)
     {
         JpegDecoder decoder (data, size);
 
         if (! decoder.readHeader())
-            return {};
+            return;
 
         const auto width = (juce::int64) decoder.decompress.image_width;
         const auto height = (juce::int64) decoder.decompress.image_height;
+        const auto denominator = jpegScaleDenominator (width, height, maxSide);
 
-        if (isTooLarge (width, height))
+        if (! decoder.start (denominator))
+            return;
+
+        const auto outputWidth = (int) decoder.decompress.output_width;
+        const auto outputHeight = (int) decoder.decompress.output_height;
+
+        if (outputWidth <= 0 || outputHeight <= 0 || isTooManyPixels (outputWidth, outputHeight))
+            return;
+
+        Reducer reducer (outputWidth, outputHeight, false, maxSide);
+
+        if (! reducer.isReady())
+            return;
+
+        std::vector<JSAMPLE> row ((size_t) outputWidth * 3);
+
+        for (int y = 0; y < outputHeight; ++y)
         {
-            setRefusal (refusal, tooLargeReason (width, height));
-            return {};
+            if (! decoder.readRow (row.data()))
+                return;
+
+            reducer.addPixels (y, row.data(), 0, 1, outputWidth);
         }
 
-        if (! decoder.start()
-             || (juce::int64) decoder.decompress.output_width != width
-             || (juce::int64) decoder.decompress.output_height != height
-             || decoder.decompress.output_components != 3)
-            return {};
+        if (! decoder.finish())
+            return;
 
-        juce::Image image (juce::Image::RGB, (int) width, (int) height, false);
-        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+        // A picture decoded at a smaller scale has another first pixel.
+        auto firstPixel = reducer.firstPixelBytes;
 
-        if (pixels.data == nullptr || pixels.pixelStride != 3 || ! decoder.readRows (pixels))
-            return {};
+        if (denominator > 1 && ! readFullSizeFirstPixel (data, size, firstPixel))
+            return;
 
-        convertToJucePixels (pixels, false);
-        return image;
+        picture.image = reducer.finish();
+        picture.width = (int) width;
+        picture.height = (int) height;
+        picture.firstPixelBytes = firstPixel;
     }
 
     bool startsWith (const void* data, size_t size, std::initializer_list<unsigned char> signature)
@@ -360,30 +583,37 @@ PictureReader::Picture PictureReader::read (const juce::File& file)
 {
     Picture picture;
     juce::String reason;
+    juce::MemoryBlock bytes;
+    bool opened = false;
 
-    if (! XmlFileReader::readRegularFile (file, picture.bytes, &reason, maxFileSize, &picture.opened))
+    if (! XmlFileReader::readRegularFile (file, bytes, &reason, maxFileSize, &opened))
     {
         // A file that cannot be opened is still a picture without pixels;
         // a device, a FIFO or a file too large is no picture at all.
-        if (picture.opened)
+        picture.opened = opened;
+        picture.bytes = std::move (bytes);
+
+        if (opened)
             picture.refusal = reason;
 
         return picture;
     }
 
-    picture.image = decode (picture.bytes.getData(), picture.bytes.getSize(), &picture.refusal);
+    picture = decode (bytes.getData(), bytes.getSize());
+    picture.opened = true;
+    picture.bytes = std::move (bytes);
     return picture;
 }
 
-juce::Image PictureReader::decode (const void* data, size_t size, juce::String* refusal)
+PictureReader::Picture PictureReader::decode (const void* data, size_t size, int maxSide)
 {
-    setRefusal (refusal, {});
+    Picture picture;
+    maxSide = juce::jmax (1, maxSide);
 
     if (startsWith (data, size, { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a }))
-        return decodePng (data, size, refusal);
+        decodePng (data, size, maxSide, picture);
+    else if (startsWith (data, size, { 0xff, 0xd8, 0xff }))
+        decodeJpeg (data, size, maxSide, picture);
 
-    if (startsWith (data, size, { 0xff, 0xd8, 0xff }))
-        return decodeJpeg (data, size, refusal);
-
-    return {};
+    return picture;
 }

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+
 /** Reads the pictures chosen for upload: PNG and JPEG files.
 
     JUCE's own decoders let a damaged file take the program down (their error
@@ -10,21 +12,28 @@
     a picture without pixels. The whole file must be there: a PNG up to its
     IEND chunk with every checksum right, a JPEG up to its end marker.
 
-    Only a regular file is read, of at most maxFileSize bytes, and its
-    dimensions are read before any pixel: a picture larger than maxSide or
-    maxPixels is refused with a reason, so that no file, however it lies,
-    makes the program hold more than a bounded amount of memory. The pixels
-    come out as JUCE's own loader gives them, so the hash of the first pixel
-    stays what it was for every picture that JUCE could decode. */
+    Only a regular file is read, of at most maxFileSize bytes; a picture of
+    any size within it is taken. The page shows pictures as thumbnails, so
+    none is held whole: a JPEG is decoded at a scale of 1/2 to 1/8 (libjpeg
+    does this while decoding), a PNG one row at a time, and the rows are
+    reduced into a picture of at most maxPreviewSide pixels a side as they
+    come. Whatever the dimensions, memory stays bounded by a row and the
+    reduced picture. The first pixel is also kept as JUCE's own loader gives
+    it at full size, since the service compares the path hash made of it. */
 struct PictureReader
 {
     /** Far above any cover or photo, and below what the upload should carry. */
     static constexpr juce::int64 maxFileSize = 64 * 1024 * 1024;
 
-    /** Covers are made at 3000 by 3000 pixels and rarely above 6000; the page
-        shows thumbnails. 40 megapixels hold at most 160 MB once decoded. */
-    static constexpr int maxSide = 10000;
-    static constexpr juce::int64 maxPixels = 40 * 1000 * 1000;
+    /** The reduced picture: the page's thumbnails are at most this high or wide. */
+    static constexpr int maxPreviewSide = 256;
+
+    /** A small file may claim a vast picture, whose rows alone would take
+        minutes to inflate; a picture whose decoder would give more pixels
+        than this (at the scale it is decoded at) is not decoded, and shows
+        the placeholder. A quarter of a gigapixel is more than six 40-megapixel
+        photos: no cover comes near it. */
+    static constexpr juce::int64 maxDecodedPixels = 256 * 1000 * 1000;
 
     /** libjpeg keeps a progressive picture's coefficients whole: bounded too. */
     static constexpr long maxJpegDecoderMemory = 192L * 1024 * 1024;
@@ -35,16 +44,30 @@ struct PictureReader
         bool opened = false;        /**< The file could be opened. */
         juce::String refusal;       /**< Why it cannot be used at all; empty when it can. */
         juce::MemoryBlock bytes;    /**< The file's content when it was read. */
-        juce::Image image;          /**< Its pixels; invalid when it cannot be decoded. */
+
+        /** The picture reduced to at most maxPreviewSide pixels a side (a
+            smaller one whole, pixel for pixel as JUCE loads it); invalid when
+            it cannot be decoded. */
+        juce::Image image;
+
+        /** Its full size, when it was decoded. */
+        int width = 0;
+        int height = 0;
+
+        /** The first three bytes of the first pixel at full size, in the
+            layout of the juce::Image that JUCE's loader makes of the file;
+            meaningful when image is valid. */
+        std::array<juce::uint8, 3> firstPixelBytes {};
 
         bool isRefused() const noexcept { return refusal.isNotEmpty(); }
+        bool isDecoded() const noexcept { return image.isValid(); }
     };
 
     /** Reads and decodes a file. */
     static Picture read (const juce::File& file);
 
-    /** Decodes a PNG or JPEG held in memory: an invalid image when the bytes
-        are no whole picture, and the reason in refusal when the picture is
-        too large to be decoded at all. */
-    static juce::Image decode (const void* data, size_t size, juce::String* refusal = nullptr);
+    /** Decodes a PNG or JPEG held in memory, reduced to at most maxSide
+        pixels a side: the image is invalid when the bytes are no whole
+        picture, or one too large to decode. */
+    static Picture decode (const void* data, size_t size, int maxSide = maxPreviewSide);
 };

@@ -45,9 +45,6 @@ public:
     /** True while one of the page's requests runs. */
     bool isBusy() const;
 
-    /** A user logged in: the next load first tells the service so. */
-    void noteLogIn() noexcept { listWorker.sendFirstTimeRequest(); }
-
     /** Empties the search field and the term of the next load, and makes the
         field editable: a new log-in lists all of that user's entries. */
     void clearSearch();

@@ -204,6 +204,10 @@ void EntryListComponent::visibilityChanged()
 
 void EntryListComponent::postAction (const EntryRow& row, int chosenAction, int commandId)
 {
+    // A request with an empty id would name no entry, or all of them.
+    if (row.getComponentID().isEmpty())
+        return;
+
     actionEntryId = row.getComponentID();
     actionId = chosenAction;
 
@@ -212,8 +216,12 @@ void EntryListComponent::postAction (const EntryRow& row, int chosenAction, int 
 }
 
 void EntryListComponent::downloadIntoChosenFolder (DownloadWorkerThread& worker,
+                                                   const juce::String& idToSend,
                                                    const std::function<bool (const juce::File&)>& start)
 {
+    if (idToSend.isEmpty())
+        return showWarningMessage ("An error occurred", "This entry cannot be downloaded: the service named no id for it.");
+
     // One download at a time per list: the running one must not be stopped
     // half-way, nor take this one's folder.
     const auto refuse = []

@@ -98,9 +98,11 @@ protected:
     void postAction (const EntryRow& row, int chosenAction, int commandId);
 
     /** Asks for a folder and hands it to start, which starts the worker's
-        download there and is false when it refused. A download while another
-        one runs is refused with a message. */
+        download of the entry named idToSend there and is false when it
+        refused. A download while another one runs, or of an entry that the
+        service named no id for, is refused with a message. */
     void downloadIntoChosenFolder (DownloadWorkerThread& worker,
+                                   const juce::String& idToSend,
                                    const std::function<bool (const juce::File&)>& start);
 
     /** Draws the headings of the columns between x and right at the heading row. */

@@ -9,11 +9,8 @@ juce::String computePathHash (const juce::File& file)
 
 juce::String computePathHash (const PictureReader::Picture& picture)
 {
-    if (picture.image.isValid())
-    {
-        const juce::Image::BitmapData pixels (picture.image, juce::Image::BitmapData::readOnly);
-        return juce::MD5 (pixels.data, 3).toHexString();
-    }
+    if (picture.isDecoded())
+        return juce::MD5 (picture.firstPixelBytes.data(), picture.firstPixelBytes.size()).toHexString();
 
     if (picture.opened)
         return juce::MD5 (picture.bytes).toHexString();

@@ -125,8 +125,7 @@ void RecompilationsContent::layOutAgain()
 //==============================================================================
 juce::String RecompilationsContent::hashidFromUrl (const juce::String& text)
 {
-    const auto withoutBlanks = text.removeCharacters (" ");
-    return withoutBlanks.fromLastOccurrenceOf ("/", false, false);
+    return text.trim().fromLastOccurrenceOf ("/", false, false);
 }
 
 bool RecompilationsContent::isPlainId (const juce::String& id)
@@ -228,7 +227,8 @@ void RecompilationsContent::lookUpRelease()
     // The id goes into the request's path, so only a plain id is sent.
     if (hashid.isEmpty())
     {
-        showWarningMessage ("Invalid URL", "The URL must link to an Album / EP on Vellum: " + plainIdRule);
+        showWarningMessage ("Invalid URL", "The URL " + urlPopup.getEditor().getText().quoted()
+                                               + " must link to an Album / EP on Vellum: " + plainIdRule);
         return;
     }
 
@@ -262,21 +262,27 @@ bool RecompilationsContent::checkForm()
     }
 
     // Each link is checked as the release link is: a text whose last part
-    // names no recording must not go out as some id. Empty rows are sent as
-    // they are; the service answers for them.
+    // names no recording must not go out as some id, and the message shows
+    // each such row with the text as the user typed it. Empty rows are sent
+    // as they are; the service answers for them.
+    juce::StringArray invalid;
+
     for (auto* row : trackRows)
     {
         const auto text = row->getEditor().getText();
 
         if (text.trim().isNotEmpty() && idFromLink (text).isEmpty())
-        {
-            showWarningMessage ("Invalid URL", "The " + row->getLabelText() + " must link to a recording on Vellum: "
-                                                   + plainIdRule);
-            return false;
-        }
+            invalid.add ("The " + row->getLabelText() + " " + text.quoted());
     }
 
-    return true;
+    if (invalid.isEmpty())
+        return true;
+
+    showWarningMessage ("Invalid URL", invalid.joinIntoString ("\n")
+                                           + (invalid.size() == 1 ? " must link to a recording on Vellum: "
+                                                                  : "\nmust each link to a recording on Vellum: ")
+                                           + plainIdRule);
+    return false;
 }
 
 void RecompilationsContent::submitRelease()

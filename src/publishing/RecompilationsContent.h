@@ -50,15 +50,17 @@ public:
     juce::String getReleaseDate() const;
     void setReleaseDate (const juce::String& date);
 
-    /** A link with its blanks removed, from its last "/" on (or whole). */
+    /** A link without the white space around it, from its last "/" on (or
+        whole). Blanks inside are kept: no id holds one, and taking them out
+        would send an id the user never typed. */
     static juce::String hashidFromUrl (const juce::String& text);
 
     /** True for an id that can be sent as one path segment as it is: ASCII
         letters, digits, "-" and "_", at least one. */
     static bool isPlainId (const juce::String& id);
 
-    /** The id that a typed link names: what follows its last "/" (blanks
-        removed), or the whole text without a "/", when that is a plain id.
+    /** The id that a typed link names: what follows its last "/", or the
+        whole text without a "/", when that is a plain id.
         Empty otherwise, so that a text that cannot be an id in a path ("?",
         "#", "..", control characters, nothing) is never sent as one. */
     static juce::String idFromLink (const juce::String& text);

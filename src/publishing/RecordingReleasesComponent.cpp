@@ -68,7 +68,7 @@ juce::String RecordingReleasesComponent::getEntryName (const juce::String& entry
 
 void RecordingReleasesComponent::downloadRelease (const juce::String& albumHashid, const juce::String& albumTitle)
 {
-    downloadIntoChosenFolder (downloadWorker, [this, albumHashid, albumTitle] (const juce::File& folder)
+    downloadIntoChosenFolder (downloadWorker, albumHashid, [this, albumHashid, albumTitle] (const juce::File& folder)
     {
         return downloadWorker.startDownload (folder, albumHashid, albumTitle);
     });

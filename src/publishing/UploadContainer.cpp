@@ -263,6 +263,16 @@ void UploadContainer::dropWaitingImages()
 //==============================================================================
 void UploadContainer::handleAsyncUpdate()
 {
+    showUploadOutcome();
+
+    // The user must know when what went up could not be remembered: after
+    // a restart those files would be sent as new.
+    if (const auto& problem = uploadThread.getHistoryProblem(); problem.isNotEmpty())
+        showWarningMessage ("An error occurred", problem);
+}
+
+void UploadContainer::showUploadOutcome()
+{
     // The session ended: the frame says so and empties the page; no log of
     // a session the service refused is worth sending.
     if (uploadThread.hasFailed() && ! uploadThread.wasCancelled() && UserSession::getInstance().hasEnded())
@@ -358,7 +368,8 @@ void UploadContainer::forgetUser()
     attribution.discardAndClose();
     resetPage (true);
 
-    // What went up was the last user's: the next one starts afresh.
+    // What went up was the last user's: it stays in that user's record, and
+    // the next upload reads the record of its own user.
     uploadThread.forgetSentFiles();
 }
 

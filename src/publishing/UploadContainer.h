@@ -41,8 +41,8 @@ public:
     void handleAsyncUpdate() override;
 
     /** Empties the page of everything the last user chose or typed, the
-        attributions and the open overlays included, and forgets what went up
-        for that user. */
+        attributions and the open overlays included, and lets go of that
+        user's upload history, which stays in the user's own file. */
     void forgetUser();
 
     /** True while the description or the attribution box is open: a file
@@ -61,6 +61,7 @@ private:
     };
 
     void startUpload();
+    void showUploadOutcome();
     bool checkReleaseDates();
     bool checkTrackNumbers();
     void askForAttribution();

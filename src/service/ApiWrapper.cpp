@@ -32,6 +32,9 @@ namespace
     // 0: the process-wide limit holds on this thread.
     thread_local int jsonSecondsOnThisThread = 0;
 
+    // Null: the requests of this thread carry the session of the moment.
+    thread_local const ApiWrapper::ScopedIdentity* identityOnThisThread = nullptr;
+
     int currentJsonSeconds()
     {
         return jsonSecondsOnThisThread > 0 ? jsonSecondsOnThisThread : jsonSecondsLimit.load();
@@ -140,7 +143,9 @@ namespace
 
         static UserHeaders read()
         {
-            const auto session = UserSession::getInstance().getCredentials();
+            const auto session = identityOnThisThread != nullptr
+                                     ? UserSession::Credentials { identityOnThisThread->userId, identityOnThisThread->token }
+                                     : UserSession::getInstance().getCredentials();
 
             return { "Publisher-User-Id: " + session.id,
                      "Publisher-User-Token: " + session.token,
@@ -153,7 +158,7 @@ namespace
         void noteAnswer (int status, const juce::String& reply) const
         {
             if (UserSession::isEndedSessionAnswer (status, reply))
-                UserSession::getInstance().reportEnded (token);
+                UserSession::getInstance().reportEnded (token, reply);
         }
     };
 
@@ -297,7 +302,26 @@ public:
         auto* part = newPart (name);
         return part != nullptr
                && curl_mime_data (part, static_cast<const char*> (bytes.getData()), bytes.getSize()) == CURLE_OK
-               && curl_mime_filename (part, file.getFileName().toRawUTF8()) == CURLE_OK;
+               && curl_mime_filename (part, file.getFileName().toRawUTF8()) == CURLE_OK
+               && curl_mime_type (part, fileContentType (file.getFileName())) == CURLE_OK;
+    }
+
+    /** The type that libcurl's file form gives a file part, by the ending of
+        its name: the service reads the parts as that form sends them, and
+        libcurl names no type at all for a part made from memory. */
+    static const char* fileContentType (const juce::String& fileName)
+    {
+        static const std::pair<const char*, const char*> types[] = {
+            { ".gif", "image/gif" }, { ".jpg", "image/jpeg" }, { ".jpeg", "image/jpeg" }, { ".png", "image/png" },
+            { ".svg", "image/svg+xml" }, { ".txt", "text/plain" }, { ".htm", "text/html" }, { ".html", "text/html" },
+            { ".pdf", "application/pdf" }, { ".xml", "application/xml" },
+        };
+
+        for (const auto& [ending, type] : types)
+            if (fileName.endsWithIgnoreCase (ending))
+                return type;
+
+        return "application/octet-stream";
     }
 
     /** The largest file a form may carry: a picture or a RIN file (the log is smaller). */
@@ -469,6 +493,17 @@ ApiWrapper::ScopedJsonTimeLimit::ScopedJsonTimeLimit (int seconds)
 ApiWrapper::ScopedJsonTimeLimit::~ScopedJsonTimeLimit()
 {
     jsonSecondsOnThisThread = previous;
+}
+
+ApiWrapper::ScopedIdentity::ScopedIdentity (const juce::String& userIdToSend, const juce::String& tokenToSend)
+    : userId (userIdToSend), token (tokenToSend), previous (identityOnThisThread)
+{
+    identityOnThisThread = this;
+}
+
+ApiWrapper::ScopedIdentity::~ScopedIdentity()
+{
+    identityOnThisThread = previous;
 }
 
 ApiWrapper::RequestLimits ApiWrapper::getRequestLimits()

@@ -154,6 +154,24 @@ public:
         JUCE_DECLARE_NON_COPYABLE (ScopedJsonTimeLimit)
     };
 
+    /** For its lifetime, the requests of the calling thread carry this user
+        id and token instead of those of the session of the moment: a request
+        made for one session never goes out in the next user's. */
+    class ScopedIdentity
+    {
+    public:
+        ScopedIdentity (const juce::String& userId, const juce::String& token);
+        ~ScopedIdentity();
+
+        const juce::String userId;
+        const juce::String token;
+
+    private:
+        const ScopedIdentity* previous;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedIdentity)
+    };
+
     /** Changes the limits of every later request of the process. */
     static void setRequestLimits (RequestLimits newLimits);
 

@@ -145,6 +145,12 @@ void DownloadWorkerThread::run()
                                                   kind.maxBytes, &tempDescriptor);
 }
 
+juce::String DownloadWorkerThread::successMessage (const juce::String& successText, const juce::File& savedFile)
+{
+    return successText + " as " + savedFile.getFileName().quoted() + " in the folder "
+         + FileWriteError::quoted (savedFile.getParentDirectory()) + ".";
+}
+
 juce::String DownloadWorkerThread::getServiceMessage() const
 {
     const juce::ScopedLock lock (taskLock);
@@ -175,7 +181,8 @@ void DownloadWorkerThread::finished (juce::URL::DownloadTask* finishedTask, bool
 
         if (written.wasOk())
         {
-            showMessage (successTitle, kind.successText);
+            // Two downloads of one name end under different names: say which.
+            showMessage (successTitle, successMessage (kind.successText, targetFile));
         }
         else
         {

@@ -67,6 +67,10 @@ public:
     static constexpr const char* errorTitle = "An error occurred";
     static constexpr const char* successTitle = "Success!";
 
+    /** The message of a download saved as this file: the kind's text, the
+        file's name and its folder. */
+    static juce::String successMessage (const juce::String& successText, const juce::File& savedFile);
+
 protected:
     /** The texts of one kind of download. */
     struct Kind

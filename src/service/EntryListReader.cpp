@@ -130,10 +130,17 @@ namespace
         return album;
     }
 
+    /** Only an entry or a release with an id can be acted on. */
+    bool hasId (const juce::String& id)
+    {
+        return id.trim().isNotEmpty();
+    }
+
     /** One recording object: its details as recordingDetailsFromJson reads
-        them, and its releases as albumsFromJson does. A later duplicate of a
-        key wins, as it does in a juce::var. */
-    void readEntry (od::value element, RecordingDetails& d, juce::Array<Album>& albums, MemoryBudget& budget)
+        them, and its releases as albumsFromJson does, less those without an
+        id, which leftOut counts. A later duplicate of a key wins, as it does
+        in a juce::var. */
+    void readEntry (od::value element, RecordingDetails& d, juce::Array<Album>& albums, MemoryBudget& budget, int& leftOut)
     {
         if (take (element.type()) != od::json_type::object)
             return;
@@ -149,8 +156,17 @@ namespace
                 albums.clearQuick();
 
                 if (take (value.type()) == od::json_type::array)
-                    for (auto album : take (value.get_array()))
-                        albums.add (albumOf (take (std::move (album)), budget));
+                {
+                    for (auto element : take (value.get_array()))
+                    {
+                        auto album = albumOf (take (std::move (element)), budget);
+
+                        if (hasId (album.id))
+                            albums.add (std::move (album));
+                        else
+                            ++leftOut;
+                    }
+                }
 
                 continue;
             }
@@ -206,6 +222,97 @@ namespace
     }
 }
 
+namespace
+{
+    /** The length of the valid UTF-8 sequence at the start of bytes, or 0
+        when it starts with none; invalidLength then receives how many bytes
+        make its longest start of a sequence that could be valid (at least
+        one), which one replacement character stands for, as the Unicode
+        standard recommends. */
+    size_t validSequenceLength (const unsigned char* bytes, size_t available, size_t& invalidLength)
+    {
+        const auto first = bytes[0];
+        invalidLength = 1;
+
+        if (first < 0x80)
+            return 1;
+
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xbf;
+
+        if (first >= 0xc2 && first <= 0xdf)       length = 2;
+        else if (first == 0xe0)                   { length = 3; low = 0xa0; }
+        else if (first >= 0xe1 && first <= 0xef)  { length = 3; high = first == 0xed ? 0x9f : 0xbf; }
+        else if (first == 0xf0)                   { length = 4; low = 0x90; }
+        else if (first >= 0xf1 && first <= 0xf3)  length = 4;
+        else if (first == 0xf4)                   { length = 4; high = 0x8f; }
+        else                                      return 0;
+
+        for (size_t i = 1; i < length; ++i)
+        {
+            const auto byte = i < available ? bytes[i] : 0;
+
+            if (i >= available || byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xbf))
+                return 0;
+
+            invalidLength = i + 1;
+        }
+
+        return length;
+    }
+
+    /** The reply with each invalid UTF-8 sequence replaced by U+FFFD, in a
+        block with the parser's padding; the bytes it grows by are held
+        against the budget before the block is made. */
+    std::string withValidUtf8 (const std::string& reply, MemoryBudget& budget)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*> (reply.data());
+        const auto size = reply.size();
+
+        // Both passes walk the same runs of valid bytes and invalid sequences:
+        // the first sizes the block, the second fills it.
+        auto walk = [&] (auto&& takeValid, auto&& takeInvalid)
+        {
+            for (size_t i = 0; i < size;)
+            {
+                auto end = i;
+                size_t invalidLength = 0;
+
+                while (end < size)
+                {
+                    const auto length = validSequenceLength (bytes + end, size - end, invalidLength);
+
+                    if (length == 0)
+                        break;
+
+                    end += length;
+                }
+
+                if (end > i)
+                    takeValid (i, end - i);
+
+                if (end < size)
+                {
+                    takeInvalid();
+                    end += invalidLength;
+                }
+
+                i = end;
+            }
+        };
+
+        size_t repairedSize = 0;
+        walk ([&] (size_t, size_t length) { repairedSize += length; }, [&] { repairedSize += 3; });
+        budget.spend (repairedSize + simdjson::SIMDJSON_PADDING);
+
+        std::string repaired;
+        repaired.reserve (repairedSize + simdjson::SIMDJSON_PADDING);
+        walk ([&] (size_t start, size_t length) { repaired.append (reply, start, length); },
+              [&] { repaired.append ("\xef\xbf\xbd", 3); });
+        return repaired;
+    }
+}
+
 bool EntryListReader::looksLikeList (const std::string& reply)
 {
     for (const auto c : reply)
@@ -217,18 +324,34 @@ bool EntryListReader::looksLikeList (const std::string& reply)
 
 juce::Result EntryListReader::read (std::string& reply,
                                     juce::Array<RecordingDetails>& entries,
-                                    juce::Array<juce::Array<Album>>& entryAlbums)
+                                    juce::Array<juce::Array<Album>>& entryAlbums,
+                                    int* leftOut)
 {
     entries.clearQuick();
     entryAlbums.clearQuick();
 
-    // The parser reads past the end in wide blocks; a reply read with its
-    // announced length already has the room.
-    const auto size = reply.size();
-    reply.reserve (size + simdjson::SIMDJSON_PADDING);
+    int left = 0;
+
+    if (leftOut != nullptr)
+        *leftOut = 0;
 
     try
     {
+        MemoryBudget budget (reply.size());
+
+        // simdjson refuses a text with a single byte that is no UTF-8; such a
+        // byte reads as a replacement character instead, as it would in text.
+        if (! simdjson::validate_utf8 (reply.data(), reply.size()))
+        {
+            auto repaired = withValidUtf8 (reply, budget);
+            reply.swap (repaired);
+        }
+
+        // The parser reads past the end in wide blocks; a reply read with its
+        // announced length already has the room.
+        const auto size = reply.size();
+        reply.reserve (size + simdjson::SIMDJSON_PADDING);
+
         od::parser parser;
 
         if (parser.allocate (size, (size_t) JsonGuard::maximumDepth) != simdjson::SUCCESS)
@@ -236,7 +359,6 @@ juce::Result EntryListReader::read (std::string& reply,
 
         auto document = take (parser.iterate (simdjson::padded_string_view (reply.data(), size, reply.capacity())));
         auto list = take (document.get_array());
-        MemoryBudget budget (size);
 
         for (auto element : list)
         {
@@ -244,11 +366,25 @@ juce::Result EntryListReader::read (std::string& reply,
 
             RecordingDetails details ({}, {});
             juce::Array<Album> albums;
-            readEntry (take (std::move (element)), details, albums, budget);
+            const auto leftBefore = left;
+            readEntry (take (std::move (element)), details, albums, budget, left);
+
+            // An element that is no recording with an id would be a row that
+            // every action sends with an empty id. It counts once, whatever
+            // releases it held.
+            if (! hasId (details.id))
+            {
+                left = leftBefore + 1;
+                continue;
+            }
 
             entries.add (std::move (details));
             entryAlbums.add (std::move (albums));
         }
+
+        // "[...]]" or a second value is no list the service sent whole.
+        if (const char* rest = nullptr; document.current_location().get (rest) == simdjson::SUCCESS)
+            throw Refusal { "it holds more after the end of the list" };
     }
     catch (const Refusal& refusal)
     {
@@ -262,6 +398,9 @@ juce::Result EntryListReader::read (std::string& reply,
         entryAlbums.clear();
         return juce::Result::fail ("it is too large to read");
     }
+
+    if (leftOut != nullptr)
+        *leftOut = left;
 
     return juce::Result::ok();
 }

@@ -20,16 +20,26 @@
     What it may take stays bounded by the reply: the parser needs a few times
     the text's size, and a reply whose records would take more than
     JsonGuard::maximumMemoryFactor times its size (millions of empty objects,
-    say) is refused, as is one nested deeper than JsonGuard::maximumDepth. */
+    say) is refused, as is one nested deeper than JsonGuard::maximumDepth.
+
+    Bytes that are no UTF-8 (a Latin-1 letter in one entry's notes) do not
+    cost the user the catalogue: each invalid sequence reads as U+FFFD, the
+    replacement character, within the same bound. Only what the page can act
+    on becomes a record: an element of the list that is no object, or has no
+    id, is left out, and so is such a release of a recording, so that no
+    action on a row can name an empty id. */
 struct EntryListReader
 {
     /** Reads a reply that is a JSON array of recording objects. reply may
-        gain spare capacity for the parser's padding; its text is not
-        changed. A text that is no such array, or that is refused, fails with
-        a sentence that starts with "it", and leaves both lists empty. */
+        gain spare capacity for the parser's padding, and its invalid UTF-8
+        sequences are replaced. A text that is no such array, that holds
+        anything after the array, or that is refused, fails with a sentence
+        that starts with "it", and leaves both lists empty. When leftOut is
+        given, it receives the number of entries and releases left out. */
     static juce::Result read (std::string& reply,
                               juce::Array<RecordingDetails>& entries,
-                              juce::Array<juce::Array<Album>>& entryAlbums);
+                              juce::Array<juce::Array<Album>>& entryAlbums,
+                              int* leftOut = nullptr);
 
     /** True when the first character other than white space is "[": the
         reply is meant as a list rather than as an error object. */

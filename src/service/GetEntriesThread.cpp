@@ -8,12 +8,6 @@
 
 #include <utility>
 
-namespace
-{
-    // How long the request that tells the service of a log-in may take.
-    constexpr int firstTimeRequestSeconds = 3;
-}
-
 GetEntriesThread::GetEntriesThread (juce::AsyncUpdater* ownerToNotify)
     : ProgressWindowThread ("Fetching Entries...", true),
       owner (ownerToNotify)
@@ -40,13 +34,6 @@ void GetEntriesThread::run()
 
     try
     {
-        if (std::exchange (firstTimeRequest, false))
-        {
-            // Its reply is not used; a short limit lets the list follow soon.
-            const ApiWrapper::ScopedJsonTimeLimit limit (firstTimeRequestSeconds);
-            ApiWrapper::getFromModel ("users", "first-time");
-        }
-
         std::string reply;
         ApiWrapper::getEntryList (model, userId, searchTerm, &status, reply);
 
@@ -85,13 +72,20 @@ void GetEntriesThread::readList (std::string& reply)
 {
     // The list of a large account is read straight into the records, without
     // a juce::var for every value of its credits.
-    const auto result = EntryListReader::read (reply, entries, entryAlbums);
+    int leftOut = 0;
+    const auto result = EntryListReader::read (reply, entries, entryAlbums, &leftOut);
 
     // A reply refused unread is a failed request, not an empty list.
     if (result.failed())
     {
         AppLog::getInstance().appendApiEntry ("*** The reply was refused: " + result.getErrorMessage() + ".\n");
         status = 0;
+    }
+    else if (leftOut > 0)
+    {
+        AppLog::getInstance().appendApiEntry ("*** " + juce::String (leftOut)
+                                              + (leftOut == 1 ? " element of the list was" : " elements of the list were")
+                                              + " left out: no recording or release without an id can be shown.\n");
     }
 
     loaded = result.wasOk();

@@ -26,10 +26,6 @@ public:
     /** The search text of the next run only; empty lists everything. */
     void setSearchTerm (const juce::String& newSearchTerm) { searchTerm = newSearchTerm; }
 
-    /** The next run first tells the service of a log-in (GET "users/first-time",
-        whose reply is not used), so that this request never holds the window. */
-    void sendFirstTimeRequest() noexcept                   { firstTimeRequest = true; }
-
     /** Sends the list request and reads the reply. Any failure, an exception
         included, leaves both lists empty and hasLoaded() false; the owner is
         notified all the same. The search term and the user id are emptied at
@@ -57,8 +53,6 @@ public:
     int getStatus() const noexcept { return status; }
 
 private:
-    bool firstTimeRequest = false;
-
     void readList (std::string& reply);
     void readFailure (const std::string& reply);
 

@@ -7,6 +7,8 @@
 #include "service/ServiceReplies.h"
 #include "service/UploadJsonBuilder.h"
 
+#include <juce_cryptography/juce_cryptography.h>
+
 namespace
 {
     // A multipart post that never completes leaves the status untouched, so
@@ -94,6 +96,7 @@ void UploadThread::run()
     failed = false;
     failedStatus = 0;
     serverMessage = {};
+    historyProblem = {};
 
     try
     {
@@ -129,11 +132,17 @@ void UploadThread::uploadBatch()
     if (! readAllFiles (records))
         return;
 
+    // What earlier runs left unsettled is settled before anything is sent.
+    if (! settleEarlierUploads (records))
+        return;
+
     requestBatchId();
     pruneRecordingImages();
 
     for (int i = 0; i < rinFiles.size(); ++i)
     {
+        showFileUnderWay (i);
+
         if (! uploadFile (rinFiles[i], records.getReference (i)))
             return;
 
@@ -157,6 +166,13 @@ void UploadThread::uploadBatch()
     notifyOwner();
 }
 
+void UploadThread::showFileUnderWay (int index)
+{
+    // A label's album takes a while: the window says how far it has come.
+    setStatusMessage ("Uploading file " + juce::String (index + 1) + " of " + juce::String (rinFiles.size())
+                      + ": " + quotedName (rinFiles[index]));
+}
+
 void UploadThread::takeUserOfThisRun()
 {
     // What went up belongs to the user it went up for: another user's
@@ -166,9 +182,10 @@ void UploadThread::takeUserOfThisRun()
     if (userId == sentFor)
         return;
 
-    sentFiles.clearQuick();
-    sentCovers.clearQuick();
     sentFor = userId;
+
+    if (const auto loaded = UploadHistory::load (userId, history); loaded.failed())
+        historyProblem = loaded.getErrorMessage() + " Files it named are sent as new.";
 }
 
 bool UploadThread::readAllFiles (juce::Array<Recording>& records)
@@ -194,6 +211,64 @@ bool UploadThread::readAllFiles (juce::Array<Recording>& records)
     return true;
 }
 
+bool UploadThread::settleEarlierUploads (const juce::Array<Recording>& records)
+{
+    juce::StringArray changed;
+
+    for (int i = 0; i < rinFiles.size(); ++i)
+    {
+        const auto index = sentFileIndex (rinFiles[i]);
+
+        if (index < 0)
+            continue;
+
+        auto& sent = history.files.getReference (index);
+
+        // A recording that may have gone up without an answer is looked for
+        // before anything else, from whatever run, page or session.
+        const auto lookedUp = sent.recordingReply.isVoid() && sent.mayBePublished;
+
+        if (lookedUp && ! lookUpPublishedRecording (sent))
+            return false;
+
+        if (sent.recordingReply.isVoid() || sent.digest.isEmpty() || sent.digest == digestOf (records.getReference (i)))
+            continue;
+
+        // The file would send other details than its recording holds. Once
+        // the user has deleted that recording, the file is new again.
+        auto published = true;
+
+        if (! lookedUp && ! isStillPublished (sent, published))
+            return false;
+
+        if (! published)
+        {
+            sent = { sent.path };
+            continue;
+        }
+
+        changed.add (changedFileMessage (sent));
+    }
+
+    saveHistory();
+
+    if (changed.isEmpty())
+        return true;
+
+    failWithMessage (changed.joinIntoString ("\n\n") + "\n\nNothing was uploaded.");
+    return false;
+}
+
+juce::String UploadThread::changedFileMessage (const SentFile& sent)
+{
+    const auto whole = sent.rinSent;
+
+    return quotedName (sent.path) + " has changed since its recording went up as " + releaseName (sent.title, sent.artistName)
+         + ": the service holds the earlier version, so nothing of the file was sent. To publish the file as it is now, "
+           "delete that recording on \"Published Credits\" and upload the file again; or restore the file as it was"
+         + (whole ? juce::String (".") : juce::String (" and upload it again to send what it lacks."));
+}
+
 void UploadThread::requestBatchId()
 {
     // The status is not looked at: without a number the uploads simply go
@@ -205,7 +280,7 @@ void UploadThread::requestBatchId()
 //==============================================================================
 bool UploadThread::uploadFile (const juce::String& path, const Recording& recording)
 {
-    auto& sent = sentFiles.getReference (sentFileIndex (path));
+    auto& sent = sentFileFor (path);
 
     if (isWhole (sent, path))
         alreadyPublishedFiles.add (path);
@@ -229,6 +304,7 @@ bool UploadThread::uploadFile (const juce::String& path, const Recording& record
         }
 
         sent.rinSent = true;
+        saveHistory();
     }
 
     rememberRelease (releaseSentWith (recording), sent.recordingReply);
@@ -246,6 +322,7 @@ bool UploadThread::uploadFile (const juce::String& path, const Recording& record
         }
 
         sent.sentImage = image->path;
+        saveHistory();
     }
 
     return true;
@@ -253,11 +330,6 @@ bool UploadThread::uploadFile (const juce::String& path, const Recording& record
 
 bool UploadThread::ensureRecording (SentFile& sent, const Recording& recording)
 {
-    // A recording that may have gone up without an answer is looked for
-    // before it is sent again, which would publish it twice.
-    if (sent.recordingReply.isVoid() && sent.mayBePublished && ! lookUpPublishedRecording (sent, recording))
-        return false;
-
     if (! sent.recordingReply.isVoid())
     {
         learnParticipantIds (sent.recordingReply);
@@ -265,10 +337,17 @@ bool UploadThread::ensureRecording (SentFile& sent, const Recording& recording)
     }
 
     const auto json = recordingJson (recording);
+    const auto& details = recording.details;
 
     // From the moment it is sent until the service answers, the recording
-    // may exist: a cancel or a dropped line leaves it so.
+    // may exist: a cancel, a dropped line or the end of the program leaves it
+    // so. That is on disk before the request goes.
     sent.mayBePublished = true;
+    sent.digest = digestOf (recording);
+    sent.title = details.title.trim();
+    sent.artistName = details.artistName.trim();
+    sent.isrc = details.isrc.trim();
+    saveHistory();
 
     juce::var reply;
     const auto replyText = ApiWrapper::sendJson ("surge/recordings", json, false, &status, batchId);
@@ -291,21 +370,21 @@ bool UploadThread::ensureRecording (SentFile& sent, const Recording& recording)
 
     if (status != 200)
     {
+        saveHistory();
         failWithReply (reply);
         return false;
     }
 
-    sent.recordingReply = reply;
+    sent.recordingReply = keptPartsOf (reply);
+    saveHistory();
     return true;
 }
 
-bool UploadThread::lookUpPublishedRecording (SentFile& sent, const Recording& recording)
+bool UploadThread::findPublishedEntries (const SentFile& sent, juce::Array<Recording>& entries)
 {
-    const auto& details = recording.details;
-
     status = notSent;
     juce::var reply;
-    const auto replyText = ApiWrapper::getFromModel ("recordings", userId, true, details.title.trim(), &status);
+    const auto replyText = ApiWrapper::getFromModel ("recordings", userId, true, sent.title, &status);
 
     if (JsonReply::parse (replyText, reply).failed())
         status = 0;
@@ -318,17 +397,28 @@ bool UploadThread::lookUpPublishedRecording (SentFile& sent, const Recording& re
         return false;
     }
 
-    // The newest recording of the same title, artist and ISRC that no other
-    // file of this user's uploads stands for is the one that went up.
-    const auto entries = recordingsFromJson (reply);
+    entries = recordingsFromJson (reply);
+    return true;
+}
+
+bool UploadThread::lookUpPublishedRecording (SentFile& sent)
+{
+    juce::Array<Recording> entries;
+
+    if (! findPublishedEntries (sent, entries))
+        return false;
+
+    // The newest recording of the title, artist and ISRC it went up with
+    // that no other file of this user's uploads stands for is the one that
+    // went up.
     const Recording* newest = nullptr;
 
     for (const auto& entry : entries)
     {
         const auto& found = entry.details;
 
-        if (found.title != details.title.trim() || found.artistName != details.artistName.trim()
-            || found.isrc != details.isrc.trim() || found.hashid.isEmpty()
+        if (found.title != sent.title || found.artistName != sent.artistName
+            || found.isrc != sent.isrc || found.hashid.isEmpty()
             || isClaimedByAnotherFile (found.hashid, sent.path))
             continue;
 
@@ -340,12 +430,29 @@ bool UploadThread::lookUpPublishedRecording (SentFile& sent, const Recording& re
         sent.recordingReply = replyForPublishedEntry (*newest);
 
     sent.mayBePublished = false;
+    saveHistory();
+    return true;
+}
+
+bool UploadThread::isStillPublished (const SentFile& sent, bool& published)
+{
+    juce::Array<Recording> entries;
+
+    if (! findPublishedEntries (sent, entries))
+        return false;
+
+    const auto hashid = getStringProperty (sent.recordingReply, "hashid");
+    published = false;
+
+    for (const auto& entry : entries)
+        published = published || entry.details.hashid == hashid;
+
     return true;
 }
 
 bool UploadThread::isClaimedByAnotherFile (const juce::String& hashid, const juce::String& path) const
 {
-    for (const auto& other : sentFiles)
+    for (const auto& other : history.files)
         if (other.path != path && getStringProperty (other.recordingReply, "hashid") == hashid)
             return true;
 
@@ -383,14 +490,66 @@ bool UploadThread::isWhole (const SentFile& sent, const juce::String& path) cons
     return image == nullptr || image->path == sent.sentImage;
 }
 
-int UploadThread::sentFileIndex (const juce::String& path)
+juce::var UploadThread::keptPartsOf (const juce::var& recordingReply)
 {
-    for (int i = 0; i < sentFiles.size(); ++i)
-        if (sentFiles.getReference (i).path == path)
+    // What the later requests read of it: its ids, its artist, its releases'
+    // titles and hashids, and its participants' hashids.
+    auto namedParts = [&recordingReply] (const char* arrayName, std::initializer_list<const char*> keys)
+    {
+        juce::Array<juce::var> kept;
+
+        if (const auto* elements = recordingReply.getProperty (arrayName, {}).getArray())
+        {
+            for (const auto& element : *elements)
+            {
+                auto object = std::make_unique<juce::DynamicObject>();
+
+                for (const auto* key : keys)
+                    object->setProperty (key, getStringProperty (element, key));
+
+                kept.add (object.release());
+            }
+        }
+
+        return kept;
+    };
+
+    auto kept = std::make_unique<juce::DynamicObject>();
+
+    for (const auto* key : { "id", "hashid", "artist_name" })
+        kept->setProperty (key, getStringProperty (recordingReply, key));
+
+    kept->setProperty ("albums", namedParts ("albums", { "hashid", "album_title" }));
+    kept->setProperty ("professionals", namedParts ("professionals", { "name", "hashid" }));
+    return kept.release();
+}
+
+int UploadThread::sentFileIndex (const juce::String& path) const
+{
+    for (int i = 0; i < history.files.size(); ++i)
+        if (history.files.getReference (i).path == path)
             return i;
 
-    sentFiles.add ({ path, {}, false, false, {} });
-    return sentFiles.size() - 1;
+    return -1;
+}
+
+UploadThread::SentFile& UploadThread::sentFileFor (const juce::String& path)
+{
+    const auto index = sentFileIndex (path);
+
+    if (index >= 0)
+        return history.files.getReference (index);
+
+    history.files.add ({ path });
+    return history.files.getReference (history.files.size() - 1);
+}
+
+void UploadThread::saveHistory()
+{
+    // Files that the service holds nothing of are left out of the record;
+    // they stay in memory, where a reference to them may be held.
+    if (const auto saved = history.save (sentFor); saved.failed() && historyProblem.isEmpty())
+        historyProblem = saved.getErrorMessage();
 }
 
 //==============================================================================
@@ -427,9 +586,9 @@ bool UploadThread::uploadDueCovers (const juce::Array<Recording>& records, int u
         // The row's first image is the release's cover; one that went up to
         // this release before is not sent again.
         const auto& cover = releaseRow.images.getReference (0);
-        const std::pair<juce::String, juce::String> sentCover { uploaded->third, cover.path };
+        const UploadHistory::SentCover sentCover { uploaded->third, cover.path };
 
-        if (sentCovers.contains (sentCover))
+        if (history.covers.contains (sentCover))
             continue;
 
         const auto coverReply = JsonReply::parse (sendImage (cover, "album", uploaded->third));
@@ -441,7 +600,8 @@ bool UploadThread::uploadDueCovers (const juce::Array<Recording>& records, int u
             return false;
         }
 
-        sentCovers.add (sentCover);
+        history.covers.add (sentCover);
+        saveHistory();
     }
 
     return true;
@@ -455,13 +615,28 @@ bool UploadThread::namesRelease (const juce::String& rowArtist, const juce::Stri
     return rowTitle == title && rowArtist == artist;
 }
 
-juce::String UploadThread::recordingJson (Recording recording) const
+Recording UploadThread::preparedForUpload (Recording recording, bool withLearntIds) const
 {
     writeUploadOptions (recording);
-    applyParticipantIds (recording);
-    applyReleaseDescriptions (recording);
 
-    return UploadJsonBuilder (recording).toJsonString();
+    if (withLearntIds)
+        applyParticipantIds (recording);
+
+    applyReleaseDescriptions (recording);
+    return recording;
+}
+
+juce::String UploadThread::recordingJson (const Recording& recording) const
+{
+    return UploadJsonBuilder (preparedForUpload (recording, true)).toJsonString();
+}
+
+juce::String UploadThread::digestOf (const Recording& recording) const
+{
+    // What the file and the page's options send, without the ids that the
+    // service gave this run's earlier files: those differ from run to run.
+    const auto json = UploadJsonBuilder (preparedForUpload (recording, false)).toJsonString();
+    return juce::SHA256 (json.toUTF8()).toHexString();
 }
 
 void UploadThread::writeUploadOptions (Recording& recording) const
@@ -614,16 +789,16 @@ void UploadThread::notifyOwner()
 
 void UploadThread::forgetSentFiles()
 {
-    sentFiles.clearQuick();
-    sentCovers.clearQuick();
+    history = {};
     sentFor = {};
 }
 
 void UploadThread::forgetFilesOfThisRun()
 {
     // A successful run completed its files; what other selections left
-    // half published stays remembered until the user logs out.
-    sentFiles.removeIf ([this] (const SentFile& sent) { return rinFiles.contains (sent.path); });
+    // half published stays remembered.
+    history.files.removeIf ([this] (const SentFile& sent) { return sent.isEmpty() || rinFiles.contains (sent.path); });
+    saveHistory();
 }
 
 void UploadThread::clearLists()

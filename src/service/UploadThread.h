@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/UploadHistory.h"
 #include "model/Recording.h"
 #include "service/ProgressWindowThread.h"
 #include "service/StringPairList.h"
@@ -20,9 +21,12 @@ class ApiWrapper;
     up. Participants of later files refer to those that earlier files of the
     batch created. Every file is read before the first request.
 
-    What went up is remembered for the logged-in user until forgetSentFiles()
-    (at log-out), so that a later run, from whatever selection, sends only
-    what a file still lacks and never its recording twice.
+    What went up, or may have gone up, is remembered for the logged-in user
+    in that user's upload history (UploadHistory), across log-outs and
+    restarts, so that a later run, from whatever selection, sends only what a
+    file still lacks and never its recording twice: a recording that may
+    have been published is looked for first, and a file that changed since
+    its recording went up is not completed under the stale entry.
 
     The owner configures it on the message thread, launches it behind the
     "Uploading" window and reads hasFailed(), isServerError() and
@@ -91,7 +95,13 @@ public:
         lacks, not its recording again. */
     const juce::StringArray& getUnsentParts() const noexcept    { return unsentParts; }
 
-    /** Forgets everything that went up, for another user. */
+    /** Why the upload history could not be read or kept during the last run;
+        empty when it could. The run itself went on: what it sent is said as
+        usual. */
+    const juce::String& getHistoryProblem() const noexcept     { return historyProblem; }
+
+    /** Lets go of the last user's upload history (at log-out); it stays in
+        that user's file, and the next run reads the history of its own user. */
     void forgetSentFiles();
 
     //==============================================================================
@@ -101,31 +111,32 @@ public:
 
 private:
     //==============================================================================
-    /** What the service holds of one file, from the runs since the user
-        logged in. */
-    struct SentFile
-    {
-        juce::String path;
-        juce::var recordingReply;       // void until the recording is known to exist
-        bool mayBePublished = false;    // its recording request ended without an answer
-        bool rinSent = false;
-        juce::String sentImage;         // the path of the image that went up with it
-    };
+    using SentFile = UploadHistory::SentFile;
 
     void uploadBatch();
+    void showFileUnderWay (int index);
     void takeUserOfThisRun();
     bool readAllFiles (juce::Array<Recording>& records);
+    bool settleEarlierUploads (const juce::Array<Recording>& records);
     void requestBatchId();
 
     bool uploadFile (const juce::String& path, const Recording& recording);
     bool ensureRecording (SentFile& sent, const Recording& recording);
-    bool lookUpPublishedRecording (SentFile& sent, const Recording& recording);
+    bool findPublishedEntries (const SentFile& sent, juce::Array<Recording>& entries);
+    bool lookUpPublishedRecording (SentFile& sent);
+    bool isStillPublished (const SentFile& sent, bool& published);
+    static juce::String changedFileMessage (const SentFile& sent);
     bool isClaimedByAnotherFile (const juce::String& hashid, const juce::String& path) const;
     static juce::var replyForPublishedEntry (const Recording& entry);
+    static juce::var keptPartsOf (const juce::var& recordingReply);
     bool isWhole (const SentFile& sent, const juce::String& path) const;
-    int sentFileIndex (const juce::String& path);
+    int sentFileIndex (const juce::String& path) const;
+    SentFile& sentFileFor (const juce::String& path);
+    void saveHistory();
     bool uploadDueCovers (const juce::Array<Recording>& records, int uploadedIndex);
-    juce::String recordingJson (Recording recording) const;
+    Recording preparedForUpload (Recording recording, bool withLearntIds) const;
+    juce::String recordingJson (const Recording& recording) const;
+    juce::String digestOf (const Recording& recording) const;
     void writeUploadOptions (Recording& recording) const;
     void applyParticipantIds (Recording& recording) const;
     void applyReleaseDescriptions (Recording& recording) const;
@@ -166,10 +177,11 @@ private:
     juce::StringArray unsentParts;
     juce::Array<int> coveredReleaseRows;           // indexes into releaseImages
 
-    // What went up for the user of sentFor, kept from run to run.
+    // What went up for the user of sentFor, kept from run to run in that
+    // user's file.
     juce::String sentFor;
-    juce::Array<SentFile> sentFiles;
-    StringPairList sentCovers;                     // release hashid, cover image path
+    UploadHistory history;
+    juce::String historyProblem;
 
     juce::String verification;
     juce::String publicFlag;

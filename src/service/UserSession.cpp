@@ -32,6 +32,7 @@ void UserSession::start (const juce::String& id, const juce::String& token)
     state = State::active;
     credentials = { id, token };
     endReported = false;
+    endedMessage = {};
 }
 
 void UserSession::end()
@@ -53,25 +54,34 @@ bool UserSession::hasEnded() const
     return state == State::ended;
 }
 
+namespace
+{
+    /** The reply as JSON when it may be the service's short answer of an
+        ended session: a few dozen bytes, so that a list of entries is never
+        read twice for it. */
+    juce::var shortAnswer (const juce::String& reply)
+    {
+        juce::var parsed;
+
+        if (reply.length() > 4096 || ! reply.trimStart().startsWithChar ('{') || JsonReply::parse (reply, parsed).failed())
+            return {};
+
+        return parsed;
+    }
+}
+
 bool UserSession::isEndedSessionAnswer (int status, const juce::String& reply)
 {
     if (status == 401)
         return true;
 
-    // The service's answer of an ended session is a few dozen bytes; a list
-    // of entries is never read twice for it.
-    if (status != 200 || reply.length() > 4096 || ! reply.trimStart().startsWithChar ('{'))
+    if (status != 200)
         return false;
 
-    juce::var parsed;
-
-    if (JsonReply::parse (reply, parsed).failed())
-        return false;
-
-    return JsonReply::decimal (getStringProperty (parsed, "response_code")) == 401;
+    return JsonReply::decimal (getStringProperty (shortAnswer (reply), "response_code")) == 401;
 }
 
-void UserSession::reportEnded (const juce::String& token)
+void UserSession::reportEnded (const juce::String& token, const juce::String& reply)
 {
     std::function<void()> handler;
 
@@ -98,10 +108,22 @@ void UserSession::reportEnded (const juce::String& token)
 
         endReported = true;
         handler = endedHandler;
+
+        const auto answer = shortAnswer (reply);
+        endedMessage = getStringProperty (answer, "message").trim();
+
+        if (endedMessage.isEmpty())
+            endedMessage = getStringProperty (answer, "response_message").trim();
     }
 
     if (handler != nullptr)
         juce::MessageManager::callAsync (std::move (handler));
+}
+
+juce::String UserSession::getEndedMessage() const
+{
+    const juce::ScopedLock sl (lock);
+    return endedMessage;
 }
 
 void UserSession::setEndedHandler (std::function<void()> handler)
@@ -116,4 +138,5 @@ void UserSession::forget()
     state = State::unknown;
     credentials = {};
     endReported = false;
+    endedMessage = {};
 }

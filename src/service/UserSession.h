@@ -49,10 +49,15 @@ public:
     static bool isEndedSessionAnswer (int status, const juce::String& reply);
 
     /** The request layer's report: the service answered a request signed with
-        this token as an ended session. When it is the current session's, the
-        session ends at once, so that no later request carries it, and the
-        handler set is called on the message thread, once per session. */
-    void reportEnded (const juce::String& token);
+        this token as an ended session, with this reply. When it is the current
+        session's, the session ends at once, so that no later request carries
+        it, and the handler set is called on the message thread, once per
+        session. */
+    void reportEnded (const juce::String& token, const juce::String& reply = {});
+
+    /** What the service said when it ended the last session (the "message"
+        or "response_message" of its answer); empty when it said nothing. */
+    juce::String getEndedMessage() const;
 
     /** Called on the message thread when the service ended the current
         session; the frame sets it. */
@@ -71,6 +76,7 @@ private:
     State state = State::unknown;
     Credentials credentials;
     bool endReported = false;
+    juce::String endedMessage;
     std::function<void()> endedHandler;
 
     JUCE_DECLARE_NON_COPYABLE (UserSession)

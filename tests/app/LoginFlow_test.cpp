@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
     /** The main window's content against a fresh stand-in, as a user meets it. */
@@ -45,6 +47,18 @@ namespace
             return config.getSessionToken();
         }
 
+        /** Logs in through the log-in view and waits for the user's name and
+            for every progress window to go. */
+        static void logIn (MainComponent& main, const juce::String& email, const juce::String& password, const juce::String& name)
+        {
+            auto& view = main.getLoginView();
+            typeInto (requireComponent<juce::TextEditor> (view, "EMAIL"), email);
+            typeInto (requireComponent<juce::TextEditor> (view, "PASSWORD"), password);
+            click (requireComponent<juce::Button> (view, "LOG IN"));
+            ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getUserName() == name; }));
+            pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+        }
+
         StandinClient& standin = ClientStandin::fresh();
         TemporaryHome home;
         ScriptedDialogs::Installation dialogs;
@@ -72,7 +86,11 @@ TEST_F (LoginFlow, TypedLogInLetsTheUserInAndLogOutShowsAnEmptyCardAgain)
     ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getUserName() == "Ada Lovelace"; }));
     EXPECT_FALSE (view.isVisible());
     ASSERT_TRUE (pumpUntil ([&] { return endpointsSince (before).size() >= 3; }));
-    EXPECT_EQ (endpointsSince (before), (Endpoints { "POST account/login", "GET users", "GET recordings" }));
+
+    // The service hears of the log-in on a worker of its own, beside the list.
+    auto afterLogIn = endpointsSince (before);
+    std::sort (afterLogIn.begin() + 1, afterLogIn.end());
+    EXPECT_EQ (afterLogIn, (Endpoints { "POST account/login", "GET recordings", "GET users" }));
     EXPECT_EQ (storedToken().length(), 40);
     EXPECT_TRUE (dialogs->messages().empty());
 
@@ -165,12 +183,7 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
 
     auto logIn = [&] (const juce::String& email, const juce::String& password, const juce::String& name)
     {
-        auto& view = main.getLoginView();
-        typeInto (requireComponent<juce::TextEditor> (view, "EMAIL"), email);
-        typeInto (requireComponent<juce::TextEditor> (view, "PASSWORD"), password);
-        click (requireComponent<juce::Button> (view, "LOG IN"));
-        ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getUserName() == name; }));
-        pumpUntil (noModalWindow);
+        LoginFlow::logIn (main, email, password, name);
     };
 
     auto page = [&] (const juce::String& name) -> juce::Component&
@@ -245,6 +258,14 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
     typeInto (requireComponent<juce::TextEditor> (recompilations, "Track 1 URL"), "aB3dE5gH7j");
     typeInto (requireComponent<juce::TextEditor> (recompilations, "Track 2 URL"), "cD4eF6gH8k");
 
+    // Ada's file choosers open in a folder of her own.
+    const auto adaFolder = home.folder().getChildFile ("Ada's RINs");
+    ASSERT_TRUE (adaFolder.createDirectory());
+    auto& settings = page ("Settings");
+    typeInto (requireComponent<juce::TextEditor> (settings, "Folder"), adaFolder.getFullPathName());
+    click (requireComponent<juce::Button> (settings, "Open File Selection Boxes at this Folder:"));
+    ASSERT_EQ (SessionConfig().getRinDirectory(), adaFolder.getFullPathName());
+
     page ("Published Credits");
     ASSERT_EQ (search.getText(), "Night");
     ASSERT_EQ (main.getEntriesPage().getRecordingsList().getNumRows(), 1);
@@ -266,6 +287,9 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
         EXPECT_TRUE (requireComponent<juce::TextEditor> (recompilations, id).isEmpty()) << id;
 
     EXPECT_EQ (findComponent (recompilations, "Track 2 URL"), nullptr);
+    EXPECT_EQ (SessionConfig().getRinDirectory(), "");
+    EXPECT_FALSE (requireComponent<juce::Button> (settings, "Open File Selection Boxes at this Folder:").getToggleState());
+    EXPECT_TRUE (requireComponent<juce::TextEditor> (settings, "Folder").isEmpty());
     pumpUntil (noModalWindow);
 
     // Bo: the same file and photo, answered "No", and a release of his own.
@@ -273,6 +297,8 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
     EXPECT_TRUE (search.isEmpty());
     uploadPage = upload (false);
     ASSERT_NE (uploadPage, nullptr);
+    EXPECT_EQ (dialogs->openChooserRequests()[dialogs->openChooserRequests().size() - 2],
+               "Select RIN Files|" + home.folder().getFullPathName());
 
     for (const auto& consent : UploadPageHarness::consentIds())
         click (requireComponent<juce::Button> (*uploadPage, consent));
@@ -309,4 +335,50 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
     EXPECT_EQ (release["notes"].toString(), "");
     EXPECT_EQ (release["recordings"].size(), 1);
     pumpUntil (noModalWindow);
+}
+
+//==============================================================================
+TEST_F (LoginFlow, EveryLogInTellsTheServiceWhateverPageShowsAndOnlyInItsOwnSession)
+{
+    const auto boId = standin.addAccount ("bo@vellum.test", "bo's horse", "Bo", "Reed");
+    const auto noModalWindow = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; };
+
+    MainComponent main (nullptr);
+    main.setSize (1300, 900);
+    ASSERT_TRUE (pumpUntil ([&] { return main.getPageViewport().getViewedComponent() == &main.getEntriesPage(); }));
+
+    // "Prepare Credits" shows behind the log-in view, as after opening a file
+    // from outside: no list is loaded after the log-in.
+    click (*main.getNavigationButton ("Prepare Credits"));
+    ASSERT_EQ (main.getPageViewport().getViewedComponent(), &main.getEditorPage());
+
+    auto logIn = [&] (const juce::String& email, const juce::String& password, const juce::String& name)
+    {
+        LoginFlow::logIn (main, email, password, name);
+    };
+
+    // Ada's request is held by the service until she has logged out.
+    standin.delayNext ("users", 1, 10000);
+    logIn ("ada@vellum.test", "correct horse", "Ada Lovelace");
+    ASSERT_EQ (main.getPageViewport().getViewedComponent(), &main.getEditorPage());
+    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("users").size() == 1; }));
+    const auto adaId = SessionConfig().getSessionId();
+
+    main.getHeader().getLogoutButton().triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return main.getLoginView().isVisible(); }));
+    pumpUntil (noModalWindow);
+
+    click (*main.getNavigationButton ("Prepare Credits"));
+    logIn ("bo@vellum.test", "bo's horse", "Bo Reed");
+    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("users").size() == 2 && standin.journalFor ("users")[1].finished; }));
+
+    // Each log-in was told once, signed as its own user; no list was asked for.
+    const auto told = standin.journalFor ("users");
+    ASSERT_EQ (told.size(), 2u);
+    EXPECT_EQ (told[0].target, "/api/users/first-time");
+    EXPECT_EQ (told[0].header ("Publisher-User-Id"), adaId.toStdString());
+    EXPECT_EQ (told[1].target, "/api/users/first-time");
+    EXPECT_EQ (told[1].header ("Publisher-User-Id"), std::to_string (boId));
+    EXPECT_EQ (told[1].status, 200);
+    EXPECT_TRUE (standin.journalFor ("GET recordings").empty());
 }

@@ -10,6 +10,7 @@
 #include "look/BrdlViewportChild.h"
 #include "look/SvgWithLabel.h"
 #include "service/ServiceAddress.h"
+#include "service/UserSession.h"
 #include "support/ClientStandin.h"
 #include "support/LayoutChecks.h"
 #include "support/ComponentSearch.h"
@@ -345,19 +346,24 @@ TEST_F (MainComponentFixture, LoginSucceededAsksFirstTimeAndReloadsPublishedCred
     ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("GET recordings").size() == 1 && ! published.isBusy(); }));
     ASSERT_TRUE (juce::String (standin.journalFor ("GET recordings")[0].target).endsWith ("/search/Drive"));
 
+    // The log-in view starts the session before it tells the frame.
+    standin.addAccount ("demo@vellum.test", "secret", "Dee", "Mo");
+    const auto session = standin.openSession ("demo@vellum.test");
+    UserSession::getInstance().start (session.userId, session.token);
     main.loginSucceeded();
     EXPECT_FALSE (main.getLoginView().isVisible());
 
-    // Sent by the list's worker, never on the message thread, before the list.
+    // Sent on a worker of its own, never on the message thread, in the session.
     ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("users").size() == 1; }));
     const auto firstTime = standin.journalFor ("users");
     EXPECT_EQ (firstTime[0].target, "/api/users/first-time");
+    EXPECT_EQ (firstTime[0].header ("Publisher-User-Id"), session.userId);
+    EXPECT_EQ (firstTime[0].header ("Publisher-User-Token"), session.token);
 
     EXPECT_EQ (search->getText(), "");
     EXPECT_FALSE (search->isReadOnly());
     ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("GET recordings").size() == 2; }));
     EXPECT_FALSE (juce::String (standin.journalFor ("GET recordings")[1].target).contains ("/search/"));
-    EXPECT_LT (firstTime[0].sequence, standin.journalFor ("GET recordings")[1].sequence);
     EXPECT_EQ (main.getPageViewport().getViewedComponent(), &main.getEntriesPage());
 }
 

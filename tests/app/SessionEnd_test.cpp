@@ -96,8 +96,9 @@ namespace
         MainComponent main { nullptr };
     };
 
+    // With what the service said when it ended the session.
     const ScriptedDialogs::Message sessionEnded { juce::MessageBoxIconType::NoIcon, "Session ended",
-                                                  "Your session has ended. Please log in again." };
+                                                  "Your session has ended. Please log in again.\n\nSession expired" };
 }
 
 //==============================================================================

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TemporaryFolder.h"
+
 #include <png.h>
+
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -98,6 +103,76 @@ namespace
         return out.getMemoryBlock();
     }
 
+    /** Left half red, right half blue (half transparent with alpha): a
+        reduction that mixes the wrong pixels shows at once. */
+    juce::Image halves (juce::Image::PixelFormat format, int width, int height)
+    {
+        juce::Image image (format, width, height, true);
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::red);
+        g.fillRect (0, 0, width / 2, height);
+        g.setColour (format == juce::Image::ARGB ? juce::Colours::blue.withAlpha (0.5f) : juce::Colours::blue);
+        g.fillRect (width / 2, 0, width - width / 2, height);
+        image.setPixelAt (0, 0, juce::Colour (0xff123456));
+        return image;
+    }
+
+    /** The picture reduced by averaging the pixels that each reduced pixel
+        covers, as JUCE holds them (premultiplied). */
+    juce::Image boxReduced (const juce::Image& whole, int width, int height)
+    {
+        const juce::Image::BitmapData in (whole, juce::Image::BitmapData::readOnly);
+        std::vector<std::array<juce::uint64, 5>> sums ((size_t) (width * height), std::array<juce::uint64, 5> {});
+
+        for (int y = 0; y < whole.getHeight(); ++y)
+        {
+            for (int x = 0; x < whole.getWidth(); ++x)
+            {
+                auto& sum = sums[(size_t) ((juce::int64) y * height / whole.getHeight() * width + (juce::int64) x * width / whole.getWidth())];
+
+                for (int byte = 0; byte < in.pixelStride; ++byte)
+                    sum[(size_t) byte] += in.getPixelPointer (x, y)[byte];
+
+                ++sum[4];
+            }
+        }
+
+        juce::Image reduced (whole.getFormat(), width, height, false);
+        const juce::Image::BitmapData out (reduced, juce::Image::BitmapData::writeOnly);
+
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                for (int byte = 0; byte < out.pixelStride; ++byte)
+                {
+                    const auto& sum = sums[(size_t) (y * width + x)];
+                    out.getPixelPointer (x, y)[byte] = (juce::uint8) ((sum[(size_t) byte] + sum[4] / 2) / sum[4]);
+                }
+
+        return reduced;
+    }
+
+    /** The CRC-32 that PNG chunks carry. */
+    juce::uint32 crc32Of (const unsigned char* bytes, size_t size)
+    {
+        juce::uint32 crc = 0xffffffffu;
+
+        for (size_t i = 0; i < size; ++i)
+        {
+            crc ^= bytes[i];
+
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+
+        return ~crc;
+    }
+
+    std::array<juce::uint8, 3> firstPixelBytesOf (const juce::Image& image)
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+        return { pixels.data[0], pixels.data[1], pixels.data[2] };
+    }
+
     void expectSamePixels (const juce::Image& decoded, const juce::Image& expected)
     {
         ASSERT_TRUE (expected.isValid());
@@ -138,11 +213,99 @@ TEST (PictureReader, WholePicturesComeOutAsJuceDecodesThemSoTheirHashStays)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        juce::String refusal;
-        const auto decoded = PictureReader::decode (c.bytes.getData(), c.bytes.getSize(), &refusal);
-        EXPECT_TRUE (refusal.isEmpty());
-        expectSamePixels (decoded, juce::ImageFileFormat::loadFrom (c.bytes.getData(), c.bytes.getSize()));
+        const auto decoded = PictureReader::decode (c.bytes.getData(), c.bytes.getSize());
+        const auto expected = juce::ImageFileFormat::loadFrom (c.bytes.getData(), c.bytes.getSize());
+        expectSamePixels (decoded.image, expected);
+        EXPECT_EQ (decoded.width, expected.getWidth());
+        EXPECT_EQ (decoded.height, expected.getHeight());
+        EXPECT_EQ (decoded.firstPixelBytes, firstPixelBytesOf (expected));
     }
+}
+
+TEST (PictureReader, PicturesOfAnySizeAreKeptReducedWithTheFirstPixelOfTheWholePicture)
+{
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock bytes;
+        int width, height;
+    };
+
+    const Case cases[] {
+        { "JPEG decoded at a quarter", encodedByJuce (juce::JPEGImageFormat(), halves (juce::Image::RGB, 1200, 900)), 1200, 900 },
+        { "JPEG decoded at half", encodedByJuce (juce::JPEGImageFormat(), halves (juce::Image::RGB, 700, 300)), 700, 300 },
+        { "tall JPEG", encodedByJuce (juce::JPEGImageFormat(), halves (juce::Image::RGB, 40, 2100)), 40, 2100 },
+        { "RGB PNG", encodedByJuce (juce::PNGImageFormat(), halves (juce::Image::RGB, 1000, 600)), 1000, 600 },
+        { "PNG with alpha", encodedByJuce (juce::PNGImageFormat(), halves (juce::Image::ARGB, 640, 480)), 640, 480 },
+        { "interlaced PNG", interlacedPng (901, 333), 901, 333 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto decoded = PictureReader::decode (c.bytes.getData(), c.bytes.getSize());
+        const auto whole = juce::ImageFileFormat::loadFrom (c.bytes.getData(), c.bytes.getSize());
+
+        ASSERT_TRUE (decoded.isDecoded());
+        EXPECT_EQ (decoded.width, c.width);
+        EXPECT_EQ (decoded.height, c.height);
+        EXPECT_EQ (decoded.firstPixelBytes, firstPixelBytesOf (whole));
+
+        // At most a thumbnail's size, in the picture's proportions.
+        const auto& kept = decoded.image;
+        EXPECT_EQ (juce::jmax (kept.getWidth(), kept.getHeight()), PictureReader::maxPreviewSide);
+        EXPECT_NEAR ((double) kept.getWidth() / kept.getHeight(), (double) c.width / c.height, 0.05 * c.width / c.height);
+        EXPECT_EQ (kept.getFormat(), whole.getFormat());
+
+        // Each reduced pixel is the average of the pixels it covers: to the
+        // rounding for a PNG, read row by row or pass by pass; near it for a
+        // JPEG, which libjpeg decodes at a smaller scale, away from the
+        // halves' border.
+        const auto reference = boxReduced (whole, kept.getWidth(), kept.getHeight());
+        const juce::Image::BitmapData got (kept, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData want (reference, juce::Image::BitmapData::readOnly);
+        const auto jpeg = juce::String (c.name).contains ("JPEG");
+        const auto tolerance = jpeg ? 12 : 1;
+        auto worst = 0;
+
+        for (int y = 0; y < kept.getHeight(); ++y)
+        {
+            for (int x = 0; x < kept.getWidth(); ++x)
+            {
+                if (jpeg && std::abs (x - kept.getWidth() / 2) < 4)
+                    continue;
+
+                for (int byte = 0; byte < got.pixelStride; ++byte)
+                    worst = juce::jmax (worst, std::abs ((int) got.getPixelPointer (x, y)[byte] - (int) want.getPixelPointer (x, y)[byte]));
+            }
+        }
+
+        EXPECT_LE (worst, tolerance);
+    }
+}
+
+TEST (PictureReader, APictureClaimingMorePixelsThanAnyDecoderGivesIsNotDecodedButNotRefused)
+{
+    // A PNG header of 100,000 by 100,000 pixels: its rows would take minutes.
+    auto bytes = encodedByJuce (juce::PNGImageFormat(), halves (juce::Image::RGB, 4, 4));
+    auto* header = static_cast<unsigned char*> (bytes.getData()) + 16;
+    const unsigned char side[] = { 0x00, 0x01, 0x86, 0xa0 };
+    std::memcpy (header, side, 4);
+    std::memcpy (header + 4, side, 4);
+
+    const auto crc = crc32Of (header - 4, 17);
+    const unsigned char crcBytes[] = { (unsigned char) (crc >> 24), (unsigned char) (crc >> 16), (unsigned char) (crc >> 8), (unsigned char) crc };
+    std::memcpy (header + 13, crcBytes, 4);
+
+    TemporaryFolder folder;
+    const auto file = folder.getFolder().getChildFile ("vast.png");
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+
+    const auto picture = PictureReader::read (file);
+    EXPECT_TRUE (picture.opened);
+    EXPECT_FALSE (picture.isRefused());
+    EXPECT_FALSE (picture.isDecoded());
+    EXPECT_EQ (picture.bytes.getSize(), bytes.getSize());
 }
 
 TEST (PictureReader, BytesThatAreNoWholePictureHaveNoPixels)
@@ -150,17 +313,19 @@ TEST (PictureReader, BytesThatAreNoWholePictureHaveNoPixels)
     const auto png = encodedByJuce (juce::PNGImageFormat(), patterned (juce::Image::RGB, 20, 20));
     const auto jpeg = encodedByJuce (juce::JPEGImageFormat(), patterned (juce::Image::RGB, 20, 20));
 
-    // Every cut of a whole picture, the end marker included, is refused.
-    for (const auto* whole : { &png, &jpeg })
+    const auto widePng = encodedByJuce (juce::PNGImageFormat(), halves (juce::Image::RGB, 600, 20));
+    const auto wideJpeg = encodedByJuce (juce::JPEGImageFormat(), halves (juce::Image::RGB, 1100, 20));
+
+    // Every cut of a whole picture, the end marker included, has no pixels,
+    // also of one that is decoded at a smaller scale or reduced.
+    for (const auto* whole : { &png, &jpeg, &widePng, &wideJpeg })
     {
-        for (size_t size = 0; size < whole->getSize(); ++size)
-        {
-            juce::String refusal;
-            ASSERT_FALSE (PictureReader::decode (whole->getData(), size, &refusal).isValid()) << size << " of " << whole->getSize();
-            EXPECT_TRUE (refusal.isEmpty());
-        }
+        ASSERT_TRUE (PictureReader::decode (whole->getData(), whole->getSize()).isDecoded());
+
+        for (size_t size = 0; size < whole->getSize(); size += (whole->getSize() > 2000 ? 7 : 1))
+            ASSERT_FALSE (PictureReader::decode (whole->getData(), size).isDecoded()) << size << " of " << whole->getSize();
     }
 
     const juce::String text ("GIF89a, or any other text");
-    EXPECT_FALSE (PictureReader::decode (text.toRawUTF8(), text.getNumBytesAsUTF8()).isValid());
+    EXPECT_FALSE (PictureReader::decode (text.toRawUTF8(), text.getNumBytesAsUTF8()).isDecoded());
 }

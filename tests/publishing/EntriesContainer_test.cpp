@@ -1,5 +1,7 @@
 #include "publishing/PublishedPage.h"
 
+#include "service/AppLog.h"
+
 #include <functional>
 
 namespace
@@ -144,6 +146,70 @@ TEST (EntriesContainer, RebuildListsEveryRecordingAndEachReleaseOnce)
         for (int i = 0; i < published.recordings().getNumRows(); ++i)
             EXPECT_EQ (PublishedPage::row (published.recordings(), c.recordingIds[i])->getName(), c.reply[i]["hashid"].toString());
     }
+}
+
+TEST (EntriesContainer, ListElementsThatAreNoRecordingWithAnIdShowNoRowAndNoActionNamesAnEmptyId)
+{
+    PublishedPage published;
+
+    struct Case { const char* name; const char* element; };
+    const Case cases[] = {
+        { "an array",             R"([{"id":5,"title":"Inside"}])" },
+        { "a number",             "42" },
+        { "nested arrays",        "[[[[[]]]],[]]" },
+        { "an object without id", R"({"hashid":"h5","artist_name":"Ada Lane","title":"Nameless","albums":[{"hashid":"r7","album_title":"No Id"}]})" },
+    };
+
+    const auto real = listReply ({ entry ("1", "h1", "Ada Lane", "Real", "2026-01-01", 1, 0, { album ("2", "r2", "Roads", "Ada Lane") }) });
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        published.user.standin.setAnswer ("GET recordings", 200, real.substr (0, real.rfind (']')) + "," + c.element + "]");
+        AppLog::getInstance().clear();
+
+        ASSERT_TRUE (published.load());
+        EXPECT_EQ (PublishedPage::rowTexts (published.recordings()), juce::StringArray ("Ada Lane|Real|2026-01-01|Public / Unlocked"));
+        EXPECT_EQ (PublishedPage::rowTexts (published.releases()), juce::StringArray ("Roads|Ada Lane"));
+        EXPECT_TRUE (AppLog::getInstance().getText().contains ("*** 1 element of the list was left out: no recording or "
+                                                               "release without an id can be shown."));
+
+        // Every action of every row names its entry (which the service
+        // does not know here: it only answers).
+        published.user.standin.clearJournal();
+        const auto shown = published.dialogs->messages().size();
+        PublishedPage::choose (published.recordings(), "1", 1);
+        ASSERT_TRUE (published.waitForMessages (shown + 1));
+        ASSERT_TRUE (waitUntilNoProgressWindow());
+        PublishedPage::choose (published.releases(), "2", 1);
+        ASSERT_TRUE (published.waitForMessages (shown + 2));
+        ASSERT_TRUE (waitUntilNoProgressWindow());
+
+        const auto sent = published.user.standin.journal();
+        ASSERT_FALSE (sent.empty());
+
+        for (const auto& request : sent)
+            EXPECT_NE (request.target.back(), '/') << request.method << " " << request.target;
+    }
+}
+
+TEST (EntriesContainer, AListWithAByteThatIsNoUtf8ShowsWholeWithAReplacementCharacter)
+{
+    PublishedPage published;
+
+    // A Latin-1 letter in one entry's title, as another program may have written it.
+    auto reply = listReply ({ entry ("1", "h1", "Ada Lane", "Night Drive", "2026-01-01", 1, 0, { album ("2", "r2", "Roads", "Ada Lane") }),
+                              entry ("3", "h3", "Ada Lane", "Cafe", "2026-01-02", 1, 1) });
+    reply.replace (reply.find ("Cafe"), 4, "Caf\xe9");
+    published.user.standin.setAnswer ("GET recordings", 200, reply);
+
+    ASSERT_TRUE (published.load());
+    juce::StringArray shown;
+    shown.add ("Ada Lane|Night Drive|2026-01-01|Public / Unlocked");
+    shown.add (juce::CharPointer_UTF8 ("Ada Lane|Caf\xef\xbf\xbd|2026-01-02|Public / Locked"));
+    EXPECT_EQ (PublishedPage::rowTexts (published.recordings()), shown);
+    EXPECT_EQ (PublishedPage::rowTexts (published.releases()), juce::StringArray ("Roads|Ada Lane"));
+    EXPECT_TRUE (published.dialogs->messages().empty());
 }
 
 TEST (EntriesContainer, AFailedListLoadIsSaidWithTheServicesMessageAndShowsNoRows)

@@ -62,11 +62,13 @@ namespace
     }
 }
 
-TEST (RecompilationsContent, HashidIsWhatFollowsTheLastSlashOfTheLinkWithoutBlanks)
+TEST (RecompilationsContent, HashidIsWhatFollowsTheLastSlashOfTheLinkWithoutTheBlanksAroundIt)
 {
     struct Case { const char* link; const char* hashid; };
     const Case cases[] = {
-        { "  https://vellum.example/albums/aB3 dE5gH7j  ", "aB3dE5gH7j" },
+        { "  https://vellum.example/albums/aB3dE5gH7j  ", "aB3dE5gH7j" },
+        { "  https://vellum.example/albums/aB3 dE5gH7j  ", "aB3 dE5gH7j" },
+        { "hello world", "hello world" },
         { "aB3dE5gH7j", "aB3dE5gH7j" },
         { "https://vellum.example/albums/", "" },
         { "https://vel lum.example/a/b", "b" },
@@ -269,8 +271,11 @@ TEST (RecompilationsContent, TrackLinksWhoseLastPartCannotBeAnIdAreRefusedBefore
         "%2E%2E%2Fusers",
         "aB3dE5gH7j\x01",
         "aB3d\tE5gH7j",
+        "hello world",
+        "https://vellum.example/recordings/aB3d E5gH7j",
     };
 
+    // Named by its row and as it was typed, never as some other id.
     for (auto* link : links)
     {
         SCOPED_TRACE (link);
@@ -284,10 +289,25 @@ TEST (RecompilationsContent, TrackLinksWhoseLastPartCannotBeAnIdAreRefusedBefore
 
         EXPECT_EQ (page.dialogs->messages().back(),
                    (ScriptedDialogs::Message { Dialogs::Icon::WarningIcon, "Invalid URL",
-                                               "The Track 2 URL must link to a recording on Vellum: its last part, after "
-                                               "the last \"/\", must be an id of letters, digits, \"-\" and \"_\"." }));
+                                               "The Track 2 URL \"" + juce::String (link) + "\" must link to a recording on "
+                                               "Vellum: its last part, after the last \"/\", must be an id of letters, "
+                                               "digits, \"-\" and \"_\"." }));
     }
 
+    // Every such row at once.
+    Page page;
+    page.type ("Release Name:", "Best Of");
+    page.type ("Track 1 URL", "hello world");
+    click (page.button ("Add Track"));
+    page.type ("Track 2 URL", track.hashid);
+    click (page.button ("Add Track"));
+    page.type ("Track 3 URL", "a b");
+    click (page.button ("SUBMIT RELEASE"));
+    page.waitForMessages (1);
+
+    EXPECT_EQ (page.dialogs->messages().back().text,
+               "The Track 1 URL \"hello world\"\nThe Track 3 URL \"a b\"\nmust each link to a recording on Vellum: its "
+               "last part, after the last \"/\", must be an id of letters, digits, \"-\" and \"_\".");
     EXPECT_TRUE (user.standin.journalFor ("albums").empty());
 }
 
@@ -330,7 +350,9 @@ TEST (RecompilationsContent, ALinkNamesTheIdOfItsLastPartWhenThatIsAPlainId)
     struct Case { const char* text; const char* id; };
     const Case cases[] = {
         { "aB3dE5gH7j", "aB3dE5gH7j" },
-        { "  https://vellum.example/albums/aB3 dE5gH7j  ", "aB3dE5gH7j" },
+        { "  https://vellum.example/albums/aB3dE5gH7j  ", "aB3dE5gH7j" },
+        { "  https://vellum.example/albums/aB3 dE5gH7j  ", "" },
+        { "hello world", "" },
         { "HTTP://127.0.0.1:8080/recordings/x1", "x1" },
         { "vellum.example/albums/a-b_9", "a-b_9" },
         { "https:///x", "x" },

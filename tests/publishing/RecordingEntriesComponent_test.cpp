@@ -10,7 +10,12 @@ namespace
 {
     using Message = ScriptedDialogs::Message;
 
-    const Message downloaded { juce::MessageBoxIconType::NoIcon, "Success!", "Your file was successfully downloaded" };
+    /** The success message of a file saved under that name in that folder. */
+    Message downloaded (const juce::File& folder, const juce::String& savedAs)
+    {
+        return { juce::MessageBoxIconType::NoIcon, "Success!",
+                 "Your file was successfully downloaded as \"" + savedAs + "\" in the folder \"" + folder.getFullPathName() + "\"." };
+    }
     const Message downloadFailed { juce::MessageBoxIconType::WarningIcon, "An error occurred",
                                    "An error occurred downloading your file. Please try again later." };
     const Message busy { juce::MessageBoxIconType::WarningIcon, "Please wait",
@@ -101,7 +106,7 @@ TEST (RecordingEntriesComponent, DownloadRinFileSavesIntoTheChosenFolder)
 
     ASSERT_TRUE (published.download (published.folder));
 
-    EXPECT_EQ (published.page.dialogs->messages(), std::vector<Message> { downloaded });
+    EXPECT_EQ (published.page.dialogs->messages(), std::vector<Message> { downloaded (published.folder, "3-Song.rin") });
     EXPECT_EQ (published.savedNames(), juce::StringArray ("3-Song.rin"));
     EXPECT_EQ (published.folder.getChildFile ("3-Song.rin").loadFileAsString(), published.rinFile.loadFileAsString());
 
@@ -166,7 +171,7 @@ TEST (RecordingEntriesComponent, AHostileTitleIsSavedInsideTheChosenFolder)
 
     ASSERT_TRUE (published.download (published.folder));
 
-    EXPECT_EQ (published.page.dialogs->messages(), std::vector<Message> { downloaded });
+    EXPECT_EQ (published.page.dialogs->messages(), std::vector<Message> { downloaded (published.folder, "3-.._.._evil_name.rin") });
     EXPECT_EQ (published.savedNames(), juce::StringArray ("3-.._.._evil_name.rin"));
     EXPECT_EQ (published.page.user.home.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), around);
 }
@@ -186,7 +191,7 @@ TEST (RecordingEntriesComponent, ASignedLinkIsRequestedExactlyAsTheServiceSentIt
     const auto files = standin.journalFor ("files");
     ASSERT_EQ (files.size(), 1u);
     EXPECT_EQ (files[0].target, link.fromFirstOccurrenceOf (juce::String (standin.baseUrl()).dropLastCharacters (1), false, false).toStdString() + query);
-    EXPECT_EQ (published.page.dialogs->messages(), std::vector<Message> { downloaded });
+    EXPECT_EQ (published.page.dialogs->messages(), std::vector<Message> { downloaded (published.folder, "3-Song.rin") });
 }
 
 TEST (RecordingEntriesComponent, ASecondDownloadWhileOneRunsIsRefusedWithAMessage)
@@ -204,7 +209,7 @@ TEST (RecordingEntriesComponent, ASecondDownloadWhileOneRunsIsRefusedWithAMessag
     EXPECT_EQ (published.page.dialogs->messages()[0], busy);
 
     ASSERT_TRUE (published.page.waitForMessages (2));
-    EXPECT_EQ (published.page.dialogs->messages()[1], downloaded);
+    EXPECT_EQ (published.page.dialogs->messages()[1], downloaded (published.folder, "3-Song.rin"));
     EXPECT_EQ (published.savedNames(), juce::StringArray ("3-Song.rin"));
     EXPECT_EQ (published.page.user.standin.journalFor ("rin/recording").size(), 1u);
 }

@@ -47,7 +47,9 @@ TEST (RecordingReleasesComponent, DownloadAllRinsSavesTheArchiveUnderTheReleaseT
         ASSERT_TRUE (published.waitForMessages (1));
 
         EXPECT_EQ (published.dialogs->messages()[0],
-                   (Message { juce::MessageBoxIconType::NoIcon, "Success!", "Your files were successfully downloaded" }));
+                   (Message { juce::MessageBoxIconType::NoIcon, "Success!",
+                              "Your files were successfully downloaded as \"" + c.savedAs + "\" in the folder \""
+                                  + folder.getFullPathName() + "\"." }));
         const auto saved = folder.findChildFiles (juce::File::findFiles, false, "*");
         ASSERT_EQ (saved.size(), 1);
         EXPECT_EQ (saved[0].getFileName(), c.savedAs);

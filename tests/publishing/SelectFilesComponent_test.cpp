@@ -1,5 +1,6 @@
 #include "publishing/UploadPageHarness.h"
 
+#include "documents/PictureReader.h"
 #include "documents/RinFormat.h"
 #include "documents/RinLoadReport.h"
 #include "documents/RinReader.h"
@@ -336,23 +337,20 @@ TEST (SelectFilesComponent, DamagedAndLyingPicturesEndInAPlaceholderOrAMessageQu
     const auto zero = folder.getChildFile ("zero.png");
     ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zero, true));
 
-    const auto limits = "a picture may have at most 10000 pixels a side and 40 million pixels in all.";
-
     struct Case
     {
         const char* name;
         juce::File file;
-        juce::String refusal;   // empty: attached with the placeholder
+        juce::String refusal;   // empty: attached, with the placeholder unless decoded
+        bool decoded = false;   // a whole picture, of any size: attached with its thumbnail
     };
 
     const Case cases[] {
         { "cut PNG", writeBytes (folder.getChildFile ("cut.png"), juce::MemoryBlock (whole.getData(), 69)), {} },
         { "bad checksum", writeBytes (folder.getChildFile ("checksum.png"), badChecksum), {} },
         { "truncated JPEG", writeBytes (folder.getChildFile ("cut.jpg"), juce::MemoryBlock (jpeg.getData(), jpeg.getDataSize() / 2)), {} },
-        { "huge dimensions", writeBytes (folder.getChildFile ("huge.png"), pngOfZeros (30000, 30000, 1000)),
-          juce::String ("It is 30000 by 30000 pixels; ") + limits },
-        { "zeros bomb", writeBytes (folder.getChildFile ("zeros.png"), pngOfZeros (8192, 8192, 8193LL * 8192)),
-          juce::String ("It is 8192 by 8192 pixels; ") + limits },
+        { "huge dimensions, few rows", writeBytes (folder.getChildFile ("huge.png"), pngOfZeros (30000, 30000, 1000)), {} },
+        { "zeros bomb, whole", writeBytes (folder.getChildFile ("zeros.png"), pngOfZeros (8192, 8192, 8193LL * 8192)), {}, true },
         { "FIFO", fifo, "It is not a regular file." },
         { "link to /dev/zero", zero, "It is not a regular file." },
     };
@@ -372,7 +370,19 @@ TEST (SelectFilesComponent, DamagedAndLyingPicturesEndInAPlaceholderOrAMessageQu
         // the window for good.
         EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 20000.0);
 
-        if (c.refusal.isEmpty())
+        if (c.decoded)
+        {
+            // A black picture of 8192 by 8192 pixels, shown as a black thumbnail.
+            ASSERT_EQ (row.getNumThumbnails(), thumbnailsBefore + 1);
+            auto* thumbnail = dynamic_cast<juce::ImageComponent*> (row.getChildren().getLast());
+            ASSERT_NE (thumbnail, nullptr);
+            EXPECT_EQ (thumbnail->getImage().getWidth(), PictureReader::maxPreviewSide);
+            EXPECT_EQ (thumbnail->getImage().getPixelAt (100, 100), juce::Colours::black);
+            const juce::uint8 blackPixel[3] {};
+            EXPECT_EQ (row.getImages().getLast().pathHash, juce::MD5 (blackPixel, 3).toHexString());
+            EXPECT_EQ (page.dialogs->messages().size(), messagesSoFar);
+        }
+        else if (c.refusal.isEmpty())
         {
             ASSERT_EQ (row.getNumThumbnails(), thumbnailsBefore + 1);
             auto* thumbnail = dynamic_cast<juce::ImageComponent*> (row.getChildren().getLast());
@@ -393,7 +403,8 @@ TEST (SelectFilesComponent, DamagedAndLyingPicturesEndInAPlaceholderOrAMessageQu
         }
     }
 
-    // Decoding any of them whole would have taken gigabytes.
+    // Decoding any of them whole would have taken gigabytes; the bomb is
+    // read row by row into its thumbnail.
     EXPECT_LT (peakMegabytes(), 600);
 }
 

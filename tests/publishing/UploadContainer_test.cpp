@@ -4,6 +4,15 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
 #include "support/StoredSession.h"
+#include "support/LargePictures.h"
+
+#include "documents/PictureReader.h"
+#include "documents/UploadHistory.h"
+#include "service/ApiWrapper.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+#include <sys/stat.h>
 
 namespace
 {
@@ -295,6 +304,7 @@ TEST (UploadContainer, ServerErrorOffersTheLogWhichCarriesNoSecret)
     const auto* log = logs[0].part ("log");
     ASSERT_NE (log, nullptr);
     EXPECT_NE (log->data.find ("surge/recordings"), std::string::npos);
+    EXPECT_EQ (log->contentType, "application/octet-stream");
     EXPECT_EQ (log->data.find (t.user.session.token), std::string::npos);
     EXPECT_EQ (log->data.find ("pw-of-ada"), std::string::npos);
 }
@@ -768,6 +778,14 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
         return all;
     };
 
+    // A recording that may have gone up is looked for before anything else.
+    auto lookedUpFirst = [&join] (std::vector<std::vector<std::string>> parts)
+    {
+        auto all = join (std::move (parts));
+        all.insert (all.begin(), "GET recordings");
+        return all;
+    };
+
     struct Case
     {
         const char* name;
@@ -794,13 +812,13 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
           uploaded + "\n\nAlready published by an earlier upload, and not sent again: \"one.rin\"." },
         { "cancelled while the service held the recording", Way::afterCancel,
           "The upload was cancelled.\n\n" + published1 + mayHave + again,
-          join ({ { "GET recordings" }, restOfTwo, three }), uploaded },
+          lookedUpFirst ({ restOfTwo, three }), uploaded },
         { "line dropped after the service kept the recording", Way::afterDroppedLineKept,
           "The upload failed: the service did not answer.\n\n" + published1 + mayHave + again + question,
-          join ({ { "GET recordings" }, restOfTwo, three }), uploaded },
+          lookedUpFirst ({ restOfTwo, three }), uploaded },
         { "line dropped before the service kept it", Way::afterDroppedLineLost,
           "The upload failed: the service did not answer.\n\n" + published1 + mayHave + again + question,
-          join ({ { "GET recordings", "POST surge/recordings" }, restOfTwo, three }), uploaded },
+          lookedUpFirst ({ { "POST surge/recordings" }, restOfTwo, three }), uploaded },
     };
 
     for (const auto& c : cases)
@@ -1120,5 +1138,367 @@ TEST (UploadContainer, WhatWentUpIsForgottenForTheNextUser)
         ASSERT_EQ (boRun.size(), 3u);
         EXPECT_EQ (boRun[1].header ("Publisher-User-Id"), bo.userId);
         EXPECT_EQ (partText (boRun[2], "recording"), jsonOf (boRun[1].reply)["id"].toString().toStdString());
+    }
+}
+
+//==============================================================================
+namespace
+{
+    /** The upload page of a day of work against a stand-in where Ada (signed
+        in) and Bo have accounts: the page can be left by a log-out, or closed
+        and opened again as at a restart of the program. */
+    struct UploadDay
+    {
+        UploadDay()
+        {
+            boId = std::to_string (user.standin.addAccount ("bo@example.org", "pw-of-bo", "Bo", "Ray"));
+        }
+
+        UploadPageHarness& ui() { return *page; }
+
+        /** The window closed and the program started again: a new page. */
+        void restart()
+        {
+            page.reset();
+            page = std::make_unique<UploadPageHarness>();
+        }
+
+        /** What the main window does at a log-out, then a log-in of that account. */
+        std::string logOutAndIn (const std::string& email)
+        {
+            page->page.forgetUser();
+            const auto session = user.standin.openSession (email);
+            EXPECT_TRUE (storeSessionFile (session.userId, session.token));
+            return session.userId;
+        }
+
+        void select (const juce::File& file)
+        {
+            dialogs->answerOpenChooser ({ file });
+            ASSERT_TRUE (page->click ("SELECT RINS"));
+            ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return page->find (file.getFullPathName()) != nullptr; }));
+        }
+
+        /** Uploads and waits for what the page says: a message, or a question. */
+        void upload()
+        {
+            const auto told = dialogs->messages().size() + dialogs->questions().size();
+            page->uploadVerifiedAs ("Authorizing Agent");
+            ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return dialogs->messages().size() + dialogs->questions().size() > told; }));
+            ASSERT_TRUE (waitUntilNoProgressWindow());
+        }
+
+        long lastSequence() const
+        {
+            const auto all = user.standin.journal();
+            return all.empty() ? 0 : all.back().sequence;
+        }
+
+        /** The recordings that the service holds for a user, by title. */
+        juce::StringArray recordingsOf (const std::string& userId) const
+        {
+            juce::StringArray titles;
+            const auto store = user.standin.store();
+
+            for (const auto& recording : *store["recordings"].getArray())
+                if (recording["user_id"].toString().toStdString() == userId)
+                    titles.add (recording["title"].toString());
+
+            return titles;
+        }
+
+        SignedInStandin user;
+        ScriptedDialogs::Installation dialogs;
+        std::unique_ptr<UploadPageHarness> page = std::make_unique<UploadPageHarness>();
+        std::string boId;
+    };
+
+    /** The request lines of the journal after a sequence, with the user each was sent for. */
+    std::vector<std::string> requestsWithUser (const std::vector<StandinClient::Request>& journal)
+    {
+        std::vector<std::string> seen;
+
+        for (const auto& request : journal)
+            seen.push_back (request.method + " " + request.endpoint + " " + request.header ("Publisher-User-Id"));
+
+        return seen;
+    }
+}
+
+TEST (UploadContainer, ARecordingThatMayHaveGoneUpIsLookedUpAfterALogOutOrRestartAndNeverForAnotherUser)
+{
+    enum class Cut { cancelled, droppedLine };
+    enum class Then { sameUserAgain, restart, anotherUser };
+
+    struct Case { const char* name; Cut cut; Then then; };
+    const Case cases[] = {
+        { "cancelled, then logged out and in again",    Cut::cancelled,   Then::sameUserAgain },
+        { "cancelled, then a restart",                  Cut::cancelled,   Then::restart },
+        { "cancelled, then another user",               Cut::cancelled,   Then::anotherUser },
+        { "line dropped, then logged out and in again", Cut::droppedLine, Then::sameUserAgain },
+        { "line dropped, then a restart",               Cut::droppedLine, Then::restart },
+        { "line dropped, then another user",            Cut::droppedLine, Then::anotherUser },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        UploadDay day;
+        const auto ada = day.user.session.userId;
+        const auto file = writeRin (day.user.home.folder(), "one.rin", roadsOne);
+        day.select (file);
+
+        // The service keeps the recording, and the page never hears of it.
+        StandinClient::Failure failure;
+        failure.endpoint = "POST surge/recordings";
+        failure.handleFirst = true;
+
+        if (c.cut == Cut::cancelled)
+            failure.delayMs = 30000;
+        else
+            failure.closeConnection = true;
+
+        day.user.standin.inject (failure);
+
+        if (c.cut == Cut::cancelled)
+        {
+            day.ui().uploadVerifiedAs ("Authorizing Agent");
+            ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return day.recordingsOf (ada).size() == 1; }));
+            ASSERT_TRUE (cancelProgressWindow());
+            ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return ! day.dialogs->messages().empty(); }));
+            ASSERT_TRUE (waitUntilNoProgressWindow());
+            EXPECT_EQ (day.dialogs->messages().back().title, "Cancelled");
+        }
+        else
+        {
+            day.dialogs->answerQuestion (false);   // no log
+            day.upload();
+        }
+
+        // The promise is on disk, private to Ada.
+        const auto record = UploadHistory::fileOf (ada);
+        ASSERT_TRUE (record.existsAsFile());
+        struct stat info {};
+        ASSERT_EQ (::stat (record.getFullPathName().toRawUTF8(), &info), 0);
+        EXPECT_EQ (info.st_mode & 0777, 0600u);
+        EXPECT_NE (UploadHistory::fileOf (day.boId), record);
+        EXPECT_FALSE (UploadHistory::fileOf (day.boId).exists());
+
+        auto adaAgain = ada;
+
+        switch (c.then)
+        {
+            case Then::sameUserAgain: adaAgain = day.logOutAndIn ("ada@example.org"); break;
+            case Then::restart:       day.restart(); break;
+            case Then::anotherUser:
+            {
+                day.logOutAndIn ("bo@example.org");
+                const auto before = day.lastSequence();
+                day.select (file);
+                day.upload();
+                EXPECT_EQ (day.dialogs->messages().back().title, "Success!");
+
+                // Bo's upload of the same file is his own: nothing of Ada's is looked for.
+                EXPECT_EQ (requestsWithUser (day.user.standin.journal (before)),
+                           (std::vector<std::string> { "GET batch " + day.boId, "POST surge/recordings " + day.boId,
+                                                       "POST rin " + day.boId }));
+                EXPECT_EQ (day.recordingsOf (day.boId), juce::StringArray ("One"));
+                EXPECT_FALSE (UploadHistory::fileOf (day.boId).exists());
+
+                adaAgain = day.logOutAndIn ("ada@example.org");
+                break;
+            }
+        }
+
+        // Ada's next upload looks for the recording first and completes it.
+        const auto before = day.lastSequence();
+
+        day.select (file);
+        day.upload();
+        EXPECT_EQ (day.dialogs->messages().back().title, "Success!");
+        EXPECT_EQ (requestsWithUser (day.user.standin.journal (before)),
+                   (std::vector<std::string> { "GET recordings " + adaAgain, "GET batch " + adaAgain, "POST rin " + adaAgain }));
+        EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ("One"));
+
+        const auto store = day.user.standin.store();
+
+        for (const auto& recording : *store["recordings"].getArray())
+            EXPECT_TRUE (recording["rin"].isObject()) << recording["user_id"].toString();
+
+        // Settled: nothing is left to remember.
+        EXPECT_FALSE (UploadHistory::fileOf (ada).exists());
+    }
+}
+
+TEST (UploadContainer, AFileChangedSinceItsRecordingWentUpSendsNothingAndSaysWhatToDo)
+{
+    enum class Before { rinRefused, wholeUpload };
+
+    struct Case { const char* name; Before before; bool deleteTheEntry; };
+    const Case cases[] = {
+        { "RIN file refused, then the file corrected",        Before::rinRefused,  false },
+        { "whole upload, then the file edited",               Before::wholeUpload, false },
+        { "RIN file refused, corrected, the entry deleted",   Before::rinRefused,  true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        UploadDay day;
+        const auto ada = day.user.session.userId;
+        const auto one = writeRin (day.user.home.folder(), "one.rin", roadsOne);
+        const auto two = writeRin (day.user.home.folder(), "two.rin", roadsTwo);
+        day.dialogs->answerOpenChooser ({ one, two });
+        ASSERT_TRUE (day.ui().click ("SELECT RINS"));
+        ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return day.ui().find (two.getFullPathName()) != nullptr; }));
+
+        // Ada's first run fails: at one.rin's RIN file, or after one.rin went up whole.
+        if (c.before == Before::rinRefused)
+            day.user.standin.failNext ("POST rin", 1, 500, R"({"response":500,"message":"Server Error"})");
+        else
+            day.user.standin.failNext ("POST surge/recordings", 2, 500, R"({"response":500,"message":"Server Error"})");
+
+        day.dialogs->answerQuestion (false);   // no log
+        day.upload();
+
+        const auto published = juce::JSON::parse (juce::String (day.user.standin.journalFor ("POST surge/recordings")[0].reply));
+
+        // The user corrects one.rin's title, and selects both again.
+        writeRin (day.user.home.folder(), "one.rin", { "One (Radio Edit)", "Roads", "Ada Lane & Friends", "2024-03-01", "1", "1" });
+
+        if (c.deleteTheEntry)
+        {
+            int status = 0;
+            ApiWrapper::deleteFromModel ("recordings", published["id"].toString(), &status);
+            ASSERT_EQ (status, 200);
+        }
+
+        day.ui().page.forgetUser();
+        day.restart();
+        day.dialogs->answerOpenChooser ({ one, two });
+        ASSERT_TRUE (day.ui().click ("SELECT RINS"));
+        ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return day.ui().find (two.getFullPathName()) != nullptr; }));
+
+        const auto before = day.lastSequence();
+        day.upload();
+        const auto sent = requestsOf (day.user.standin.journal (before));
+
+        if (c.deleteTheEntry)
+        {
+            // Deleted on "Published Credits": the corrected file is new again.
+            EXPECT_EQ (day.dialogs->messages().back().title, "Success!");
+            EXPECT_EQ (sent, (std::vector<std::string> { "GET recordings", "GET batch", "POST surge/recordings", "POST rin",
+                                                         "POST surge/recordings", "POST rin" }));
+            EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ({ "One (Radio Edit)", "Two" }));
+            continue;
+        }
+
+        // Only the look-up that the entry is still there went out: nothing of the file.
+        EXPECT_EQ (sent, std::vector<std::string> { "GET recordings" });
+        EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ("One"));
+
+        const auto whole = c.before == Before::wholeUpload;
+        EXPECT_EQ (day.dialogs->messages().back(),
+                   (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "An error occurred",
+                                               "\"one.rin\" has changed since its recording went up as \"One\" by "
+                                               "\"Ada Lane\": the service holds the earlier version, so nothing "
+                                               "of the file was sent. To publish the file as it is now, delete that "
+                                               "recording on \"Published Credits\" and upload the file again; or restore "
+                                               "the file as it was"
+                                               + juce::String (whole ? "." : " and upload it again to send what it lacks.")
+                                               + "\n\nNothing was uploaded." }));
+
+        // Restored as it went up, the file is completed under its entry, or
+        // left as it is when it went up whole; the other file goes up.
+        writeRin (day.user.home.folder(), "one.rin", roadsOne);
+        const auto restored = day.lastSequence();
+        day.upload();
+        EXPECT_EQ (day.dialogs->messages().back().title, "Success!");
+        EXPECT_EQ (requestsOf (day.user.standin.journal (restored)),
+                   whole ? (std::vector<std::string> { "GET batch", "POST surge/recordings", "POST rin" })
+                         : (std::vector<std::string> { "GET batch", "POST rin", "POST surge/recordings", "POST rin" }));
+        EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ({ "One", "Two" }));
+    }
+}
+
+TEST (UploadContainer, TheWindowSaysWhichFileOfHowManyGoesUpAndFilePartsCarryTheirTypes)
+{
+    SignedInPage t;
+    const auto one = writeRin (t.folder(), "one.rin", roadsOne);
+    const auto two = writeRin (t.folder(), "two.rin", roadsTwo);
+    t.select ({ one, two });
+    t.attach (one.getFullPathName(), "Attach Image", { writePng (t.folder(), "photo.png", juce::Colours::red) }, false);
+
+    // The second recording is held long enough to read the window.
+    t.user.standin.delayNext ("POST surge/recordings", 2, 10000);
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    EXPECT_TRUE (UploadPageHarness::pumpUntil ([] { return progressWindowText() == "Uploading file 2 of 2: \"two.rin\""; }))
+        << progressWindowText();
+    ASSERT_TRUE (cancelProgressWindow());
+    ASSERT_TRUE (t.waitForMessage());
+    ASSERT_TRUE (waitUntilNoProgressWindow());
+
+    // As libcurl's file form sends them.
+    const auto rin = t.user.standin.journalFor ("POST rin");
+    const auto images = t.user.standin.journalFor ("POST images");
+    ASSERT_EQ (rin.size(), 1u);
+    ASSERT_EQ (images.size(), 1u);
+    ASSERT_NE (rin[0].part ("rin"), nullptr);
+    ASSERT_NE (images[0].part ("image"), nullptr);
+    EXPECT_EQ (rin[0].part ("rin")->contentType, "application/octet-stream");
+    EXPECT_EQ (rin[0].part ("rin")->fileName, "one.rin");
+    EXPECT_EQ (rin[0].part ("recording")->contentType, "");
+    EXPECT_EQ (images[0].part ("image")->contentType, "image/png");
+}
+
+TEST (UploadContainer, PhotosOfEightThousandBySixThousandPixelsAreAttachedAndUploaded)
+{
+    for (const auto jpeg : { true, false })
+    {
+        SCOPED_TRACE (jpeg ? "JPEG" : "PNG");
+        SignedInPage t;
+        const auto file = writeRin (t.folder(), "one.rin", roadsOne);
+        const auto photo = t.folder().getChildFile (jpeg ? "phone.jpg" : "phone.png");
+        ASSERT_TRUE ((jpeg ? LargePictures::writeJpeg : LargePictures::writePng) (photo, 8000, 6000, 0));
+        t.select ({ file });
+        t.attach (file.getFullPathName(), "Attach Image", { photo }, false);
+
+        // Attached, with a thumbnail of the picture rather than the placeholder.
+        EXPECT_TRUE (t.dialogs->messages().empty());
+        auto* row = t.ui.find (file.getFullPathName());
+        ASSERT_NE (row, nullptr);
+        const auto uploadRow = dynamic_cast<RinListEntry*> (row)->toUploadRow();
+        ASSERT_EQ (uploadRow.images.size(), 1);
+
+        const auto thumbnails = findAllComponents<juce::ImageComponent> (*row);
+        ASSERT_EQ (thumbnails.size(), 1);
+        const auto shown = thumbnails[0]->getImage();
+        EXPECT_EQ (shown.getWidth(), PictureReader::maxPreviewSide);
+        EXPECT_EQ (shown.getHeight(), PictureReader::maxPreviewSide * 3 / 4);
+
+        // The corner block is a sixteenth of a thumbnail's pixel; the middle shows the gradient.
+        const auto middle = shown.getPixelAt (shown.getWidth() / 2, shown.getHeight() / 2);
+        const auto expected = LargePictures::colourAt (4000, 3000, 8000, 6000);
+        EXPECT_NEAR (middle.getRed(), expected.getRed(), 8);
+        EXPECT_NEAR (middle.getGreen(), expected.getGreen(), 8);
+        EXPECT_NEAR (middle.getBlue(), expected.getBlue(), 8);
+
+        // The path hash is made of the first pixel as JUCE decodes the whole photo.
+        const auto whole = juce::ImageFileFormat::loadFrom (photo);
+        ASSERT_TRUE (whole.isValid());
+        const juce::Image::BitmapData pixels (whole, juce::Image::BitmapData::readOnly);
+        const auto expectedHash = juce::MD5 (pixels.data, 3).toHexString();
+        EXPECT_EQ (uploadRow.images[0].pathHash, expectedHash);
+
+        t.ui.uploadVerifiedAs ("Authorizing Agent");
+        ASSERT_TRUE (t.waitForMessage());
+        EXPECT_EQ (t.dialogs->messages().back().title, "Success!");
+
+        const auto stored = t.user.standin.images();
+        ASSERT_EQ (stored.size(), 1u);
+        EXPECT_EQ (stored[0].data.size(), (size_t) photo.getSize());
+        EXPECT_EQ (stored[0].data, bytesOf (photo));
+        EXPECT_EQ (stored[0].pathHash, expectedHash.toStdString());
+        EXPECT_EQ (stored[0].contentType, jpeg ? "image/jpeg" : "image/png");
     }
 }

@@ -223,13 +223,14 @@ TEST (ApiWrapper, MultipartPostSendsTextThenFileParts)
     EXPECT_EQ (query.getParameterNames(), juce::StringArray ({ "attribution", "attribution_link" }));
     EXPECT_EQ (query.getParameterValues(), juce::StringArray ({ "Photo: A & B", "https://example.org/?a=1" }));
 
-    struct ExpectedPart { std::string name, fileName, data; bool isFile; };
+    // File parts carry the type that libcurl's file form gives them; text parts none.
+    struct ExpectedPart { std::string name, fileName, data; bool isFile; std::string contentType; };
     const std::vector<ExpectedPart> expected {
-        { "recording", "", "17", false },
-        { "empty", "", "", false },
-        { "note", "", "caf\xc3\xa9 & more", false },
-        { "rin", "first.rin", "<rin/>", true },
-        { "image", "cover \xc3\xa9.png", std::string ((const char*) binary.getData(), binary.getSize()), true },
+        { "recording", "", "17", false, "" },
+        { "empty", "", "", false, "" },
+        { "note", "", "caf\xc3\xa9 & more", false, "" },
+        { "rin", "first.rin", "<rin/>", true, "application/octet-stream" },
+        { "image", "cover \xc3\xa9.png", std::string ((const char*) binary.getData(), binary.getSize()), true, "image/png" },
     };
 
     ASSERT_EQ (sent.parts.size(), expected.size());
@@ -241,6 +242,40 @@ TEST (ApiWrapper, MultipartPostSendsTextThenFileParts)
         EXPECT_EQ (sent.parts[i].hasFileName, expected[i].isFile);
         EXPECT_EQ (sent.parts[i].fileName, expected[i].fileName);
         EXPECT_EQ (sent.parts[i].data, expected[i].data);
+        EXPECT_EQ (sent.parts[i].contentType, expected[i].contentType);
+    }
+}
+
+TEST (ApiWrapper, FilePartsCarryTheTypeOfLibcurlsFileFormByTheirEnding)
+{
+    SignedInUser user;
+    ApiWrapper wrapper;
+
+    struct Case { const char* fileName; const char* contentType; };
+    const Case cases[] = {
+        { "song.rin", "application/octet-stream" },
+        { "temp_1f2e.rin", "application/octet-stream" },
+        { "no ending", "application/octet-stream" },
+        { "cover.png", "image/png" },
+        { "photo.jpg", "image/jpeg" },
+        { "PHOTO.JPEG", "image/jpeg" },
+        { "notes.txt", "text/plain" },
+        { "credits.xml", "application/xml" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.fileName);
+        user.standin.clearJournal();
+        const auto file = writeFile (user.home.folder(), c.fileName, juce::MemoryBlock ("x", 1));
+        StringPairList fileParts;
+        fileParts.add ({ "file", file.getFullPathName() });
+        wrapper.sendMultipartFormdata ("log", true, {}, fileParts, {});
+
+        const auto journal = user.standin.journal();
+        ASSERT_EQ (journal.size(), 1u);
+        ASSERT_EQ (journal[0].parts.size(), 1u);
+        EXPECT_EQ (journal[0].parts[0].contentType, c.contentType);
     }
 }
 

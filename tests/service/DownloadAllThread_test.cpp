@@ -79,7 +79,9 @@ TEST (DownloadAllThread, SavesTheArchiveUnderTheReleaseTitle)
         EXPECT_EQ (archive.getEntry (0)->filename, "1-Night Drive.rin");
 
         const std::vector<ScriptedDialogs::Message> expected {
-            { juce::MessageBoxIconType::NoIcon, "Success!", "Your files were successfully downloaded" }
+            { juce::MessageBoxIconType::NoIcon, "Success!",
+              "Your files were successfully downloaded as \"" + juce::String (c.savedAs) + "\" in the folder \""
+                  + download.folder.getFullPathName() + "\"." }
         };
         EXPECT_EQ (dialogs->messages(), expected);
     }

@@ -65,8 +65,12 @@ namespace
         juce::File folder;
     };
 
-    const ScriptedDialogs::Message successMessage { juce::MessageBoxIconType::NoIcon, "Success!",
-                                                    "Your file was successfully downloaded" };
+    /** The success message of a file saved under that name in that folder. */
+    ScriptedDialogs::Message successMessage (const juce::File& folder, const juce::String& savedAs)
+    {
+        return { juce::MessageBoxIconType::NoIcon, "Success!",
+                 "Your file was successfully downloaded as \"" + savedAs + "\" in the folder \"" + folder.getFullPathName() + "\"." };
+    }
 
     /** Lowers the time limits of every request while it lives. */
     struct QuickLimits
@@ -98,7 +102,7 @@ TEST (DownloadThread, SavesTheRinFileUnderTrackNumberAndTitle)
     EXPECT_EQ (worker.getTargetFile().loadFileAsString(), download.rinFile.loadFileAsString());
     EXPECT_FALSE (worker.getTempFile().exists());
     EXPECT_TRUE (worker.getTempFile().getFileName().endsWith ("tmpRinFile"));
-    EXPECT_EQ (download.dialogs->messages(), std::vector<ScriptedDialogs::Message> { successMessage });
+    EXPECT_EQ (download.dialogs->messages(), std::vector<ScriptedDialogs::Message> { successMessage (download.folder, "3-Song.rin") });
 
     // The owner's update came once, through the message loop.
     EXPECT_EQ (download.owner.handled, 1);
@@ -227,7 +231,7 @@ TEST (DownloadThread, NamesFromTheRecordStayInsideTheChosenFolder)
         EXPECT_EQ (download.savedNames().joinIntoString ("|"), c.savedAs);
         EXPECT_EQ (worker.getTargetFile().getParentDirectory(), download.folder);
         EXPECT_EQ (download.user.home.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), filesAround);
-        EXPECT_EQ (download.dialogs->messages(), std::vector<ScriptedDialogs::Message> { successMessage });
+        EXPECT_EQ (download.dialogs->messages(), std::vector<ScriptedDialogs::Message> { successMessage (download.folder, c.savedAs) });
     }
 }
 
@@ -344,7 +348,7 @@ TEST (DownloadThread, StartingTheThreadItselfStartsNoDownload)
     EXPECT_EQ (download.savedNames(), juce::StringArray ("3-Song.rin"));
     EXPECT_EQ (download.user.standin.journalFor ("rin/recording").size(), 1u);
     EXPECT_EQ (download.user.standin.journalFor ("files").size(), 1u);
-    EXPECT_EQ (download.dialogs->messages(), std::vector<ScriptedDialogs::Message> { successMessage });
+    EXPECT_EQ (download.dialogs->messages(), std::vector<ScriptedDialogs::Message> { successMessage (download.folder, "3-Song.rin") });
 }
 
 TEST (DownloadThread, DeletingTheWorkerEndsARunningDownloadAtOnce)

@@ -57,15 +57,29 @@ namespace
         return lines;
     }
 
-    /** The records as the readers of a juce::var make them. */
+    /** The records as the readers of a juce::var make them, less the
+        recordings and releases without an id, which the page cannot act on. */
     juce::StringArray readThroughVar (const juce::String& text)
     {
         juce::StringArray lines;
 
-        for (const auto& recording : recordingsFromJson (juce::JSON::parse (text)))
+        for (auto recording : recordingsFromJson (juce::JSON::parse (text)))
+        {
+            if (recording.details.id.trim().isEmpty())
+                continue;
+
+            recording.albums.removeIf ([] (const Album& album) { return album.id.trim().isEmpty(); });
             lines.addArray (textsOf (recording.details, recording.albums));
+        }
 
         return lines;
+    }
+
+    /** The records of a reply given as bytes, which need not be UTF-8. */
+    juce::Result readBytes (std::string reply, juce::Array<RecordingDetails>& entries, int* leftOut = nullptr)
+    {
+        juce::Array<juce::Array<Album>> albums;
+        return EntryListReader::read (reply, entries, albums, leftOut);
     }
 }
 
@@ -87,11 +101,11 @@ TEST (EntryListReader, GivesTheSameRecordsAsTheReadersOfAVar)
                "source_format":" as is ","mix_format":"","record_label":" Label ","key_signature":" C ","time_signature":" 4/4 ",
                "date_mastered":" 2026 ","original_artist":" O ","contains_samples":" 0 ","is_explicit":" 1 ",
                "source_samplerate":"48000","source_bitdepth":"24","mix_samplerate":"44100","mix_bitdepth":"16","created_at":"2026-12-13"}])" },
-        { "a later key wins", R"([{"title":"first","title":"second","albums":[{"id":1}],"albums":[{"id":2},{"id":3}]}])" },
-        { "elements that are no objects", R"([1,"x",null,[],{"albums":[1,{"id":4}]},{"albums":{"id":5}}])" },
-        { "keys written with escapes", R"([{"t\u0069tle":"escaped","artist_name":"Beyonc\u00e9"}])" },
-        { "missing release flags read empty", R"([{"albums":[{"album_title":"Roads"}]}])" },
-        { "white space around everything", " \n [ { \"title\" : \"T\" } ] \n " },
+        { "a later key wins", R"([{"id":1,"title":"first","title":"second","albums":[{"id":1}],"albums":[{"id":2},{"id":3}]}])" },
+        { "elements that are no objects", R"([1,"x",null,[],{"id":9,"albums":[1,{"id":4}]},{"id":10,"albums":{"id":5}}])" },
+        { "keys written with escapes", R"([{"\u0069d":3,"t\u0069tle":"escaped","artist_name":"Beyonc\u00e9"}])" },
+        { "missing release flags read empty", R"([{"id":4,"albums":[{"id":8,"album_title":"Roads"}]}])" },
+        { "white space around everything", " \n [ { \"id\" : 5 , \"title\" : \"T\" } ] \n " },
     };
 
     for (const auto& c : cases)
@@ -128,6 +142,9 @@ TEST (EntryListReader, RefusesWhatIsNoListOrWouldFillMemory)
         { "2,000,000 empty objects", "[" + repeated ("{},", 1999999) + "{}]", memory },
         { "empty releases by the million", "[{\"albums\":[" + repeated ("{},", 999999) + "{}]}]", memory },
         { "a number too long for any field", "[{\"id\":1e999999}]", "it holds a number too long to read" },
+        { "a closing bracket too many", R"([{"id":1,"title":"T"}]])", "it holds more after the end of the list" },
+        { "a second list", R"([{"id":1}] [{"id":2}])", "it holds more after the end of the list" },
+        { "a value after the list", R"([] true)", unreadable },   // simdjson's own check of what ends the list
     };
 
     for (const auto& c : cases)
@@ -147,18 +164,101 @@ TEST (EntryListReader, RefusesWhatIsNoListOrWouldFillMemory)
     {
         SCOPED_TRACE (key);
         auto result = juce::Result::fail ("not read");
-        const auto text = "[{\"title\":\"T\",\"" + juce::String (key) + "\":[" + repeated ("[", 60000) + repeated ("]", 60000) + "]}]";
+        const auto text = "[{\"id\":1,\"title\":\"T\",\"" + juce::String (key) + "\":[" + repeated ("[", 60000) + repeated ("]", 60000) + "]}]";
         const auto fast = readFast (text, result);
         EXPECT_TRUE (result.wasOk());
         EXPECT_TRUE (fast.contains ("title=T"));
     }
 
-    // Bytes that are no UTF-8 at all.
-    std::string invalid ("[{\"title\":\"\xff\xfe\"}]");
+    // A byte that is no UTF-8 where the text is no string is still no JSON.
     juce::Array<RecordingDetails> entries;
-    juce::Array<juce::Array<Album>> albums;
-    EXPECT_EQ (EntryListReader::read (invalid, entries, albums).getErrorMessage(), unreadable);
+    EXPECT_EQ (readBytes ("[{\"id\":1}\xff]", entries).getErrorMessage(), unreadable);
     EXPECT_TRUE (entries.isEmpty());
+}
+
+TEST (EntryListReader, BytesThatAreNoUtf8ReadAsReplacementCharactersAndTheListShows)
+{
+    const juce::String replacement (juce::CharPointer_UTF8 ("\xef\xbf\xbd"));
+
+    struct Case { const char* name; std::string notes; juce::String read; };
+    const Case cases[] = {
+        { "a Latin-1 letter",             "Caf\xe9 au lait", "Caf" + replacement + " au lait" },
+        { "two bytes no text starts with", "\xff\xfe",        replacement + replacement },
+        { "an overlong slash",             "\xc0\xaf",        replacement + replacement },
+        { "a sequence cut short",          "a\xe2\x82",       "a" + replacement },
+        { "an emoji cut short",            "\xf0\x9f\x98!",    replacement + "!" },
+        { "a surrogate",                   "\xed\xa0\x80",    replacement + replacement + replacement },
+        { "beyond the last code point",    "\xf4\x90\x80\x80", replacement + replacement + replacement + replacement },
+        { "valid letters around",          "\xc3\xa9\xe9\xf0\x9f\x8e\xb5",
+          juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")) + replacement + juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb5")) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        juce::Array<RecordingDetails> entries;
+        const auto result = readBytes ("[{\"id\":1,\"title\":\"First\"},{\"id\":2,\"title\":\"Second\",\"public_notes\":\""
+                                           + c.notes + "\"}]", entries);
+
+        ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+        ASSERT_EQ (entries.size(), 2);
+        EXPECT_EQ (entries[0].title, "First");
+        EXPECT_EQ (entries[1].title, "Second");
+        EXPECT_EQ (entries[1].publicNotes, c.read);
+    }
+
+    // A reply of nothing but such bytes grows threefold, well within the bound.
+    std::string many ("[{\"id\":1,\"public_notes\":\"");
+    many.append (1000000, '\xe9');
+    many += "\"}]";
+    juce::Array<RecordingDetails> entries;
+    ASSERT_TRUE (readBytes (many, entries).wasOk());
+    ASSERT_EQ (entries.size(), 1);
+    EXPECT_EQ (entries[0].publicNotes.length(), 1000000);
+}
+
+TEST (EntryListReader, ElementsThatAreNoRecordingWithAnIdAreLeftOutAndCounted)
+{
+    struct Case { const char* name; const char* element; int leftOut; int releases; };
+    const Case cases[] = {
+        { "an array",                   R"([{"id":5}])", 1, 1 },
+        { "a number",                   "42", 1, 1 },
+        { "nested arrays",              "[[[[[]]]],[]]", 1, 1 },
+        { "an object without id",       R"({"hashid":"h5","title":"Nameless","albums":[{"id":7,"album_title":"R"}]})", 1, 1 },
+        { "one without id nor releases with one", R"({"title":"Nameless","albums":[{"album_title":"R"},5]})", 1, 1 },
+        { "an object of unknown keys",  R"({"colour":"red","size":3})", 1, 1 },
+        { "an id that is empty",        R"({"id":"  ","title":"Blank"})", 1, 1 },
+        { "a release without id",       R"({"id":6,"title":"Kept","albums":[{"album_title":"No Id"},3,{"id":9,"album_title":"R9"}]})", 2, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::string reply = std::string (R"([{"id":1,"hashid":"h1","title":"Real","albums":[{"id":2,"hashid":"r2","album_title":"Roads"}]},)")
+                            + c.element + "]";
+        juce::Array<RecordingDetails> entries;
+        juce::Array<juce::Array<Album>> albums;
+        int leftOut = -1;
+
+        ASSERT_TRUE (EntryListReader::read (reply, entries, albums, &leftOut).wasOk());
+        EXPECT_EQ (leftOut, c.leftOut);
+
+        int releases = 0;
+
+        for (int i = 0; i < entries.size(); ++i)
+        {
+            EXPECT_TRUE (entries[i].id.trim().isNotEmpty());
+
+            for (const auto& album : albums[i])
+            {
+                EXPECT_TRUE (album.id.trim().isNotEmpty());
+                ++releases;
+            }
+        }
+
+        EXPECT_EQ (entries[0].title, "Real");
+        EXPECT_EQ (releases, c.releases);
+    }
 }
 
 TEST (EntryListReader, TakesAReplyAsAListOnlyWhenItsFirstCharacterIsABracket)

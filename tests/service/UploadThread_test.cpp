@@ -1,5 +1,7 @@
 #include "service/UploadThread.h"
 
+#include "documents/UploadHistory.h"
+
 #include "service/ApiWrapper.h"
 
 #include "documents/RinWriter.h"
@@ -421,22 +423,37 @@ TEST (UploadThread, ARetrySendsOnlyWhatAFileLackedNeverItsRecordingAgain)
     }
 }
 
-TEST (UploadThread, ForgettingWhatWentUpSendsAFileWholeAgain)
+TEST (UploadThread, WhatWentUpIsKeptForItsUserAcrossALogOutAndANewWorker)
 {
-    SignedInUser user;
-    const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
+    struct Case { const char* name; bool newWorker; };
+    const Case cases[] = { { "the user's session let go of", false }, { "a new worker, as after a restart", true } };
 
-    UploadThread worker (nullptr);
-    worker.setRinFiles ({ file.getFullPathName() });
-    user.standin.failNext ("POST rin", 1, 500, R"({"message": "Refused"})");
-    worker.run();
-    ASSERT_TRUE (worker.hasFailed());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInUser user;
+        const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
 
-    worker.forgetSentFiles();
-    worker.run();
+        auto worker = std::make_unique<UploadThread> (nullptr);
+        worker->setRinFiles ({ file.getFullPathName() });
+        user.standin.failNext ("POST rin", 1, 500, R"({"message": "Refused"})");
+        worker->run();
+        ASSERT_TRUE (worker->hasFailed());
+        EXPECT_TRUE (worker->getHistoryProblem().isEmpty());
 
-    EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
-    EXPECT_EQ (user.standin.journalFor ("POST surge/recordings").size(), 2u);
+        if (c.newWorker)
+            worker = std::make_unique<UploadThread> (nullptr);
+        else
+            worker->forgetSentFiles();
+
+        worker->setRinFiles ({ file.getFullPathName() });
+        worker->run();
+
+        EXPECT_FALSE (worker->hasFailed()) << worker->getServerMessage();
+        EXPECT_EQ (user.standin.journalFor ("POST surge/recordings").size(), 1u);
+        EXPECT_EQ (user.standin.journalFor ("POST rin").size(), 2u);
+        EXPECT_FALSE (UploadHistory::fileOf (user.session.userId).exists());
+    }
 }
 
 TEST (UploadThread, EachReleaseGetsItsCoverOnceItsLastFileWentUp)
@@ -740,7 +757,7 @@ TEST (UploadThread, ARecordingThatMayHaveGoneUpIsLookedForBeforeItIsSentAgain)
 
     ASSERT_TRUE (worker.hasFailed());
     EXPECT_TRUE (worker.isServerError());
-    EXPECT_EQ (requestsOf (user.standin.journal (first)), (std::vector<std::string> { "GET batch", "GET recordings" }));
+    EXPECT_EQ (requestsOf (user.standin.journal (first)), (std::vector<std::string> { "GET recordings" }));
     EXPECT_EQ (worker.getUnsentParts(), juce::StringArray ("\"one.rin\" may have been published, and it could not be "
                                                            "looked for among your published recordings, so it was not "
                                                            "sent again."));
@@ -752,9 +769,9 @@ TEST (UploadThread, ARecordingThatMayHaveGoneUpIsLookedForBeforeItIsSentAgain)
 
     EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
     const auto retry = user.standin.journal (second);
-    EXPECT_EQ (requestsOf (retry), (std::vector<std::string> { "GET batch", "GET recordings", "POST rin" }));
+    EXPECT_EQ (requestsOf (retry), (std::vector<std::string> { "GET recordings", "GET batch", "POST rin" }));
     ASSERT_EQ (retry.size(), 3u);
-    EXPECT_EQ (retry[1].target, "/api/recordings/users/" + user.session.userId + "/search/One");
+    EXPECT_EQ (retry[0].target, "/api/recordings/users/" + user.session.userId + "/search/One");
 
     const auto store = user.standin.store();
     ASSERT_EQ (store["recordings"].size(), 2);

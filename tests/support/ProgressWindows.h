@@ -35,3 +35,18 @@ inline bool cancelProgressWindow (int timeoutMs = 20000)
     click (*findProgressWindowCancel());
     return true;
 }
+
+/** The text that the progress window showing now tells the user (JUCE
+    gives it to the window's description, after the title); empty when none
+    shows. */
+inline juce::String progressWindowText()
+{
+    auto& modals = *juce::ModalComponentManager::getInstance();
+
+    for (int i = 0; i < modals.getNumModalComponents(); ++i)
+        if (auto* window = dynamic_cast<juce::AlertWindow*> (modals.getModalComponent (i)))
+            if (findComponent<juce::Button> (*window, "Cancel") != nullptr)
+                return window->getDescription().fromFirstOccurrenceOf (window->getName() + ". ", false, false);
+
+    return {};
+}

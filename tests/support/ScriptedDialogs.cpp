@@ -15,6 +15,7 @@ void ScriptedDialogs::answerTextPrompt (std::optional<juce::String> text)    { s
 std::vector<ScriptedDialogs::Message> ScriptedDialogs::messages() const     { std::lock_guard l (lock); return shownMessages; }
 std::vector<ScriptedDialogs::Question> ScriptedDialogs::questions() const   { std::lock_guard l (lock); return askedQuestions; }
 juce::StringArray ScriptedDialogs::saveChooserRequests() const              { std::lock_guard l (lock); return saveRequests; }
+juce::StringArray ScriptedDialogs::openChooserRequests() const              { std::lock_guard l (lock); return openRequests; }
 juce::StringArray ScriptedDialogs::openedLinks() const                      { std::lock_guard l (lock); return links; }
 int ScriptedDialogs::unusedAnswers() const                                  { std::lock_guard l (lock); return (int) answers.size(); }
 
@@ -128,16 +129,24 @@ juce::File ScriptedDialogs::chooseFileToSave (const juce::String& title, const j
     return answer ? answer->file : juce::File();
 }
 
-juce::Array<juce::File> ScriptedDialogs::chooseFilesToOpen (const juce::String& title, const juce::File&,
+juce::Array<juce::File> ScriptedDialogs::chooseFilesToOpen (const juce::String& title, const juce::File& initialFileOrDirectory,
                                                             const juce::String&, bool)
 {
+    {
+        std::lock_guard l (lock);
+        openRequests.add (title + "|" + initialFileOrDirectory.getFullPathName());
+    }
     runWhileChooserOpen();
     const auto answer = takeAnswer<OpenAnswer> ("open chooser \"" + title + "\"");
     return answer ? answer->files : juce::Array<juce::File>();
 }
 
-juce::File ScriptedDialogs::chooseDirectory (const juce::String& title, const juce::File&)
+juce::File ScriptedDialogs::chooseDirectory (const juce::String& title, const juce::File& initialDirectory)
 {
+    {
+        std::lock_guard l (lock);
+        openRequests.add (title + "|" + initialDirectory.getFullPathName());
+    }
     runWhileChooserOpen();
     const auto answer = takeAnswer<DirectoryAnswer> ("folder chooser \"" + title + "\"");
     return answer ? answer->directory : juce::File();

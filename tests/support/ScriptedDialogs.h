@@ -84,6 +84,9 @@ public:
     /** The save choosers' titles, start locations and patterns, in order. */
     juce::StringArray saveChooserRequests() const;
 
+    /** The open and folder choosers' titles and start locations ("title|folder"), in order. */
+    juce::StringArray openChooserRequests() const;
+
     /** The links that were handed to the browser. */
     juce::StringArray openedLinks() const;
 
@@ -147,6 +150,7 @@ private:
     std::vector<Message> shownMessages;
     std::vector<Question> askedQuestions;
     juce::StringArray saveRequests;
+    juce::StringArray openRequests;
     juce::StringArray links;
     std::atomic<bool> linksRefused { false };
     std::function<void()> questionOpenHook, chooserOpenHook;

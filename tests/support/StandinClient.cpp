@@ -380,9 +380,13 @@ void StandinClient::clearFailures()
 
 void StandinClient::setAnswer (const std::string& endpoint, int status, const std::string& body, const HeaderList& headers)
 {
+    // A body that is no UTF-8 goes in Base64, byte for byte.
+    const auto isText = juce::CharPointer_UTF8::isValidString (body.data(), (int) body.size());
     call ("POST", "/__/answers", toJson (object ({ { "endpoint", juce::String (endpoint) },
                                                    { "status", status },
-                                                   { "body", juce::String::fromUTF8 (body.data(), (int) body.size()) },
+                                                   { isText ? "body" : "body_base64",
+                                                     isText ? juce::String::fromUTF8 (body.data(), (int) body.size())
+                                                            : juce::Base64::toBase64 (body.data(), body.size()) },
                                                    { "headers", headersToVar (headers) } })));
 }
 

@@ -125,7 +125,8 @@ public:
     void redirectNext (const std::string& endpoint, int callNumber, const std::string& location, int status = 302);
     void clearFailures();
 
-    /** A standing answer that replaces the endpoint's reply until cleared or reset. */
+    /** A standing answer that replaces the endpoint's reply until cleared or
+        reset; its body goes out byte for byte, also when it is no UTF-8. */
     void setAnswer (const std::string& endpoint, int status, const std::string& body, const HeaderList& headers = {});
 
     /** A standing answer whose body is unit repeated times over: a body of

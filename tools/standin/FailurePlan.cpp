@@ -1,5 +1,7 @@
 #include "FailurePlan.h"
 
+#include "Base64.h"
+
 #include <stdexcept>
 
 namespace
@@ -20,6 +22,11 @@ Reply FailurePlan::replyFrom (const Json& description)
 
     if (description.contains ("body"))
         reply.body = textOf (description["body"]);
+
+    // Bytes that are no text (a reply with a byte that is no UTF-8) cannot
+    // stand in the control request's JSON: they come in Base64.
+    if (description.contains ("body_base64") && ! Base64::decode (textOf (description["body_base64"]), reply.body))
+        throw std::invalid_argument ("\"body_base64\" must be Base64");
 
     // A body too large to go through this interface itself (a reply over the
     // client's limit): the given body, that many times over.

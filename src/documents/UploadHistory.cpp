@@ -1,0 +1,147 @@
+#include "documents/UploadHistory.h"
+
+#include "documents/FileLocations.h"
+#include "documents/FileWriteError.h"
+#include "documents/JsonGuard.h"
+#include "documents/XmlFileReader.h"
+#include "documents/XmlFileWriter.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+namespace
+{
+    const juce::String rootName ("VellumUploads");
+
+    juce::XmlElement::TextFormat historyFormat()
+    {
+        juce::XmlElement::TextFormat format;
+        format.customEncoding = "UTF-8";
+        return format;
+    }
+
+    juce::var parseReply (const juce::String& text)
+    {
+        // The file is the user's own, but still read as outside text.
+        if (text.isEmpty() || JsonGuard::check (text).failed())
+            return {};
+
+        return juce::JSON::parse (text);
+    }
+
+    juce::Result unreadable (const juce::File& file, const juce::String& reason)
+    {
+        return juce::Result::fail ("The record of your earlier uploads (" + FileWriteError::quoted (file)
+                                   + ") could not be read: " + reason);
+    }
+}
+
+juce::File UploadHistory::fileOf (const juce::String& userId)
+{
+    const auto folder = uploadHistoryFolder();
+
+    if (folder == juce::File() || userId.isEmpty())
+        return {};
+
+    // A name made of the id that no id can turn into a path.
+    return folder.getChildFile ("user-" + juce::SHA256 (userId.toUTF8()).toHexString().substring (0, 32));
+}
+
+juce::Result UploadHistory::load (const juce::String& userId, UploadHistory& history)
+{
+    history = {};
+    const auto file = fileOf (userId);
+
+    if (file == juce::File() || ! file.exists())
+        return juce::Result::ok();
+
+    juce::String error;
+    const auto root = XmlFileReader::read (file, &error);
+
+    if (root == nullptr)
+        return unreadable (file, error);
+
+    if (! root->hasTagName (rootName) || root->getStringAttribute ("user") != userId)
+        return unreadable (file, "it is not the record of this user.");
+
+    for (auto* element : root->getChildWithTagNameIterator ("File"))
+    {
+        SentFile sent;
+        sent.path = element->getStringAttribute ("path");
+        sent.mayBePublished = element->getBoolAttribute ("mayBePublished");
+        sent.rinSent = element->getBoolAttribute ("rinSent");
+        sent.sentImage = element->getStringAttribute ("image");
+        sent.digest = element->getStringAttribute ("digest");
+        sent.title = element->getStringAttribute ("title");
+        sent.artistName = element->getStringAttribute ("artist");
+        sent.isrc = element->getStringAttribute ("isrc");
+        sent.recordingReply = parseReply (element->getAllSubText());
+
+        if (sent.path.isNotEmpty() && ! sent.isEmpty())
+            history.files.add (sent);
+    }
+
+    for (auto* element : root->getChildWithTagNameIterator ("Cover"))
+        history.covers.add ({ element->getStringAttribute ("release"), element->getStringAttribute ("image") });
+
+    return juce::Result::ok();
+}
+
+juce::Result UploadHistory::save (const juce::String& userId) const
+{
+    const auto file = fileOf (userId);
+
+    if (file == juce::File())
+        return juce::Result::ok();
+
+    auto remembersAnything = ! covers.isEmpty();
+
+    for (const auto& sent : files)
+        remembersAnything = remembersAnything || ! sent.isEmpty();
+
+    if (! remembersAnything)
+    {
+        if (! file.exists() || file.deleteFile())
+            return juce::Result::ok();
+
+        return juce::Result::fail ("The record of your uploads (" + FileWriteError::quoted (file) + ") could not be removed.");
+    }
+
+    juce::XmlElement root (rootName);
+    root.setAttribute ("user", userId);
+
+    for (const auto& sent : files)
+    {
+        if (sent.isEmpty())
+            continue;
+
+        auto* element = root.createNewChildElement ("File");
+        element->setAttribute ("path", sent.path);
+        element->setAttribute ("mayBePublished", sent.mayBePublished);
+        element->setAttribute ("rinSent", sent.rinSent);
+        element->setAttribute ("image", sent.sentImage);
+        element->setAttribute ("digest", sent.digest);
+        element->setAttribute ("title", sent.title);
+        element->setAttribute ("artist", sent.artistName);
+        element->setAttribute ("isrc", sent.isrc);
+
+        if (! sent.recordingReply.isVoid())
+            element->addTextElement (juce::JSON::toString (sent.recordingReply, true));
+    }
+
+    for (const auto& cover : covers)
+    {
+        auto* element = root.createNewChildElement ("Cover");
+        element->setAttribute ("release", cover.releaseHashid);
+        element->setAttribute ("image", cover.imagePath);
+    }
+
+    const auto written = XmlFileWriter::write (root, file, historyFormat(), XmlFileWriter::Access::privateToUser);
+
+    if (written.failed())
+        return juce::Result::fail (FileWriteError::describe ("The record of your uploads (" + FileWriteError::quoted (file)
+                                                                 + ") could not be written, so after a log-out or a restart "
+                                                                   "the files it names would be sent as new.",
+                                                             written));
+
+    return juce::Result::ok();
+}

@@ -1,0 +1,119 @@
+#include "documents/UploadHistory.h"
+
+#include "documents/FileLocations.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace
+{
+    int modeOf (const juce::File& file)
+    {
+        struct stat info {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 07777) : -1;
+    }
+
+    UploadHistory aHistory()
+    {
+        UploadHistory history;
+
+        UploadHistory::SentFile half { "/music/one \"&<.rin" };
+        half.recordingReply = juce::JSON::parse (R"({"id":"17","hashid":"h17","artist_name":"Ada","albums":[{"hashid":"r1","album_title":"Roads"}],"professionals":[{"name":"Bo","hashid":"p1"}]})");
+        half.rinSent = false;
+        half.sentImage = "/music/photo.png";
+        half.digest = "d1";
+        half.title = "One";
+        half.artistName = "Ada";
+        half.isrc = "USABC2400001";
+
+        UploadHistory::SentFile unanswered { "/music/two.rin" };
+        unanswered.mayBePublished = true;
+        unanswered.digest = "d2";
+        unanswered.title = juce::String::fromUTF8 ("Tw\xc3\xb6");
+
+        history.files = { half, unanswered, UploadHistory::SentFile { "/music/three.rin" } };
+        history.covers.add ({ "r1", "/music/cover.png" });
+        return history;
+    }
+}
+
+TEST (UploadHistory, IsKeptPerUserInAPrivateFileAndReadBackWhole)
+{
+    TemporaryHome home;
+    const auto history = aHistory();
+    ASSERT_TRUE (history.save ("1001").wasOk());
+
+    const auto file = UploadHistory::fileOf ("1001");
+    EXPECT_TRUE (file.isAChildOf (uploadHistoryFolder()));
+    EXPECT_EQ (modeOf (file), 0600);
+    EXPECT_EQ (modeOf (uploadHistoryFolder()), 0700);
+    EXPECT_NE (UploadHistory::fileOf ("1002"), file);
+    EXPECT_TRUE (UploadHistory::fileOf ("../../x").isAChildOf (uploadHistoryFolder()));
+
+    UploadHistory read;
+    ASSERT_TRUE (UploadHistory::load ("1001", read).wasOk());
+
+    // The file that the service holds nothing of is not kept.
+    ASSERT_EQ (read.files.size(), 2);
+    const auto& one = read.files.getReference (0);
+    EXPECT_EQ (one.path, "/music/one \"&<.rin");
+    EXPECT_EQ (juce::JSON::toString (one.recordingReply, true), juce::JSON::toString (history.files[0].recordingReply, true));
+    EXPECT_FALSE (one.mayBePublished);
+    EXPECT_FALSE (one.rinSent);
+    EXPECT_EQ (one.sentImage, "/music/photo.png");
+    EXPECT_EQ (one.digest, "d1");
+    EXPECT_EQ (one.title, "One");
+    EXPECT_EQ (one.artistName, "Ada");
+    EXPECT_EQ (one.isrc, "USABC2400001");
+
+    const auto& two = read.files.getReference (1);
+    EXPECT_TRUE (two.mayBePublished);
+    EXPECT_TRUE (two.recordingReply.isVoid());
+    EXPECT_EQ (two.title, juce::String::fromUTF8 ("Tw\xc3\xb6"));
+
+    ASSERT_EQ (read.covers.size(), 1);
+    EXPECT_TRUE (read.covers[0] == (UploadHistory::SentCover { "r1", "/music/cover.png" }));
+
+    // Another user has none.
+    UploadHistory other;
+    ASSERT_TRUE (UploadHistory::load ("1002", other).wasOk());
+    EXPECT_TRUE (other.files.isEmpty());
+}
+
+TEST (UploadHistory, IsNeverReadForAnotherUserAndSaysWhenItCannotBeRead)
+{
+    TemporaryHome home;
+    ASSERT_TRUE (aHistory().save ("1001").wasOk());
+
+    // Ada's record put where Bo's belongs.
+    ASSERT_TRUE (UploadHistory::fileOf ("1001").copyFileTo (UploadHistory::fileOf ("1002")));
+    UploadHistory history;
+    const auto moved = UploadHistory::load ("1002", history);
+    EXPECT_TRUE (moved.failed());
+    EXPECT_TRUE (moved.getErrorMessage().contains ("it is not the record of this user"));
+    EXPECT_TRUE (history.files.isEmpty());
+
+    ASSERT_TRUE (UploadHistory::fileOf ("1003").replaceWithText ("<VellumUploads user=\"1003\"><File"));
+    const auto damaged = UploadHistory::load ("1003", history);
+    EXPECT_TRUE (damaged.failed());
+    EXPECT_TRUE (damaged.getErrorMessage().startsWith ("The record of your earlier uploads"));
+    EXPECT_TRUE (history.files.isEmpty());
+}
+
+TEST (UploadHistory, NothingToRememberLeavesNoFileAndNoUserWritesNothing)
+{
+    TemporaryHome home;
+    ASSERT_TRUE (aHistory().save ("1001").wasOk());
+    ASSERT_TRUE (UploadHistory::fileOf ("1001").existsAsFile());
+
+    UploadHistory settled;
+    settled.files.add ({ "/music/three.rin" });
+    ASSERT_TRUE (settled.save ("1001").wasOk());
+    EXPECT_FALSE (UploadHistory::fileOf ("1001").exists());
+
+    EXPECT_EQ (UploadHistory::fileOf ({}), juce::File());
+    EXPECT_TRUE (aHistory().save ({}).wasOk());
+    EXPECT_EQ (uploadHistoryFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
