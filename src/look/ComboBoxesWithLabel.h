@@ -35,7 +35,6 @@ public:
     }
 
     const juce::Array<BoxType*>& getBoxes() const noexcept   { return boxes; }
-    int getLabelWidth() const noexcept                       { return labelWidth; }
 
     void resized() override
     {
