@@ -16,6 +16,12 @@ target_compile_definitions (vellum_test_support PUBLIC
     VELLUM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELLUM_BINARY_DIR="${PROJECT_BINARY_DIR}")
 
+# Each test that needs the service starts a private stand-in of its own
+# (support/StandinProcess) and steers it over HTTP (support/StandinClient).
+target_link_libraries (vellum_test_support PUBLIC PkgConfig::CPP_HTTPLIB)
+target_compile_definitions (vellum_test_support PUBLIC VELLUM_STANDIN_BINARY="$<TARGET_FILE:vellum-standin>")
+add_dependencies (vellum_test_support vellum-standin)
+
 file (GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/*_test.cpp")
 
 set (test_groups "")
