@@ -65,6 +65,11 @@ set (VELLUM_TEST_GROUPS ${test_groups} CACHE INTERNAL "")
 set (test_schedule_script "${PROJECT_BINARY_DIR}/test-schedules.cmake")
 file (WRITE "${test_schedule_script}" [=[
 function (vellum_apply_test_properties group suite declared_in)
+    # A program not built yet has no list; ctest shows it as not built.
+    if (NOT DEFINED vellum_${group}_tests_TESTS)
+        return()
+    endif()
+
     set (matched "")
     foreach (test IN LISTS vellum_${group}_tests_TESTS)
         string (FIND "${test}" "." dot)
