@@ -3,13 +3,11 @@
 find_package (benchmark REQUIRED)
 
 file (GLOB benchmark_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/benchmarks/*.cpp")
-if (benchmark_sources)
-    # The large pictures of the picture benchmark are made as the tests make them.
-    add_executable (vellum-benchmarks ${benchmark_sources} "${PROJECT_SOURCE_DIR}/tests/support/LargePictures.cpp")
-    target_include_directories (vellum-benchmarks PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-    target_link_libraries (vellum-benchmarks PRIVATE vellum_all benchmark::benchmark)
-    target_compile_definitions (vellum-benchmarks PRIVATE VELLUM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-endif()
+# The large pictures of the picture benchmark are made as the tests make them.
+add_executable (vellum-benchmarks ${benchmark_sources} "${PROJECT_SOURCE_DIR}/tests/support/LargePictures.cpp")
+target_include_directories (vellum-benchmarks PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+target_link_libraries (vellum-benchmarks PRIVATE vellum_all benchmark::benchmark)
+target_compile_definitions (vellum-benchmarks PRIVATE VELLUM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 
 # The start-up benchmark (benchmarks/startup/run): an empty JUCE window built
 # like the program, and a probe that times a program's first window.

@@ -13,18 +13,14 @@ function (vellum_add_source_libraries)
         list (FILTER sources EXCLUDE REGEX ".*/src/app/Main\\.cpp$")
 
         set (target vellum_${folder})
-        add_library (${target} STATIC ${sources} "${PROJECT_SOURCE_DIR}/cmake/empty.cpp")
+        add_library (${target} STATIC ${sources})
         target_include_directories (${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-        target_link_libraries (${target} PUBLIC ${earlier} vellum_juce)
+        target_link_libraries (${target} PUBLIC ${earlier} vellum_juce vellum_resources)
         target_compile_definitions (${target} PUBLIC
             VELLUM_SERVICE_ROOT_URL="${VELLUM_SERVICE_ROOT_URL}"
             VELLUM_MAKER_ROOT_URL="${VELLUM_MAKER_ROOT_URL}"
             VELLUM_APP_VERSION="${PROJECT_VERSION}")
         target_compile_options (${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-
-        if (TARGET vellum_resources)
-            target_link_libraries (${target} PUBLIC vellum_resources)
-        endif()
 
         list (APPEND earlier ${target})
     endforeach()

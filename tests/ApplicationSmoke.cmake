@@ -5,10 +5,6 @@
 # figures). Both run alone, like the other tests that start the program, so
 # that the suite's load does not stretch their waits.
 
-if (NOT TARGET vellum-standin)
-    return()
-endif()
-
 find_program (VELLUM_XDOTOOL xdotool)
 find_program (VELLUM_XVFB Xvfb)
 find_program (VELLUM_IMPORT import)

@@ -43,11 +43,6 @@ juce::String HelpContainer::getHelpPageUrl()
     return serviceRootUrl() + "help";
 }
 
-bool HelpContainer::isOnServiceSite (const juce::URL& link)
-{
-    return BrowserChildProcess::isOnSite (link, juce::URL (serviceRootUrl()));
-}
-
 //==============================================================================
 HelpContainer::HelpBrowser::HelpBrowser (const juce::String& startUrl, const juce::String& siteRoot)
     : child (startUrl, siteRoot.isNotEmpty() ? siteRoot : serviceRootUrl(),

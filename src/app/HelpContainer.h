@@ -24,9 +24,6 @@ public:
     /** The address the page shows: the service's root followed by "help". */
     static juce::String getHelpPageUrl();
 
-    /** True when the link is on the service's own scheme, host and port. */
-    static bool isOnServiceSite (const juce::URL& link);
-
     /** The embedded browser: its child process shows the page in a window
         embedded here; the links the user clicks off the site are opened
         through the dialogs. */

@@ -954,9 +954,6 @@ RecentProjectButton* EditorContainer::addFileButton (const juce::String& name, c
         trackNumber = trackNumberOfFile (path);
 
     auto* row = new RecentProjectButton (name, path, trackNumber);
-
-    // The page hears a click before the list, so the list's selected index
-    // follows only a click that the page let through.
     row->addListener (this);
     fileList.addButton (row);
     fileList.addCloseButton (this);

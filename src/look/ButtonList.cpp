@@ -11,7 +11,6 @@ ButtonList::~ButtonList()
 
 void ButtonList::addButton (juce::Button* rowButton)
 {
-    rowButton->addListener (this);
     buttons.add (rowButton);
     addAndMakeVisible (rowButton);
 }
@@ -29,50 +28,10 @@ void ButtonList::addCloseButton (juce::Button::Listener* listener)
         closeButton->addListener (listener);
 }
 
-void ButtonList::removeButton (const juce::String& id)
-{
-    for (int i = buttons.size(); --i >= 0;)
-    {
-        if (buttons[i]->getComponentID() != id)
-            continue;
-
-        buttons.remove (i);
-
-        if (juce::isPositiveAndBelow (i, closeButtons.size()))
-            closeButtons.remove (i);
-    }
-
-    resized();
-}
-
 void ButtonList::clear()
 {
     buttons.clear();
     closeButtons.clear();
-}
-
-bool ButtonList::findButton (const juce::String& name, int* index) const
-{
-    for (int i = 0; i < buttons.size(); ++i)
-    {
-        if (buttons[i]->getName() == name)
-        {
-            if (index != nullptr)
-                *index = i;
-
-            return true;
-        }
-    }
-
-    return false;
-}
-
-void ButtonList::buttonClicked (juce::Button* button)
-{
-    const auto index = buttons.indexOf (button);
-
-    if (index >= 0)
-        selectedIndex = index;
 }
 
 void ButtonList::resized()

@@ -82,7 +82,6 @@ public:
 
     const Note& getNote() const noexcept                     { return note; }
     const juce::Array<BoxType*>& getBoxes() const noexcept   { return boxes; }
-    int getLabelWidth() const noexcept                       { return labelWidth; }
 
     void resized() override
     {

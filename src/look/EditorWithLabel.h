@@ -1,6 +1,7 @@
 #pragma once
 
-#include "look/ComponentWithLabel.h"
+#include "look/BrdlComponent.h"
+#include "look/BrdlLabel.h"
 #include "look/LabelledEditor.h"
 
 /** A single-line form field with its label on the left, labelWidth wide.
@@ -11,21 +12,23 @@
     (VellumTextEditor, VellumRequiredEditor and the number editor of the
     recording form). */
 template <typename EditorType>
-class EditorWithLabel : public ComponentWithLabel<EditorType>,
+class EditorWithLabel : public BrdlComponent,
                         public LabelledEditor
 {
 public:
-    EditorWithLabel (const juce::String& labelText, int labelWidth)
-        : ComponentWithLabel<EditorType> (labelText, labelWidth, ComponentWithLabel<EditorType>::labelLeft),
-          editorPointer (&this->editor)
+    EditorWithLabel (const juce::String& labelText, int labelWidthToUse)
+        : label (labelText, false),
+          labelWidth (labelWidthToUse)
     {
-        editorPointer->setMultiLine (false, true);
+        addAndMakeVisible (editor);
+        addAndMakeVisible (label);
+        editor.setMultiLine (false, true);
     }
 
-    EditorType* getEditor() noexcept                  { return editorPointer; }
+    EditorType* getEditor() noexcept                  { return &editor; }
 
-    juce::TextEditor& getTextEditor() override        { return *editorPointer; }
-    BrdlLabel& getLabel() override                    { return this->label; }
+    juce::TextEditor& getTextEditor() override        { return editor; }
+    BrdlLabel& getLabel() override                    { return label; }
 
     /** The text last given to setText, exactly, while the user has not
         edited it since: the editor shows a CR LF as one line break, and a
@@ -33,19 +36,30 @@ public:
         editor's text. */
     juce::String getText() const
     {
-        const auto text = editorPointer->getText();
+        const auto text = editor.getText();
         return text == shownAs ? shownText : text;
     }
 
     void setText (const juce::String& text, bool sendTextChangeMessage = true)
     {
-        editorPointer->setText (text, sendTextChangeMessage);
+        editor.setText (text, sendTextChangeMessage);
         shownText = text;
-        shownAs = editorPointer->getText();
+        shownAs = editor.getText();
     }
 
+    /** The label takes labelWidth pixels, or the whole width when there is less. */
+    void resized() override
+    {
+        const auto d = juce::jmin (getWidth(), labelWidth);
+        label.setBounds (0, 0, d, getHeight());
+        editor.setBounds (d, 0, getWidth() - d, getHeight());
+    }
+
+    EditorType editor;
+    BrdlLabel label;
+
 private:
-    EditorType* editorPointer;
+    const int labelWidth;
     juce::String shownText, shownAs;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorWithLabel)

@@ -87,10 +87,6 @@ struct RecordingDetails
     void setIsViewable (const juce::String& value)       { isViewable = value; }
     void setIsPublic (const juce::String& value)         { isPublic = value; }
     void setIsLocked (const juce::String& value)         { isLocked = value; }
-
-    juce::String getSourceSampleRate() const { return sourceSampleRate; }
-    juce::String getMixSampleRate() const    { return mixSampleRate; }
-    juce::String getMixBitDepth() const      { return mixBitDepth; }
 };
 
 //==============================================================================

@@ -881,12 +881,6 @@ juce::String categoryOfUserFacingValue (const juce::String& value)
     return categoryFromIndex (index, value);
 }
 
-juce::String categoryOfRinFacingValue (const juce::String& value)
-{
-    static const auto index = indexCategories (&CategoryValues::rinFacing);
-    return categoryFromIndex (index, value);
-}
-
 namespace
 {
     /** A RIN-facing value's place: the first category, in search order, whose

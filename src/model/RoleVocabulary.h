@@ -82,9 +82,6 @@ juce::StringArray rinFacingListForCategory (const juce::String& category);
 /** The first category, in search order, whose user-facing list holds the value. */
 juce::String categoryOfUserFacingValue (const juce::String& value);
 
-/** The first category, in search order, whose RIN-facing list holds the value. */
-juce::String categoryOfRinFacingValue (const juce::String& value);
-
 /** The RIN-facing form of a user-facing value; an empty category is looked up. */
 juce::String toRinFacing (const juce::String& category, const juce::String& value);
 

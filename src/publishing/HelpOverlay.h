@@ -11,8 +11,6 @@ public:
     HelpOverlay();
     ~HelpOverlay() override;
 
-    juce::Button& getExitButton() noexcept { return exitButton; }
-
     void paint (juce::Graphics& g) override;
     void resized() override;
 

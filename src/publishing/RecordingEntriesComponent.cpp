@@ -37,16 +37,6 @@ EntryListComponent::Entry RecordingEntriesComponent::makeEntry (const juce::Stri
     return entry;
 }
 
-void RecordingEntriesComponent::addRecordingRow (const juce::String& artistName,
-                                                 const juce::String& title,
-                                                 const juce::String& dateAdded,
-                                                 const juce::String& status,
-                                                 const juce::String& entryId,
-                                                 const juce::String& hashid)
-{
-    addEntry (makeEntry (artistName, title, dateAdded, status, entryId, hashid));
-}
-
 std::unique_ptr<EntryRow> RecordingEntriesComponent::makeRow()
 {
     return std::make_unique<RecordingEntry>();

@@ -13,15 +13,6 @@ public:
     RecordingEntriesComponent();
     ~RecordingEntriesComponent() override;
 
-    /** Appends a row with the four texts; entryId is the recording's service
-        id, hashid the one its share link names. */
-    void addRecordingRow (const juce::String& artistName,
-                          const juce::String& title,
-                          const juce::String& dateAdded,
-                          const juce::String& status,
-                          const juce::String& entryId,
-                          const juce::String& hashid = {});
-
     /** An entry of this list: the recording's service id, its hashid (for
         its share link) and the four texts. */
     static Entry makeEntry (const juce::String& artistName,

@@ -29,7 +29,6 @@ public:
     //==============================================================================
     /** The action of the next launch (see Action). */
     void setAction (int newAction) noexcept { action = newAction; }
-    int getAction() const noexcept { return action; }
 
     /** The e-mail address and password of the next log-in. The password is
         dropped as soon as the next run starts. */

@@ -22,9 +22,3 @@ struct JsonReply
         digits. Values beyond the range of int are held at its limits. */
     static int decimal (const juce::String& text);
 };
-
-/** Parses reply text into result as JsonReply::parse does. */
-inline void parseJsonReply (const juce::String& replyText, juce::var& result)
-{
-    result = JsonReply::parse (replyText);
-}

@@ -43,12 +43,6 @@ bool splitServiceLink (const juce::String& link, juce::String& scheme, juce::Str
            && host.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-");
 }
 
-bool isSecureServiceLink (const juce::String& link)
-{
-    juce::String scheme, host;
-    return splitServiceLink (link, scheme, host) && scheme == "https";
-}
-
 bool isAllowedDownloadLink (const juce::String& link, const juce::String& serviceRoot)
 {
     juce::String scheme, host;

@@ -9,12 +9,10 @@
     absolute address (no white space, control character, backslash or user
     name) with a valid host. */
 
-/** An https link. The update link must be one. */
-bool isSecureServiceLink (const juce::String& link);
-
 /** An https link, or a plain http link to the loopback host while the service
     itself (serviceRoot) is reached over plain http on the loopback host: the
-    local stand-in. Download links, and every redirect they take, must be one. */
+    local stand-in. The update link, download links and every redirect they
+    take must be one. */
 bool isAllowedDownloadLink (const juce::String& link, const juce::String& serviceRoot = serviceRootUrl());
 
 /** The scheme ("https", in lower case) and host of a link that is a plain

@@ -131,10 +131,3 @@ void StreamDeadline::allowFor (juce::int64 bytes)
     if (! passed)
         deadline = later;
 }
-
-bool StreamDeadline::hasPassed() const
-{
-    auto& watchdog = Watchdog::get();
-    const std::lock_guard<std::mutex> guard (watchdog.lock);
-    return passed;
-}

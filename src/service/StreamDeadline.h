@@ -28,9 +28,6 @@ public:
     /** Allows time for this many bytes in all; fewer than before change nothing. */
     void allowFor (juce::int64 bytes);
 
-    /** True once the deadline has passed and the stream was cancelled. */
-    bool hasPassed() const;
-
 private:
     class Watchdog;
 

@@ -60,40 +60,8 @@ TEST (ButtonList, RowsStackFromTheTopAndTheListGrowsToHoldThem)
     EXPECT_EQ (list.getButtons().getLast()->getBounds(), juce::Rectangle<int> (0, 100, 200, 20));
 }
 
-TEST (ButtonList, RemoveDeletesMatchingRowsWithTheirIconsAndClearEmptiesTheList)
+TEST (ButtonList, ClearDeletesEveryRowWithItsIcon)
 {
-    struct Case { const char* name; juce::String removedId; juce::StringArray remaining; };
-
-    const Case cases[] = {
-        { "first row",       "a.rin", { "b.rin", "c.rin" } },
-        { "middle row",      "b.rin", { "a.rin", "c.rin" } },
-        { "unknown id",      "x.rin", { "a.rin", "b.rin", "c.rin" } },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        ButtonList list;
-        list.setBounds (0, 0, 150, 0);
-
-        for (auto name : { "a.rin", "b.rin", "c.rin" })
-            addRow (list, name, nullptr);
-
-        auto* iconOfC = list.getCloseButtons()[2];
-        list.removeButton (c.removedId);
-
-        ASSERT_EQ (list.getNumButtons(), c.remaining.size());
-        EXPECT_EQ (list.getCloseButtons().size(), c.remaining.size());
-        EXPECT_EQ (list.getCloseButtons().getLast(), iconOfC);
-        EXPECT_EQ (list.getHeight(), 20 * c.remaining.size());
-
-        for (int i = 0; i < c.remaining.size(); ++i)
-        {
-            EXPECT_EQ (list.getButtons()[i]->getComponentID(), c.remaining[i]);
-            EXPECT_EQ (list.getButtons()[i]->getY(), 20 * i);
-        }
-    }
-
     ButtonList list;
     list.setBounds (0, 0, 150, 0);
     addRow (list, "a.rin", nullptr);
@@ -106,33 +74,22 @@ TEST (ButtonList, RemoveDeletesMatchingRowsWithTheirIconsAndClearEmptiesTheList)
     EXPECT_EQ (list.getHeight(), 0);
 }
 
-TEST (ButtonList, FindsRowsByNameAndSelectsTheClickedRow)
+TEST (ButtonList, RowsAndCloseIconsTellTheOwnerOfTheirClicks)
 {
     ButtonList list;
     ClickCounter owner;
     list.setBounds (0, 0, 150, 0);
 
-    for (auto name : { "a.rin", "b.rin", "b.rin" })
+    for (auto name : { "a.rin", "b.rin", "c.rin" })
         addRow (list, name, &owner);
 
-    int index = -1;
-    EXPECT_TRUE (list.findButton ("b.rin", &index));
-    EXPECT_EQ (index, 1);
-    EXPECT_TRUE (list.findButton ("a.rin", nullptr));
-    index = -1;
-    EXPECT_FALSE (list.findButton ("z.rin", &index));
-    EXPECT_EQ (index, -1);
-
-    EXPECT_EQ (list.getSelectedIndex(), 0);
     list.getButtons()[2]->triggerClick();
     pumpMessages();
-    EXPECT_EQ (list.getSelectedIndex(), 2);
     EXPECT_EQ (owner.clicks, 1);
 
     list.getCloseButtons()[1]->triggerClick();
     pumpMessages();
     EXPECT_EQ (owner.clicks, 2) << "the close icon tells its listener";
-    EXPECT_EQ (list.getSelectedIndex(), 2) << "a close icon is not a row";
 }
 
 //==============================================================================

@@ -1,7 +1,6 @@
 #include "look/BrdlLabel.h"
 #include "look/BrdlTextEditor.h"
 #include "look/ComboBoxesWithLabel.h"
-#include "look/ComponentWithLabel.h"
 #include "look/DisplayText.h"
 #include "look/EditorWithLabel.h"
 #include "look/EmbeddedFonts.h"
@@ -159,23 +158,19 @@ TEST (BrdlLabel, RequiredMarkStartsFivePixelsAfterTheText)
     EXPECT_FALSE (optional.getRequiredMark().isVisible());
 }
 
-TEST (ComponentWithLabel, LabelStandsWhereItsPositionSays)
+TEST (EditorWithLabel, TheLabelTakesItsWidthOrAllThereIs)
 {
-    struct Case { const char* name; int position; int w, h; juce::Rectangle<int> label, editor; };
+    struct Case { const char* name; int w, h; juce::Rectangle<int> label, editor; };
 
     const Case cases[] = {
-        { "left",                 1, 300, 30, { 0, 0, 120, 30 },   { 120, 0, 180, 30 } },
-        { "left, narrow",         1, 100, 30, { 0, 0, 100, 30 },   { 100, 0, 0, 30 } },
-        { "right",                2, 300, 30, { 180, 0, 120, 30 }, { 0, 0, 180, 30 } },
-        { "above, odd height",    3, 300, 51, { 0, 0, 300, 25 },   { 0, 25, 300, 26 } },
-        { "below, odd height",    4, 300, 51, { 0, 26, 300, 25 },  { 0, 0, 300, 26 } },
-        { "any other",            7, 300, 30, { 0, 0, 0, 0 },      { 0, 0, 300, 30 } },
+        { "wide",   300, 30, { 0, 0, 120, 30 }, { 120, 0, 180, 30 } },
+        { "narrow", 100, 30, { 0, 0, 100, 30 }, { 100, 0, 0, 30 } },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        ComponentWithLabel<VellumTextEditor> field ("Artist", 120, c.position);
+        EditorWithLabel<VellumTextEditor> field ("Artist", 120);
         field.setBounds (0, 0, c.w, c.h);
         EXPECT_EQ (field.label.getBounds(), c.label);
         EXPECT_EQ (field.editor.getBounds(), c.editor);

@@ -116,7 +116,7 @@ TEST (ParticipantSort, EqualIndexesKeepTheirOrderForAnyCount)
     }
 }
 
-TEST (ParticipantSort, SortsTheSpecExampleWithNegativeIndexesFirst)
+TEST (ParticipantSort, NegativeIndexesComeFirstAndTiesKeepTheirOrder)
 {
     juce::Array<Participant> participants { withIndex (2, "a"), withIndex (1, "b"), withIndex (2, "c"),
                                             withIndex (0, "d"), withIndex (-3, "e") };

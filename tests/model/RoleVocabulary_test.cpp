@@ -319,7 +319,7 @@ TEST (RoleVocabulary, CategoryOfAValueFollowsTheSearchOrder)
     {
         SCOPED_TRACE (c.value);
         EXPECT_EQ (categoryOfUserFacingValue (c.value), c.userFacingCategory);
-        EXPECT_EQ (categoryOfRinFacingValue (c.value), c.rinFacingCategory);
+        EXPECT_EQ (toUserFacing (c.value, {}).category, c.rinFacingCategory);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "service/ServiceAddress.h"
+#include "support/ChildMode.h"
 #include "support/ClientStandin.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <iostream>
 
 TEST (ServiceAddress, OverrideIsAcceptedOnlyForHttpsOrLoopbackHttp)
@@ -64,24 +64,23 @@ TEST (ServiceAddress, ApiBaseIsTheRootFollowedByApi)
     EXPECT_EQ (&serviceRootUrl(), &serviceRootUrl());
 }
 
-// The child's half of the next test: in a child process of the test program,
-// which has its own environment, it reports the address read at its start.
-// In an ordinary run it does nothing.
-TEST (ServiceAddress, ChildProcessReportsTheAddressItRead)
+namespace
 {
-    if (std::getenv ("VELLUM_TEST_REPORT_SERVICE_ADDRESS") == nullptr)
-        return;
-
-    const auto root = serviceRootUrl();
-    const auto maker = makerWebAddress();
-    std::cout << "chosen: " << root << std::endl;
-    std::cout << "maker: " << maker << std::endl;
+    // The child's half of the next test: in a process of its own, with its own
+    // environment, it reports the addresses read at its start.
+    const ChildMode reportAddresses ("report-service-addresses", []
+    {
+        // Both read before either is printed: a refusal goes to standard error.
+        const auto root = serviceRootUrl();
+        const auto maker = makerWebAddress();
+        std::cout << "chosen: " << root << std::endl;
+        std::cout << "maker: " << maker << std::endl;
+        return 0;
+    });
 }
 
 TEST (ServiceAddress, TheProgramReadsTheOverrideOnceAndExplainsARefusal)
 {
-    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-
     struct Case
     {
         const char* name;
@@ -101,12 +100,13 @@ TEST (ServiceAddress, TheProgramReadsTheOverrideOnceAndExplainsARefusal)
     {
         SCOPED_TRACE (c.name);
         juce::ChildProcess child;
-        ASSERT_TRUE (child.start (juce::StringArray { "/usr/bin/env", "-u", "VELLUM_SERVICE_URL", "-u", "VELLUM_MAKER_URL",
-                                                      "VELLUM_TEST_REPORT_SERVICE_ADDRESS=1",
-                                                      juce::String (c.variable) + "=" + c.value, program,
-                                                      "--gtest_filter=ServiceAddress.ChildProcessReportsTheAddressItRead" }));
+        juce::StringArray command { "/usr/bin/env", "-u", "VELLUM_SERVICE_URL", "-u", "VELLUM_MAKER_URL",
+                                    juce::String (c.variable) + "=" + c.value };
+        command.addArray (ChildMode::commandFor ("report-service-addresses"));
+        ASSERT_TRUE (child.start (command));
         const auto output = child.readAllProcessOutput();
-        child.waitForProcessToFinish (10000);
+        ASSERT_TRUE (child.waitForProcessToFinish (10000));
+        EXPECT_EQ (child.getExitCode(), 0u) << output;
 
         EXPECT_TRUE (output.contains ("chosen: " + c.expectedRoot + "\n")) << output;
         EXPECT_TRUE (output.contains ("maker: " + c.expectedMaker + "\n")) << output;

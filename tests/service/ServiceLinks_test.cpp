@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST (ServiceLinks, UpdateLinksMustBeHttps)
+TEST (ServiceLinks, LinksOfARemoteServiceMustBeWellFormedHttps)
 {
     struct Case { const char* link; bool secure; };
     const Case cases[] = {
@@ -30,7 +30,7 @@ TEST (ServiceLinks, UpdateLinksMustBeHttps)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.link);
-        EXPECT_EQ (isSecureServiceLink (c.link), c.secure);
+        EXPECT_EQ (isAllowedDownloadLink (c.link, "https://credits.vellum.example/"), c.secure);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 namespace
@@ -137,57 +136,6 @@ const StandinClient::Part* StandinClient::Request::part (const std::string& name
 StandinClient::StandinClient (int port, std::string controlSecret)
     : portNumber (port), secret (std::move (controlSecret))
 {
-}
-
-static std::string fixturePortFile()
-{
-    if (auto* path = std::getenv ("VELLUM_STANDIN_FIXTURE_PORT_FILE"))
-        return path;
-
-   #ifdef VELLUM_STANDIN_FIXTURE_PORT_FILE
-    return VELLUM_STANDIN_FIXTURE_PORT_FILE;
-   #else
-    return {};
-   #endif
-}
-
-bool StandinClient::fixtureIsRunning()
-{
-    std::ifstream in (fixturePortFile());
-    int port = 0;
-    in >> port;
-    return in && port > 0;
-}
-
-static std::string fixtureSecret()
-{
-    std::string path;
-
-    if (auto* variable = std::getenv ("VELLUM_STANDIN_FIXTURE_SECRET_FILE"))
-        path = variable;
-
-   #ifdef VELLUM_STANDIN_FIXTURE_SECRET_FILE
-    if (path.empty())
-        path = VELLUM_STANDIN_FIXTURE_SECRET_FILE;
-   #endif
-
-    std::ifstream in (path);
-    std::string secret;
-    std::getline (in, secret);
-    return secret;
-}
-
-StandinClient StandinClient::forFixture()
-{
-    std::ifstream in (fixturePortFile());
-    int port = 0;
-    in >> port;
-
-    if (! in || port <= 0)
-        throw std::runtime_error ("the stand-in fixture is not running (no port in " + fixturePortFile()
-                                  + "); run this test through ctest, whose fixture starts it");
-
-    return StandinClient (port, fixtureSecret());
 }
 
 std::string StandinClient::baseUrl() const

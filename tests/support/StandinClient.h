@@ -101,10 +101,6 @@ public:
     /** The stand-in on that port, steered with the control secret it was started with. */
     StandinClient (int port, std::string controlSecret);
 
-    /** The stand-in that the CTest fixture started; throws when it is not running. */
-    static StandinClient forFixture();
-    static bool fixtureIsRunning();
-
     int port() const { return portNumber; }
     std::string baseUrl() const;   // "http://127.0.0.1:PORT/", the service root
     std::string apiUrl() const;    // baseUrl() + "api/"

@@ -1,4 +1,5 @@
 #include "app/BrowserChildProcess.h"
+#include "support/ChildMode.h"
 #include "support/XServer.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,10 @@ int main (int argc, char** argv)
 {
     // An embedded browser runs in a child made by starting this program again.
     if (int exitCode = 0; runAsBrowserChildIfAsked (argc, argv, exitCode))
+        return exitCode;
+
+    // A test's helper child does its job and runs no test.
+    if (int exitCode = 0; ChildMode::runIfAsked (argc, argv, exitCode))
         return exitCode;
 
     ::testing::InitGoogleTest (&argc, argv);

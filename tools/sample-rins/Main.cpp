@@ -3,6 +3,7 @@
 
 #include "documents/RinWriter.h"
 
+#include <cstring>
 #include <iostream>
 
 namespace
@@ -55,9 +56,19 @@ namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    const char* const usage = "usage: vellum-sample-rins FOLDER\n"
+                              "Writes the RIN files of a three-track sample album into FOLDER (made when missing).\n";
+
+    if (argc == 2 && (std::strcmp (argv[1], "--help") == 0 || std::strcmp (argv[1], "-h") == 0))
     {
-        std::cerr << "usage: vellum-sample-rins FOLDER\n";
+        std::cout << usage;
+        return 0;
+    }
+
+    // An option is never taken for a folder's name ("./-name" names such a folder).
+    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == 0)
+    {
+        std::cerr << usage;
         return 2;
     }
 

@@ -14,7 +14,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <thread>
 
 namespace
 {
@@ -22,21 +21,15 @@ namespace
     {
         int port = 0;
         std::string portFile;
-        std::string pidFile;
-        std::string logFile;
         std::string controlSecretFile;
         std::vector<CreditsService::AccountDetails> accounts;
-        bool background = false;
-        bool stop = false;
         Standin::RunOptions run;
     };
 
     const char* const usage =
-        "usage: vellum-standin [--port N] [--port-file PATH] [--pid-file PATH]\n"
+        "usage: vellum-standin [--port N] [--port-file PATH]\n"
         "                      [--account EMAIL:PASSWORD]... [--accounts-file PATH]\n"
-        "                      [--control-secret-file PATH]\n"
-        "                      [--background [--log-file PATH]] [--idle-exit SECONDS] [--exit-with-parent]\n"
-        "       vellum-standin --stop (--port N | --port-file PATH) [--pid-file PATH] [--control-secret-file PATH]\n"
+        "                      [--control-secret-file PATH] [--exit-with-parent]\n"
         "Serves on 127.0.0.1 only; --port 0 (the default) picks a free port.\n";
 
     Standin* runningStandin = nullptr;
@@ -115,8 +108,6 @@ namespace
                     return false;
             }
             else if (argument == "--port-file" && hasValue)          options.portFile = argv[++i];
-            else if (argument == "--pid-file" && hasValue)           options.pidFile = argv[++i];
-            else if (argument == "--log-file" && hasValue)           options.logFile = argv[++i];
             else if (argument == "--control-secret-file" && hasValue) options.controlSecretFile = argv[++i];
             else if (argument == "--accounts-file" && hasValue)
             {
@@ -131,14 +122,7 @@ namespace
 
                 options.accounts.push_back (account);
             }
-            else if (argument == "--idle-exit" && hasValue)
-            {
-                if (! parseNumber (argv[++i], options.run.idleExitSeconds))
-                    return false;
-            }
-            else if (argument == "--background")        options.background = true;
             else if (argument == "--exit-with-parent")  options.run.exitWithParent = true;
-            else if (argument == "--stop")              options.stop = true;
             else return false;
         }
 
@@ -209,99 +193,6 @@ namespace
         in >> value;
         return in ? value : -1;
     }
-
-    // A live (not yet exited) process of this program; a detached stand-in
-    // that has ended may linger as a zombie until its new parent reaps it.
-    bool isStandinProcess (int pid)
-    {
-        std::ifstream in ("/proc/" + std::to_string (pid) + "/stat");
-        std::string stat;
-        std::getline (in, stat);
-
-        auto open = stat.find ('(');
-        auto close = stat.rfind (')');
-
-        if (open == std::string::npos || close == std::string::npos || close + 2 >= stat.size())
-            return false;
-
-        auto name = stat.substr (open + 1, close - open - 1);
-        auto state = stat[close + 2];
-        return name.rfind ("vellum-standin", 0) == 0 && state != 'Z' && state != 'X';
-    }
-
-    bool waitForExit (int pid, int milliseconds)
-    {
-        for (int waited = 0; waited < milliseconds; waited += 20)
-        {
-            if (::kill (pid, 0) != 0 || ! isStandinProcess (pid))
-                return true;
-
-            std::this_thread::sleep_for (std::chrono::milliseconds (20));
-        }
-
-        return false;
-    }
-
-    // Stops the stand-in that the port and pid files name. Only a process
-    // that is a vellum-standin is ever signalled.
-    bool stopRecorded (const Options& options)
-    {
-        auto port = ! options.portFile.empty() ? readNumberFile (options.portFile) : options.port;
-        auto pid = options.pidFile.empty() ? -1 : readNumberFile (options.pidFile);
-        auto asked = false;
-
-        if (port > 0)
-        {
-            httplib::Client client ("127.0.0.1", port);
-            client.set_connection_timeout (2, 0);
-            client.set_read_timeout (5, 0);
-            httplib::Headers headers;
-            if (! options.controlSecretFile.empty())
-                headers.emplace (Standin::controlSecretHeader, controlSecretFrom (options.controlSecretFile));
-
-            auto result = client.Post ("/__/stop", headers, "", "application/json");
-            asked = result && result->status == 200;
-        }
-
-        if (pid > 0 && isStandinProcess (pid) && ! waitForExit (pid, asked ? 5000 : 0))
-        {
-            ::kill (pid, SIGTERM);
-            waitForExit (pid, 3000);
-        }
-
-        if (! options.portFile.empty())
-            std::remove (options.portFile.c_str());
-
-        if (! options.pidFile.empty())
-            std::remove (options.pidFile.c_str());
-
-        return port > 0;
-    }
-
-    int stopRunning (const Options& options)
-    {
-        if (stopRecorded (options))
-            std::cout << "vellum-standin: stopped the stand-in of " << (options.portFile.empty() ? "that port" : options.portFile) << "\n";
-        else
-            std::cout << "vellum-standin: nothing to stop\n";
-
-        return 0;
-    }
-
-    void detachFromTerminal (const std::string& logFile)
-    {
-        setsid();
-
-        auto input = ::open ("/dev/null", O_RDONLY);
-        auto output = ::open (logFile.empty() ? "/dev/null" : logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-
-        // Test runners wait for their children's output pipes to close.
-        if (input >= 0)  ::dup2 (input, STDIN_FILENO);
-        if (output >= 0) ::dup2 (output, STDOUT_FILENO);
-        if (output >= 0) ::dup2 (output, STDERR_FILENO);
-        if (input > STDERR_FILENO)  ::close (input);
-        if (output > STDERR_FILENO) ::close (output);
-    }
 }
 
 int main (int argc, char** argv)
@@ -314,9 +205,6 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    if (options.stop)
-        return stopRunning (options);
-
     ::signal (SIGPIPE, SIG_IGN);
 
     // Each worker thread would get a memory arena of its own, and each arena
@@ -325,23 +213,10 @@ int main (int argc, char** argv)
     // hundreds of megabytes for good.
     ::mallopt (M_ARENA_MAX, 2);
 
-    // A stand-in started earlier with the same files (a set-up run twice, a
-    // run cut short) would linger unseen once its files are overwritten.
-    if (! options.pidFile.empty())
-    {
-        auto earlier = readNumberFile (options.pidFile);
-
-        if (earlier > 0 && isStandinProcess (earlier))
-        {
-            std::cerr << "vellum-standin: stopping the earlier stand-in (process " << earlier << ")\n";
-            stopRecorded (options);
-        }
-    }
-
     Standin standin;
 
     // Without a secret file, nobody knows the secret: the control endpoints
-    // answer no one, and --stop falls back to the pid file.
+    // answer no one.
     const auto secret = options.controlSecretFile.empty() ? CreditsService::newSecret() : controlSecretFrom (options.controlSecretFile);
 
     if (secret.empty())
@@ -372,44 +247,10 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    auto servingPid = getpid();
+    if (! options.portFile.empty())
+        writeFileAtomically (options.portFile, std::to_string (port));
 
-    if (options.background)
-    {
-        std::cout.flush();
-        auto child = fork();
-
-        if (child < 0)
-        {
-            std::cerr << "vellum-standin: cannot start in the background\n";
-            return 1;
-        }
-
-        if (child > 0)
-        {
-            if (! options.pidFile.empty())
-                writeFileAtomically (options.pidFile, std::to_string (child));
-
-            if (! options.portFile.empty())
-                writeFileAtomically (options.portFile, std::to_string (port));
-
-            std::cout << "vellum-standin listening on http://127.0.0.1:" << port << "/ (process " << child << ")" << std::endl;
-            return 0;
-        }
-
-        detachFromTerminal (options.logFile);
-        servingPid = getpid();
-    }
-    else
-    {
-        if (! options.pidFile.empty())
-            writeFileAtomically (options.pidFile, std::to_string (servingPid));
-
-        if (! options.portFile.empty())
-            writeFileAtomically (options.portFile, std::to_string (port));
-
-        std::cout << "vellum-standin listening on http://127.0.0.1:" << port << "/" << std::endl;
-    }
+    std::cout << "vellum-standin listening on http://127.0.0.1:" << port << "/" << std::endl;
 
     runningStandin = &standin;
     ::signal (SIGTERM, onSignal);
@@ -423,9 +264,6 @@ int main (int argc, char** argv)
     // stand-in has taken the files over meanwhile.
     if (! options.portFile.empty() && readNumberFile (options.portFile) == port)
         std::remove (options.portFile.c_str());
-
-    if (! options.pidFile.empty() && readNumberFile (options.pidFile) == servingPid)
-        std::remove (options.pidFile.c_str());
 
     return 0;
 }

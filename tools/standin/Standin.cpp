@@ -16,11 +16,6 @@ namespace
     // Set by "/__/stop": the server stops once that reply is out.
     thread_local bool stopAfterThisExchange = false;
 
-    long long steadyMs()
-    {
-        return std::chrono::duration_cast<std::chrono::milliseconds> (std::chrono::steady_clock::now().time_since_epoch()).count();
-    }
-
     Json parseBody (const RawRequest& request)
     {
         if (request.body.empty())
@@ -177,7 +172,6 @@ int Standin::bind (int requestedPort)
 
 void Standin::run (const RunOptions& options)
 {
-    lastRequestMs = steadyMs();
     auto parent = getppid();
     std::atomic<bool> listening { true };
 
@@ -195,10 +189,9 @@ void Standin::run (const RunOptions& options)
                 while (::read (wakePipe[0], drained, sizeof (drained)) > 0) {}
             }
 
-            auto idleTooLong = options.idleExitSeconds > 0 && steadyMs() - lastRequestMs > options.idleExitSeconds * 1000LL;
             auto orphaned = options.exitWithParent && getppid() != parent;
 
-            if (stopRequested || idleTooLong || orphaned || server.stopFlag())
+            if (stopRequested || orphaned || server.stopFlag())
                 server.stopServing();
         }
     });
@@ -281,7 +274,6 @@ void Standin::sendInPlace (std::shared_ptr<const Reply> reply, httplib::Response
 void Standin::handle (const httplib::Request&, httplib::Response& response)
 {
     StandinHttpServer::noteHandlerRan();
-    lastRequestMs = steadyMs();
 
     auto* stream = StandinHttpServer::currentStream();
     auto request = RawRequest::parse (stream->consumed());

@@ -18,9 +18,6 @@ class Standin
 public:
     struct RunOptions
     {
-        /** Stop after this long without a request; 0 never. */
-        int idleExitSeconds = 0;
-
         /** Stop when the process that started this one goes away. */
         bool exitWithParent = false;
     };
@@ -78,5 +75,4 @@ private:
 
     std::atomic<bool> stopRequested { false };
     int wakePipe[2] = { -1, -1 };
-    std::atomic<long long> lastRequestMs { 0 };
 };
