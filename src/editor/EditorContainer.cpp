@@ -122,8 +122,8 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
     equipmentHeader.getAddEquipmentControl().onClick = [this] { equipmentContainer.addEquipmentRow(); };
 
     // The batch writes rewrite the rows listed at the moment they run.
-    recordingEditor.findBatchTargets = [this] { return batchTargets (false); };
-    recordingEditor.onBatchWritten = [this] (const LoadedRinBatch::Result& result) { batchWritten (result); };
+    recordingEditor.setLoadedFiles (&loadedFiles);
+    loadedFiles.onBatchWritten = [this] (const LoadedRinBatch::Result& result) { batchWritten (result); };
 
     // OK in the "modified" question saves only what "Save RIN" would.
     if (documentState != nullptr)
@@ -355,33 +355,13 @@ bool EditorContainer::isArtistOrTitleMissing() const
     return details.artistName.isEmpty() || details.title.isEmpty();
 }
 
-juce::String EditorContainer::findMissingInformation (const Participant& participant)
-{
-    juce::StringArray gaps;
-
-    if (participant.name.isEmpty())
-        gaps.add ("no name");
-
-    if (participant.role.role.isEmpty())
-        gaps.add ("no role");
-
-    for (const auto& role : participant.additionalRoles)
-        if (role.role.isEmpty())
-        {
-            gaps.add ("an additional role row without a role");
-            break;
-        }
-
-    return gaps.joinIntoString (" and ");
-}
-
 bool EditorContainer::findIncompleteParticipant (int& index, juce::String& missing) const
 {
     const auto participants = participantContainer.getParticipants();
 
     for (int i = 0; i < participants.size(); ++i)
     {
-        if (const auto gaps = findMissingInformation (participants.getReference (i)); gaps.isNotEmpty())
+        if (const auto gaps = LoadedRinFiles::findMissingInformation (participants.getReference (i)); gaps.isNotEmpty())
         {
             index = i;
             missing = gaps;
@@ -507,47 +487,8 @@ void EditorContainer::importParticipantsFromRin()
     resized();
 }
 
-bool EditorContainer::addParticipantToAllFiles (const Participant& participant, LoadedRinBatch::Result* outcome)
-{
-    if (findMissingInformation (participant).isNotEmpty())
-        return false;
-
-    const auto result = LoadedRinBatch::run (batchTargets (true), [&participant] (Recording& recording)
-    {
-        auto nextIndex = recording.participants.size() + 1;
-
-        for (const auto& p : recording.participants)
-        {
-            if (p.name == participant.name && p.role.category == participant.role.category
-                 && p.role.role == participant.role.role)
-                return false;
-
-            nextIndex = juce::jmax (nextIndex, p.index + 1);
-        }
-
-        auto added = participant;
-        added.index = nextIndex;
-        recording.participants.add (added);
-        return true;
-    });
-
-    batchWritten (result);
-
-    if (outcome != nullptr)
-        *outcome = result;
-
-    return result.allWritten();
-}
-
-juce::Array<LoadedRinBatch::Target> EditorContainer::batchTargets (bool withoutOpenRow)
-{
-    return loadedFiles.batchTargets (withoutOpenRow);
-}
-
 void EditorContainer::batchWritten (const LoadedRinBatch::Result& result)
 {
-    loadedFiles.batchWritten (result);
-
     // The open file now holds what the form shows: nothing is left to save.
     for (int i = 0; i < result.written.size(); ++i)
         if (result.written.getReference (i).file == getCurrentFile()

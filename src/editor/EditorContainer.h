@@ -77,28 +77,14 @@ public:
         and the user is told so. */
     void renameCurrentFile (const juce::String& newFileName);
 
-    /** Appends the participant to every listed file except the open one,
-        whose form holds it; true when every such file was written. What was
-        written and what was not, with the reasons, goes into outcome when it
-        is given (see LoadedRinBatch for the files never rewritten). A
-        participant that "Save RIN" would refuse is written nowhere. */
-    bool addParticipantToAllFiles (const Participant& participant, LoadedRinBatch::Result* outcome = nullptr);
-
-    /** What a participant lacks of what "Save RIN" requires ("no name and
-        no role"); empty for a complete one. */
-    static juce::String findMissingInformation (const Participant& participant);
-
     /** The text of "Incomplete Participant Found" about the participant at
-        a 1-based position, lacking what findMissingInformation gave. */
+        a 1-based position, lacking what LoadedRinFiles::findMissingInformation
+        gave. */
     static juce::String describeIncompleteParticipant (const Participant& participant, int number,
                                                        const juce::String& missing);
 
     /** The title of the box about an incomplete participant. */
     static constexpr const char* incompleteParticipantTitle = "Incomplete Participant Found";
-
-    /** The rows that a batch write rewrites, in list order; withoutOpenRow
-        leaves out the record shown in the editor. */
-    juce::Array<LoadedRinBatch::Target> batchTargets (bool withoutOpenRow);
 
     /** Refills the profile box of every participant form from the profiles
         file (after a profile import on the settings page). */
@@ -116,7 +102,8 @@ public:
     /** The file the content belongs to; may not exist yet. */
     const juce::File& getCurrentFile() const noexcept { return loadedFiles.getCurrentFile(); }
 
-    /** The model of the listed files, which the forms' batch writes ask. */
+    /** The model of the listed files, which the forms' batch writes ask; the
+        page hears of every batch write through its onBatchWritten. */
     LoadedRinFiles& getLoadedFiles() noexcept { return loadedFiles; }
 
     //==============================================================================

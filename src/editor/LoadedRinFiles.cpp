@@ -22,6 +22,72 @@ namespace
     }
 
     const juce::String newSongName ("new song.rin");
+
+    // A field left empty in the form is one the user did not fill in for
+    // every file: it leaves each file's own value as it is.
+    void copyIfGiven (const juce::String& from, juce::String& to)
+    {
+        if (from.isNotEmpty())
+            to = from;
+    }
+
+    // A rate or depth belongs to its format: a format of the form replaces
+    // the file's whole set, keeping only what the form leaves empty of the
+    // same format.
+    void copyFormat (const juce::String& format, const juce::String& rate, const juce::String& depth,
+                     juce::String& toFormat, juce::String& toRate, juce::String& toDepth)
+    {
+        if (format.isEmpty())
+            return;
+
+        if (format != toFormat)
+        {
+            toRate = {};
+            toDepth = {};
+        }
+
+        toFormat = format;
+        copyIfGiven (rate, toRate);
+        copyIfGiven (depth, toDepth);
+    }
+
+    void copyFormatDetails (const RecordingDetails& from, RecordingDetails& to)
+    {
+        copyFormat (from.sourceFormat, from.sourceSampleRate, from.sourceBitDepth,
+                    to.sourceFormat, to.sourceSampleRate, to.sourceBitDepth);
+        copyFormat (from.mixFormat, from.mixSampleRate, from.mixBitDepth,
+                    to.mixFormat, to.mixSampleRate, to.mixBitDepth);
+    }
+
+    void copyReleaseDetails (const RecordingDetails& from, RecordingDetails& to)
+    {
+        copyIfGiven (from.releaseTitle, to.releaseTitle);
+        copyIfGiven (from.releaseGenre, to.releaseGenre);
+        copyIfGiven (from.releaseDate, to.releaseDate);
+        copyIfGiven (from.upc, to.upc);
+        copyIfGiven (from.catalogId, to.catalogId);
+        copyIfGiven (from.grid, to.grid);
+        copyIfGiven (from.recordLabel, to.recordLabel);
+    }
+
+    /** The file's flags in the form's words, then the form's details: release
+        fields only when asked for, formats always. */
+    LoadedRinBatch::Change detailsChange (const RecordingDetails& formValues, bool withReleaseFields)
+    {
+        return [formValues, withReleaseFields] (Recording& recording)
+        {
+            auto details = recording.details;
+            details.containsSamples = LoadedRinFiles::toYesNo (details.containsSamples, "true");
+            details.isExplicit = LoadedRinFiles::toYesNo (details.isExplicit, "Explicit");
+
+            if (withReleaseFields)
+                copyReleaseDetails (formValues, details);
+
+            copyFormatDetails (formValues, details);
+            recording.details = details;
+            return true;
+        };
+    }
 }
 
 //==============================================================================
@@ -336,8 +402,59 @@ juce::Array<LoadedRinBatch::Target> LoadedRinFiles::batchTargets (bool withoutOp
     return targets;
 }
 
-void LoadedRinFiles::batchWritten (const LoadedRinBatch::Result& result)
+LoadedRinBatch::Result LoadedRinFiles::writeReleaseDetails (const RecordingDetails& formValues,
+                                                            const juce::Array<LoadedRinBatch::Target>& targets)
 {
+    return write (targets, detailsChange (formValues, true));
+}
+
+LoadedRinBatch::Result LoadedRinFiles::writeFormatDetails (const RecordingDetails& formValues,
+                                                           const juce::Array<LoadedRinBatch::Target>& targets)
+{
+    return write (targets, detailsChange (formValues, false));
+}
+
+LoadedRinBatch::Result LoadedRinFiles::addParticipant (const Participant& participant,
+                                                       const juce::Array<LoadedRinBatch::Target>& targets)
+{
+    if (const auto missing = findMissingInformation (participant); missing.isNotEmpty())
+    {
+        LoadedRinBatch::Result refused;
+
+        for (const auto& target : targets)
+        {
+            refused.notWritten.add (target);
+            refused.failures.add ({ target.name, juce::Result::fail ("The participant has " + missing) });
+        }
+
+        return refused;
+    }
+
+    return write (targets, [&participant] (Recording& recording)
+    {
+        auto nextIndex = recording.participants.size() + 1;
+
+        for (const auto& p : recording.participants)
+        {
+            if (p.name == participant.name && p.role.category == participant.role.category
+                 && p.role.role == participant.role.role)
+                return false;
+
+            nextIndex = juce::jmax (nextIndex, p.index + 1);
+        }
+
+        auto added = participant;
+        added.index = nextIndex;
+        recording.participants.add (added);
+        return true;
+    });
+}
+
+LoadedRinBatch::Result LoadedRinFiles::write (const juce::Array<LoadedRinBatch::Target>& targets,
+                                              const LoadedRinBatch::Change& change)
+{
+    const auto result = LoadedRinBatch::run (targets, change);
+
     for (int i = 0; i < result.written.size(); ++i)
     {
         const auto& file = result.written.getReference (i).file;
@@ -347,6 +464,39 @@ void LoadedRinFiles::batchWritten (const LoadedRinBatch::Result& result)
         if (file == currentFile)
             noteFileOnDisk (file);
     }
+
+    if (onBatchWritten != nullptr)
+        onBatchWritten (result);
+
+    return result;
+}
+
+juce::String LoadedRinFiles::findMissingInformation (const Participant& participant)
+{
+    juce::StringArray gaps;
+
+    if (participant.name.isEmpty())
+        gaps.add ("no name");
+
+    if (participant.role.role.isEmpty())
+        gaps.add ("no role");
+
+    for (const auto& role : participant.additionalRoles)
+        if (role.role.isEmpty())
+        {
+            gaps.add ("an additional role row without a role");
+            break;
+        }
+
+    return gaps.joinIntoString (" and ");
+}
+
+juce::String LoadedRinFiles::toYesNo (const juce::String& value, const juce::String& yesWord)
+{
+    if (value.isEmpty())
+        return {};
+
+    return (value == yesWord || value == "Yes") ? "Yes" : "No";
 }
 
 //==============================================================================

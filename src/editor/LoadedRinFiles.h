@@ -5,6 +5,7 @@
 #include "editor/TrackEntry.h"
 #include "model/Recording.h"
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -12,7 +13,8 @@
     them, kept apart from the widgets so that every rule about them can be
     tested without a window: the list and its track order, what the page last
     read of each file (so that a file another program changed is never
-    rewritten unseen), the file the open record belongs to, and renames.
+    rewritten unseen), the file the open record belongs to, renames, and the
+    batch writes that the forms ask for over every listed file.
 
     The page shows the entries as rows and asks this model; where the user
     must be asked or told something, the page does it with what the model
@@ -112,13 +114,42 @@ public:
     /** Nothing is known of the file any more. */
     void forget (const juce::File& file);
 
+    //==============================================================================
     /** The rows that a batch write rewrites, in list order; withoutOpenEntry
-        leaves out the record shown in the editor. */
+        leaves out the record shown in the editor. The forms ask the user
+        about exactly these, then hand them to the write. */
     juce::Array<LoadedRinBatch::Target> batchTargets (bool withoutOpenEntry) const;
 
-    /** Takes what a batch wrote: each file written counts as read, and the
-        open file's new state on disk is noted. */
-    void batchWritten (const LoadedRinBatch::Result& result);
+    /** "Write release details to all loaded RINs": the release fields and
+        the formats of the form's values go into every target file. A field
+        left empty in the form keeps each file's own value, and a format of
+        the form replaces the file's rate and depth of another format. */
+    LoadedRinBatch::Result writeReleaseDetails (const RecordingDetails& formValues,
+                                                const juce::Array<LoadedRinBatch::Target>& targets);
+
+    /** "Write format details to all loaded RINs": the formats alone. */
+    LoadedRinBatch::Result writeFormatDetails (const RecordingDetails& formValues,
+                                               const juce::Array<LoadedRinBatch::Target>& targets);
+
+    /** "Add Participant to all loaded RINs": appends the participant, with
+        the next free index, to every target file that does not hold the same
+        name in the same role yet; those are left as they are. A participant
+        that "Save RIN" would refuse is written nowhere. */
+    LoadedRinBatch::Result addParticipant (const Participant& participant,
+                                           const juce::Array<LoadedRinBatch::Target>& targets);
+
+    /** Told after every batch write, once the written files count as read. */
+    std::function<void (const LoadedRinBatch::Result&)> onBatchWritten;
+
+    /** What a participant lacks of what "Save RIN" requires ("no name and
+        no role"); empty for a complete one. */
+    static juce::String findMissingInformation (const Participant& participant);
+
+    /** A yes/no flag as the writer takes it: the file's own word (yesWord,
+        "true" or "Explicit") and the form's "Yes" both count as yes, and an
+        empty flag stays empty so that a save never invents a value the file
+        did not have. */
+    static juce::String toYesNo (const juce::String& value, const juce::String& yesWord);
 
     //==============================================================================
     /** Renames the current file on disk to target, replacing a file there in
@@ -147,6 +178,7 @@ private:
         juce::String readStamp;     // the stamp when the page last read or wrote the whole file
     };
 
+    LoadedRinBatch::Result write (const juce::Array<LoadedRinBatch::Target>& targets, const LoadedRinBatch::Change& change);
     Entry* findEntry (int id);
     Entry* openEntryWithoutFile();
     void update (Entry& entry, const juce::String& name, const juce::File& file, int trackNumber);

@@ -390,3 +390,204 @@ TEST (LoadedRinFiles, AnAlbumListsEachFileWithItsTrackNumberAndCountsItAsRead)
     files.putInTrackOrder();
     EXPECT_EQ (namesOf (files), juce::StringArray ({ "A_1.rin", "02 - B.rin" }));
 }
+
+//==============================================================================
+namespace
+{
+    /** A record whose release and format fields all hold values of its own. */
+    Recording fullTrack (const juce::String& title, const juce::String& containsSamples, const juce::String& isExplicit)
+    {
+        auto r = track (title, "Old Release", "3");
+        auto& d = r.details;
+        d.releaseGenre = "Old Genre";
+        d.releaseDate = "2001-2-3";
+        d.upc = "111";
+        d.catalogId = "CAT-1";
+        d.grid = "A1-2425G-ABC1234567-M";
+        d.recordLabel = "Old Label";
+        d.sourceFormat = "DSD";
+        d.sourceSampleRate = "2.8";
+        d.sourceBitDepth = "1";
+        d.mixFormat = "PCM(WAV)";
+        d.mixSampleRate = "48";
+        d.mixBitDepth = "24";
+        d.privateNotes = "kept";
+        d.containsSamples = containsSamples;
+        d.isExplicit = isExplicit;
+        return r;
+    }
+
+    /** What a filled-in form gives: a new release title and label, a new
+        source format with its rate; the other fields left empty. */
+    RecordingDetails formValues()
+    {
+        RecordingDetails values ("Form Artist", "Form Title");
+        values.releaseTitle = "New Release";
+        values.recordLabel = "New Label";
+        values.sourceFormat = "PCM(WAV)";
+        values.sourceSampleRate = "96";
+        values.privateNotes = "from the form";
+        return values;
+    }
+
+    struct ListedFolder
+    {
+        ListedFolder()
+        {
+            files.onBatchWritten = [this] (const LoadedRinBatch::Result& result) { told.push_back (result); };
+        }
+
+        juce::File add (const juce::String& name, const Recording& record)
+        {
+            auto file = write (folder.getFolder(), name, record);
+            load (files, file);
+            return file;
+        }
+
+        TemporaryFolder folder;
+        RinDocumentState state;
+        LoadedRinFiles files { &state };
+        std::vector<LoadedRinBatch::Result> told;
+    };
+}
+
+TEST (LoadedRinFiles, DetailsWritesCopyOnlyWhatTheFormGivesOfTheirFields)
+{
+    struct Case { const char* name; bool release; };
+    const Case cases[] { { "release details", true }, { "format details", false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ListedFolder listed;
+        const auto file = listed.add ("a.rin", fullTrack ("One", "true", "Explicit"));
+        const auto before = readRinFile (file).details;
+
+        const auto targets = listed.files.batchTargets (false);
+        const auto result = c.release ? listed.files.writeReleaseDetails (formValues(), targets)
+                                      : listed.files.writeFormatDetails (formValues(), targets);
+
+        EXPECT_TRUE (result.allWritten());
+        ASSERT_EQ (result.written.size(), 1);
+
+        auto expected = before;
+        expected.containsSamples = "true";
+        expected.isExplicit = "Explicit";
+        expected.sourceFormat = "PCM(WAV)";
+        expected.sourceSampleRate = "96";
+        expected.sourceBitDepth = "";      // the depth of another format goes with it
+
+        if (c.release)
+        {
+            expected.releaseTitle = "New Release";
+            expected.recordLabel = "New Label";
+        }
+
+        const auto after = readRinFile (file).details;
+        for (auto field : { &RecordingDetails::artistName, &RecordingDetails::title, &RecordingDetails::releaseTitle,
+                            &RecordingDetails::releaseGenre, &RecordingDetails::releaseDate, &RecordingDetails::upc,
+                            &RecordingDetails::catalogId, &RecordingDetails::grid, &RecordingDetails::recordLabel,
+                            &RecordingDetails::sourceFormat, &RecordingDetails::sourceSampleRate,
+                            &RecordingDetails::sourceBitDepth, &RecordingDetails::mixFormat,
+                            &RecordingDetails::mixSampleRate, &RecordingDetails::mixBitDepth,
+                            &RecordingDetails::privateNotes, &RecordingDetails::trackNumber,
+                            &RecordingDetails::containsSamples, &RecordingDetails::isExplicit })
+            EXPECT_EQ (after.*field, expected.*field);
+
+        // The written file counts as read, and the page was told.
+        EXPECT_EQ (readStampOf (listed.files, file), fileStampOf (file));
+        ASSERT_EQ (listed.told.size(), 1u);
+        EXPECT_EQ (listed.told[0].written.size(), 1);
+    }
+}
+
+TEST (LoadedRinFiles, ABatchWritesOnlyFilesReadAsTheyStandAndNamesEachOtherWithItsReason)
+{
+    ListedFolder listed;
+    const auto good = listed.add ("good.rin", fullTrack ("Good", "", ""));
+    const auto changed = listed.add ("changed.rin", fullTrack ("Changed", "", ""));
+    const auto gone = listed.add ("gone.rin", fullTrack ("Gone", "", ""));
+    const auto broken = listed.add ("broken.rin", fullTrack ("Broken", "", ""));
+    listed.files.add ("new song.rin", {});
+
+    rewriteElsewhere (changed, fullTrack ("Theirs", "", ""));
+    const auto changedText = changed.loadFileAsString();
+    ASSERT_TRUE (gone.deleteFile());
+    ASSERT_TRUE (broken.replaceWithText ("no longer a RIN file"));
+    listed.files.markRead (broken);
+
+    const auto result = listed.files.writeReleaseDetails (formValues(), listed.files.batchTargets (false));
+
+    EXPECT_FALSE (result.allWritten());
+    EXPECT_EQ (LoadedRinBatch::listOfNames (result.written), "good.rin");
+    EXPECT_EQ (result.describe ("Sentence.", {}),
+               "Sentence.\n\nWritten to 1 file:\ngood.rin\n\nNot written:\n\n"
+               "changed.rin: " + juce::String (LoadedRinBatch::changedOnDiskText) + ".\n"
+               "gone.rin: No such file or directory.\n"
+               "broken.rin: The file could not be read. It is not a well-formed XML document.\n"
+               "new song.rin: " + juce::String (LoadedRinBatch::notSavedText) + ".");
+    EXPECT_EQ (changed.loadFileAsString(), changedText);
+    EXPECT_EQ (broken.loadFileAsString(), "no longer a RIN file");
+    EXPECT_EQ (readRinFile (good).details.releaseTitle, "New Release");
+
+    // Read again as it now stands, the changed file is written by the next batch.
+    listed.files.opened (changed, readRinFile (changed));
+    const auto again = listed.files.writeFormatDetails (formValues(), { listed.files.batchTargets (false)[1] });
+    EXPECT_TRUE (again.allWritten());
+    EXPECT_EQ (readRinFile (changed).details.title, "Theirs");
+    EXPECT_EQ (readRinFile (changed).details.sourceSampleRate, "96");
+    EXPECT_FALSE (listed.state.wasChangedOnDisk (changed)) << "the open file was written here";
+}
+
+TEST (LoadedRinFiles, AParticipantIsAddedOnceWithTheNextIndexAndNeverIncomplete)
+{
+    ListedFolder listed;
+    auto withDrummer = track ("Has Drummer");
+    Participant drummer;
+    drummer.name = "Dee Drums";
+    drummer.role = { "Drums", "Drums" };
+    drummer.index = 5;
+    withDrummer.participants.add (drummer);
+
+    const auto plain = listed.add ("plain.rin", track ("Plain"));
+    const auto holding = listed.add ("holding.rin", withDrummer);
+    const auto holdingText = holding.loadFileAsString();
+
+    drummer.index = 0;
+    const auto result = listed.files.addParticipant (drummer, listed.files.batchTargets (false));
+
+    EXPECT_TRUE (result.allWritten());
+    EXPECT_EQ (LoadedRinBatch::listOfNames (result.written), "plain.rin");
+    EXPECT_EQ (LoadedRinBatch::listOfNames (result.unchanged), "holding.rin");
+    EXPECT_EQ (holding.loadFileAsString(), holdingText);
+
+    const auto participants = readRinFile (plain).participants;
+    ASSERT_EQ (participants.size(), 2);
+    EXPECT_EQ (participants[1].name, "Dee Drums");
+    EXPECT_EQ (participants[1].index, 2);
+
+    // Lacking what "Save RIN" requires, it is written nowhere.
+    struct Case { const char* name; juce::String who; juce::String role; const char* missing; };
+    const Case cases[] {
+        { "no name",          {},        "Drums", "no name" },
+        { "no role",          "Someone", {},      "no role" },
+        { "neither",          {},        {},      "no name and no role" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Participant incomplete;
+        incomplete.name = c.who;
+        incomplete.role = { "Drums", c.role };
+        EXPECT_EQ (LoadedRinFiles::findMissingInformation (incomplete), c.missing);
+
+        const auto plainText = plain.loadFileAsString();
+        const auto refused = listed.files.addParticipant (incomplete, listed.files.batchTargets (false));
+        EXPECT_TRUE (refused.written.isEmpty());
+        EXPECT_EQ (refused.failedFiles(), juce::Array<juce::File> ({ plain, holding }));
+        EXPECT_EQ (plain.loadFileAsString(), plainText);
+    }
+
+    EXPECT_EQ (listed.told.size(), 1u) << "a refused participant runs no batch";
+}
