@@ -3,7 +3,6 @@
 #include "service/ServiceAddress.h"
 
 #include "documents/Dialogs.h"
-#include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
@@ -31,14 +30,6 @@ namespace
         ~ScopedRowEvent() { --depth; }
         int& depth;
     };
-
-    /** The name a rename was given, without the ".rin" that may end it and
-        without blanks around it: "song" and "song.rin" both name "song.rin". */
-    juce::String typedBaseName (const juce::String& newFileName)
-    {
-        const auto typed = newFileName.trim();
-        return (typed.endsWithIgnoreCase (".rin") ? typed.dropLastCharacters (4) : typed).trim();
-    }
 }
 
 //==============================================================================
@@ -502,19 +493,18 @@ void EditorContainer::batchWritten (const LoadedRinBatch::Result& result)
 //==============================================================================
 bool EditorContainer::checkNewFileName (const juce::String& newFileName)
 {
-    const auto base = typedBaseName (newFileName);
-
-    if (base.isEmpty())
+    switch (LoadedRinFiles::problemWithNewName (newFileName))
     {
-        showWarningMessage ("Invalid file name", "Please enter a name for the file.");
-        return false;
-    }
+        case LoadedRinFiles::NameProblem::empty:
+            showWarningMessage ("Invalid file name", "Please enter a name for the file.");
+            return false;
 
-    // Such a file would be hidden: the file choosers would no longer list it.
-    if (base.startsWithChar ('.'))
-    {
-        showWarningMessage ("Invalid file name", "A file name cannot start with \".\". Please enter another name.");
-        return false;
+        case LoadedRinFiles::NameProblem::hidden:
+            showWarningMessage ("Invalid file name", "A file name cannot start with \".\". Please enter another name.");
+            return false;
+
+        case LoadedRinFiles::NameProblem::none:
+            break;
     }
 
     return true;
@@ -540,9 +530,9 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
     if (RinDocumentState::mustStop (answer) || ! checkNewFileName (newFileName))
         return;
 
-    const auto base = typedBaseName (newFileName);
-    const auto cleanedBase = FileNameCleaner::clean (base);
-    const auto name = cleanedBase + ".rin";
+    const auto base = LoadedRinFiles::typedBaseName (newFileName);
+    const auto name = LoadedRinFiles::fileNameForRename (base);
+    const auto cleanedBase = name.dropLastCharacters (4);
 
     const auto oldFile = getCurrentFile();
     const auto hadFile = loadedFiles.currentFileExists();

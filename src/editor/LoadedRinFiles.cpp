@@ -500,6 +500,27 @@ juce::String LoadedRinFiles::toYesNo (const juce::String& value, const juce::Str
 }
 
 //==============================================================================
+LoadedRinFiles::NameProblem LoadedRinFiles::problemWithNewName (const juce::String& typedName)
+{
+    const auto base = typedBaseName (typedName);
+
+    if (base.isEmpty())
+        return NameProblem::empty;
+
+    return base.startsWithChar ('.') ? NameProblem::hidden : NameProblem::none;
+}
+
+juce::String LoadedRinFiles::typedBaseName (const juce::String& typedName)
+{
+    const auto typed = typedName.trim();
+    return (typed.endsWithIgnoreCase (".rin") ? typed.dropLastCharacters (4) : typed).trim();
+}
+
+juce::String LoadedRinFiles::fileNameForRename (const juce::String& typedBase)
+{
+    return FileNameCleaner::clean (typedBase) + ".rin";
+}
+
 juce::Result LoadedRinFiles::moveCurrentFileTo (const juce::File& target)
 {
     const auto oldFile = currentFile;

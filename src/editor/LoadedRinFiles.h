@@ -152,6 +152,21 @@ public:
     static juce::String toYesNo (const juce::String& value, const juce::String& yesWord);
 
     //==============================================================================
+    /** Why a name typed for a rename (with or without its ".rin") names no
+        file: an empty name, or one that starts with ".", which would hide
+        the file from the file choosers. */
+    enum class NameProblem { none, empty, hidden };
+    static NameProblem problemWithNewName (const juce::String& typedName);
+
+    /** The name typed for a rename without the ".rin" that may end it and
+        without blanks around it: "song" and "song.rin" both name "song.rin". */
+    static juce::String typedBaseName (const juce::String& typedName);
+
+    /** The file name that a rename to the typed base gives, with ".rin":
+        path separators and control characters are replaced with "_", so the
+        file stays in its folder whatever was typed. */
+    static juce::String fileNameForRename (const juce::String& typedBase);
+
     /** Renames the current file on disk to target, replacing a file there in
         one step. What was read of it, and its state on disk, move with it. */
     juce::Result moveCurrentFileTo (const juce::File& target);

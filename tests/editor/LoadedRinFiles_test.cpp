@@ -289,6 +289,37 @@ TEST (LoadedRinFiles, NewRecordsTakeANameThatNoEntryAndNoFileHolds)
     EXPECT_EQ (files.fileForNewRecord (dir, {}), dir.getChildFile ("new song (2).rin"));
 }
 
+TEST (LoadedRinFiles, ATypedNameGivesAFileNameInTheSameFolderOrSaysWhyItCannot)
+{
+    using Problem = LoadedRinFiles::NameProblem;
+    struct Case { const char* typed; Problem problem; const char* fileName; };
+    const Case cases[] {
+        { "Final Mix.rin",         Problem::none,   "Final Mix.rin" },
+        { "  Final Mix .RIN ",     Problem::none,   "Final Mix.rin" },
+        { "Final Mix",             Problem::none,   "Final Mix.rin" },
+        { "song.rin.rin",          Problem::none,   "song.rin.rin" },
+        { "Take 2: \"Live\"?",     Problem::none,   "Take 2: \"Live\"?.rin" },
+        { "up/and\\away",          Problem::none,   "up_and_away.rin" },
+        { "tab\there",             Problem::none,   "tab_here.rin" },
+        { "",                      Problem::empty,  nullptr },
+        { "   .rin",               Problem::empty,  nullptr },
+        { ".hidden.rin",           Problem::hidden, nullptr },
+        { "../x.rin",              Problem::hidden, nullptr },
+        { "...rin",                Problem::hidden, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        EXPECT_EQ (LoadedRinFiles::problemWithNewName (c.typed), c.problem);
+
+        if (c.fileName != nullptr)
+        {
+            EXPECT_EQ (LoadedRinFiles::fileNameForRename (LoadedRinFiles::typedBaseName (c.typed)), c.fileName);
+        }
+    }
+}
+
 TEST (LoadedRinFiles, RenameMovesTheFileWithWhatWasReadOfItAndTheEntryTakesItsName)
 {
     TemporaryFolder folder;
