@@ -58,7 +58,8 @@ public:
         not opened; the user has been told why. */
     bool loadRinFile (const juce::File& file, bool addToList);
 
-    /** Rebuilds the loaded-file list from the files and re-selects the row
+    /** Puts the loaded files in order again from what they hold on disk (see
+        LoadedRinFiles::putInTrackOrder), shows them and re-selects the row
         that was on. A file that the "modified" question saved to is bound at
         once to the record and row it was saved from; asked for while a row's
         click is being handled, the rebuild runs once that click has been

@@ -76,8 +76,9 @@ public:
         neither an entry nor a file of the folder holds. */
     juce::String freeNewFileName (const juce::File& folder) const;
 
-    /** The file for a never-saved entry's record: its name in the folder, or
-        a free name when a file took that name on disk meanwhile. */
+    /** The file for a never-saved entry's record: its name (an empty one
+        stands for "new song.rin") in the folder, or a free name when a file
+        took that name on disk meanwhile. */
     juce::File fileForNewRecord (const juce::File& folder, const juce::String& name) const;
 
     //==============================================================================
