@@ -3,7 +3,6 @@
 #include "service/ServiceAddress.h"
 
 #include "documents/Dialogs.h"
-#include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
@@ -12,20 +11,16 @@
 #include "look/ThemePalette.h"
 
 #include <cerrno>
-#include <cstdio>
 
 namespace
 {
     constexpr int tabRadioGroup = 13;
-    const juce::String newSongName ("new song.rin");
+
+    /** The property of a row that names the model's entry it shows. */
+    const juce::Identifier entryProperty ("entry");
 
     const char* const cannotLoadTitle = RinLoadReport::cannotLoadTitle;
     const char* const cannotLoadText = "The file you've selected cannot be loaded, please try again.";
-
-    bool isExistingFile (const juce::File& file)
-    {
-        return file.getFullPathName().isNotEmpty() && file.existsAsFile();
-    }
 
     /** Counts the row events being handled, so that a rebuild asked for
         meanwhile waits until the click has been delivered. */
@@ -35,19 +30,11 @@ namespace
         ~ScopedRowEvent() { --depth; }
         int& depth;
     };
-
-    /** The name a rename was given, without the ".rin" that may end it and
-        without blanks around it: "song" and "song.rin" both name "song.rin". */
-    juce::String typedBaseName (const juce::String& newFileName)
-    {
-        const auto typed = newFileName.trim();
-        return (typed.endsWithIgnoreCase (".rin") ? typed.dropLastCharacters (4) : typed).trim();
-    }
 }
 
 //==============================================================================
 EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentState* state)
-    : owner (ownerComponent), documentState (state)
+    : owner (ownerComponent), loadedFiles (state), documentState (state)
 {
     setComponentID ("Prepare Credits");
 
@@ -126,8 +113,8 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
     equipmentHeader.getAddEquipmentControl().onClick = [this] { equipmentContainer.addEquipmentRow(); };
 
     // The batch writes rewrite the rows listed at the moment they run.
-    recordingEditor.findBatchTargets = [this] { return batchTargets (false); };
-    recordingEditor.onBatchWritten = [this] (const LoadedRinBatch::Result& result) { batchWritten (result); };
+    recordingEditor.setLoadedFiles (&loadedFiles);
+    loadedFiles.onBatchWritten = [this] (const LoadedRinBatch::Result& result) { batchWritten (result); };
 
     // OK in the "modified" question saves only what "Save RIN" would.
     if (documentState != nullptr)
@@ -139,19 +126,13 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
 
             return getCurrentRecording();
         };
-
-        // Whoever asked the question, the file it saved holds what the page showed.
-        documentState->onFileWritten = [this] (const juce::File& file) { markRead (file); };
     }
 }
 
 EditorContainer::~EditorContainer()
 {
     if (documentState != nullptr)
-    {
         documentState->checkBeforeSave = nullptr;
-        documentState->onFileWritten = nullptr;
-    }
 
     cancelPendingUpdate();
     fileList.clear();
@@ -226,14 +207,6 @@ void EditorContainer::clearEditors()
     resized();
 }
 
-Recording EditorContainer::readRecording (const juce::File& file)
-{
-    // A listed file was announced when it was loaded; reading it again for
-    // the list or a write tells nothing new.
-    RinReadNotes notes;
-    return readRinFileQuietly (file, notes);
-}
-
 std::optional<Recording> EditorContainer::readRecordingToOpen (const juce::File& file, RinLoadReport& load)
 {
     auto recording = load.read (file);
@@ -267,10 +240,7 @@ void EditorContainer::tellRenameFailed (const juce::Result& reason)
 void EditorContainer::openRecording (const Recording& recording, const juce::File& file)
 {
     setCurrentRecording (recording);
-    currentFile = file;
-    remember (file, recording);
-    if (documentState != nullptr)
-        documentState->noteFileOnDisk (file);
+    loadedFiles.opened (file, recording);
     declareContentSaved();
 }
 
@@ -295,13 +265,9 @@ bool EditorContainer::loadRinFile (const juce::File& file, bool addToList)
 
     if (addToList)
     {
-        auto* row = findRowByPath (file.getFullPathName());
-
-        if (row == nullptr)
-            row = addFileButton (file.getFileName(), file.getFullPathName(),
-                                 trackNumberFromText (recording.details.trackNumber));
-
-        selectRow (row);
+        const auto entry = loadedFiles.listFile (file, trackNumberFromText (recording.details.trackNumber));
+        showFiles();
+        selectRow (entry);
     }
 
     return true;
@@ -311,11 +277,13 @@ bool EditorContainer::loadRinFile (const juce::File& file, bool addToList)
 void EditorContainer::newFile()
 {
     const auto folder = newFileFolder();
-    const auto name = freeNewFileName (folder);
+    const auto name = loadedFiles.freeNewFileName (folder);
 
-    selectRow (addFileButton (name, {}, 0));
+    const auto entry = loadedFiles.add (name, {});
+    showFiles();
+    selectRow (entry);
     clearEditors();
-    currentFile = folder.getChildFile (name);
+    loadedFiles.setCurrentFile (folder.getChildFile (name));
     declareContentSaved();
     repaintOwner();
 }
@@ -323,25 +291,6 @@ void EditorContainer::newFile()
 juce::File EditorContainer::newFileFolder()
 {
     return RinDocumentState::startFolderForChooser();
-}
-
-juce::String EditorContainer::freeNewFileName (const juce::File& folder)
-{
-    auto isTaken = [&] (const juce::String& name)
-    {
-        for (int i = 0; i < numRows(); ++i)
-            if (rowAt (i)->getName() == name)
-                return true;
-
-        return folder.getChildFile (name).exists();
-    };
-
-    auto name = newSongName;
-
-    for (int n = 1; isTaken (name); ++n)
-        name = "new song (" + juce::String (n) + ").rin";
-
-    return name;
 }
 
 bool EditorContainer::loadRinFiles()
@@ -363,7 +312,7 @@ bool EditorContainer::loadRinFiles()
 
         if (auto recording = readRecordingToOpen (file, load))
         {
-            remember (file, *recording);
+            loadedFiles.read (file, *recording);
             readable.add (file);
             entries.push_back ({ std::move (*recording), file.getFullPathName() });
         }
@@ -376,14 +325,13 @@ bool EditorContainer::loadRinFiles()
         return false;
 
     for (const auto& entry : entries)
-        if (findRowByPath (entry.path) == nullptr)
-            addFileButton (juce::File (entry.path).getFileName(), entry.path,
-                           trackNumberFromText (entry.recording.details.trackNumber));
+        loadedFiles.listFile (juce::File (entry.path), trackNumberFromText (entry.recording.details.trackNumber));
 
+    showFiles();
     sortInTrackOrder (entries);
     const auto& first = entries.front();
 
-    selectRow (findRowByPath (first.path));
+    selectRow (loadedFiles.findFile (juce::File (first.path))->id);
 
     // The first file was read a moment ago; reading it again would only
     // repeat its alerts.
@@ -398,33 +346,13 @@ bool EditorContainer::isArtistOrTitleMissing() const
     return details.artistName.isEmpty() || details.title.isEmpty();
 }
 
-juce::String EditorContainer::findMissingInformation (const Participant& participant)
-{
-    juce::StringArray gaps;
-
-    if (participant.name.isEmpty())
-        gaps.add ("no name");
-
-    if (participant.role.role.isEmpty())
-        gaps.add ("no role");
-
-    for (const auto& role : participant.additionalRoles)
-        if (role.role.isEmpty())
-        {
-            gaps.add ("an additional role row without a role");
-            break;
-        }
-
-    return gaps.joinIntoString (" and ");
-}
-
 bool EditorContainer::findIncompleteParticipant (int& index, juce::String& missing) const
 {
     const auto participants = participantContainer.getParticipants();
 
     for (int i = 0; i < participants.size(); ++i)
     {
-        if (const auto gaps = findMissingInformation (participants.getReference (i)); gaps.isNotEmpty())
+        if (const auto gaps = LoadedRinFiles::findMissingInformation (participants.getReference (i)); gaps.isNotEmpty())
         {
             index = i;
             missing = gaps;
@@ -479,8 +407,7 @@ bool EditorContainer::writeContentTo (const juce::File& file)
     if (! documentState->saveToFile (recording, file))
         return false;
 
-    currentFile = file;
-    remember (file, recording);
+    loadedFiles.saved (file, recording);
     return true;
 }
 
@@ -499,29 +426,17 @@ bool EditorContainer::saveFileAs (const juce::String& verb)
     if (file == juce::File() || ! writeContentTo (file))
         return false;
 
-    const auto path = file.getFullPathName();
-    const auto trackNumber = trackNumberOfFile (path);
-    auto* row = findRowByPath (path);
-
-    if (row == nullptr && currentRow != nullptr && currentRow->getPath().isEmpty())
-    {
-        // The new document that was being edited now has its file.
-        row = currentRow.getComponent();
-        updateFileButton (*row, file.getFileName(), path, trackNumber);
-    }
-
-    if (row == nullptr)
-        row = addFileButton (file.getFileName(), path, trackNumber);
-
-    selectRow (row);
+    const auto entry = loadedFiles.listSavedFile (file);
+    showFiles();
+    selectRow (entry);
     repaintOwner();
     return true;
 }
 
 void EditorContainer::saveRin()
 {
-    if (isExistingFile (currentFile))
-        saveCurrentFile (currentFile);
+    if (loadedFiles.currentFileExists())
+        saveCurrentFile (loadedFiles.getCurrentFile());
     else if (saveFileAs ("Save"))
         declareContentSaved();
 
@@ -538,9 +453,8 @@ void EditorContainer::saveRinAs()
 void EditorContainer::closeAll()
 {
     clearEditors();
-    fileList.clear();
-    currentRow = nullptr;
-    currentFile = juce::File();
+    loadedFiles.clear();
+    showFiles();
     declareContentSaved();
     resized();
 }
@@ -564,85 +478,13 @@ void EditorContainer::importParticipantsFromRin()
     resized();
 }
 
-bool EditorContainer::addParticipantToAllFiles (const Participant& participant, LoadedRinBatch::Result* outcome)
-{
-    if (findMissingInformation (participant).isNotEmpty())
-        return false;
-
-    const auto result = LoadedRinBatch::run (batchTargets (true), [&participant] (Recording& recording)
-    {
-        auto nextIndex = recording.participants.size() + 1;
-
-        for (const auto& p : recording.participants)
-        {
-            if (p.name == participant.name && p.role.category == participant.role.category
-                 && p.role.role == participant.role.role)
-                return false;
-
-            nextIndex = juce::jmax (nextIndex, p.index + 1);
-        }
-
-        auto added = participant;
-        added.index = nextIndex;
-        recording.participants.add (added);
-        return true;
-    });
-
-    batchWritten (result);
-
-    if (outcome != nullptr)
-        *outcome = result;
-
-    return result.allWritten();
-}
-
-juce::Array<LoadedRinBatch::Target> EditorContainer::batchTargets (bool withoutOpenRow)
-{
-    juce::Array<juce::File> listed;
-
-    for (int i = 0; i < numRows(); ++i)
-        if (const auto path = rowAt (i)->getPath(); path.isNotEmpty())
-            listed.add (juce::File (path));
-
-    juce::Array<LoadedRinBatch::Target> targets;
-
-    for (int i = 0; i < numRows(); ++i)
-    {
-        auto* row = rowAt (i);
-        const auto path = row->getPath();
-        const auto file = path.isNotEmpty() ? juce::File (path) : juce::File();
-
-        // The open record holds a participant added from its form already.
-        if (withoutOpenRow && (row == currentRow.getComponent() || (path.isNotEmpty() && file == currentFile)))
-            continue;
-
-        const auto known = listedFiles.find (path);
-        targets.add ({ LoadedRinBatch::nameOf (file, row->getName(), listed), file,
-                       path.isNotEmpty() && known != listedFiles.end() ? known->second.readStamp : juce::String() });
-    }
-
-    return targets;
-}
-
 void EditorContainer::batchWritten (const LoadedRinBatch::Result& result)
 {
+    // The open file now holds what the form shows: nothing is left to save.
     for (int i = 0; i < result.written.size(); ++i)
-    {
-        const auto& file = result.written.getReference (i).file;
-        const auto& record = result.records.getReference (i);
-        remember (file, record);
-
-        if (file == currentFile)
-        {
-            // Written here, so the next save does not take it for another program's change.
-            if (documentState != nullptr)
-                documentState->noteFileOnDisk (file);
-
-            // The open file now holds what the form shows: nothing is left to save.
-            if (RinWriter (record).toText() == RinWriter (getCurrentRecording()).toText())
-                declareContentSaved();
-        }
-    }
+        if (result.written.getReference (i).file == getCurrentFile()
+             && RinWriter (result.records.getReference (i)).toText() == RinWriter (getCurrentRecording()).toText())
+            declareContentSaved();
 
     if (! result.written.isEmpty())
         refreshFileList();
@@ -651,19 +493,18 @@ void EditorContainer::batchWritten (const LoadedRinBatch::Result& result)
 //==============================================================================
 bool EditorContainer::checkNewFileName (const juce::String& newFileName)
 {
-    const auto base = typedBaseName (newFileName);
-
-    if (base.isEmpty())
+    switch (LoadedRinFiles::problemWithNewName (newFileName))
     {
-        showWarningMessage ("Invalid file name", "Please enter a name for the file.");
-        return false;
-    }
+        case LoadedRinFiles::NameProblem::empty:
+            showWarningMessage ("Invalid file name", "Please enter a name for the file.");
+            return false;
 
-    // Such a file would be hidden: the file choosers would no longer list it.
-    if (base.startsWithChar ('.'))
-    {
-        showWarningMessage ("Invalid file name", "A file name cannot start with \".\". Please enter another name.");
-        return false;
+        case LoadedRinFiles::NameProblem::hidden:
+            showWarningMessage ("Invalid file name", "A file name cannot start with \".\". Please enter another name.");
+            return false;
+
+        case LoadedRinFiles::NameProblem::none:
+            break;
     }
 
     return true;
@@ -671,29 +512,12 @@ bool EditorContainer::checkNewFileName (const juce::String& newFileName)
 
 bool EditorContainer::moveCurrentFileTo (const juce::File& target)
 {
-    const auto oldFile = currentFile;
+    const auto moved = loadedFiles.moveCurrentFileTo (target);
 
-    // rename() replaces an existing target in one step, so the target is
-    // never gone while the file has not arrived.
-    if (std::rename (oldFile.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
-    {
-        tellRenameFailed (FileWriteError::fromErrno());
-        return false;
-    }
+    if (moved.failed())
+        tellRenameFailed (moved);
 
-    // A renamed file keeps its inode and times, so what was read of it holds.
-    const auto known = listedFiles.find (oldFile.getFullPathName());
-    if (known != listedFiles.end())
-    {
-        listedFiles[target.getFullPathName()] = known->second;
-        listedFiles.erase (known);
-    }
-
-    if (documentState != nullptr)
-        documentState->noteFileMoved (oldFile, target);
-
-    currentFile = target;
-    return true;
+    return moved.wasOk();
 }
 
 void EditorContainer::renameCurrentFile (const juce::String& newFileName)
@@ -706,12 +530,12 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
     if (RinDocumentState::mustStop (answer) || ! checkNewFileName (newFileName))
         return;
 
-    const auto base = typedBaseName (newFileName);
-    const auto cleanedBase = FileNameCleaner::clean (base);
-    const auto name = cleanedBase + ".rin";
+    const auto base = LoadedRinFiles::typedBaseName (newFileName);
+    const auto name = LoadedRinFiles::fileNameForRename (base);
+    const auto cleanedBase = name.dropLastCharacters (4);
 
-    const auto oldFile = currentFile;
-    const auto hadFile = isExistingFile (oldFile);
+    const auto oldFile = getCurrentFile();
+    const auto hadFile = loadedFiles.currentFileExists();
     const auto folder = hadFile ? oldFile.getParentDirectory()
                                 : Dialogs::get().chooseDirectory ("Select a folder in which to save the file", {});
 
@@ -773,28 +597,9 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
         writeContentTo (target);
     }
 
-    const auto path = target.getFullPathName();
-    const auto trackNumber = trackNumberOfFile (path);
-    auto* row = hadFile ? findRowByPath (oldFile.getFullPathName()) : nullptr;
-
-    if (row == nullptr && ! hadFile && currentRow != nullptr && currentRow->getPath().isEmpty())
-        row = currentRow.getComponent();
-
-    // A row already listing the target goes: the file it named was replaced.
-    if (auto* replaced = findRowByPath (path); replaced != nullptr && replaced != row)
-    {
-        if (row == nullptr)
-            row = replaced;
-        else
-            removeRow (replaced);
-    }
-
-    if (row != nullptr)
-        updateFileButton (*row, name, path, trackNumber);
-    else
-        row = addFileButton (name, path, trackNumber);
-
-    selectRow (row);
+    const auto entry = loadedFiles.listRenamed (hadFile ? oldFile : juce::File(), target);
+    showFiles();
+    selectRow (entry);
     repaintOwner();
 
     if (cleanedBase != base)
@@ -826,33 +631,34 @@ void EditorContainer::buttonClicked (juce::Button* button)
     if (rowIndex < 0 || ! button->getToggleState())
         return;
 
-    // Only the copied path is used after the question: answering it may
+    // Only the copied file is used after the question: answering it may
     // rebuild the list.
     juce::Component::SafePointer<RecentProjectButton> row (rowAt (rowIndex));
-    const auto path = row->getPath();
+    const auto* entry = loadedFiles.find (entryOf (row));
+    const auto file = entry != nullptr ? entry->file : juce::File();
 
     ScopedRowEvent event (rowEventDepth);
-    rowSwitchedOn (row, path);
+    rowSwitchedOn (row, file);
 }
 
-void EditorContainer::rowSwitchedOn (juce::Component::SafePointer<RecentProjectButton> row, const juce::String& path)
+void EditorContainer::rowSwitchedOn (juce::Component::SafePointer<RecentProjectButton> row, const juce::File& file)
 {
     auto restoreSelection = [this]
     {
-        if (currentRow != nullptr)
-            currentRow->setToggleState (true, juce::dontSendNotification);
+        if (auto* open = rowFor (loadedFiles.getOpenId()))
+            open->setToggleState (true, juce::dontSendNotification);
         else if (auto* on = selectedRow())
             on->setToggleState (false, juce::dontSendNotification);
     };
 
-    const juce::File file (path);
+    const auto isOpenRow = entryOf (row) == loadedFiles.getOpenId();
 
     // A file deleted or moved by another program: said, and taken off the
     // list, without asking about changes that stay where they are.
-    if (path.isNotEmpty() && ! file.existsAsFile())
+    if (file != juce::File() && ! file.existsAsFile())
     {
-        tellFileIsGone (file, row != nullptr && row == currentRow);
-        listedFiles.erase (path);
+        tellFileIsGone (file, row != nullptr && isOpenRow);
+        loadedFiles.forget (file);
         restoreSelection();
 
         // The row is deleted once its click has been delivered.
@@ -874,7 +680,7 @@ void EditorContainer::rowSwitchedOn (juce::Component::SafePointer<RecentProjectB
         return;
     }
 
-    if (path.isNotEmpty() && file.existsAsFile())
+    if (file != juce::File() && file.existsAsFile())
     {
         if (! loadRinFile (file, false))
         {
@@ -885,18 +691,15 @@ void EditorContainer::rowSwitchedOn (juce::Component::SafePointer<RecentProjectB
     else
     {
         const auto folder = newFileFolder();
-        const auto name = row != nullptr ? row->getName() : newSongName;
+        const auto* entry = loadedFiles.find (entryOf (row));
+        const auto name = entry != nullptr ? entry->name : juce::String();
 
         setCurrentRecording ({});
         declareContentSaved();
-
-        // A name taken on disk meanwhile is never saved over.
-        currentFile = folder.getChildFile (name);
-        if (currentFile.exists())
-            currentFile = folder.getChildFile (freeNewFileName (folder));
+        loadedFiles.setCurrentFile (loadedFiles.fileForNewRecord (folder, name));
     }
 
-    currentRow = row;
+    loadedFiles.setOpenId (entryOf (row));
     repaintOwner();
     resized();
 }
@@ -904,7 +707,7 @@ void EditorContainer::rowSwitchedOn (juce::Component::SafePointer<RecentProjectB
 void EditorContainer::closeRow (juce::Component::SafePointer<RecentProjectButton> row)
 {
     const auto isLastRow = numRows() == 1;
-    const auto isOpenRow = row.getComponent() == currentRow.getComponent();
+    const auto isOpenRow = entryOf (row) == loadedFiles.getOpenId();
 
     // Closing the open file or the last row replaces the content, so the
     // changes are offered for saving first; closing another row leaves the
@@ -948,48 +751,78 @@ void EditorContainer::showTab()
 }
 
 //==============================================================================
-RecentProjectButton* EditorContainer::addFileButton (const juce::String& name, const juce::String& path, int trackNumber)
+void EditorContainer::showFiles()
 {
-    if (trackNumber == 0)
-        trackNumber = trackNumberOfFile (path);
+    // Each entry keeps its row, moved into the model's order and updated in
+    // place: a row that stays is one of the rows shown before, so a click or
+    // a close posted for it still reaches it.
+    auto& rows = fileList.getButtons();
+    auto& icons = fileList.getCloseButtons();
+    int position = 0;
 
-    auto* row = new RecentProjectButton (name, path, trackNumber);
-    row->addListener (this);
-    fileList.addButton (row);
-    fileList.addCloseButton (this);
+    for (const auto& entry : loadedFiles.getEntries())
+    {
+        auto index = -1;
+
+        for (int i = position; i < rows.size() && index < 0; ++i)
+            if (entryOf (rows[i]) == entry.id)
+                index = i;
+
+        if (index < 0)
+        {
+            auto* row = new RecentProjectButton (entry.name, entry.file.getFullPathName(), entry.trackNumber);
+            row->getProperties().set (entryProperty, entry.id);
+
+            row->addListener (this);
+            fileList.addButton (row);
+            fileList.addCloseButton (this);
+            index = rows.size() - 1;
+        }
+
+        rows.move (index, position);
+        icons.move (index, position);
+
+        auto* row = rowAt (position++);
+        row->setFile (entry.name, entry.file.getFullPathName());
+        row->setTrackNumber (entry.trackNumber);
+    }
+
+    while (rows.size() > position)
+    {
+        rows.removeLast();
+        icons.removeLast();
+    }
+
     fileList.resized();
     resized();
-    return row;
 }
 
-void EditorContainer::updateFileButton (RecentProjectButton& row, const juce::String& name,
-                                        const juce::String& path, int trackNumber)
+void EditorContainer::selectRow (int entryId)
 {
-    row.setFile (name, path);
+    auto* row = rowFor (entryId);
 
-    if (trackNumber == 0)
-        trackNumber = trackNumberOfFile (path);
-
-    row.setTrackNumber (trackNumber);
-}
-
-void EditorContainer::selectRow (RecentProjectButton* row)
-{
     if (row == nullptr)
         return;
 
     row->setToggleState (true, juce::dontSendNotification);
-    currentRow = row;
+    loadedFiles.setOpenId (entryId);
     listViewport.setViewPosition (row->getPosition());
 }
 
-RecentProjectButton* EditorContainer::findRowByPath (const juce::String& path)
+void EditorContainer::removeRow (RecentProjectButton* row)
 {
-    if (path.isEmpty())
-        return nullptr;
+    // By entry: rows of new files share the empty path.
+    if (row == nullptr)
+        return;
 
+    loadedFiles.remove (entryOf (row));
+    showFiles();
+}
+
+RecentProjectButton* EditorContainer::rowFor (int entryId)
+{
     for (int i = 0; i < numRows(); ++i)
-        if (rowAt (i)->getPath() == path)
+        if (entryOf (rowAt (i)) == entryId)
             return rowAt (i);
 
     return nullptr;
@@ -1000,17 +833,9 @@ RecentProjectButton* EditorContainer::rowAt (int index)
     return dynamic_cast<RecentProjectButton*> (fileList.getButtons()[index]);
 }
 
-void EditorContainer::removeRow (RecentProjectButton* row)
+int EditorContainer::entryOf (const juce::Component* row)
 {
-    // By position: rows of new files share the empty path.
-    const auto index = fileList.getButtons().indexOf (row);
-
-    if (index < 0)
-        return;
-
-    fileList.getButtons().remove (index);
-    fileList.getCloseButtons().remove (index);
-    fileList.resized();
+    return row != nullptr ? (int) row->getProperties().getWithDefault (entryProperty, 0) : 0;
 }
 
 RecentProjectButton* EditorContainer::selectedRow()
@@ -1027,7 +852,8 @@ void EditorContainer::refreshFileList()
     // A file that the "modified" question saved to belongs to the record and
     // row shown while it was asked, so it is bound now: a row click that
     // asked is about to show another record, before the rebuild runs.
-    takeDocumentFile();
+    if (loadedFiles.takeSavedFile())
+        showFiles();
 
     if (rowEventDepth > 0)
     {
@@ -1037,156 +863,21 @@ void EditorContainer::refreshFileList()
 
     cancelPendingUpdate();
 
-    const auto* on = selectedRow();
-    const auto selectedPath = on != nullptr ? on->getPath() : juce::String();
+    const auto* on = loadedFiles.find (entryOf (selectedRow()));
+    const auto selectedFile = on != nullptr ? on->file : juce::File();
 
-    rebuildFileList();
+    loadedFiles.putInTrackOrder();
+    showFiles();
 
-    if (auto* row = findRowByPath (selectedPath))
-        selectRow (row);
+    if (const auto* entry = loadedFiles.findFile (selectedFile))
+        selectRow (entry->id);
     else
-        currentRow = nullptr;
+        loadedFiles.setOpenId (0);
 }
 
 void EditorContainer::handleAsyncUpdate()
 {
     refreshFileList();
-}
-
-void EditorContainer::rebuildFileList()
-{
-    takeDocumentFile();
-
-    juce::Array<ReleaseGroup> groups;
-
-    for (int i = 0; i < numRows(); ++i)
-    {
-        const auto* row = rowAt (i);
-        const auto path = row->getPath();
-        const juce::File file (path);
-
-        if (! isExistingFile (file))
-            continue;
-
-        const auto info = infoOf (file);
-        const TrackEntry entry { path, row->getName(), info.releaseTitle, info.trackNumber };
-
-        auto* group = std::find_if (groups.begin(), groups.end(), [&] (const ReleaseGroup& g)
-        {
-            return g.releaseTitle == entry.releaseTitle;
-        });
-
-        if (group == groups.end())
-            groups.add ({ entry.releaseTitle, { entry } });
-        else
-            group->entries.add (entry);
-    }
-
-    for (auto& group : groups)
-        sortInTrackOrder (group.entries);
-
-    // The rows are put in the new order and updated in place rather than
-    // made anew: every row that stays is one of the rows listed before.
-    auto& rows = fileList.getButtons();
-    auto& icons = fileList.getCloseButtons();
-    int position = 0;
-
-    for (const auto& group : groups)
-    {
-        for (const auto& entry : group.entries)
-        {
-            for (int i = position; i < rows.size(); ++i)
-            {
-                auto* row = rowAt (i);
-
-                if (row == nullptr || row->getPath() != entry.path)
-                    continue;
-
-                rows.move (i, position);
-                icons.move (i, position);
-                updateFileButton (*row, entry.name, entry.path, entry.trackNumber);
-                ++position;
-                break;
-            }
-        }
-    }
-
-    while (rows.size() > position)
-    {
-        rows.removeLast();
-        icons.removeLast();
-    }
-
-    fileList.resized();
-    resized();
-}
-
-void EditorContainer::takeDocumentFile()
-{
-    const auto saved = documentState->getSaveAsFile();
-
-    if (! isExistingFile (saved))
-        return;
-
-    documentState->clearSaveAsFile();
-
-    const auto path = saved.getFullPathName();
-    const auto trackNumber = trackNumberOfFile (path);
-
-    // The new document that the question saved now belongs to its file.
-    if (! isExistingFile (currentFile))
-        currentFile = saved;
-
-    if (findRowByPath (path) != nullptr)
-        return;
-
-    if (currentRow != nullptr && currentRow->getPath().isEmpty() && currentFile == saved)
-        updateFileButton (*currentRow, saved.getFileName(), path, trackNumber);
-    else
-        addFileButton (saved.getFileName(), path, trackNumber);
-}
-
-//==============================================================================
-EditorContainer::ListedFileInfo EditorContainer::infoOf (const juce::File& file)
-{
-    const auto stamp = fileStampOf (file);
-    const auto found = listedFiles.find (file.getFullPathName());
-
-    if (found != listedFiles.end() && found->second.stamp == stamp && stamp.isNotEmpty())
-        return found->second;
-
-    // Only a file changed since it was last read is read again, for the
-    // list alone: what the user was shown of it stays as it was.
-    const auto readStamp = found != listedFiles.end() ? found->second.readStamp : juce::String();
-    const auto recording = readRecording (file);
-    remember (file, recording);
-
-    auto& info = listedFiles[file.getFullPathName()];
-    info.readStamp = readStamp;
-    return info;
-}
-
-void EditorContainer::remember (const juce::File& file, const Recording& recording)
-{
-    const auto stamp = fileStampOf (file);
-    listedFiles[file.getFullPathName()] = { stamp, recording.details.releaseTitle,
-                                            trackNumberFromText (recording.details.trackNumber), stamp };
-}
-
-void EditorContainer::markRead (const juce::File& file)
-{
-    // The list's own facts are read again at the next rebuild.
-    listedFiles[file.getFullPathName()].readStamp = fileStampOf (file);
-}
-
-int EditorContainer::trackNumberOfFile (const juce::String& path)
-{
-    const juce::File file (path);
-
-    if (path.isEmpty() || ! isExistingFile (file))
-        return 0;
-
-    return infoOf (file).trackNumber;
 }
 
 //==============================================================================
@@ -1339,22 +1030,8 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
         return;
     }
 
-    for (int i = 0; i < targets.size(); ++i)
-    {
-        const auto path = targets[i].getFullPathName();
-        listedFiles.erase (path);
-        markRead (targets[i]);
-
-        if (targets[i] == currentFile && documentState != nullptr)
-            documentState->noteFileOnDisk (targets[i]);
-
-        // A row already listing a replaced file shows its new track number.
-        if (auto* row = findRowByPath (path))
-            row->setTrackNumber (i + 1);
-        else
-            addFileButton (FileNameCleaner::clean (trackNames[i]) + ".rin", path, i + 1);
-    }
-
+    loadedFiles.albumWritten (targets, trackNames);
+    showFiles();
     showMessage ("Success!", "Your album was created successfully");
     albumPopover.setVisible (false);
     albumPopover.clear();
@@ -1372,7 +1049,7 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
 void EditorContainer::openCreatedAlbum (const juce::Array<juce::File>& targets)
 {
     // The source may be one of the new files; a new file is never offered for deletion.
-    const auto source = currentFile;
+    const auto source = getCurrentFile();
 
     if (source.existsAsFile() && ! targets.contains (source)
         && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "Album Created Successfully",
@@ -1380,8 +1057,11 @@ void EditorContainer::openCreatedAlbum (const juce::Array<juce::File>& targets)
                                              + "\nWould you like to keep it?",
                                          "Keep", "Delete"))
     {
-        removeRow (findRowByPath (source.getFullPathName()));
-        listedFiles.erase (source.getFullPathName());
+        if (const auto* listed = loadedFiles.findFile (source))
+            loadedFiles.remove (listed->id);
+
+        loadedFiles.forget (source);
+        showFiles();
 
         if (! source.deleteFile())
             showMessage ("File could not be deleted", "Your copy " + source.getFullPathName() + " could not be deleted");
@@ -1389,12 +1069,14 @@ void EditorContainer::openCreatedAlbum (const juce::Array<juce::File>& targets)
 
     // The first track opens once a message about the original is closed.
     juce::Component::SafePointer<EditorContainer> safeThis (this);
-    whenNoDialogIsOpen ([safeThis, path = targets.getFirst().getFullPathName()]
+    whenNoDialogIsOpen ([safeThis, firstFile = targets.getFirst()]
     {
         if (safeThis == nullptr)
             return;
 
-        if (auto* first = safeThis->findRowByPath (path))
+        const auto* firstEntry = safeThis->loadedFiles.findFile (firstFile);
+
+        if (auto* first = safeThis->rowFor (firstEntry != nullptr ? firstEntry->id : 0))
         {
             first->setToggleState (true, juce::dontSendNotification);
             safeThis->buttonClicked (first);

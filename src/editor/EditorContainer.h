@@ -14,6 +14,7 @@
 #include "editor/EquipmentContainerHeader.h"
 #include "editor/EquipmentEditorContainer.h"
 #include "editor/LoadedRinBatch.h"
+#include "editor/LoadedRinFiles.h"
 #include "editor/ParticipantContainerHeader.h"
 #include "editor/ParticipantEditorContainer.h"
 #include "editor/RecentProjectButton.h"
@@ -21,12 +22,12 @@
 #include "editor/TrackEntry.h"
 #include "model/Recording.h"
 
-#include <map>
 #include <optional>
 
 /** The "Prepare Credits" page: edits one credit record at a time under three
     tabs, lists the loaded RIN files at the left and carries the file
-    commands.
+    commands. The files, their order and what was read of them are the
+    model's (LoadedRinFiles); the page shows its entries as rows and asks it.
 
     Before it replaces the content it asks the main component whether the
     record must be saved first (command 768) and, after loading or emptying,
@@ -57,7 +58,8 @@ public:
         not opened; the user has been told why. */
     bool loadRinFile (const juce::File& file, bool addToList);
 
-    /** Rebuilds the loaded-file list from the files and re-selects the row
+    /** Puts the loaded files in order again from what they hold on disk (see
+        LoadedRinFiles::putInTrackOrder), shows them and re-selects the row
         that was on. A file that the "modified" question saved to is bound at
         once to the record and row it was saved from; asked for while a row's
         click is being handled, the rebuild runs once that click has been
@@ -76,28 +78,14 @@ public:
         and the user is told so. */
     void renameCurrentFile (const juce::String& newFileName);
 
-    /** Appends the participant to every listed file except the open one,
-        whose form holds it; true when every such file was written. What was
-        written and what was not, with the reasons, goes into outcome when it
-        is given (see LoadedRinBatch for the files never rewritten). A
-        participant that "Save RIN" would refuse is written nowhere. */
-    bool addParticipantToAllFiles (const Participant& participant, LoadedRinBatch::Result* outcome = nullptr);
-
-    /** What a participant lacks of what "Save RIN" requires ("no name and
-        no role"); empty for a complete one. */
-    static juce::String findMissingInformation (const Participant& participant);
-
     /** The text of "Incomplete Participant Found" about the participant at
-        a 1-based position, lacking what findMissingInformation gave. */
+        a 1-based position, lacking what LoadedRinFiles::findMissingInformation
+        gave. */
     static juce::String describeIncompleteParticipant (const Participant& participant, int number,
                                                        const juce::String& missing);
 
     /** The title of the box about an incomplete participant. */
     static constexpr const char* incompleteParticipantTitle = "Incomplete Participant Found";
-
-    /** The rows that a batch write rewrites, in list order; withoutOpenRow
-        leaves out the record shown in the editor. */
-    juce::Array<LoadedRinBatch::Target> batchTargets (bool withoutOpenRow);
 
     /** Refills the profile box of every participant form from the profiles
         file (after a profile import on the settings page). */
@@ -113,7 +101,11 @@ public:
     bool isAlbumBoxOpen() const { return albumPopover.isVisible() && albumPopover.getParentComponent() != nullptr; }
 
     /** The file the content belongs to; may not exist yet. */
-    const juce::File& getCurrentFile() const noexcept { return currentFile; }
+    const juce::File& getCurrentFile() const noexcept { return loadedFiles.getCurrentFile(); }
+
+    /** The model of the listed files, which the forms' batch writes ask; the
+        page hears of every batch write through its onBatchWritten. */
+    LoadedRinFiles& getLoadedFiles() noexcept { return loadedFiles; }
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -122,16 +114,6 @@ public:
     void buttonClicked (juce::Button* button) override;
 
 private:
-    //==============================================================================
-    /** What the list knows of one file without reading it again. */
-    struct ListedFileInfo
-    {
-        juce::String stamp;
-        juce::String releaseTitle;
-        int trackNumber = 0;
-        juce::String readStamp;     // the stamp when the page last read or wrote the whole file
-    };
-
     //==============================================================================
     void sendCommandToViewportParent (int commandId);
     bool askToSaveChanges();
@@ -143,7 +125,6 @@ private:
     void setCurrentRecording (const Recording& recording);
     void clearEditors();
     void openRecording (const Recording& recording, const juce::File& file);
-    static Recording readRecording (const juce::File& file);
     static std::optional<Recording> readRecordingToOpen (const juce::File& file, RinLoadReport& load);
     static void tellFileCannotBeLoaded();
     static void tellFileIsGone (const juce::File& file, bool wasOpen);
@@ -163,34 +144,27 @@ private:
     void closeAll();
     void importParticipantsFromRin();
 
-    void rowSwitchedOn (juce::Component::SafePointer<RecentProjectButton> row, const juce::String& path);
+    void rowSwitchedOn (juce::Component::SafePointer<RecentProjectButton> row, const juce::File& file);
     void closeRow (juce::Component::SafePointer<RecentProjectButton> row);
     void showTab();
 
     //==============================================================================
-    RecentProjectButton* addFileButton (const juce::String& name, const juce::String& path, int trackNumber);
-    void updateFileButton (RecentProjectButton& row, const juce::String& name, const juce::String& path, int trackNumber);
-    void selectRow (RecentProjectButton* row);
-    RecentProjectButton* findRowByPath (const juce::String& path);
+    void showFiles();
+    void selectRow (int entryId);
+    void removeRow (RecentProjectButton* row);
+    RecentProjectButton* rowFor (int entryId);
     RecentProjectButton* rowAt (int index);
     int numRows() const noexcept { return fileList.getNumButtons(); }
-    void removeRow (RecentProjectButton* row);
     RecentProjectButton* selectedRow();
-    void rebuildFileList();
-    void takeDocumentFile();
+    static int entryOf (const juce::Component* row);
     void handleAsyncUpdate() override;
 
-    ListedFileInfo infoOf (const juce::File& file);
-    void remember (const juce::File& file, const Recording& recording);
-    void markRead (const juce::File& file);
     void batchWritten (const LoadedRinBatch::Result& result);
-    int trackNumberOfFile (const juce::String& path);
-
-    juce::String freeNewFileName (const juce::File& folder);
     static juce::File newFileFolder();
 
     //==============================================================================
     juce::Component* owner;
+    LoadedRinFiles loadedFiles;
     RecordingEditor recordingEditor;
     EquipmentEditorContainer equipmentContainer;
     ParticipantEditorContainer participantContainer;
@@ -205,13 +179,10 @@ private:
     BrdlViewport listViewport;
     LightButton closeAllButton { "close all" };
     ButtonList fileList;
-    juce::File currentFile;
     RinDocumentState* documentState;
     ParticipantContainerHeader participantsHeader;
     EquipmentContainerHeader equipmentHeader;
 
-    juce::Component::SafePointer<RecentProjectButton> currentRow;
-    std::map<juce::String, ListedFileInfo> listedFiles;
     int rowEventDepth = 0;
     bool digestInitialised = false;
 

@@ -3,6 +3,7 @@
 #include "documents/FileWriteError.h"
 #include "editor/EditorContainer.h"
 #include "editor/IdentifierCodesPage.h"
+#include "editor/LoadedRinFiles.h"
 #include "editor/ParticipantEditorContainer.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
@@ -531,14 +532,15 @@ void ParticipantEditor::addParticipantToAllLoadedRins()
     // participant that the program itself would refuse to save.
     const auto participant = getParticipant();
 
-    if (const auto missing = EditorContainer::findMissingInformation (participant); missing.isNotEmpty())
+    if (const auto missing = LoadedRinFiles::findMissingInformation (participant); missing.isNotEmpty())
     {
         showMessage (EditorContainer::incompleteParticipantTitle,
                      EditorContainer::describeIncompleteParticipant (participant, index, missing));
         return;
     }
 
-    const auto targets = page->batchTargets (true);
+    auto& files = page->getLoadedFiles();
+    const auto targets = files.batchTargets (true);
     const auto who = "\"" + participant.name + "\"";
 
     if (targets.isEmpty())
@@ -558,10 +560,10 @@ void ParticipantEditor::addParticipantToAllLoadedRins()
                                       "OK", "Cancel"))
         return;
 
-    LoadedRinBatch::Result outcome;
+    const auto outcome = files.addParticipant (participant, targets);
     const auto heldAlready = "These files hold " + who + " already and were left as they were:";
 
-    if (page->addParticipantToAllFiles (participant, &outcome))
+    if (outcome.allWritten())
         showMessage ("Success!", outcome.describe (outcome.written.isEmpty() ? juce::String ("Nothing was written.")
                                                                              : who + " was added to the loaded RINs.",
                                                    heldAlready));

@@ -1,13 +1,9 @@
 #include "editor/RecordingEditor.h"
 #include "documents/Dialogs.h"
-#include "documents/RinReader.h"
-#include "documents/RinWriter.h"
 #include "editor/IdentifierCodesPage.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
 #include "model/RecordingFormats.h"
-
-#include <cerrno>
 
 namespace
 {
@@ -16,68 +12,10 @@ namespace
         return text.paddedLeft ('0', 2);
     }
 
-    // The yes/no flags as the writer takes them; the file's own words ("true",
-    // "Explicit") and the form's ("Yes") both count as yes, and an empty flag
-    // stays empty so that a save never invents a value the file did not have.
-    juce::String toYesNo (const juce::String& value, const juce::String& yesWord)
-    {
-        if (value.isEmpty())
-            return {};
-
-        return (value == yesWord || value == "Yes") ? "Yes" : "No";
-    }
-
     std::unique_ptr<SvgButton> makeHelpIcon()
     {
         auto normal = VellumArtwork::helpIconSvg (1.0f, 1.0f);
         return std::make_unique<SvgButton> (normal, VellumArtwork::helpIconSvg (0.75f, 0.6f), normal, false);
-    }
-
-    // A field left empty in the form is one the user did not fill in for
-    // every file: it leaves each file's own value as it is.
-    void copyIfGiven (const juce::String& from, juce::String& to)
-    {
-        if (from.isNotEmpty())
-            to = from;
-    }
-
-    // A rate or depth belongs to its format: a format of the form replaces
-    // the file's whole set, keeping only what the form leaves empty of the
-    // same format.
-    void copyFormat (const juce::String& format, const juce::String& rate, const juce::String& depth,
-                     juce::String& toFormat, juce::String& toRate, juce::String& toDepth)
-    {
-        if (format.isEmpty())
-            return;
-
-        if (format != toFormat)
-        {
-            toRate = {};
-            toDepth = {};
-        }
-
-        toFormat = format;
-        copyIfGiven (rate, toRate);
-        copyIfGiven (depth, toDepth);
-    }
-
-    void copyFormatDetails (const RecordingDetails& from, RecordingDetails& to)
-    {
-        copyFormat (from.sourceFormat, from.sourceSampleRate, from.sourceBitDepth,
-                    to.sourceFormat, to.sourceSampleRate, to.sourceBitDepth);
-        copyFormat (from.mixFormat, from.mixSampleRate, from.mixBitDepth,
-                    to.mixFormat, to.mixSampleRate, to.mixBitDepth);
-    }
-
-    void copyReleaseDetails (const RecordingDetails& from, RecordingDetails& to)
-    {
-        copyIfGiven (from.releaseTitle, to.releaseTitle);
-        copyIfGiven (from.releaseGenre, to.releaseGenre);
-        copyIfGiven (from.releaseDate, to.releaseDate);
-        copyIfGiven (from.upc, to.upc);
-        copyIfGiven (from.catalogId, to.catalogId);
-        copyIfGiven (from.grid, to.grid);
-        copyIfGiven (from.recordLabel, to.recordLabel);
     }
 }
 
@@ -227,7 +165,7 @@ void RecordingEditor::setRecordingDetails (const RecordingDetails& d)
 
 void RecordingEditor::setYesNo (YesNoBox& box, const juce::String& value, const juce::String& yesWord)
 {
-    auto word = toYesNo (value, yesWord);
+    auto word = LoadedRinFiles::toYesNo (value, yesWord);
 
     if (word.isEmpty())
         box.setSelectedId (0, juce::sendNotificationAsync);
@@ -380,32 +318,19 @@ RecordingEditor::BatchWriteResult RecordingEditor::writeFormatDetailsToLoadedFil
 
 juce::Array<LoadedRinBatch::Target> RecordingEditor::batchTargets() const
 {
-    return findBatchTargets != nullptr ? findBatchTargets() : juce::Array<LoadedRinBatch::Target>();
+    return loadedFiles != nullptr ? loadedFiles->batchTargets (false) : juce::Array<LoadedRinBatch::Target>();
 }
 
 RecordingEditor::BatchWriteResult RecordingEditor::writeToLoadedFiles (BatchAction action,
                                                                       const juce::Array<LoadedRinBatch::Target>& targets)
 {
+    if (loadedFiles == nullptr)
+        return {};
+
     const auto values = getRecordingDetails();
 
-    auto result = LoadedRinBatch::run (targets, [&] (Recording& recording)
-    {
-        auto details = recording.details;
-        details.containsSamples = toYesNo (details.containsSamples, "true");
-        details.isExplicit = toYesNo (details.isExplicit, "Explicit");
-
-        if (action == BatchAction::releaseDetails)
-            copyReleaseDetails (values, details);
-
-        copyFormatDetails (values, details);
-        recording.details = details;
-        return true;
-    });
-
-    if (onBatchWritten != nullptr)
-        onBatchWritten (result);
-
-    return result;
+    return action == BatchAction::releaseDetails ? loadedFiles->writeReleaseDetails (values, targets)
+                                                 : loadedFiles->writeFormatDetails (values, targets);
 }
 
 void RecordingEditor::showBatchWriteResult (const BatchWriteResult& result)

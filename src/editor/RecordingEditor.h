@@ -2,7 +2,7 @@
 
 #include "documents/FileWriteError.h"
 #include "editor/DateRow.h"
-#include "editor/LoadedRinBatch.h"
+#include "editor/LoadedRinFiles.h"
 #include "editor/RecordingEditorWidgets.h"
 #include "look/BrdlViewportChild.h"
 #include "look/ComboBoxesWithLabel.h"
@@ -14,7 +14,8 @@
 /** The "Recording Details" tab of the "Prepare Credits" page: one tall form
     for the details of the open recording and the release fields from which
     its release entry is built, with the two buttons that write release or
-    format details into every file listed on the page.
+    format details into every file listed on the page: the form gives its
+    values, and the page's LoadedRinFiles writes them.
 
     The form holds no copy of the record: the page reads it afresh with
     getRecordingDetails and getAlbum whenever it needs the current values.
@@ -44,12 +45,9 @@ public:
     void clearFields();
 
     //==============================================================================
-    /** Gives the rows of the page's list that the batch writes rewrite, as
-        they are at the moment of the write. */
-    std::function<juce::Array<LoadedRinBatch::Target>()> findBatchTargets;
-
-    /** Told of every batch write, so the page knows what it wrote. */
-    std::function<void (const LoadedRinBatch::Result&)> onBatchWritten;
+    /** The listed files that the batch writes rewrite, as they are at the
+        moment of each write; without them the buttons write nothing. */
+    void setLoadedFiles (LoadedRinFiles* files) noexcept { loadedFiles = files; }
 
     /** The outcome of one batch write. */
     using BatchWriteResult = LoadedRinBatch::Result;
@@ -139,6 +137,7 @@ private:
     MinuteBox minuteBox;
     SecondBox secondBox;
 
+    LoadedRinFiles* loadedFiles = nullptr;
     BatchAction pendingAction = BatchAction::none;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecordingEditor)

@@ -66,6 +66,14 @@ namespace
         dialogs.answerOpenChooser (files);
         h.click ("Load RIN(s)");
     }
+
+    /** "Add Participant to all loaded RINs" as the form asks for it, without
+        its questions: true when every file but the open one was written. */
+    bool addParticipantToAllFiles (EditorPageHarness& h, const Participant& participant)
+    {
+        auto& files = h.page.getLoadedFiles();
+        return files.addParticipant (participant, files.batchTargets (true)).allWritten();
+    }
 }
 
 //==============================================================================
@@ -413,10 +421,8 @@ TEST (EditorPage, LoadingFilesOfTwoReleasesGroupsOrdersAndOpensTheFirstTrack)
     EXPECT_EQ (h.text ("Song Name"), readRinFile (opened).details.title);
 
     // The batch writes reach the rows as listed.
-    auto* recordingEditor = h.findFirst<RecordingEditor>();
-    ASSERT_NE (recordingEditor, nullptr);
     juce::StringArray targets;
-    for (const auto& target : recordingEditor->findBatchTargets())
+    for (const auto& target : h.page.getLoadedFiles().batchTargets (false))
         targets.add (target.file.getFileName());
     EXPECT_EQ (targets, h.rowNames());
 
@@ -1233,7 +1239,7 @@ TEST (EditorPage, AddParticipantToAllFilesSkipsTheOpenFileDuplicatesAndUnreadabl
     const auto a1Before = files.a1.loadFileAsString();
 
     drummer.index = 0;
-    EXPECT_FALSE (h.page.addParticipantToAllFiles (drummer));
+    EXPECT_FALSE (addParticipantToAllFiles (h, drummer));
 
     EXPECT_EQ (files.a1.loadFileAsString(), a1Before);
     EXPECT_EQ (files.a2.loadFileAsString(), a2Text);
@@ -1241,11 +1247,11 @@ TEST (EditorPage, AddParticipantToAllFilesSkipsTheOpenFileDuplicatesAndUnreadabl
 
     // Once the bad file is fixed and loaded again, the write reaches it with the next index.
     writeTrack (home.folder(), "a2.rin", makeTrack ("Artist", "Alpha Two", "Album A", "2"));
-    EXPECT_FALSE (h.page.addParticipantToAllFiles (drummer));
+    EXPECT_FALSE (addParticipantToAllFiles (h, drummer));
     EXPECT_EQ (readRinFile (files.a2).participants.size(), 1);
     h.clickRow ("a2.rin");
     h.clickRow ("a1.rin");
-    EXPECT_TRUE (h.page.addParticipantToAllFiles (drummer));
+    EXPECT_TRUE (addParticipantToAllFiles (h, drummer));
     const auto a2 = readRinFile (files.a2).participants;
     ASSERT_EQ (a2.size(), 2);
     EXPECT_EQ (a2[1].name, "Dee Drums");

@@ -367,16 +367,19 @@ struct BatchWrites : public ::testing::Test
     /** Lists the files for the batch as the page lists rows it has read. */
     void listFiles (const juce::Array<juce::File>& files)
     {
-        juce::Array<LoadedRinBatch::Target> targets;
-
         for (const auto& file : files)
-            targets.add ({ file.getFileName(), file, fileStampOf (file) });
+        {
+            RinReadNotes notes;
+            loaded.read (file, readRinFileQuietly (file, notes));
+            loaded.add (file.getFileName(), file);
+        }
 
-        form.editor.findBatchTargets = [targets] { return targets; };
+        form.editor.setLoadedFiles (&loaded);
     }
 
     ScriptedDialogs::Installation dialogs;
     TemporaryFolder folder;
+    LoadedRinFiles loaded;
     Form form;
 };
 

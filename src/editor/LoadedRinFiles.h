@@ -1,0 +1,215 @@
+#pragma once
+
+#include "documents/RinDocumentState.h"
+#include "editor/LoadedRinBatch.h"
+#include "editor/TrackEntry.h"
+#include "model/Recording.h"
+
+#include <functional>
+#include <map>
+#include <vector>
+
+/** The files listed on the "Prepare Credits" page and the record open among
+    them, kept apart from the widgets so that every rule about them can be
+    tested without a window: the list and its track order, what the page last
+    read of each file (so that a file another program changed is never
+    rewritten unseen), the file the open record belongs to, renames, and the
+    batch writes that the forms ask for over every listed file.
+
+    The page shows the entries as rows and asks this model; where the user
+    must be asked or told something, the page does it with what the model
+    returns. Message thread only. */
+class LoadedRinFiles
+{
+public:
+    /** One row of the list: a listed file, or a record never saved. */
+    struct Entry
+    {
+        int id = 0;                 /**< Never 0; stays with the entry while it is listed. */
+        juce::String name;          /**< As the row shows it; a file's own name may differ (after an album). */
+        juce::File file;            /**< None for a record never saved. */
+        int trackNumber = 0;        /**< 0 when the file gives none. */
+    };
+
+    /** documentState, when given, is told how each file that the page opens,
+        writes or renames stands on disk, and tells this model of every file
+        it saves. */
+    explicit LoadedRinFiles (RinDocumentState* documentState = nullptr);
+    ~LoadedRinFiles();
+
+    //==============================================================================
+    /** The entries in list order. */
+    const std::vector<Entry>& getEntries() const noexcept { return entries; }
+
+    /** The entry with that id, or null. */
+    const Entry* find (int id) const;
+
+    /** The first entry listing that file, or null (always for a default File). */
+    const Entry* findFile (const juce::File& file) const;
+
+    /** Appends an entry and gives its id. A track number of 0 is taken from
+        the file, read for the list alone when it changed since last read. */
+    int add (const juce::String& name, const juce::File& file, int trackNumber = 0);
+
+    /** The entry of a file, appended when the file is not listed yet. */
+    int listFile (const juce::File& file, int trackNumber);
+
+    /** Takes an entry off the list; the open entry leaves none open. */
+    void remove (int id);
+
+    /** Empties the list: nothing is open and the record belongs to no file. */
+    void clear();
+
+    //==============================================================================
+    /** The entry of the record shown in the editor; 0 when it has none. */
+    int getOpenId() const noexcept { return openId; }
+    void setOpenId (int id) noexcept { openId = id; }
+
+    /** The file the record shown belongs to; it may not exist yet. */
+    const juce::File& getCurrentFile() const noexcept { return currentFile; }
+    void setCurrentFile (const juce::File& file) { currentFile = file; }
+
+    /** True when the record shown belongs to a file that exists. */
+    bool currentFileExists() const;
+
+    /** "new song.rin", or "new song (n).rin" with the smallest n, that
+        neither an entry nor a file of the folder holds. */
+    juce::String freeNewFileName (const juce::File& folder) const;
+
+    /** The file for a never-saved entry's record: its name (an empty one
+        stands for "new song.rin") in the folder, or a free name when a file
+        took that name on disk meanwhile. */
+    juce::File fileForNewRecord (const juce::File& folder, const juce::String& name) const;
+
+    //==============================================================================
+    /** Puts the list in order: the files of one release title together, the
+        releases in the order of their first file, and each release in track
+        order. Entries whose file is gone, and records never saved, leave the
+        list; a file changed on disk is read again for the list alone. */
+    void putInTrackOrder();
+
+    /** Binds the file that the "modified" question saved to through its own
+        "Save RIN As..." chooser to the record it was asked about: the open
+        entry, when that was never saved, or a new entry. False when there
+        was no such file. */
+    bool takeSavedFile();
+
+    /** After a save under a new name: the entry of the file, or the open
+        never-saved entry, which now has it, or a new entry. */
+    int listSavedFile (const juce::File& file);
+
+    //==============================================================================
+    /** The record read from a file is shown: it belongs to the file now, and
+        the file counts as read as it stands on disk. */
+    void opened (const juce::File& file, const Recording& recording);
+
+    /** A file was read whole (to be opened, or by a load). */
+    void read (const juce::File& file, const Recording& recording);
+
+    /** The record shown was saved to a file, which it now belongs to. */
+    void saved (const juce::File& file, const Recording& recording);
+
+    /** The file holds, as it stands now, what the page showed or wrote. */
+    void markRead (const juce::File& file);
+
+    /** Nothing is known of the file any more. */
+    void forget (const juce::File& file);
+
+    //==============================================================================
+    /** The rows that a batch write rewrites, in list order; withoutOpenEntry
+        leaves out the record shown in the editor. The forms ask the user
+        about exactly these, then hand them to the write. */
+    juce::Array<LoadedRinBatch::Target> batchTargets (bool withoutOpenEntry) const;
+
+    /** "Write release details to all loaded RINs": the release fields and
+        the formats of the form's values go into every target file. A field
+        left empty in the form keeps each file's own value, and a format of
+        the form replaces the file's rate and depth of another format. */
+    LoadedRinBatch::Result writeReleaseDetails (const RecordingDetails& formValues,
+                                                const juce::Array<LoadedRinBatch::Target>& targets);
+
+    /** "Write format details to all loaded RINs": the formats alone. */
+    LoadedRinBatch::Result writeFormatDetails (const RecordingDetails& formValues,
+                                               const juce::Array<LoadedRinBatch::Target>& targets);
+
+    /** "Add Participant to all loaded RINs": appends the participant, with
+        the next free index, to every target file that does not hold the same
+        name in the same role yet; those are left as they are. A participant
+        that "Save RIN" would refuse is written nowhere. */
+    LoadedRinBatch::Result addParticipant (const Participant& participant,
+                                           const juce::Array<LoadedRinBatch::Target>& targets);
+
+    /** Told after every batch write, once the written files count as read. */
+    std::function<void (const LoadedRinBatch::Result&)> onBatchWritten;
+
+    /** What a participant lacks of what "Save RIN" requires ("no name and
+        no role"); empty for a complete one. */
+    static juce::String findMissingInformation (const Participant& participant);
+
+    /** A yes/no flag as the writer takes it: the file's own word (yesWord,
+        "true" or "Explicit") and the form's "Yes" both count as yes, and an
+        empty flag stays empty so that a save never invents a value the file
+        did not have. */
+    static juce::String toYesNo (const juce::String& value, const juce::String& yesWord);
+
+    //==============================================================================
+    /** Why a name typed for a rename (with or without its ".rin") names no
+        file: an empty name, or one that starts with ".", which would hide
+        the file from the file choosers. */
+    enum class NameProblem { none, empty, hidden };
+    static NameProblem problemWithNewName (const juce::String& typedName);
+
+    /** The name typed for a rename without the ".rin" that may end it and
+        without blanks around it: "song" and "song.rin" both name "song.rin". */
+    static juce::String typedBaseName (const juce::String& typedName);
+
+    /** The file name that a rename to the typed base gives, with ".rin":
+        path separators and control characters are replaced with "_", so the
+        file stays in its folder whatever was typed. */
+    static juce::String fileNameForRename (const juce::String& typedBase);
+
+    /** Renames the current file on disk to target, replacing a file there in
+        one step. What was read of it, and its state on disk, move with it. */
+    juce::Result moveCurrentFileTo (const juce::File& target);
+
+    /** After the record was renamed to, or first saved as, target: the entry
+        that had oldFile (or the open never-saved entry when oldFile is none)
+        takes the new file and name; an entry that listed the replaced target
+        goes. Gives the entry's id. */
+    int listRenamed (const juce::File& oldFile, const juce::File& target);
+
+    //==============================================================================
+    /** The files of an album were written, one per title: each is listed
+        with its track number and counts as read. */
+    void albumWritten (const juce::Array<juce::File>& targets, const juce::StringArray& titles);
+
+private:
+    //==============================================================================
+    /** What the list knows of one file without reading it again. */
+    struct ListedFileInfo
+    {
+        juce::String stamp;
+        juce::String releaseTitle;
+        int trackNumber = 0;
+        juce::String readStamp;     // the stamp when the page last read or wrote the whole file
+    };
+
+    LoadedRinBatch::Result write (const juce::Array<LoadedRinBatch::Target>& targets, const LoadedRinBatch::Change& change);
+    Entry* findEntry (int id);
+    Entry* openEntryWithoutFile();
+    void update (Entry& entry, const juce::String& name, const juce::File& file, int trackNumber);
+    ListedFileInfo infoOf (const juce::File& file);
+    int trackNumberOf (const juce::File& file);
+    void remember (const juce::File& file, const Recording& recording);
+    void noteFileOnDisk (const juce::File& file);
+
+    //==============================================================================
+    RinDocumentState* documentState;
+    std::vector<Entry> entries;
+    std::map<juce::String, ListedFileInfo> listedFiles;
+    juce::File currentFile;
+    int openId = 0;
+    int lastId = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoadedRinFiles)
+};
