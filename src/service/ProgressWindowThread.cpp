@@ -1,5 +1,7 @@
 #include "service/ProgressWindowThread.h"
 
+#include "service/FocusReturn.h"
+
 ProgressWindowThread::ProgressWindowThread (const juce::String& windowTitle, bool hasProgressBar)
     : juce::ThreadWithProgressWindow (windowTitle, hasProgressBar, true, -1) // -1: wait for the run, never kill it
 {
@@ -11,6 +13,7 @@ ProgressWindowThread::ProgressWindowThread (const juce::String& windowTitle, boo
     if (auto* window = getAlertWindow())
     {
         window->addComponentListener (&progressBarWhileShown);
+        window->addComponentListener (&keysBackWhenHidden);
         progressBarWhileShown.componentVisibilityChanged (*window);
     }
 }
@@ -18,7 +21,22 @@ ProgressWindowThread::ProgressWindowThread (const juce::String& windowTitle, boo
 ProgressWindowThread::~ProgressWindowThread()
 {
     if (auto* window = getAlertWindow())
+    {
         window->removeComponentListener (&progressBarWhileShown);
+        window->removeComponentListener (&keysBackWhenHidden);
+    }
+}
+
+void ProgressWindowThread::KeysBackWhenHidden::componentVisibilityChanged (juce::Component& window)
+{
+    if (window.isVisible())
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        focusedBefore = focused != nullptr && ! window.isParentOf (focused) ? focused : nullptr;
+        return;
+    }
+
+    returnKeyboardFocus (window, focusedBefore);
 }
 
 void ProgressWindowThread::ProgressBarWhileShown::componentVisibilityChanged (juce::Component& window)

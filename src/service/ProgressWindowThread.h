@@ -48,8 +48,19 @@ private:
         void componentVisibilityChanged (juce::Component& window) override;
     };
 
+    /** Once the window is hidden, gives the keys back to the control that
+        held them when it showed, or else to the window beneath it, as a
+        window manager would: without one, they would go nowhere. */
+    struct KeysBackWhenHidden final : public juce::ComponentListener
+    {
+        void componentVisibilityChanged (juce::Component& window) override;
+
+        juce::Component::SafePointer<juce::Component> focusedBefore;
+    };
+
     std::atomic<bool> cancelled { false };
     ProgressBarWhileShown progressBarWhileShown;
+    KeysBackWhenHidden keysBackWhenHidden;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressWindowThread)
 };
