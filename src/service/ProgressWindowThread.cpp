@@ -27,16 +27,19 @@ ProgressWindowThread::~ProgressWindowThread()
     }
 }
 
+void ProgressWindowThread::launchThread (juce::Thread::Priority priority)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    auto* window = getAlertWindow();
+    keysBackWhenHidden.focusedBefore = window != nullptr && window->isParentOf (focused) ? nullptr : focused;
+
+    juce::ThreadWithProgressWindow::launchThread (priority);
+}
+
 void ProgressWindowThread::KeysBackWhenHidden::componentVisibilityChanged (juce::Component& window)
 {
-    if (window.isVisible())
-    {
-        auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        focusedBefore = focused != nullptr && ! window.isParentOf (focused) ? focused : nullptr;
-        return;
-    }
-
-    returnKeyboardFocus (window, focusedBefore);
+    if (! window.isVisible())
+        returnKeyboardFocus (window, focusedBefore);
 }
 
 void ProgressWindowThread::ProgressBarWhileShown::componentVisibilityChanged (juce::Component& window)

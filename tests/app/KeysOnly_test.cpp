@@ -20,6 +20,14 @@ namespace
         return focused != nullptr && root.isParentOf (focused);
     }
 
+    /** Where the keys are, for a failure's message. */
+    juce::String focusedName()
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        return focused == nullptr ? juce::String ("nothing")
+                                  : focused->getComponentID() + " (" + typeid (*focused).name() + ")";
+    }
+
     bool noModalWindow()
     {
         return juce::Component::getCurrentlyModalComponent() == nullptr;
@@ -117,7 +125,7 @@ TEST (KeysOnly, TheUserMovesThroughThePagesAndAnswersABoxWithKeys)
     ASSERT_TRUE (pumpUntil ([&] { return ! main.getLoginView().isVisible() && standin.journalFor ("GET recordings").size() == 1
                                          && ! main.getEntriesPage().isBusy() && noModalWindow(); }));
     ASSERT_TRUE (pumpPostedMessages());
-    ASSERT_TRUE (pumpUntil ([&] { return focusIsIn (main.getEntriesPage()); }));
+    ASSERT_TRUE (pumpUntil ([&] { return focusIsIn (main.getEntriesPage()); })) << focusedName();
 
     // Down the navigation column to "Export PDF", which Return opens.
     auto& export_ = *main.getNavigationButton ("Export PDF");
@@ -144,4 +152,48 @@ TEST (KeysOnly, TheUserMovesThroughThePagesAndAnswersABoxWithKeys)
     EXPECT_EQ (main.getHeader().getPageHeading(), "Export PDF");
 
     application.shutdown();
+}
+
+TEST (KeysOnly, TheUpdateNoticeTakesTheKeysAndEscapeHandsThemBackToTheLogIn)
+{
+    auto& standin = ClientStandin::fresh();
+    standin.setVersionReply (200, R"({"response":426,"response_text":"Version 2.1 is out.","link":"https://downloads.example/vellum"})");
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+
+    MainComponent main (nullptr);
+    main.setSize (1280, 720);
+    main.addToDesktop (0);
+    main.setVisible (true);
+    auto& notice = main.getUpdateNotice();
+    ASSERT_TRUE (pumpUntil ([&] { return notice.isVisible(); }));
+
+    // The notice covers the window and holds the keys: Tab goes round its
+    // two buttons, Return presses the focused one.
+    auto& getNewVersion = requireComponent<juce::Button> (notice, "Get New Version");
+    auto& close = requireComponent<juce::Button> (notice, "Close");
+    ASSERT_TRUE (RealKeys::waitForFocusOn (getNewVersion));
+    ASSERT_TRUE (RealKeys::press ("Tab"));
+    ASSERT_TRUE (RealKeys::waitForFocusOn (close));
+    ASSERT_TRUE (RealKeys::press ("Tab"));
+    ASSERT_TRUE (RealKeys::waitForFocusOn (getNewVersion));
+    ASSERT_TRUE (RealKeys::press ("shift+Tab"));
+    ASSERT_TRUE (RealKeys::waitForFocusOn (close));
+    ASSERT_TRUE (RealKeys::press ("shift+Tab"));
+    ASSERT_TRUE (RealKeys::waitForFocusOn (getNewVersion));
+
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs->openedLinks().size() == 1; }));
+    EXPECT_EQ (dialogs->openedLinks()[0], "https://downloads.example/vellum");
+    EXPECT_TRUE (notice.isVisible());
+
+    // Escape closes it, and the keys go to the log-in card it covered.
+    ASSERT_TRUE (RealKeys::press ("Escape"));
+    ASSERT_TRUE (pumpUntil ([&] { return ! notice.isVisible(); }));
+    EXPECT_TRUE (RealKeys::waitForFocus ([&] (juce::Component* focused)
+    {
+        return focused != nullptr && focused->getComponentID() == "EMAIL" && main.getLoginView().isParentOf (focused);
+    }));
+
+    main.removeFromDesktop();
 }
