@@ -2,6 +2,8 @@
 
 #include "service/FocusReturn.h"
 
+#include <algorithm>
+
 namespace
 {
     // The framework's own measures of an alert window, which the title's
@@ -10,7 +12,11 @@ namespace
     constexpr int footerMargin = 16;
     constexpr int textGap = 12;
     constexpr int smallestTextWidth = 300;
+    constexpr int smallestWidth = 350;
     constexpr int sideMargin = 20;
+
+    // From this many lines on, a text is taken for a list.
+    constexpr int listLines = 5;
 
     // The column left of the title that the look and feel keeps for the icon.
     constexpr int iconColumn = 80;
@@ -43,40 +49,27 @@ MessageBoxWindow::MessageBoxWindow (const juce::String& title, const juce::Strin
     if (texts.isEmpty())
         texts.add ("OK");
 
-    // Return is the first button's, Escape the last one's (the only one's
-    // when there is one); each button also answers to its first letter, as
-    // the framework's boxes do, unless an earlier button took that letter.
-    juce::Array<juce::KeyPress> lettersTaken;
+    // Each button answers to its first letter, as the framework's boxes do,
+    // unless an earlier button took that letter.
     const auto count = texts.size();
+    juce::Array<juce::TextButton*> textButtons;
 
     for (int i = 0; i < count; ++i)
     {
-        const auto result = count == 1 || i == count - 1 ? 0 : i + 1;
+        auto* button = buttons.add (new BoxButton (texts[i], count == 1 || i == count - 1 ? 0 : i + 1));
         const auto letter = letterOf (texts[i]);
-        const auto letterFree = count > 1 && texts[i].isNotEmpty() && ! lettersTaken.contains (letter);
-        lettersTaken.add (letter);
 
-        addButton (texts[i], result,
-                   i == 0 ? juce::KeyPress (juce::KeyPress::returnKey) : juce::KeyPress(),
-                   i == count - 1 ? juce::KeyPress (juce::KeyPress::escapeKey) : juce::KeyPress());
+        if (count > 1 && ! std::any_of (buttons.begin(), buttons.end() - 1, [&] (BoxButton* b) { return b->letter == letter; }))
+            button->letter = letter;
 
-        // The framework keeps its buttons to itself; the new one is the
-        // button of this text not yet known.
-        for (auto* child : getChildren())
-        {
-            auto* button = dynamic_cast<juce::TextButton*> (child);
-
-            if (button != nullptr && button->getButtonText() == texts[i] && ! buttons.contains (button))
-            {
-                buttons.add (button);
-
-                if (letterFree)
-                    button->addShortcut (letter);
-
-                break;
-            }
-        }
+        button->onClick = [this, button] { exitModalState (button->result); };
+        textButtons.add (button);
     }
+
+    const auto widths = getLookAndFeel().getWidthsForTextButtons (*this, textButtons);
+
+    for (int i = 0; i < count; ++i)
+        buttons[i]->setSize (widths[i], getLookAndFeel().getAlertWindowButtonHeight());
 
     // The text scrolls within its own view; the framework's layout would
     // cut it at 2048 characters and let the window grow past the screen.
@@ -90,14 +83,34 @@ MessageBoxWindow::MessageBoxWindow (const juce::String& title, const juce::Strin
     textView.setText (message, false);
     textView.setSize (widthForText(), 10);
 
+    // The text first, the buttons after it: the framework lays the extra
+    // components out in that order, below the title.
     addCustomComponent (&textView);
+
+    for (auto* button : buttons)
+        addCustomComponent (button);
+
     layOut();
 }
 
 MessageBoxWindow::~MessageBoxWindow()
 {
-    removeCustomComponent (0);
+    while (getNumCustomComponents() > 0)
+        removeCustomComponent (0);
+
     giveFocusBack();
+}
+
+//==============================================================================
+MessageBoxWindow::BoxButton::BoxButton (const juce::String& text, int resultToGive)
+    : result (resultToGive)
+{
+    // No name: the window would draw a component's name above it.
+    setButtonText (text);
+    setComponentID (text);
+    setWantsKeyboardFocus (true);
+    setExplicitFocusOrder (1);
+    setMouseClickGrabsKeyboardFocus (false);
 }
 
 void MessageBoxWindow::visibilityChanged()
@@ -132,16 +145,23 @@ juce::Rectangle<int> MessageBoxWindow::screenAreaFor (juce::Component* associate
 
 int MessageBoxWindow::widthForText() const
 {
-    // As wide as the longest paragraph, between the framework's usual width
-    // and what the screen allows; longer lines wrap.
+    // A list (a file a line) as wide as its longest line, so that its lines
+    // stay whole where the screen allows; a few sentences in the balanced
+    // width the framework gives them. Longer lines wrap.
     const auto font = getLookAndFeel().getAlertWindowMessageFont();
-    auto widest = 0.0f;
+    const auto lines = juce::StringArray::fromLines (textView.getText());
+    auto widest = 0.0f, total = 0.0f;
 
-    for (const auto& line : juce::StringArray::fromLines (textView.getText()))
+    for (const auto& line : lines)
+    {
         widest = juce::jmax (widest, font.getStringWidthFloat (line));
+        total += font.getStringWidthFloat (line);
+    }
 
+    const auto balanced = 300.0f + 2.0f * std::sqrt (font.getHeight() * total);
+    const auto wanted = lines.size() >= listLines ? widest : juce::jmin (widest, balanced);
     const auto largest = juce::jmax (smallestTextWidth, (int) ((float) allowedArea.getWidth() * 0.7f) - iconColumn - sideMargin);
-    return juce::jlimit (smallestTextWidth, largest, (int) std::ceil (widest) + 16);
+    return juce::jlimit (smallestTextWidth, largest, (int) std::ceil (wanted) + 16);
 }
 
 void MessageBoxWindow::lookAndFeelChanged()
@@ -165,13 +185,12 @@ void MessageBoxWindow::layOut()
     textView.setJustification (getAlertType() == juce::MessageBoxIconType::NoIcon ? juce::Justification::centredTop
                                                                                    : juce::Justification::topLeft);
 
-    // The framework has placed the title and sized the window around the
-    // text's width; the heights and the buttons are laid out here.
+    // The framework has placed the title; the window is as wide as the
+    // title, the text and the buttons need, and the rest is laid out here.
     // Beside an icon the text keeps to the title's column, right of it.
     const auto top = textView.getY();
     const auto textLeft = getAlertType() == juce::MessageBoxIconType::NoIcon ? sideMargin : iconColumn;
-    auto width = juce::jmin (juce::jmax (getWidth(), textLeft + textView.getWidth() + sideMargin), allowedArea.getWidth());
-    const auto textWidth = juce::jmin (textView.getWidth(), width - textLeft - sideMargin);
+    const auto titleWidth = (int) std::ceil (getLookAndFeel().getAlertWindowTitleFont().getStringWidthFloat (getName()));
 
     auto buttonsWidth = -buttonGap;
     auto buttonHeight = 0;
@@ -182,7 +201,10 @@ void MessageBoxWindow::layOut()
         buttonHeight = juce::jmax (buttonHeight, button->getHeight());
     }
 
-    width = juce::jmin (juce::jmax (width, buttonsWidth + 2 * sideMargin), allowedArea.getWidth());
+    const auto width = juce::jmin (std::max ({ smallestWidth, textLeft + textView.getWidth() + sideMargin,
+                                               textLeft + titleWidth + sideMargin, buttonsWidth + 2 * sideMargin }),
+                                   allowedArea.getWidth());
+    const auto textWidth = juce::jmin (textView.getWidth(), width - textLeft - sideMargin);
 
     textView.setSize (textWidth, 10);
     const auto textHeight = textView.getTextHeight() + 8;
@@ -209,20 +231,64 @@ void MessageBoxWindow::layOut()
     }
 }
 
+MessageBoxWindow::BoxButton* MessageBoxWindow::buttonFor (const juce::KeyPress& key) const
+{
+    if (key.getModifiers().isAnyModifierKeyDown() && ! key.getModifiers().isShiftDown())
+        return nullptr;
+
+    auto* focused = dynamic_cast<BoxButton*> (juce::Component::getCurrentlyFocusedComponent());
+
+    if (! buttons.contains (focused))
+        focused = nullptr;
+
+    // Return presses the first button, or the one the user moved to with Tab.
+    if (key.isKeyCode (juce::KeyPress::returnKey))
+        return focused != nullptr ? focused : buttons.getFirst();
+
+    if (key.isKeyCode (juce::KeyPress::escapeKey))
+        return buttons.getLast();
+
+    if (key.isKeyCode (juce::KeyPress::spaceKey))
+        return focused;
+
+    for (auto* button : buttons)
+        if (button->letter.isValid() && key == button->letter)
+            return button;
+
+    return nullptr;
+}
+
 bool MessageBoxWindow::keyPressed (const juce::KeyPress& key)
 {
-    // Space presses the focused button, as it does in the system's own boxes.
-    if (key == juce::KeyPress::spaceKey)
+    auto* button = buttonFor (key);
+
+    if (button == nullptr)
+        return juce::AlertWindow::keyPressed (key);
+
+    // A key held down presses its button when it is let go, and the button
+    // is drawn pressed meanwhile; a key whose state the system does not
+    // report (sent by another program) presses it at once.
+    if (juce::KeyPress::isKeyCurrentlyDown (key.getKeyCode()))
     {
-        if (auto* button = dynamic_cast<juce::Button*> (juce::Component::getCurrentlyFocusedComponent()))
-        {
-            if (isParentOf (button))
-            {
-                button->triggerClick();
-                return true;
-            }
-        }
+        heldButton = button;
+        heldKeyCode = key.getKeyCode();
+        button->setState (juce::Button::buttonDown);
+    }
+    else
+    {
+        button->triggerClick();
     }
 
-    return juce::AlertWindow::keyPressed (key);
+    return true;
+}
+
+bool MessageBoxWindow::keyStateChanged (bool)
+{
+    if (heldButton == nullptr || juce::KeyPress::isKeyCurrentlyDown (heldKeyCode))
+        return false;
+
+    auto* button = std::exchange (heldButton, nullptr);
+    button->setState (juce::Button::buttonNormal);
+    button->triggerClick();
+    return true;
 }

@@ -40,15 +40,31 @@ public:
     void lookAndFeelChanged() override;
     void visibilityChanged() override;
     bool keyPressed (const juce::KeyPress& key) override;
+    bool keyStateChanged (bool isKeyDown) override;
 
 private:
+    /** A button of the box. The keys reach it through the window, which
+        decides the button a key presses and presses it when the key is let
+        go; the button itself takes none. */
+    struct BoxButton final : public juce::TextButton
+    {
+        BoxButton (const juce::String& text, int resultToGive);
+        bool keyPressed (const juce::KeyPress&) override { return false; }
+
+        const int result;
+        juce::KeyPress letter;
+    };
+
+    BoxButton* buttonFor (const juce::KeyPress& key) const;
     void layOut();
     void giveFocusBack();
     int widthForText() const;
     static juce::Rectangle<int> screenAreaFor (juce::Component* associatedComponent);
 
     juce::TextEditor textView;
-    juce::Array<juce::Button*> buttons;   // in the order of their texts
+    juce::OwnedArray<BoxButton> buttons;   // in the order of their texts
+    BoxButton* heldButton = nullptr;
+    int heldKeyCode = 0;
     juce::Rectangle<int> allowedArea;
     juce::Component::SafePointer<juce::Component> focusedBefore;
     bool layingOut = false;

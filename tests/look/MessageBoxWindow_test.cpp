@@ -93,7 +93,12 @@ TEST (MessageBoxWindow, KeysAnswerAsTheButtonTheyPressAndThatButtonLooksPressedW
 
         auto& pressed = shown.button (c.pressed);
         ASSERT_TRUE (RealKeys::send ({ "keydown", c.key }));
-        EXPECT_TRUE (pumpUntil ([&] { return pressed.isDown(); })) << "the button the key presses is drawn pressed";
+        ASSERT_TRUE (pumpUntil ([&] { return pressed.isDown(); })) << "the button the key presses is drawn pressed";
+
+        // It acts when the key is let go.
+        ASSERT_TRUE (pumpPostedMessages());
+        ASSERT_NE (shown.box, nullptr);
+        EXPECT_EQ (*shown.result, -1);
 
         for (auto* other : findAllComponents<juce::TextButton> (*shown.box))
         {
