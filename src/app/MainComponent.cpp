@@ -759,6 +759,12 @@ void MainComponent::forgetUserData()
 
 void MainComponent::loginSucceeded()
 {
+    // The keys go to the page before the card that holds them goes: the
+    // framework would hand them to the navigation column meanwhile, and a
+    // late focus event of the window could then take them back there.
+    if (auto* page = pageViewport.getViewedComponent(); page != nullptr && isShowing())
+        focusFirstControlIn (*page);
+
     loginView.setVisible (false);
 
     const auto& user = loginView.getUser();
