@@ -54,6 +54,16 @@ void LoginContainer::visibilityChanged()
     form = std::make_unique<LoginForm> (buttonListener, editorListener);
     addAndMakeVisible (*form);
     layOutForm();
+
+    // The keys go to the card as soon as it shows, not after a click.
+    if (isVisible())
+        focusFirstField();
+}
+
+void LoginContainer::focusFirstField()
+{
+    if (form != nullptr && isShowing())
+        form->getFieldToFocus().grabKeyboardFocus();
 }
 
 void LoginContainer::layOutForm()
@@ -146,6 +156,15 @@ void LoginContainer::handleAsyncUpdate()
         return;
     }
 
+    // A service that could not be reached said nothing about the stored
+    // session: it stays for the next start, which checks it again.
+    if (checkingStoredSession && worker.couldNotReachService())
+    {
+        checkingStoredSession = false;
+        showWarningMessage (serviceUnreachableTitle, describeUnreachableService (worker));
+        return;
+    }
+
     const auto accepted = worker.getStatus() == 200 && worker.getResponseCode() == 200;
 
     // Without a token no request of the session could be signed: the window
@@ -165,7 +184,9 @@ void LoginContainer::handleAsyncUpdate()
         email.clear();
     }
 
-    const auto storeError = storeSession (succeeded);
+    // Only an answer of the service can refuse a session: a log-in that did
+    // not reach it leaves the stored one as it was.
+    const auto storeError = succeeded || ! worker.couldNotReachService() ? storeSession (succeeded) : juce::String();
     checkingStoredSession = false;
 
     if (succeeded)
@@ -193,6 +214,19 @@ void LoginContainer::handleAsyncUpdate()
     // so the same text is not shown twice.
     if (storeError.isNotEmpty() && storeError != reply)
         showWarningMessage ("An error occurred", storeError);
+}
+
+juce::String LoginContainer::describeUnreachableService (const AccountActionThread& worker)
+{
+    auto reason = worker.getResponseMessage();
+
+    if (reason.isEmpty() && worker.getStatus() >= 500)
+        reason = "The service answered with the error " + juce::String (worker.getStatus()) + ".";
+
+    return "The service could not be reached, so your stored log-in could not be checked. It is kept, "
+           "and will be checked again the next time Vellum Publisher starts."
+           + (reason.isNotEmpty() ? "\n\nReason: " + reason : juce::String())
+           + "\n\nPlease make sure you have an active internet connection. You can also log in here.";
 }
 
 juce::String LoginContainer::storeSession (bool succeeded)

@@ -36,6 +36,13 @@ public:
     /** The user of the last successful log-in. */
     const UserAccount& getUser() const noexcept { return user; }
 
+    /** The title of the message shown when the check of a stored session
+        could not reach the service. */
+    static constexpr const char* serviceUnreachableTitle = "Could not reach the service";
+
+    /** Gives the keyboard focus to the card's field where typing starts. */
+    void focusFirstField();
+
     /** The card shown; null until the view was first shown or hidden. */
     LoginForm* getForm() const noexcept { return form.get(); }
 
@@ -61,6 +68,7 @@ private:
     void checkStoredSession();
     void logIn();
     juce::String storeSession (bool succeeded);
+    static juce::String describeUnreachableService (const AccountActionThread& worker);
     void layOutForm();
 
     Listener* owner;

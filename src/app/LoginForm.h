@@ -25,6 +25,10 @@ public:
     bool shouldKeepLoggedIn() const            { return keepLoggedInToggle.getToggleState(); }
     juce::Button& getLoginButton() noexcept    { return loginButton; }
 
+    /** The field where typing starts: the e-mail field, or the password
+        field once an e-mail address is filled in. */
+    juce::Component& getFieldToFocus() noexcept { return emailEditor.isEmpty() ? emailEditor : passwordEditor; }
+
 private:
     /** Sends Return on the card's buttons to the card: a toggle clicked with
         the mouse keeps the focus, and would otherwise take Return as a click

@@ -121,6 +121,8 @@ MainComponent::MainComponent (MainWindow* owner)
     loginView.setComponentID ("Login");
     addAndMakeVisible (loginView);
     addChildComponent (updateNotice);
+    updateNotice.addComponentListener (this);
+    setFocusOrder();
 
     const auto size = initialSizeFor (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr
                                           ? juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea
@@ -142,6 +144,7 @@ MainComponent::MainComponent (MainWindow* owner)
 MainComponent::~MainComponent()
 {
     logo = nullptr;
+    updateNotice.removeComponentListener (this);
     UserSession::getInstance().setEndedHandler (nullptr);
 
     // Emptied through the base, so that no save question is asked now.
@@ -167,6 +170,47 @@ MainComponent::~MainComponent()
     maintenanceResult.cancelPendingUpdate();
 
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+}
+
+void MainComponent::setFocusOrder()
+{
+    // Tab goes down the navigation column as it is drawn, then through the
+    // header and the page; the shadows are pictures, never a stop.
+    int order = 0;
+
+    for (auto* button : { &publishedButton, &prepareButton, &uploadButton, &recompilationsButton,
+                          &exportButton, &settingsButton, &searchButton, &helpButton })
+        button->setExplicitFocusOrder (++order);
+
+    header.setExplicitFocusOrder (++order);
+    pageViewport.setExplicitFocusOrder (++order);
+
+    for (auto* shadow : { &headerShadow, &navigationShadow })
+        shadow->setWantsKeyboardFocus (false);
+}
+
+void MainComponent::focusStartingControl()
+{
+    if (! isShowing())
+        return;
+
+    if (updateNotice.isVisible())
+        return updateNotice.focusFirstButton();
+
+    if (loginView.isVisible())
+        return loginView.focusFirstField();
+
+    if (renameBox.isVisible())
+        return renameBox.grabKeyboardFocus();
+
+    if (auto* page = pageViewport.getViewedComponent())
+        focusFirstControlIn (*page);
+}
+
+void MainComponent::componentVisibilityChanged (juce::Component& component)
+{
+    if (&component == &updateNotice && ! updateNotice.isVisible())
+        focusStartingControl();
 }
 
 std::array<DarkNavigationButton*, 8> MainComponent::navigationButtonsInMemberOrder()
@@ -265,6 +309,10 @@ void MainComponent::showPage (DarkNavigationButton& button, juce::Component& pag
         resized();
 
     header.setPageHeading (button.getLabelText());
+
+    // The keys go to the new page, unless something lies over it.
+    if (! loginView.isVisible() && ! updateNotice.isVisible() && ! isBoxOpen())
+        focusFirstControlIn (page);
 }
 
 void MainComponent::openServiceHomePage()
@@ -720,6 +768,12 @@ void MainComponent::forgetUserData()
 
 void MainComponent::loginSucceeded()
 {
+    // The keys go to the page before the card that holds them goes: the
+    // framework would hand them to the navigation column meanwhile, and a
+    // late focus event of the window could then take them back there.
+    if (auto* page = pageViewport.getViewedComponent(); page != nullptr && isShowing())
+        focusFirstControlIn (*page);
+
     loginView.setVisible (false);
 
     const auto& user = loginView.getUser();
@@ -742,6 +796,8 @@ void MainComponent::loginSucceeded()
     // A file opened from outside behind the login view keeps its page.
     if (! prepareButton.getToggleState())
         publishedButton.triggerClick();
+    else
+        focusStartingControl();
 }
 
 void MainComponent::clearUnpersistedSession()

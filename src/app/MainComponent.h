@@ -10,6 +10,7 @@
 #include "editor/EditorContainer.h"
 #include "look/BrdlLabel.h"
 #include "look/BrdlViewport.h"
+#include "look/FocusInView.h"
 #include "look/FocusRings.h"
 #include "look/LightTheme.h"
 #include "look/NavigationButtonsHost.h"
@@ -62,6 +63,12 @@ public:
     void checkMaintenanceAgain();
 
     void loginSucceeded() override;
+
+    /** Gives the keyboard focus to where the user starts on what the window
+        shows now: the update notice's first button, the log-in card's first
+        field to fill, the rename box's field, or the shown page's first
+        control. The window calls it when it takes the focus itself. */
+    void focusStartingControl();
 
     //==============================================================================
     /** The viewport of the pages. Replacing the editor page, by another page
@@ -153,6 +160,11 @@ private:
         by the vertical scroll bar, so that no sideways scroll bar appears. */
     void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
 
+    /** The update notice that closes hands the keys back to what it covered. */
+    void componentVisibilityChanged (juce::Component& component) override;
+
+    void setFocusOrder();
+
     /** One asynchronous updater per worker, so that results of workers that
         end close together are each handled. */
     class ResultUpdater final : public juce::AsyncUpdater
@@ -204,6 +216,7 @@ private:
 
     DefaultTheme defaultTheme;
     FocusRings focusRings;
+    FocusInView focusInView;
     bool editorPageShown = false;
     MainWindow* ownerWindow;
     std::unique_ptr<juce::Drawable> logo;

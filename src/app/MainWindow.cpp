@@ -25,12 +25,22 @@ MainWindow::MainWindow (const juce::String& title)
     centreWithSize (getWidth(), getHeight());
     setResizeLimits (getWidth() / 2, getHeight() / 2, 10000, 10000);
     setVisible (true);
+
+    // Asks for the keyboard focus as a window manager would give it to a new
+    // window; the focus then goes to the log-in card's first field.
+    toFront (true);
 }
 
 MainWindow::~MainWindow()
 {
     // The content's pages point at the document state, so they go first.
     clearContentComponent();
+}
+
+void MainWindow::focusGained (FocusChangeType)
+{
+    if (auto* content = getMainComponent())
+        content->focusStartingControl();
 }
 
 //==============================================================================

@@ -25,6 +25,11 @@ public:
     juce::BorderSize<int> getBorderThickness() override;
     void closeButtonPressed() override;
 
+    /** The window took the keyboard focus with no control of its own holding
+        it (it was just shown, or came back to the front): the keys go where
+        the user starts, never nowhere. */
+    void focusGained (FocusChangeType cause) override;
+
     //==============================================================================
     /** Command 768 with its outcome: asks to save the record shown when it
         changed (never before the editor page was first shown). The caller

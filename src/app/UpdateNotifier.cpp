@@ -16,6 +16,36 @@ UpdateNotifier::UpdateNotifier()
 
     getNewVersionButton.onClick = [this] { openLink(); };
     closeButton.onClick = [this] { setVisible (false); };
+
+    getNewVersionButton.setComponentID ("Get New Version");
+    closeButton.setComponentID ("Close");
+
+    // It covers the whole window: Tab goes round its two buttons only.
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
+    getNewVersionButton.setExplicitFocusOrder (1);
+    closeButton.setExplicitFocusOrder (2);
+}
+
+void UpdateNotifier::visibilityChanged()
+{
+    if (isVisible())
+        focusFirstButton();
+}
+
+void UpdateNotifier::focusFirstButton()
+{
+    if (isShowing())
+        getNewVersionButton.grabKeyboardFocus();
+}
+
+bool UpdateNotifier::keyPressed (const juce::KeyPress& key)
+{
+    // "Close" is always offered, so Escape may always close the notice.
+    if (key != juce::KeyPress::escapeKey)
+        return false;
+
+    closeButton.triggerClick();
+    return true;
 }
 
 UpdateNotifier::~UpdateNotifier() = default;

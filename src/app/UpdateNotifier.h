@@ -7,7 +7,9 @@
 /** The notice "An Update Is Available" that the main component lays over its
     whole area when the service reports a newer version: the window behind is
     dimmed, and a white panel shows the service's text with the buttons
-    "Get New Version" and "Close". Message thread only. */
+    "Get New Version" and "Close". While it shows, the keys stay on its
+    buttons: Tab moves between them, Return presses the focused one and
+    Escape closes the notice as "Close" does. Message thread only. */
 class UpdateNotifier final : public juce::Component
 {
 public:
@@ -16,6 +18,11 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void visibilityChanged() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    /** Gives the keyboard focus to "Get New Version". */
+    void focusFirstButton();
 
     //==============================================================================
     /** The service's text, shown under the title. */

@@ -1,5 +1,7 @@
 #include "documents/JuceDialogs.h"
 
+#include "documents/FileChooserBox.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -49,6 +51,13 @@ juce::File JuceDialogs::chooseFileToSave (const juce::String& title, const juce:
                                           const juce::String& filePatterns, bool warnAboutOverwriting)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! juce::FileChooser::isPlatformDialogAvailable())
+        return FileChooserBox (title, initialFileOrDirectory, filePatterns,
+                               juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                                   | (warnAboutOverwriting ? juce::FileBrowserComponent::warnAboutOverwriting : 0))
+                   .run()[0];
+
     juce::FileChooser chooser (title, initialFileOrDirectory, filePatterns);
     return chooser.browseForFileToSave (warnAboutOverwriting) ? chooser.getResult() : juce::File();
 }
@@ -57,6 +66,13 @@ juce::Array<juce::File> JuceDialogs::chooseFilesToOpen (const juce::String& titl
                                                         const juce::String& filePatterns, bool allowMultipleSelection)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! juce::FileChooser::isPlatformDialogAvailable())
+        return FileChooserBox (title, initialFileOrDirectory, filePatterns,
+                               juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
+                                   | (allowMultipleSelection ? juce::FileBrowserComponent::canSelectMultipleItems : 0))
+                   .run();
+
     juce::FileChooser chooser (title, initialFileOrDirectory, filePatterns);
     const auto chosen = allowMultipleSelection ? chooser.browseForMultipleFilesToOpen()
                                                : chooser.browseForFileToOpen();
@@ -66,6 +82,12 @@ juce::Array<juce::File> JuceDialogs::chooseFilesToOpen (const juce::String& titl
 juce::File JuceDialogs::chooseDirectory (const juce::String& title, const juce::File& initialDirectory)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! juce::FileChooser::isPlatformDialogAvailable())
+        return FileChooserBox (title, initialDirectory, "*",
+                               juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories)
+                   .run()[0];
+
     juce::FileChooser chooser (title, initialDirectory);
     return chooser.browseForDirectory() ? chooser.getResult() : juce::File();
 }

@@ -2,8 +2,10 @@
 
 #include "documents/Dialogs.h"
 
-/** The dialogs of the running application: JUCE alert windows and native
-    file choosers, with the browser started as a process without a shell. */
+/** The dialogs of the running application: JUCE alert windows, the system's
+    file choosers (or, where it has none, the framework's own, which opens
+    with the keys in its file-name field), and the browser started as a
+    process without a shell. */
 class JuceDialogs final : public Dialogs
 {
 public:

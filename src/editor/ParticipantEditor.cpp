@@ -5,6 +5,7 @@
 #include "editor/IdentifierCodesPage.h"
 #include "editor/LoadedRinFiles.h"
 #include "editor/ParticipantEditorContainer.h"
+#include "look/BrdlViewportChild.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
@@ -449,8 +450,20 @@ void ParticipantEditor::openProfilePopover()
         return;
     }
 
+    // The box opens under its button, both scrolled into view, so that it
+    // is seen wherever the form has been scrolled to.
+    placeProfilePopover();
+    scrollIntoView (*this, addProfileButton.getBounds().getUnion (profilePopover.getBounds()));
     profilePopover.toFront (false);
     profilePopover.setVisible (true);
+}
+
+void ParticipantEditor::placeProfilePopover()
+{
+    const auto button = addProfileButton.getBounds();
+    const auto x = juce::jlimit (0, juce::jmax (0, getWidth() - profilePopoverWidth),
+                                 button.getCentreX() - profilePopoverWidth / 2);
+    profilePopover.setBounds (x, button.getBottom() + 5, profilePopoverWidth, profilePopoverHeight);
 }
 
 void ParticipantEditor::saveProfile (const juce::String& name)
@@ -673,6 +686,5 @@ void ParticipantEditor::resized()
 
     place (notesField, rightX, y, rightWidth, 63);
 
-    profilePopover.setSize (250, 175);
-    profilePopover.setCentrePosition (w / 2, h / 2);
+    placeProfilePopover();
 }

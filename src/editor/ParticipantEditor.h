@@ -87,6 +87,10 @@ public:
 
     /** "Add Profile": opens the name box unless the form is empty. */
     void openProfilePopover();
+    void placeProfilePopover();
+
+    static constexpr int profilePopoverWidth = 250;
+    static constexpr int profilePopoverHeight = 175;
 
     /** Saves the form as a profile; asks before replacing one of that name. */
     void saveProfile (const juce::String& name);

@@ -1,5 +1,6 @@
 #include "editor/ProfilePopover.h"
 #include "look/EmbeddedFonts.h"
+#include "look/FocusInView.h"
 #include "look/ThemePalette.h"
 
 ProfilePopover::ProfilePopover()
@@ -13,6 +14,8 @@ ProfilePopover::ProfilePopover()
     addAndMakeVisible (nameField);
     addAndMakeVisible (cancelButton);
     cancelButton.onClick = [this] { setVisible (false); };
+
+    keepKeysInBox (*this);
 }
 
 ProfilePopover::~ProfilePopover() = default;

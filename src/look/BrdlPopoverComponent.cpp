@@ -1,5 +1,12 @@
 #include "look/BrdlPopoverComponent.h"
 
+#include "look/FocusInView.h"
+
+BrdlPopoverComponent::BrdlPopoverComponent()
+{
+    keepKeysInBox (*this);
+}
+
 void BrdlPopoverComponent::setPopoverCentre (juce::Point<int> centre)
 {
     popoverBounds.setPosition (centre.x - popoverBounds.getWidth() / 2,

@@ -8,7 +8,8 @@
 class BrdlPopoverComponent : public BrdlComponent
 {
 public:
-    BrdlPopoverComponent() = default;
+    /** While shown, it keeps the keys on its own controls. */
+    BrdlPopoverComponent();
 
     /** Centres the box on the given point (integer halves of its size). */
     void setPopoverCentre (juce::Point<int> centre);

@@ -9,6 +9,32 @@ juce::Viewport* findEnclosingViewport (const juce::Component& component)
     return nullptr;
 }
 
+void scrollIntoView (juce::Component& component, juce::Rectangle<int> area)
+{
+    // The first position from which a view of the given length shows the
+    // span [start, end) whole, moving as little as it can from position.
+    auto nearest = [] (int position, int length, int start, int end)
+    {
+        if (end - start > length || start < position)
+            return start;
+
+        return end > position + length ? end - length : position;
+    };
+
+    for (auto* viewport = findEnclosingViewport (component); viewport != nullptr; viewport = findEnclosingViewport (*viewport))
+    {
+        auto* viewed = viewport->getViewedComponent();
+
+        if (viewed == nullptr || ! viewed->isParentOf (&component))
+            continue;
+
+        const auto wanted = viewed->getLocalArea (&component, area);
+        const auto view = viewport->getViewArea();
+        viewport->setViewPosition (nearest (view.getX(), view.getWidth(), wanted.getX(), wanted.getRight()),
+                                   nearest (view.getY(), view.getHeight(), wanted.getY(), wanted.getBottom()));
+    }
+}
+
 juce::Point<int> BrdlViewportChild::getVisibleCentre() const
 {
     const auto area = getVisibleArea();

@@ -6,6 +6,11 @@
     its parent and walking up; null when there is none. */
 juce::Viewport* findEnclosingViewport (const juce::Component& component);
 
+/** Scrolls every viewport that encloses the component, innermost first, as
+    little as it takes for the area (in the component's own coordinates) to be
+    seen whole; an area larger than a viewport's view shows from its top left. */
+void scrollIntoView (juce::Component& component, juce::Rectangle<int> area);
+
 /** The root of every page and form shown inside a scrolling viewport.
 
     Pages reach the main component only through getViewportParent, so that a

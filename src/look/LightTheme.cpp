@@ -7,6 +7,7 @@
 #include "look/ComboBoxesWithLabel.h"
 #include "look/EmbeddedFonts.h"
 #include "look/LabelledEditor.h"
+#include "look/MessageBoxWindow.h"
 #include "look/RequiredComboBox.h"
 #include "look/ThemePalette.h"
 
@@ -272,6 +273,16 @@ void LightTheme::drawTickBox (juce::Graphics& g, juce::Component& component, flo
 juce::Font LightTheme::getAlertWindowFont()
 {
     return getMontserratRegularFont().withHeight (16.0f);
+}
+
+juce::AlertWindow* LightTheme::createAlertWindow (const juce::String& title, const juce::String& message,
+                                                  const juce::String& button1, const juce::String& button2,
+                                                  const juce::String& button3, juce::MessageBoxIconType iconType,
+                                                  int numButtons, juce::Component* associatedComponent)
+{
+    juce::StringArray buttons { button1, button2, button3 };
+    buttons.removeRange (juce::jlimit (1, 3, numButtons), 3);
+    return new MessageBoxWindow (title, message, buttons, iconType, associatedComponent);
 }
 
 void LightTheme::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>&,

@@ -37,6 +37,13 @@ public:
                       bool ticked, bool isEnabled, bool isMouseOver, bool isButtonDown) override;
 
     juce::Font getAlertWindowFont() override;
+
+    /** Every message box and question is a MessageBoxWindow: it stays within
+        the screen whatever the length of its text, and answers to the keys. */
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
+                                          const juce::String& button1, const juce::String& button2,
+                                          const juce::String& button3, juce::MessageBoxIconType iconType,
+                                          int numButtons, juce::Component* associatedComponent) override;
     void drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,
                        juce::TextLayout& textLayout) override;
 

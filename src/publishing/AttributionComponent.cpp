@@ -1,5 +1,7 @@
 #include "publishing/AttributionComponent.h"
 
+#include "look/FocusInView.h"
+
 
 AttributionComponent::AttributionComponent (juce::Button::Listener* listener)
 {
@@ -24,6 +26,8 @@ AttributionComponent::AttributionComponent (juce::Button::Listener* listener)
     cancelButton.addListener (listener);
     cancelButton.onClick = [this] { discardAndClose(); };
     addAndMakeVisible (cancelButton);
+
+    keepKeysInBox (*this);
 }
 
 StringTriple AttributionComponent::getAttribution() const

@@ -2,6 +2,7 @@
 
 #include "look/BrdlViewportChild.h"
 #include "look/EmbeddedFonts.h"
+#include "look/FocusInView.h"
 #include "look/ThemePalette.h"
 
 DescriptionComponent::DescriptionComponent (juce::Button::Listener* saveListener)
@@ -24,6 +25,8 @@ DescriptionComponent::DescriptionComponent (juce::Button::Listener* saveListener
     cancelButton.setComponentID ("CANCEL");
     cancelButton.onClick = [this] { discardAndClose(); };
     addAndMakeVisible (cancelButton);
+
+    keepKeysInBox (*this);
 }
 
 void DescriptionComponent::showFor (const juce::String& title, const juce::String& artist, const juce::String& description)
@@ -67,7 +70,7 @@ juce::Rectangle<int> DescriptionComponent::visibleArea() const
 juce::Rectangle<int> DescriptionComponent::boxBounds() const
 {
     const auto area = visibleArea();
-    const auto height = juce::jmin (area.getHeight() - 50, 400);
+    const auto height = juce::jmin (area.getHeight() - 50, roomForBox - 50);
     return area.withSizeKeepingCentre (450, juce::jmax (0, height));
 }
 

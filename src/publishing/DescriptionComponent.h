@@ -20,6 +20,9 @@ public:
 
     void discardAndClose();
 
+    /** The height of the part of the overlay in view that shows its box whole. */
+    static constexpr int roomForBox = 450;
+
     juce::String getText() const                    { return editor.getText(); }
     const juce::Button& getSaveButton() const noexcept { return saveButton; }
 

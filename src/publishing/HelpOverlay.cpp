@@ -1,10 +1,12 @@
 #include "publishing/HelpOverlay.h"
 
 #include "look/EmbeddedFonts.h"
+#include "look/FocusInView.h"
 #include "look/ThemePalette.h"
 
 HelpOverlay::HelpOverlay()
 {
+    keepKeysInBox (*this);
     exitButton.setComponentID ("EXIT");
     exitButton.onClick = [this] { setVisible (false); };
     addAndMakeVisible (exitButton);

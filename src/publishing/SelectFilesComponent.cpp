@@ -243,6 +243,15 @@ void SelectFilesComponent::describeRelease (int releaseIndex)
                            ? releaseDescriptions.getReference (releaseIndex)
                            : StringTriple();
 
+    // The box sits in the part of the list that the page shows: the row
+    // whose button opened it is scrolled into view first, with room around
+    // it for the whole box where the list has that room.
+    if (auto* row = releaseRows[releaseIndex])
+    {
+        const auto around = row->getBounds().withSizeKeepingCentre (row->getWidth(), DescriptionComponent::roomForBox);
+        scrollIntoView (*this, around.getIntersection (getLocalBounds()));
+    }
+
     descriptionEditor.showFor (entry.second, entry.first, entry.third);
 }
 

@@ -229,6 +229,17 @@ void UploadContainer::askForAttribution()
                                     "Click Yes to add image attributions",
                                     "Yes", "No"))
     {
+        // The row whose images are to be credited comes into view first; the
+        // box then opens in the middle of what the page shows.
+        for (auto* row : allRows())
+        {
+            if (row->hasImagesAwaitingCredit())
+            {
+                scrollIntoView (*row, row->getLocalBounds());
+                break;
+            }
+        }
+
         attribution.toFront (true);
         attribution.setVisible (true);
         return;

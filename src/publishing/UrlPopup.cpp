@@ -1,10 +1,12 @@
 #include "publishing/UrlPopup.h"
 
 #include "look/EmbeddedFonts.h"
+#include "look/FocusInView.h"
 #include "look/ThemePalette.h"
 
 UrlPopup::UrlPopup()
 {
+    keepKeysInBox (*this);
     editor.setComponentID ("Release URL");
     okButton.setComponentID ("OK");
     cancelButton.setComponentID ("Cancel");

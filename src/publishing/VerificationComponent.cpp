@@ -1,6 +1,7 @@
 #include "publishing/VerificationComponent.h"
 
 #include "look/EmbeddedFonts.h"
+#include "look/FocusInView.h"
 
 namespace
 {
@@ -41,6 +42,7 @@ void VerificationComponent::VerificationTheme::drawTickBox (juce::Graphics& g, j
 //==============================================================================
 VerificationComponent::VerificationComponent()
 {
+    keepKeysInBox (*this);
     setComponentID ("Verification");
     setLookAndFeel (&theme);
 

@@ -39,6 +39,7 @@ void AccountActionThread::run()
         return;
 
     setProgress (-1.0);
+    unreachable = false;
     bool replied = false;
 
     try
@@ -99,6 +100,8 @@ bool AccountActionThread::performAction (const juce::String& loginPassword)
 
     if (replied)
         status = replyStatus;
+
+    unreachable = ! replied || replyStatus >= 500;
 
     juce::var parsed;
 

@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+
 /** Logs in, checks the stored session or logs out: one multipart request to
     the service behind the modal progress window "Loading...". The worker keeps
     the service's answer and, after a reply whose "response_code" is 200, the
@@ -50,6 +52,11 @@ public:
         before a reply could be read. */
     const juce::String& getResponseMessage() const noexcept { return responseMessage; }
 
+    /** True when the last run's request could not reach the service: no
+        reply came (no connection, a time-out), or the service answered with a
+        server error (5xx). Such a run says nothing about the session. */
+    bool couldNotReachService() const noexcept { return unreachable; }
+
     /** The user and token of the last action whose reply carried code 200. */
     const UserAccount& getUser() const noexcept { return user; }
     const juce::String& getToken() const noexcept { return token; }
@@ -60,6 +67,7 @@ private:
 
     juce::AsyncUpdater* owner;
     ApiWrapper api;
+    std::atomic<bool> unreachable { false };
     int status = 304;
     int responseCode = 304;
     int action;

@@ -1,5 +1,7 @@
 #include "service/ProgressWindowThread.h"
 
+#include "service/FocusReturn.h"
+
 ProgressWindowThread::ProgressWindowThread (const juce::String& windowTitle, bool hasProgressBar)
     : juce::ThreadWithProgressWindow (windowTitle, hasProgressBar, true, -1) // -1: wait for the run, never kill it
 {
@@ -11,6 +13,7 @@ ProgressWindowThread::ProgressWindowThread (const juce::String& windowTitle, boo
     if (auto* window = getAlertWindow())
     {
         window->addComponentListener (&progressBarWhileShown);
+        window->addComponentListener (&keysBackWhenHidden);
         progressBarWhileShown.componentVisibilityChanged (*window);
     }
 }
@@ -18,7 +21,25 @@ ProgressWindowThread::ProgressWindowThread (const juce::String& windowTitle, boo
 ProgressWindowThread::~ProgressWindowThread()
 {
     if (auto* window = getAlertWindow())
+    {
         window->removeComponentListener (&progressBarWhileShown);
+        window->removeComponentListener (&keysBackWhenHidden);
+    }
+}
+
+void ProgressWindowThread::launchThread (juce::Thread::Priority priority)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    auto* window = getAlertWindow();
+    keysBackWhenHidden.focusedBefore = window != nullptr && window->isParentOf (focused) ? nullptr : focused;
+
+    juce::ThreadWithProgressWindow::launchThread (priority);
+}
+
+void ProgressWindowThread::KeysBackWhenHidden::componentVisibilityChanged (juce::Component& window)
+{
+    if (! window.isVisible())
+        returnKeyboardFocus (window, focusedBefore);
 }
 
 void ProgressWindowThread::ProgressBarWhileShown::componentVisibilityChanged (juce::Component& window)

@@ -26,6 +26,11 @@ public:
         beneath the given window. */
     static void repaintWindowsBeneath (const juce::Component& window);
 
+    /** Shows the window and starts the run, as the framework's does; the
+        control that holds the keys now gets them back once the window has
+        closed (the window takes them while it shows). */
+    void launchThread (juce::Thread::Priority priority = juce::Thread::Priority::normal);
+
     /** True when the last run was asked to exit (by Cancel, say) before its
         work was done. */
     bool wasCancelled() const noexcept { return cancelled; }
@@ -48,8 +53,19 @@ private:
         void componentVisibilityChanged (juce::Component& window) override;
     };
 
+    /** Once the window is hidden, gives the keys back to the control that
+        held them when it was launched, or else to the window beneath it, as
+        a window manager would: without one, they would go nowhere. */
+    struct KeysBackWhenHidden final : public juce::ComponentListener
+    {
+        void componentVisibilityChanged (juce::Component& window) override;
+
+        juce::Component::SafePointer<juce::Component> focusedBefore;
+    };
+
     std::atomic<bool> cancelled { false };
     ProgressBarWhileShown progressBarWhileShown;
+    KeysBackWhenHidden keysBackWhenHidden;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressWindowThread)
 };

@@ -2,6 +2,7 @@
 #include "app/MainComponent.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
+#include "documents/FileLocations.h"
 #include "documents/RinFormat.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
@@ -467,6 +468,57 @@ TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTh
     ASSERT_TRUE (xdotool (server.display, { "key", "o" }));
     EXPECT_EQ (app.waitForExit(), 0) << app.errorOutput();
     EXPECT_EQ (readRinFile (song).details.artistName, "Edited Artist");
+}
+
+//==============================================================================
+namespace
+{
+    /** A port of the loopback host on which nothing listens: a connection
+        to it is refused at once. */
+    int closedPort()
+    {
+        juce::StreamingSocket socket;
+
+        if (! socket.createListener (0, "127.0.0.1"))
+            return 0;
+
+        const auto port = socket.getBoundPort();
+        socket.close();
+        return port;
+    }
+}
+
+TEST (ApplicationProcess, AStartWithoutAConnectionKeepsTheStoredSessionAndSaysTheServiceCouldNotBeReached)
+{
+    TemporaryHome home;
+    TemporaryFolder work;
+    ASSERT_TRUE (storeSessionFile ("4711", "kept-token", true));
+    const auto stored = sessionConfigFile().loadFileAsString();
+    ASSERT_TRUE (stored.contains ("kept-token"));
+
+    const auto port = closedPort();
+    ASSERT_GT (port, 0);
+    XServer server (1366, 768);
+    ASSERT_TRUE (server.display.isNotEmpty());
+
+    juce::StringPairArray environment;
+    environment.set ("HOME", home.folder().getFullPathName());
+    environment.set ("DISPLAY", server.display);
+    environment.set ("VELLUM_SERVICE_URL", "http://127.0.0.1:" + juce::String (port) + "/");
+
+    Child app (juce::StringArray ("--enable-tests"), environment, work.getFolder());
+
+    // The program's own message box says so, and the file stays as it was.
+    const auto box = waitForWindowMatching (server.display, { "--name", "^Could not reach the service$" }, app);
+    EXPECT_FALSE (box.isEmpty()) << app.errorOutput() << server.endNote();
+    EXPECT_EQ (sessionConfigFile().loadFileAsString(), stored);
+
+    // Escape closes it; the log-in view stays, and so does the session.
+    ASSERT_TRUE (xdotool (server.display, { "key", "Escape" }));
+    EXPECT_TRUE (waitUntil ([&] { return ! xdotool (server.display, { "search", "--onlyvisible", "--name", "^Could not reach the service$" }); }));
+    app.signal (SIGTERM);
+    EXPECT_EQ (app.waitForExit(), 0) << app.errorOutput();
+    EXPECT_EQ (sessionConfigFile().loadFileAsString(), stored);
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include "AppTestHelpers.h"
 #include "documents/FileLocations.h"
 #include "documents/SessionConfig.h"
+#include "service/ApiWrapper.h"
 #include "look/FocusRings.h"
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ClientStandin.h"
@@ -191,21 +192,24 @@ TEST (LoginContainer, ALogInThatCannotBeStoredSaysSo)
     }
 }
 
-TEST (LoginContainer, FailedLogInEmptiesTheSessionAndShowsTheReason)
+TEST (LoginContainer, FailedLogInShowsTheReasonAndEmptiesTheSessionOnlyWhenTheServiceAnswered)
 {
     struct Case
     {
         const char* name;
         std::function<void (StandinClient&)> arrange;
         juce::String expectedText;
+        bool storedSessionKept;
     };
 
+    // A log-in that never reached the service leaves what an earlier log-in
+    // stored for the next start.
     const Case cases[] = {
-        { "wrong password", [] (StandinClient&) {}, "These credentials do not match our records." },
+        { "wrong password", [] (StandinClient&) {}, "These credentials do not match our records.", false },
         { "service error with a message",
           [] (StandinClient& s) { s.failNext ("account/login", 1, 500, R"({"response_code":500,"response_message":"Try later."})"); },
-          "Try later." },
-        { "no connection", [] (StandinClient& s) { s.closeConnectionOn ("account/login", 1); }, noConnectionText },
+          "Try later.", true },
+        { "no connection", [] (StandinClient& s) { s.closeConnectionOn ("account/login", 1); }, noConnectionText, true },
     };
 
     for (const auto& c : cases)
@@ -227,8 +231,8 @@ TEST (LoginContainer, FailedLogInEmptiesTheSessionAndShowsTheReason)
         EXPECT_EQ (f.listener.successes, 0);
 
         const auto stored = readSession();
-        EXPECT_TRUE (stored.id.isEmpty());
-        EXPECT_TRUE (stored.token.isEmpty());
+        EXPECT_EQ (stored.id, c.storedSessionKept ? "77" : "");
+        EXPECT_EQ (stored.token, c.storedSessionKept ? "old-token" : "");
         EXPECT_FALSE (stored.shouldPersist);
 
         // The card stays with the e-mail address; the password is gone.
@@ -423,6 +427,97 @@ TEST (LoginContainer, RejectedStoredSessionIsEmptiedAndTheNextLogInFollowsTheTog
     ASSERT_TRUE (f.waitForOutcome (1, 1));
     EXPECT_EQ (readSession().id, f.userId);
     EXPECT_FALSE (readSession().shouldPersist);
+}
+
+TEST (LoginContainer, StoredSessionIsForgottenOnlyWhenTheServiceSaysItIsNotValid)
+{
+    // Short limits, so that the held reply counts as a time-out at once.
+    struct QuickTimeOut
+    {
+        QuickTimeOut()
+        {
+            auto limits = saved;
+            limits.connectSeconds = 2;
+            limits.stallSeconds = 1;
+            limits.deadlineSeconds = 2;
+            ApiWrapper::setRequestLimits (limits);
+        }
+
+        ~QuickTimeOut() { ApiWrapper::setRequestLimits (saved); }
+
+        const ApiWrapper::RequestLimits saved = ApiWrapper::getRequestLimits();
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (StandinClient&)> arrange;
+        bool kept;
+        juce::String reason;   // the reason that the kept session's message names
+    };
+
+    const Case cases[] = {
+        { "no connection", [] (StandinClient& s) { s.closeConnectionOn ("account/check", 1); }, true, {} },
+        { "time-out", [] (StandinClient& s) { s.delayNext ("account/check", 1, 10000); }, true, {} },
+        { "500", [] (StandinClient& s) { s.failNext ("account/check", 1, 500, "<html>Internal Server Error</html>"); },
+          true, "The service answered with the error 500." },
+        { "401", [] (StandinClient& s) { s.failNext ("account/check", 1, 401, R"({"response_code":401,"response_message":"Unauthorized."})"); },
+          false, {} },
+        { "200 with \"response_code\" 401",
+          [] (StandinClient& s) { s.failNext ("account/check", 1, 200, R"({"response_code":401,"response_message":"Your session has expired. Please log in again."})"); },
+          false, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        QuickTimeOut limits;
+        LoginFixture f;
+        const auto session = f.standin.openSession ("ada@vellum.test");
+        storeSession ({ session.userId, session.token, true });
+        const auto before = sessionConfigFile().loadFileAsString();
+        c.arrange (f.standin);
+
+        f.showView();
+        ASSERT_TRUE (f.waitForOutcome (0, 1));
+        ASSERT_TRUE (pumpUntil ([&] { return f.standin.journalFor ("account/check").size() == 1; }));
+
+        const auto message = f.dialogs->messages()[0];
+        EXPECT_EQ (message.icon, juce::MessageBoxIconType::WarningIcon);
+        EXPECT_EQ (f.listener.successes, 0);
+        EXPECT_TRUE (f.view->isVisible());
+
+        if (c.kept)
+        {
+            // The file as it was, byte for byte, and a message that blames the connection.
+            EXPECT_EQ (sessionConfigFile().loadFileAsString(), before);
+            EXPECT_EQ (message.title, LoginContainer::serviceUnreachableTitle);
+            EXPECT_TRUE (message.text.startsWith ("The service could not be reached, so your stored log-in could not be checked."))
+                << message.text;
+            EXPECT_EQ (message.text.contains ("Reason: "), c.reason.isNotEmpty()) << message.text;
+
+            if (c.reason.isNotEmpty())
+            {
+                EXPECT_TRUE (message.text.contains ("Reason: " + c.reason)) << message.text;
+            }
+
+            // The next start checks the session again, and gets in with it.
+            f.standin.clearFailures();
+            f.waitUntilIdle();
+            f.showView();
+            ASSERT_TRUE (f.waitForOutcome (1, 1));
+            EXPECT_EQ (f.standin.journalFor ("account/check").size(), 2u);
+            EXPECT_EQ (readSession().token, juce::String (session.token));
+        }
+        else
+        {
+            const auto stored = readSession();
+            EXPECT_TRUE (stored.id.isEmpty());
+            EXPECT_TRUE (stored.token.isEmpty());
+            EXPECT_FALSE (stored.shouldPersist);
+            EXPECT_EQ (message.title, "An error occurred during login");
+        }
+    }
 }
 
 TEST (LoginContainer, SessionCheckIsNotStartedWithoutKeepMeLoggedIn)

@@ -691,3 +691,94 @@ TEST_F (MainComponentFixture, CancelledLogOutIsSaidAndKeepsTheUserLoggedIn)
     EXPECT_FALSE (main.getLoginView().isVisible());
     EXPECT_EQ (juce::String (SessionConfig().getSessionToken()), juce::String (session.token));
 }
+
+//==============================================================================
+namespace
+{
+    /** True when the whole component lies in the view of every viewport
+        that holds it: the user sees it without scrolling. */
+    bool isSeenWhole (juce::Component& component)
+    {
+        if (! component.isShowing())
+            return false;
+
+        for (auto* viewport = findEnclosingViewport (component); viewport != nullptr; viewport = findEnclosingViewport (*viewport))
+            if (auto* viewed = viewport->getViewedComponent(); viewed != nullptr && viewed->isParentOf (&component))
+                if (! viewport->getViewArea().contains (viewed->getLocalArea (&component, component.getLocalBounds())))
+                    return false;
+
+        return true;
+    }
+}
+
+TEST_F (MainComponentFixture, ABoxOfAControlOpensInViewWhereverThePageWasScrolled)
+{
+    juce::Array<juce::File> songs;
+
+    for (const auto* name : { "Night Drive.rin", "Harbour Lights.rin", "Last Ferry.rin" })
+    {
+        auto record = RinFixtures::typicalRecording();
+        record.details.releaseTitle = juce::String ("Roads of ") + name;
+        songs.add (home.folder().getChildFile (name));
+        ASSERT_TRUE (RinWriter (record).writeToFile (songs.getLast()));
+    }
+
+    MainComponent main (nullptr);
+    const auto size = MainComponent::initialSizeFor ({ 1280, 720 });
+    main.setSize (size.x, size.y);
+    main.addToDesktop (0);
+    main.setVisible (true);
+    main.getLoginView().setVisible (false);
+    ASSERT_TRUE (waitForFirstPage (main));
+    auto& viewport = main.getPageViewport();
+
+    // The name box of "Add Profile" on the first participant, with the page
+    // scrolled to its foot.
+    main.getNavigationButton ("Prepare Credits")->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return main.isEditorPageShown(); }));
+    auto& editorPage = main.getEditorPage();
+    ASSERT_TRUE (editorPage.loadRinFile (songs[0], true));
+    click (requireComponent<juce::Button> (editorPage, "Participants"));
+    ASSERT_TRUE (pumpPostedMessages());
+
+    // The participants' own list scrolls: down to its last form.
+    auto& addProfile = *findAllComponents<juce::Button> (editorPage, "Add Profile").getFirst();
+    auto* participants = findEnclosingViewport (addProfile);
+    ASSERT_NE (participants, nullptr);
+    ASSERT_GT (participants->getViewedComponent()->getHeight(), participants->getHeight());
+    participants->setViewPosition (0, participants->getViewedComponent()->getHeight());
+    ASSERT_FALSE (isSeenWhole (addProfile));
+    click (addProfile);
+
+    auto& name = *findAllComponents<juce::TextEditor> (editorPage, "Enter Profile Name").getFirst();
+    ASSERT_TRUE (pumpUntil ([&] { return name.isShowing(); }));
+    EXPECT_TRUE (isSeenWhole (*name.getParentComponent())) << name.getParentComponent()->getScreenBounds().toString();
+    EXPECT_TRUE (isSeenWhole (addProfile));
+    EXPECT_TRUE (name.hasKeyboardFocus (false));
+    EXPECT_TRUE (dialogs->messages().empty());
+
+    // The description box of the first release, with the upload page
+    // scrolled to its foot.
+    main.getNavigationButton ("Upload Credits")->triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getPageHeading() == "Upload Credits"; }));
+    auto& upload = *viewport.getViewedComponent();
+    dialogs->answerOpenChooser (songs);
+    requireComponent<juce::Button> (upload, "SELECT RINS").triggerClick();
+    ASSERT_TRUE (pumpUntil ([&] { return findComponent (upload, "Release 3") != nullptr; }));
+    ASSERT_TRUE (pumpPostedMessages());
+
+    viewport.setViewPosition (0, upload.getHeight());
+    auto& describe = requireComponent<juce::Button> (requireComponent (upload, "Release 1"), "Add Description");
+    ASSERT_FALSE (isSeenWhole (describe));
+    click (describe);
+
+    auto& text = requireComponent<juce::TextEditor> (upload, "Description Text");
+    ASSERT_TRUE (pumpUntil ([&] { return text.isShowing(); }));
+    EXPECT_TRUE (isSeenWhole (describe));
+    EXPECT_GE (text.getHeight(), 150);
+    EXPECT_TRUE (isSeenWhole (text));
+    EXPECT_TRUE (isSeenWhole (requireComponent (requireComponent (upload, "Description"), "Save")));
+    EXPECT_TRUE (text.hasKeyboardFocus (false));
+
+    main.removeFromDesktop();
+}

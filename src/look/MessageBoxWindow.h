@@ -1,0 +1,73 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The window of every message box and question that the look and feel makes
+    (LightTheme::createAlertWindow): the title beside its icon, the text below
+    it, and its buttons at the foot.
+
+    A text of any length keeps the window within the screen it is shown on,
+    with a margin: the text scrolls inside it, and a line too long for the
+    width (a file's whole path) wraps instead of running past the edge.
+
+    Escape answers as the last button (the one that cancels, or the only
+    one), Return presses the first; the button drawn pressed is the one that
+    the held key will press, and it acts when the key is let go. Space presses
+    the button that has the keyboard focus, and Tab moves between the buttons.
+    Once it closes, the keys go back to the control that held them before. */
+class MessageBoxWindow final : public juce::AlertWindow
+{
+public:
+    /** The buttons' texts in order; an empty text ends the list. Their results
+        are those of JUCE's own boxes: a single button gives 0; two give 1 and
+        0; three give 1, 2 and 0. screenArea is where the window must stay;
+        empty for the screen of the window it belongs to. */
+    MessageBoxWindow (const juce::String& title, const juce::String& message,
+                      const juce::StringArray& buttonTexts, juce::MessageBoxIconType icon,
+                      juce::Component* associatedComponent, juce::Rectangle<int> screenArea = {});
+    ~MessageBoxWindow() override;
+
+    /** The component that shows the text: it scrolls when the text is longer
+        than the window leaves room for. */
+    juce::TextEditor& getTextView() noexcept { return textView; }
+
+    /** The area the window keeps within: the screen less the margin. */
+    juce::Rectangle<int> getAllowedArea() const noexcept { return allowedArea; }
+
+    /** The margin kept free on every side of the screen. */
+    static constexpr int screenMargin = 20;
+
+    void lookAndFeelChanged() override;
+    void visibilityChanged() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    bool keyStateChanged (bool isKeyDown) override;
+
+private:
+    /** A button of the box. The keys reach it through the window, which
+        decides the button a key presses and presses it when the key is let
+        go; the button itself takes none. */
+    struct BoxButton final : public juce::TextButton
+    {
+        BoxButton (const juce::String& text, int resultToGive);
+        bool keyPressed (const juce::KeyPress&) override { return false; }
+
+        const int result;
+        juce::KeyPress letter;
+    };
+
+    BoxButton* buttonFor (const juce::KeyPress& key) const;
+    void layOut();
+    void giveFocusBack();
+    int widthForText() const;
+    static juce::Rectangle<int> screenAreaFor (juce::Component* associatedComponent);
+
+    juce::TextEditor textView;
+    juce::OwnedArray<BoxButton> buttons;   // in the order of their texts
+    BoxButton* heldButton = nullptr;
+    int heldKeyCode = 0;
+    juce::Rectangle<int> allowedArea;
+    juce::Component::SafePointer<juce::Component> focusedBefore;
+    bool layingOut = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MessageBoxWindow)
+};

@@ -1,0 +1,36 @@
+#include "service/FocusReturn.h"
+
+void returnKeyboardFocus (juce::Component& closedWindow, juce::Component* focusedBefore)
+{
+    // Later, once whatever closed the window has finished (a box that opens
+    // next, a page that takes the keys itself), and when nothing else has.
+    juce::Component::SafePointer<juce::Component> closed (&closedWindow), before (focusedBefore);
+
+    juce::MessageManager::callAsync ([closed, before]
+    {
+        auto isInClosed = [&] (juce::Component* c)
+        {
+            return closed != nullptr && (c == closed.getComponent() || closed->isParentOf (c));
+        };
+
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+        if (focused != nullptr && ! isInClosed (focused))
+            return;
+
+        auto usable = [&] (juce::Component* c)
+        {
+            return c != nullptr && ! isInClosed (c) && c->isShowing() && ! c->isCurrentlyBlockedByAnotherModalComponent();
+        };
+
+        if (auto* modal = juce::Component::getCurrentlyModalComponent(); usable (modal))
+            return modal->grabKeyboardFocus();
+
+        if (usable (before))
+            return before->grabKeyboardFocus();
+
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* window = juce::TopLevelWindow::getTopLevelWindow (i); usable (window))
+                return window->grabKeyboardFocus();
+    });
+}

@@ -1,0 +1,199 @@
+#include "AppTestHelpers.h"
+#include "app/Application.h"
+#include "app/MainWindow.h"
+#include "look/MessageBoxWindow.h"
+#include "support/ClientStandin.h"
+#include "support/RealKeys.h"
+#include "support/ScriptedDialogs.h"
+#include "support/StoredSession.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+// A user who never touches the mouse: every key goes through the X server to
+// the window that holds the keyboard focus, as the user's own keys do.
+namespace
+{
+    bool focusIsIn (juce::Component& root)
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        return focused != nullptr && root.isParentOf (focused);
+    }
+
+    /** Where the keys are, for a failure's message. */
+    juce::String focusedName()
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        return focused == nullptr ? juce::String ("nothing")
+                                  : focused->getComponentID() + " (" + typeid (*focused).name() + ")";
+    }
+
+    bool noModalWindow()
+    {
+        return juce::Component::getCurrentlyModalComponent() == nullptr;
+    }
+
+    /** Presses Tab until the component holds the keys; every control passed
+        on the way must be one the user sees. False when it was not reached. */
+    bool tabTo (juce::Component& window, juce::Component& target, int limit = 200)
+    {
+        for (int i = 0; i < limit; ++i)
+        {
+            auto* before = juce::Component::getCurrentlyFocusedComponent();
+
+            if (before == &target)
+                return true;
+
+            if (! RealKeys::press ("Tab") || ! pumpUntil ([&] { return juce::Component::getCurrentlyFocusedComponent() != before; }))
+                return false;
+
+            auto* now = juce::Component::getCurrentlyFocusedComponent();
+
+            if (now == nullptr || ! window.isParentOf (now))
+                return false;
+
+            // Shown, and scrolled into view where a viewport holds it.
+            EXPECT_TRUE (now->isShowing()) << now->getComponentID();
+
+            auto* viewport = now->findParentComponentOfClass<juce::Viewport>();
+            auto* viewed = viewport != nullptr ? viewport->getViewedComponent() : nullptr;
+
+            if (viewed != nullptr && viewed->isParentOf (now))
+            {
+                EXPECT_TRUE (viewport->getViewArea().intersects (viewed->getLocalArea (now, now->getLocalBounds())))
+                    << now->getComponentID() << " out of view";
+            }
+        }
+
+        return juce::Component::getCurrentlyFocusedComponent() == &target;
+    }
+}
+
+TEST (KeysOnly, TheUserLogsInFromTheKeyboardAtStart)
+{
+    auto& standin = ClientStandin::fresh();
+    standin.addAccount ("keys@vellum.test", "key-pass", "Kay", "Board");
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+
+    Application application;
+    application.start ({ "--enable-tests" });
+    auto& main = *application.getMainWindow()->getMainComponent();
+    auto& login = main.getLoginView();
+
+    // Typing starts in the e-mail field, without a click.
+    ASSERT_TRUE (RealKeys::waitForFocus ([&] (juce::Component* focused)
+    {
+        return focused != nullptr && focused->getComponentID() == "EMAIL" && login.isParentOf (focused);
+    }));
+
+    ASSERT_TRUE (RealKeys::type ("keys@vellum.test"));
+    ASSERT_TRUE (RealKeys::press ("Tab"));
+    ASSERT_TRUE (RealKeys::waitForFocus ([&] (juce::Component* focused) { return focused != nullptr && focused->getComponentID() == "PASSWORD"; }));
+    ASSERT_TRUE (RealKeys::type ("key-pass"));
+    ASSERT_TRUE (RealKeys::press ("Return"));
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! login.isVisible(); }));
+    EXPECT_EQ (main.getHeader().getUserName(), "Kay Board");
+    ASSERT_EQ (standin.journalFor ("account/login").size(), 1u);
+    ASSERT_NE (standin.journalFor ("account/login")[0].part ("email"), nullptr);
+    EXPECT_EQ (standin.journalFor ("account/login")[0].part ("email")->data, "keys@vellum.test");
+
+    // The keys are on the first control of the page shown after the log-in.
+    EXPECT_TRUE (pumpUntil ([&] { return focusIsIn (main.getEntriesPage()); }));
+    EXPECT_TRUE (dialogs->messages().empty());
+
+    application.shutdown();
+}
+
+TEST (KeysOnly, TheUserMovesThroughThePagesAndAnswersABoxWithKeys)
+{
+    auto& standin = ClientStandin::fresh();
+    standin.addAccount ("keys@vellum.test", "key-pass", "Kay", "Board");
+    TemporaryHome home;
+
+    // A kept session, so that the form goes away by itself. The boxes are
+    // the program's own windows.
+    const auto session = standin.openSession ("keys@vellum.test");
+    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+
+    Application application;
+    application.start ({ "--enable-tests" });
+    auto& window = *application.getMainWindow();
+    auto& main = *window.getMainComponent();
+    // The log-in loads the user's list once, behind its progress window.
+    ASSERT_TRUE (pumpUntil ([&] { return ! main.getLoginView().isVisible() && standin.journalFor ("GET recordings").size() == 1
+                                         && ! main.getEntriesPage().isBusy() && noModalWindow(); }));
+    ASSERT_TRUE (pumpPostedMessages());
+    ASSERT_TRUE (pumpUntil ([&] { return focusIsIn (main.getEntriesPage()); })) << focusedName();
+
+    // Down the navigation column to "Export PDF", which Return opens.
+    auto& export_ = *main.getNavigationButton ("Export PDF");
+    ASSERT_TRUE (tabTo (window, export_));
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getPageHeading() == "Export PDF"; }));
+    auto& page = *main.getPageViewport().getViewedComponent();
+    ASSERT_TRUE (pumpUntil ([&] { return focusIsIn (page); }));
+
+    // Through the page to its export button; with no file chosen, it says so.
+    auto& exportAll = requireComponent<juce::Button> (page, "EXPORT ALL REPORTS");
+    ASSERT_TRUE (tabTo (window, exportAll));
+    ASSERT_TRUE (RealKeys::press ("Return"));
+
+    juce::Component::SafePointer<juce::Component> box;
+    ASSERT_TRUE (pumpUntil ([&] { box = dynamic_cast<MessageBoxWindow*> (juce::Component::getCurrentlyModalComponent());
+                                  return box != nullptr && box->hasKeyboardFocus (true); }));
+    EXPECT_EQ (box->getName(), "No RIN File Selected");
+
+    // Escape answers it, and the keys are back on the button.
+    ASSERT_TRUE (RealKeys::press ("Escape"));
+    ASSERT_TRUE (pumpUntil ([&] { return box == nullptr; }));
+    EXPECT_TRUE (RealKeys::waitForFocusOn (exportAll));
+    EXPECT_EQ (main.getHeader().getPageHeading(), "Export PDF");
+
+    application.shutdown();
+}
+
+TEST (KeysOnly, TheUpdateNoticeTakesTheKeysAndEscapeHandsThemBackToTheLogIn)
+{
+    auto& standin = ClientStandin::fresh();
+    standin.setVersionReply (200, R"({"response":426,"response_text":"Version 2.1 is out.","link":"https://downloads.example/vellum"})");
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+
+    MainComponent main (nullptr);
+    main.setSize (1280, 720);
+    main.addToDesktop (0);
+    main.setVisible (true);
+    auto& notice = main.getUpdateNotice();
+    ASSERT_TRUE (pumpUntil ([&] { return notice.isVisible(); }));
+
+    // The notice covers the window and holds the keys: Tab goes round its
+    // two buttons, Return presses the focused one.
+    auto& getNewVersion = requireComponent<juce::Button> (notice, "Get New Version");
+    auto& close = requireComponent<juce::Button> (notice, "Close");
+    ASSERT_TRUE (RealKeys::waitForFocusOn (getNewVersion));
+    ASSERT_TRUE (RealKeys::press ("Tab"));
+    ASSERT_TRUE (RealKeys::waitForFocusOn (close));
+    ASSERT_TRUE (RealKeys::press ("Tab"));
+    ASSERT_TRUE (RealKeys::waitForFocusOn (getNewVersion));
+    ASSERT_TRUE (RealKeys::press ("shift+Tab"));
+    ASSERT_TRUE (RealKeys::waitForFocusOn (close));
+    ASSERT_TRUE (RealKeys::press ("shift+Tab"));
+    ASSERT_TRUE (RealKeys::waitForFocusOn (getNewVersion));
+
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs->openedLinks().size() == 1; }));
+    EXPECT_EQ (dialogs->openedLinks()[0], "https://downloads.example/vellum");
+    EXPECT_TRUE (notice.isVisible());
+
+    // Escape closes it, and the keys go to the log-in card it covered.
+    ASSERT_TRUE (RealKeys::press ("Escape"));
+    ASSERT_TRUE (pumpUntil ([&] { return ! notice.isVisible(); }));
+    EXPECT_TRUE (RealKeys::waitForFocus ([&] (juce::Component* focused)
+    {
+        return focused != nullptr && focused->getComponentID() == "EMAIL" && main.getLoginView().isParentOf (focused);
+    }));
+
+    main.removeFromDesktop();
+}
