@@ -693,8 +693,8 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
         return;
 
     const auto base = typedBaseName (newFileName);
-    const auto cleanedBase = FileNameCleaner::clean (base);
-    const auto name = cleanedBase + ".rin";
+    const auto name = FileNameCleaner::fileName ({}, base, ".rin");
+    const auto keptBase = name.dropLastCharacters (4);
 
     const auto oldFile = currentFile;
     const auto hadFile = isExistingFile (oldFile);
@@ -783,9 +783,17 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
     selectRow (row);
     repaintOwner();
 
-    if (cleanedBase != base)
-        showMessage ("File renamed", "A file name cannot hold \"/\", \"\\\" or control characters; "
-                                     "they were replaced with \"_\". The file is now called \"" + name + "\".");
+    juce::StringArray changes;
+
+    if (! base.startsWith (keptBase))
+        changes.add ("A file name cannot hold \"/\", \"\\\" or control characters; they were replaced with \"_\".");
+
+    if (keptBase.length() < base.length())
+        changes.add ("A file name holds at most " + juce::String (FileNameCleaner::maximumNameBytes)
+                     + " bytes, so the name was shortened.");
+
+    if (! changes.isEmpty())
+        showMessage ("File renamed", changes.joinIntoString (" ") + " The file is now called \"" + name + "\".");
 }
 
 //==============================================================================
@@ -1341,7 +1349,7 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
         if (auto* row = findRowByPath (path))
             row->setTrackNumber (i + 1);
         else
-            addFileButton (FileNameCleaner::clean (trackNames[i]) + ".rin", path, i + 1);
+            addFileButton (FileNameCleaner::fileName ({}, trackNames[i], ".rin"), path, i + 1);
     }
 
     showMessage ("Success!", "Your album was created successfully");
