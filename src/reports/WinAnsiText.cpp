@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <unordered_set>
+
 namespace
 {
     /** The characters at codes 128 to 159; 0 where the encoding has none. */
@@ -38,17 +40,21 @@ namespace
         return '?';
     }
 
-    /** Each character of the composed text that passes the test, once. */
+    /** Each character of the composed text that passes the test, once, in
+        the order they first appear. A set remembers those seen, so that a long
+        text of many different characters takes time in proportion to its length. */
     template <typename Test>
     juce::String charactersWhere (const juce::String& text, Test test)
     {
-        juce::String found;
+        std::unordered_set<juce::juce_wchar> seen;
+        juce::Array<juce::juce_wchar> found;
 
         for (auto c : composedText (text))
-            if (test (c) && ! found.containsChar (c))
-                found += juce::String::charToString (c);
+            if (test (c) && seen.insert (c).second)
+                found.add (c);
 
-        return found;
+        found.add (0);
+        return juce::String (juce::CharPointer_UTF32 (found.getRawDataPointer()));
     }
 }
 
