@@ -288,7 +288,7 @@ TEST (ReportsContent, AFiveMillionCharacterTitleIsExportedUnderAShortenedNameTha
     EXPECT_EQ (answeredWithWindowUp.load(), 1);
 
     const auto written = out.findChildFiles (juce::File::findFiles, false);
-    ASSERT_EQ (written.size(), 1);
+    ASSERT_EQ (written.size(), 1) << message.text;
     const auto name = written[0].getFileName();
     EXPECT_EQ ((int) name.getNumBytesAsUTF8(), 255);
     EXPECT_TRUE (name.startsWith ("Ada Lane - Night Drive Night Drive")) << name;
