@@ -177,21 +177,27 @@ namespace
     /** The bytes that the escapes of text stand for, each with the place of
         the escape (or byte) it came from. With decode false, every byte
         stands for itself. */
-    void readEscapes (const char* text, size_t size, bool decode, std::string& bytes, std::vector<std::uint32_t>& origin)
+    void readEscapes (const char* text, size_t size, bool decode, std::string& bytes, std::vector<std::uint32_t>* origin)
     {
         bytes.reserve (size);
-        origin.reserve (size);
+
+        if (origin != nullptr)
+            origin->reserve (size);
 
         const auto emit = [&] (const std::string& decoded, size_t from)
         {
             bytes += decoded;
-            origin.insert (origin.end(), decoded.size(), (std::uint32_t) from);
+
+            if (origin != nullptr)
+                origin->insert (origin->end(), decoded.size(), (std::uint32_t) from);
         };
 
         const auto emitByte = [&] (char byte, size_t from)
         {
             bytes += byte;
-            origin.push_back ((std::uint32_t) from);
+
+            if (origin != nullptr)
+                origin->push_back ((std::uint32_t) from);
         };
 
         for (size_t i = 0; i < size;)
@@ -273,16 +279,19 @@ namespace
     }
 
     /** The text as the redaction compares it (see Canonical); with decode
-        false, letter case alone is folded. */
-    Canonical canonicalOf (const char* text, size_t size, bool decode)
+        false, letter case alone is folded. Without keepOrigin the places are
+        left out: a written form needs none. */
+    Canonical canonicalOf (const char* text, size_t size, bool decode, bool keepOrigin = true)
     {
         std::string decoded;
         std::vector<std::uint32_t> decodedOrigin;
-        readEscapes (text, size, decode, decoded, decodedOrigin);
+        readEscapes (text, size, decode, decoded, keepOrigin ? &decodedOrigin : nullptr);
 
         Canonical canonical;
         canonical.bytes.reserve (decoded.size());
-        canonical.origin.reserve (decoded.size());
+
+        if (keepOrigin)
+            canonical.origin.reserve (decoded.size());
 
         for (size_t i = 0; i < decoded.size();)
         {
@@ -296,7 +305,9 @@ namespace
             else
                 appendUtf8 (canonical.bytes, lowerCase (c));
 
-            canonical.origin.insert (canonical.origin.end(), canonical.bytes.size() - before, decodedOrigin[i]);
+            if (keepOrigin)
+                canonical.origin.insert (canonical.origin.end(), canonical.bytes.size() - before, decodedOrigin[i]);
+
             i += juce::jmax ((size_t) 1, length);
         }
 
@@ -325,7 +336,7 @@ namespace
             // A text with escapes of its own ("%41") reads as what they stand
             // for where it is written as it is.
             for (const bool decode : { false, true })
-                forms.push_back (canonicalOf (text.toRawUTF8(), text.getNumBytesAsUTF8(), decode).bytes);
+                forms.push_back (canonicalOf (text.toRawUTF8(), text.getNumBytesAsUTF8(), decode, false).bytes);
         }
 
         std::sort (forms.begin(), forms.end());
