@@ -2,6 +2,7 @@
 
 #include "app/DisplayConnection.h"
 #include "app/EventLoopWaker.h"
+#include "app/ExitDeadline.h"
 #include "app/MainComponent.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
@@ -18,6 +19,14 @@ namespace
 {
     // Set before the self-test thread starts; a process runs the tests once.
     bool selfTestsStarted = false;
+
+    // 0: shutdown waits for every worker, however long it takes.
+    int secondsToEnd = 0;
+}
+
+void Application::setSecondsToEnd (int seconds)
+{
+    secondsToEnd = seconds;
 }
 
 //==============================================================================
@@ -129,8 +138,17 @@ void Application::clearUnpersistedSession()
 
 void Application::shutdown()
 {
+    // The next start may become the running instance at once, while this
+    // one still stops its workers.
     if (auto* guard = SingleInstance::getPrimary())
-        guard->stopListening();
+        guard->release();
+
+    // Every question about unsaved work has been answered by now; a worker
+    // that does not stop in time must not keep the process alive.
+    if (secondsToEnd > 0)
+        ExitDeadline::start (secondsToEnd, getApplicationReturnValue(),
+                             "Vellum Publisher: a background task did not stop in time after quitting; "
+                             "the program ended without waiting for it.\n");
 
     stopTimer();
     handedOver.clear();

@@ -81,6 +81,11 @@ public:
         marked to persist. A failure is shown once as a warning. */
     static void clearUnpersistedSession();
 
+    /** Once shutdown has begun, the process ends after at most this many
+        seconds, whatever its workers do (ExitDeadline). The program sets it;
+        tests that run the application object in their own process do not. */
+    static void setSecondsToEnd (int seconds);
+
 private:
     void timerCallback() override;
     void openHandedOverFiles();

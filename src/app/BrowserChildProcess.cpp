@@ -195,10 +195,15 @@ void BrowserChildProcess::readFromChild()
 
     for (;;)
     {
+        // An empty block may have no storage at all, and memchr must never
+        // be handed a null pointer, even for no bytes.
+        if (pending.isEmpty())
+            break;
+
         const auto* data = static_cast<const char*> (pending.getData());
         const auto* end = static_cast<const char*> (std::memchr (data, '\n', pending.getSize()));
 
-        if (data == nullptr || end == nullptr)
+        if (end == nullptr)
             break;
 
         const auto line = juce::String::fromUTF8 (data, (int) (end - data));

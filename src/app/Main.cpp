@@ -43,7 +43,16 @@ int main (int argc, char* argv[])
         if (instance.handOver (SingleInstance::resolveArguments (arguments, workingDirectory)))
             return 0;
 
-        std::fputs ("Vellum Publisher is already running, but it did not answer; nothing was opened.\n", stderr);
+        // A running instance that is ending or hangs keeps the lock a while:
+        // the user learns which process to end instead of seeing nothing.
+        const auto processId = instance.getPrimaryProcessId();
+        const auto text = processId > 0
+            ? "Vellum Publisher is already running as process " + juce::String (processId)
+                  + ", but it did not answer; nothing was opened. If it does not respond, end it (kill "
+                  + juce::String (processId) + ") and start Vellum Publisher again.\n"
+            : juce::String ("Vellum Publisher is already running, but it did not answer; nothing was opened.\n");
+
+        std::fputs (text.toRawUTF8(), stderr);
         return 1;
     }
 
@@ -52,6 +61,9 @@ int main (int argc, char* argv[])
     serviceRootUrl();
     makerWebAddress();
     ApiWrapper::initialiseCurl();
+
+    // Quitting ends the process within a few seconds, whatever a worker does.
+    Application::setSecondsToEnd (5);
 
     juce::JUCEApplicationBase::createInstance = &juce_CreateApplication;
     const auto result = juce::JUCEApplicationBase::main (argc, (const char**) argv);

@@ -123,8 +123,14 @@ public:
             {
                 juce::MemoryBlock message;
 
-                if (readMessage (client, message))
+                if (readMessage (client, message) && ! threadShouldExit())
+                {
                     deliver (decode (message));
+
+                    // Taken: the launch that sent it may end.
+                    const char byte = 1;
+                    [[maybe_unused]] const auto sent = ::send (client, &byte, 1, MSG_NOSIGNAL);
+                }
             }
 
             ::close (client);
@@ -234,19 +240,30 @@ SingleInstance::SingleInstance (const juce::File& folderToUse)
 
 SingleInstance::~SingleInstance()
 {
-    stopListening();
-
-    if (listenFd >= 0)
-    {
-        ::close (listenFd);
-        socketFile().deleteFile();
-    }
-
-    if (lockFd >= 0)
-        ::close (lockFd);
+    release();
 
     if (primaryInstance == this)
         primaryInstance = nullptr;
+}
+
+void SingleInstance::release()
+{
+    stopListening();
+
+    // The socket goes while the lock is still held: once the lock is free,
+    // the socket at that name may be the next primary's.
+    if (listenFd >= 0)
+    {
+        ::unlink (socketFile().getFullPathName().toRawUTF8());
+        ::close (listenFd);
+        listenFd = -1;
+    }
+
+    if (lockFd >= 0)
+    {
+        ::close (lockFd);
+        lockFd = -1;
+    }
 }
 
 juce::File SingleInstance::defaultFolder()
@@ -339,6 +356,12 @@ bool SingleInstance::becomePrimary()
         return false;
     }
 
+    // A later launch that gets no answer names the process that holds the lock.
+    const auto processId = juce::String ((int) ::getpid()) + "\n";
+
+    if (::ftruncate (lockFd, 0) == 0)
+        [[maybe_unused]] const auto written = ::pwrite (lockFd, processId.toRawUTF8(), processId.getNumBytesAsUTF8(), 0);
+
     // The lock is ours, so a socket left here belongs to a process that died;
     // whatever else is at its name (a folder) is in our private folder and
     // would keep every later launch from reaching us.
@@ -366,7 +389,21 @@ bool SingleInstance::becomePrimary()
     return true;
 }
 
-bool SingleInstance::handOver (const juce::StringArray& arguments, int timeoutMs)
+int SingleInstance::getPrimaryProcessId() const
+{
+    const auto fd = ::open (folder.getChildFile ("lock").getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+
+    if (fd < 0)
+        return 0;
+
+    char text[32] = {};
+    const auto got = ::read (fd, text, sizeof (text) - 1);
+    ::close (fd);
+
+    return got > 0 ? juce::String (text).trim().getIntValue() : 0;
+}
+
+bool SingleInstance::handOver (const juce::StringArray& arguments, int timeoutMs, int acknowledgementMs)
 {
     sockaddr_un address;
 
@@ -399,8 +436,20 @@ bool SingleInstance::handOver (const juce::StringArray& arguments, int timeoutMs
                 left -= (size_t) sent;
             }
 
+            // The end of the message is the end of what this side writes; the
+            // primary then answers with one byte. A primary that is ending, or
+            // that hangs, keeps its socket for a while but never answers.
+            auto acknowledged = false;
+
+            if (left == 0 && ::shutdown (fd, SHUT_WR) == 0)
+            {
+                pollfd answer { fd, POLLIN, 0 };
+                char byte = 0;
+                acknowledged = ::poll (&answer, 1, acknowledgementMs) > 0 && ::recv (fd, &byte, 1, 0) == 1;
+            }
+
             ::close (fd);
-            return left == 0;
+            return acknowledged;
         }
 
         ::close (fd);

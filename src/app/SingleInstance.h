@@ -5,11 +5,12 @@
 #include <functional>
 
 /** One running instance per user and config folder. The first process to lock
-    a file in a private folder (mode 0700) becomes the primary and listens on a
-    local socket beside it; a later launch finds the lock held, sends its
-    arguments over the socket and ends. The lock dies with its process, so a
-    crashed instance never blocks the next start, and the socket it left is
-    replaced. Only processes of the same user are listened to. */
+    a file in a private folder (mode 0700) becomes the primary, writes its
+    process id into that file and listens on a local socket beside it; a later
+    launch finds the lock held, sends its arguments over the socket, waits for
+    the primary to acknowledge them and ends. The lock dies with its process,
+    so a crashed instance never blocks the next start, and the socket it left
+    is replaced. Only processes of the same user are listened to. */
 class SingleInstance final
 {
 public:
@@ -25,13 +26,24 @@ public:
     bool becomePrimary();
 
     /** In a second launch: sends the arguments to the primary, retrying while
-        the primary starts up. False when none could be reached in time. */
-    bool handOver (const juce::StringArray& arguments, int timeoutMs = 1500);
+        the primary starts up, and waits up to acknowledgementMs for the
+        primary to confirm that it took them. False when none could be reached
+        in time or none confirmed. */
+    bool handOver (const juce::StringArray& arguments, int timeoutMs = 1500, int acknowledgementMs = 5000);
+
+    /** In a second launch: the process id that the primary wrote beside its
+        lock; 0 when none can be read. */
+    int getPrimaryProcessId() const;
 
     /** In the primary: receives the arguments of later launches on a thread of
         its own and hands each list to the callback on the message thread. */
     void startListening (std::function<void (const juce::StringArray&)> onArguments);
     void stopListening();
+
+    /** In the primary that is ending: stops listening, removes the socket and
+        gives up the lock, so that the next start becomes the primary at once,
+        even while this process still finishes its work. */
+    void release();
 
     /** The arguments as a second launch sends them: relative paths resolved
         against the working directory, file:// addresses and options as given. */

@@ -1,4 +1,5 @@
 #include "documents/FileNameNumberer.h"
+#include "documents/FileNameCleaner.h"
 
 juce::String FileNameNumberer::take (const juce::String& baseName, const juce::String& extension)
 {
@@ -16,8 +17,10 @@ juce::String FileNameNumberer::take (const juce::String& baseName, const juce::S
 
 juce::String FileNameNumberer::numbered (const juce::String& baseName, int copy, const juce::String& extension)
 {
+    // The base name gives way, so that the number and the extension always
+    // fit: names that differ only after the cut are numbered apart.
     if (copy < 2)
-        return baseName + extension;
+        return FileNameCleaner::fitName (baseName, extension);
 
-    return baseName + " (" + juce::String (copy) + ")" + extension;
+    return FileNameCleaner::fitName (baseName, " (" + juce::String (copy) + ")" + extension);
 }

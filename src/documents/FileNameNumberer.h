@@ -18,7 +18,8 @@ public:
     juce::String take (const juce::String& baseName, const juce::String& extension);
 
     /** baseName, " (copy)" when copy is 2 or more, and extension: the form
-        every numbered name has. */
+        every numbered name has. The base name is cut so that the whole name
+        fits a file system (FileNameCleaner::fitName). */
     static juce::String numbered (const juce::String& baseName, int copy, const juce::String& extension);
 
 private:

@@ -1,5 +1,6 @@
 #include "documents/WholeFileWriter.h"
 #include "documents/FileDescriptor.h"
+#include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
 
 #include <cerrno>
@@ -85,6 +86,24 @@ namespace
                           && ::fsync (descriptor.get()) == 0;
 
         return closeReportingFailure (descriptor, written ? juce::Result::ok() : FileWriteError::fromErrno());
+    }
+
+    /** A hidden file beside the target, named as juce::TemporaryFile names
+        it, but cut so that a target whose name is as long as a file system
+        takes (a report named after a long title) still has one. */
+    juce::File temporaryFileFor (const juce::File& target)
+    {
+        for (int attempt = 0;; ++attempt)
+        {
+            const auto ending = "_temp" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt())
+                              + target.getFileExtension();
+            const auto candidate = target.getSiblingFile (FileNameCleaner::fitName ("." + target.getFileNameWithoutExtension(), ending));
+
+            // The file is created exclusively all the same; this only makes
+            // a clash unlikely.
+            if (! candidate.exists() || attempt == 10)
+                return candidate;
+        }
     }
 
     bool forbidsNewFiles (int errorNumber)
@@ -187,7 +206,7 @@ juce::Result WholeFileWriter::write (const juce::File& target, const void* data,
     // The temporary file is private from the moment it exists, so the bytes
     // of a private file are never readable by others, not even for an
     // instant; it gets the mode of the file it replaces before any is written.
-    const juce::TemporaryFile temporary (file, juce::TemporaryFile::useHiddenFile);
+    const juce::TemporaryFile temporary (file, temporaryFileFor (file));
     const auto temporaryPath = temporary.getFile().getFullPathName();
     FileDescriptor descriptor (::open (temporaryPath.toRawUTF8(),
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,

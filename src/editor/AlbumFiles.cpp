@@ -4,7 +4,7 @@
 
 juce::String AlbumFiles::fileNameFor (int position, const juce::String& title)
 {
-    return juce::String (position + 1).paddedLeft ('0', 2) + " - " + FileNameCleaner::clean (title) + ".rin";
+    return FileNameCleaner::fileName (juce::String (position + 1).paddedLeft ('0', 2) + " - ", title, ".rin");
 }
 
 juce::Array<juce::File> AlbumFiles::targetsIn (const juce::File& folder, const juce::StringArray& titles)

@@ -532,7 +532,7 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
 
     const auto base = LoadedRinFiles::typedBaseName (newFileName);
     const auto name = LoadedRinFiles::fileNameForRename (base);
-    const auto cleanedBase = name.dropLastCharacters (4);
+    const auto keptBase = name.dropLastCharacters (4);
 
     const auto oldFile = getCurrentFile();
     const auto hadFile = loadedFiles.currentFileExists();
@@ -602,9 +602,17 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
     selectRow (entry);
     repaintOwner();
 
-    if (cleanedBase != base)
-        showMessage ("File renamed", "A file name cannot hold \"/\", \"\\\" or control characters; "
-                                     "they were replaced with \"_\". The file is now called \"" + name + "\".");
+    juce::StringArray changes;
+
+    if (! base.startsWith (keptBase))
+        changes.add ("A file name cannot hold \"/\", \"\\\" or control characters; they were replaced with \"_\".");
+
+    if (keptBase.length() < base.length())
+        changes.add ("A file name holds at most " + juce::String (FileNameCleaner::maximumNameBytes)
+                     + " bytes, so the name was shortened.");
+
+    if (! changes.isEmpty())
+        showMessage ("File renamed", changes.joinIntoString (" ") + " The file is now called \"" + name + "\".");
 }
 
 //==============================================================================

@@ -518,7 +518,7 @@ juce::String LoadedRinFiles::typedBaseName (const juce::String& typedName)
 
 juce::String LoadedRinFiles::fileNameForRename (const juce::String& typedBase)
 {
-    return FileNameCleaner::clean (typedBase) + ".rin";
+    return FileNameCleaner::fileName ({}, typedBase, ".rin");
 }
 
 juce::Result LoadedRinFiles::moveCurrentFileTo (const juce::File& target)
@@ -584,6 +584,6 @@ void LoadedRinFiles::albumWritten (const juce::Array<juce::File>& targets, const
         if (auto* listed = const_cast<Entry*> (findFile (file)))
             listed->trackNumber = i + 1;
         else
-            add (FileNameCleaner::clean (titles[i]) + ".rin", file, i + 1);
+            add (FileNameCleaner::fileName ({}, titles[i], ".rin"), file, i + 1);
     }
 }

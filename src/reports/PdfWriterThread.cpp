@@ -22,6 +22,9 @@ void PdfWriterThread::clearJob()
 {
     output = juce::File();
     intoFolder = false;
+    replacing = false;
+    existingReports = 0;
+    unread.clearQuick();
     queue.clear();
     clearOutcome();
 }
@@ -35,12 +38,22 @@ void PdfWriterThread::clearOutcome()
     unprinted.clear();
     printedAsSpaces.clear();
     cut.clear();
+    shortened.clearQuick();
 }
 
-void PdfWriterThread::loadRinFiles (const juce::Array<juce::File>& files)
+void PdfWriterThread::queueRinFiles (const juce::Array<juce::File>& files)
 {
-    for (const auto& file : files)
+    unread.addArray (files);
+}
+
+bool PdfWriterThread::readQueuedFiles()
+{
+    while (! unread.isEmpty())
     {
+        if (threadShouldExit())
+            return false;
+
+        const auto file = unread.removeAndReturn (0);
         juce::String unreadable;
         auto recording = readRinFile (file, &unreadable);
 
@@ -48,9 +61,11 @@ void PdfWriterThread::loadRinFiles (const juce::Array<juce::File>& files)
         const auto readable = recording.albums.size() == 1;
         queue.push_back ({ std::move (recording), readable, file.getFileName(), unreadable });
     }
+
+    return true;
 }
 
-juce::String PdfWriterThread::reportNameOf (const RecordingDetails& details)
+PdfWriterThread::ReportName PdfWriterThread::reportNameOf (const RecordingDetails& details)
 {
     juce::String name;
 
@@ -61,7 +76,12 @@ juce::String PdfWriterThread::reportNameOf (const RecordingDetails& details)
 
     // Composed as the report prints it, so that the name in the result
     // message shows as the title does.
-    return FileNameCleaner::cleanName (composedText (name), "Credit Report");
+    const auto composed = composedText (name);
+    const auto base = FileNameCleaner::cleanName (composed, "Credit Report");
+
+    // The cleaner keeps or replaces each character one for one, so a name
+    // with fewer characters was cut.
+    return { base, base.length() < composed.length() && composed.trim().isNotEmpty() };
 }
 
 juce::File PdfWriterThread::fileNamed (const juce::File& folder, const juce::String& name)
@@ -73,32 +93,30 @@ juce::File PdfWriterThread::fileNamed (const juce::File& folder, const juce::Str
 
 juce::File PdfWriterThread::reportFileIn (const juce::File& folder, const RecordingDetails& details)
 {
-    return fileNamed (folder, reportNameOf (details) + ".pdf");
+    return fileNamed (folder, FileNameCleaner::fitName (reportNameOf (details).base, ".pdf"));
 }
 
-std::vector<juce::File> PdfWriterThread::targetsIn (const juce::File& folder) const
+std::vector<PdfWriterThread::Target> PdfWriterThread::targetsIn (const juce::File& folder) const
 {
     // Records with the same artist and title would otherwise write one file
     // twice, the second replacing the report written moments before.
     FileNameNumberer names;
-    std::vector<juce::File> targets;
+    std::vector<Target> targets;
 
     for (const auto& job : queue)
-        targets.push_back (job.readable ? fileNamed (folder, names.take (reportNameOf (job.recording.details), ".pdf"))
-                                        : juce::File());
+    {
+        if (! job.readable)
+        {
+            targets.push_back ({});
+            continue;
+        }
+
+        const auto name = reportNameOf (job.recording.details);
+        const auto fileName = names.take (name.base, ".pdf");
+        targets.push_back ({ fileNamed (folder, fileName), name.cut || ! fileName.startsWith (name.base) });
+    }
 
     return targets;
-}
-
-juce::Array<juce::File> PdfWriterThread::reportFilesIn (const juce::File& folder) const
-{
-    juce::Array<juce::File> files;
-
-    for (const auto& target : targetsIn (folder))
-        if (target != juce::File())
-            files.add (target);
-
-    return files;
 }
 
 void PdfWriterThread::run()
@@ -113,9 +131,13 @@ void PdfWriterThread::run()
         // ever written under the folder's own name instead.
         const auto folder = intoFolder ? output : output.getParentDirectory();
 
-        // Both writes stop before a report when the thread is asked to exit.
-        if (output != juce::File() && ! folder.isDirectory())
+        // Reading, like both writes, stops when the thread is asked to exit.
+        if (! readQueuedFiles())
+            succeeded = false;
+        else if (output != juce::File() && ! folder.isDirectory())
             missingFolder = folder;
+        else if (output != juce::File() && intoFolder && mustAskToReplace())
+            return;
         else if (output != juce::File() && intoFolder)
             succeeded = writeIntoFolder (output);
         else if (output != juce::File() && queue.size() == 1 && ! threadShouldExit())
@@ -137,6 +159,26 @@ void PdfWriterThread::run()
         owner->triggerAsyncUpdate();
 }
 
+bool PdfWriterThread::mustAskToReplace()
+{
+    if (replacing)
+        return false;
+
+    int existing = 0;
+
+    for (const auto& target : targetsIn (output))
+        if (target.file != juce::File() && target.file.exists())
+            ++existing;
+
+    // Nothing is written: the owner is told once the window has closed.
+    existingReports = existing;
+
+    if (existing > 0)
+        noteRunEnded (true);
+
+    return existing > 0;
+}
+
 bool PdfWriterThread::writeIntoFolder (const juce::File& folder)
 {
     // One failed report fails the run, however many others were written.
@@ -149,7 +191,7 @@ bool PdfWriterThread::writeIntoFolder (const juce::File& folder)
             return false;
 
         const auto& job = queue[i];
-        const auto& target = targets[i];
+        const auto& target = targets[i].file;
 
         if (job.readable && ! target.isAChildOf (folder))
         {
@@ -160,9 +202,22 @@ bool PdfWriterThread::writeIntoFolder (const juce::File& folder)
         {
             allWritten = false;
         }
+        else if (targets[i].nameCut)
+        {
+            shortened.add (target.getFileName());
+        }
     }
 
     return allWritten;
+}
+
+void PdfWriterThread::threadComplete (bool userPressedCancel)
+{
+    ProgressWindowThread::threadComplete (userPressedCancel);
+
+    // Told only now, so that the owner may ask and launch the next run.
+    if (existingReports > 0 && owner != nullptr)
+        owner->triggerAsyncUpdate();
 }
 
 bool PdfWriterThread::writeOne (const Job& job, const juce::File& target)

@@ -6,12 +6,19 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <vector>
 
 /** Writes the credit reports of the queued records behind the modal window
     "Writing PDF...": into one file, or one report per record into a folder.
     The owner queues the job on the message thread, launches the thread and
-    reads the outcome in its asynchronous update. */
+    reads the outcome in its asynchronous update. The files are read and the
+    reports named on the thread, since a RIN file and its title may be large.
+
+    A run into a folder where reports of the same names exist already writes
+    nothing: it ends with getNumExistingReports() above 0, and the owner is
+    told once the window has closed, so that it can ask the user and launch
+    again with allowReplacing(). */
 class PdfWriterThread final : public ProgressWindowThread
 {
 public:
@@ -22,9 +29,17 @@ public:
     /** Empties the target and the queued records. */
     void clearJob();
 
-    /** Reads each file and queues its record. A file that cannot be read as a
-        RIN document is queued as a failed report, not as an empty record. */
-    void loadRinFiles (const juce::Array<juce::File>& files);
+    /** Queues the files; the run reads each and queues its record. A file
+        that cannot be read as a RIN document becomes a failed report, not an
+        empty record. */
+    void queueRinFiles (const juce::Array<juce::File>& files);
+
+    /** The next run replaces reports that exist already in the folder. */
+    void allowReplacing() noexcept                  { replacing = true; existingReports = 0; }
+
+    /** How many reports exist already in the folder when the last run ended
+        without writing to ask about them; 0 otherwise. */
+    int getNumExistingReports() const noexcept      { return existingReports; }
 
     /** The one queued record's report goes into this file. */
     void setOutputFile (const juce::File& file)     { output = file; intoFolder = false; }
@@ -39,13 +54,9 @@ public:
 
     /** The file that a record's report gets inside a folder: the artist, " - ",
         the title and ".pdf", cleaned of path separators and control characters
-        so that it names one file inside that folder. */
+        so that it names one file inside that folder, and cut so that the name
+        fits a file system. */
     static juce::File reportFileIn (const juce::File& folder, const RecordingDetails& details);
-
-    /** The report files of the queued readable records inside a folder, as a
-        run writes them: a name that an earlier record of the queue took is
-        numbered, " (2)", " (3)" ... */
-    juce::Array<juce::File> reportFilesIn (const juce::File& folder) const;
 
     /** Writes the reports; the result is true only when every queued record
         had a report written. */
@@ -84,6 +95,10 @@ public:
     /** The fields of the written reports that were cut to fit their place. */
     const std::vector<UnprintedField>& getCut() const noexcept { return cut; }
 
+    /** The written reports whose names were cut, the artist and title being
+        too long for a file name. */
+    const juce::StringArray& getShortenedNames() const noexcept { return shortened; }
+
 private:
     struct Job
     {
@@ -92,26 +107,51 @@ private:
         juce::String sourceName, unreadableReason;
     };
 
-    static juce::String reportNameOf (const RecordingDetails& details);
+    /** A report's file name without its ending, and whether it had to be cut. */
+    struct ReportName
+    {
+        juce::String base;
+        bool cut = false;
+    };
+
+    struct Target
+    {
+        juce::File file;   // a default File for a record that could not be read
+        bool nameCut = false;
+    };
+
+    static ReportName reportNameOf (const RecordingDetails& details);
     static juce::File fileNamed (const juce::File& folder, const juce::String& name);
 
-    /** The target of every queued record in a folder, in queue order; no file
-        for a record that could not be read. */
-    std::vector<juce::File> targetsIn (const juce::File& folder) const;
+    /** Reads the queued files not read yet; false when asked to exit first. */
+    bool readQueuedFiles();
+
+    /** The target of every queued record in a folder, in queue order: a name
+        that an earlier record of the queue took is numbered, " (2)" ... */
+    std::vector<Target> targetsIn (const juce::File& folder) const;
+
+    /** True, with the count kept, when reports of the targets' names exist
+        already and the user was not asked yet. */
+    bool mustAskToReplace();
 
     bool writeIntoFolder (const juce::File& folder);
     bool writeOne (const Job& job, const juce::File& target);
 
+    void threadComplete (bool userPressedCancel) override;
     void clearOutcome();
 
     juce::AsyncUpdater* owner;
     juce::File output;
     bool intoFolder = false;
+    bool replacing = false;
+    std::atomic<int> existingReports { 0 };
+    juce::Array<juce::File> unread;
     std::vector<Job> queue;
     juce::Array<juce::File> written;
     juce::File missingFolder;
     juce::Array<FileWriteError::Failure> unreadable, failures;
     std::vector<UnprintedField> unprinted, printedAsSpaces, cut;
+    juce::StringArray shortened;
     bool* result;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PdfWriterThread)

@@ -1,6 +1,7 @@
 #include "reports/ReportsContent.h"
 
 #include "documents/Dialogs.h"
+#include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
 #include "documents/SessionConfig.h"
 #include "look/EmbeddedFonts.h"
@@ -104,6 +105,19 @@ namespace
 
         return (count == total ? reports (count) : juce::String (count) + " of " + reports (total))
                    + (count == 1 ? " was" : " were") + " written" + where;
+    }
+
+    /** The reports whose names had to be cut; empty when there is none. */
+    juce::String describeShortened (const PdfWriterThread& writer)
+    {
+        const auto& names = writer.getShortenedNames();
+
+        if (names.isEmpty())
+            return {};
+
+        return section ("A file name holds at most " + juce::String (FileNameCleaner::maximumNameBytes)
+                            + " bytes, so these reports were written under shortened names:",
+                        names);
     }
 
     /** The reports not written and why: a file that could not be read is not a
@@ -225,27 +239,27 @@ void ReportsContent::exportAllReports()
     for (auto* row : rows)
         files.add (juce::File (row->getComponentID()));
 
+    // The files are read and the reports named by the writer's thread: a
+    // RIN file and its title may be large, and the window must not wait.
     writer.clearJob();
-    writer.loadRinFiles (files);
+    writer.queueRinFiles (files);
     writer.setOutputFolder (folder);
+    writer.launchThread();
+}
 
+void ReportsContent::askToReplaceReports (int existing)
+{
     // Reports are named after their records, so the user is asked before any
     // file already in the folder is replaced.
-    int existing = 0;
-
-    for (const auto& target : writer.reportFilesIn (folder))
-        if (target.exists())
-            ++existing;
-
-    if (existing > 0
-        && ! Dialogs::get().askQuestion (Dialogs::Icon::QuestionIcon,
-                                         "Replace Reports?",
-                                         juce::String (existing) + (existing == 1 ? " report already exists" : " reports already exist")
-                                             + " in the chosen folder. Do you want to replace "
-                                             + (existing == 1 ? "it?" : "them?"),
-                                         "Replace", "Cancel"))
+    if (! Dialogs::get().askQuestion (Dialogs::Icon::QuestionIcon,
+                                      "Replace Reports?",
+                                      juce::String (existing) + (existing == 1 ? " report already exists" : " reports already exist")
+                                          + " in the chosen folder. Do you want to replace "
+                                          + (existing == 1 ? "it?" : "them?"),
+                                      "Replace", "Cancel"))
         return;
 
+    writer.allowReplacing();
     writer.launchThread();
 }
 
@@ -257,7 +271,7 @@ void ReportsContent::exportReport (const ListEntry& row)
         return;
 
     writer.clearJob();
-    writer.loadRinFiles ({ juce::File (row.getComponentID()) });
+    writer.queueRinFiles ({ juce::File (row.getComponentID()) });
     writer.setOutputFile (target);
     writer.launchThread();
 }
@@ -279,6 +293,9 @@ void ReportsContent::handleAsyncUpdate()
     if (writer.wasCancelled())
         return showMessage ("Cancelled", "The PDF export was cancelled. Reports written before it stay where they are.");
 
+    if (const auto existing = writer.getNumExistingReports(); existing > 0)
+        return askToReplaceReports (existing);
+
     const auto allWritten = std::exchange (writeSucceeded, false);
     const auto& missingFolder = writer.getMissingFolder();
 
@@ -288,7 +305,7 @@ void ReportsContent::handleAsyncUpdate()
                                    "deleted since it was chosen.\n\nNo report was written.");
 
     const auto notPrinted = describeNotPrintedAsWritten (writer);
-    juce::StringArray parts { describeWritten (writer), describeNotWritten (writer), notPrinted };
+    juce::StringArray parts { describeWritten (writer), describeShortened (writer), describeNotWritten (writer), notPrinted };
     parts.removeEmptyStrings();
     const auto text = parts.joinIntoString ("\n\n");
 

@@ -34,6 +34,7 @@ public:
 private:
     void selectRins();
     void exportAllReports();
+    void askToReplaceReports (int existing);
     void exportReport (const ListEntry& row);
     static juce::File startFolder();
 

@@ -2,6 +2,9 @@
 
 #include <glib.h>
 
+#include <cstring>
+#include <unordered_set>
+
 namespace
 {
     /** The characters at codes 128 to 159; 0 where the encoding has none. */
@@ -38,17 +41,57 @@ namespace
         return '?';
     }
 
-    /** Each character of the composed text that passes the test, once. */
+    /** Each character of the composed text that passes the test, once, in
+        the order they first appear. A set remembers those seen, so that a long
+        text of many different characters takes time in proportion to its length. */
     template <typename Test>
     juce::String charactersWhere (const juce::String& text, Test test)
     {
-        juce::String found;
+        std::unordered_set<juce::juce_wchar> seen;
+        juce::Array<juce::juce_wchar> found;
 
         for (auto c : composedText (text))
-            if (test (c) && ! found.containsChar (c))
-                found += juce::String::charToString (c);
+            if (test (c) && seen.insert (c).second)
+                found.add (c);
 
-        return found;
+        found.add (0);
+        return juce::String (juce::CharPointer_UTF32 (found.getRawDataPointer()));
+    }
+}
+
+namespace
+{
+    /** True when c never composes with what stands before it: no canonical
+        composition has such a character second (those are combining marks,
+        Hangul jamo and a few vowel signs, all from U+0300 on). */
+    bool startsAPiece (gunichar c)
+    {
+        return c < 0x300 || (c >= 0x4e00 && c <= 0x9fff) || (c >= 0xac00 && c <= 0xd7a3);
+    }
+
+    /** Where the piece of the text that starts at from may end: the first
+        character after about pieceBytes that starts a piece; after as much
+        again without one, any character without a combining class; else the
+        end of the text. */
+    size_t pieceEnd (const char* text, size_t size, size_t from)
+    {
+        constexpr size_t pieceBytes = 2048;
+
+        if (size - from <= pieceBytes)
+            return size;
+
+        auto* p = g_utf8_find_next_char (text + from + pieceBytes - 1, text + size);
+
+        for (; p != nullptr && p < text + size; p = g_utf8_find_next_char (p, text + size))
+        {
+            const auto c = g_utf8_get_char (p);
+            const auto past = (size_t) (p - text) - from;
+
+            if (startsAPiece (c) || (past > 2 * pieceBytes && g_unichar_combining_class (c) == 0))
+                return (size_t) (p - text);
+        }
+
+        return size;
     }
 }
 
@@ -58,15 +101,27 @@ juce::String composedText (const juce::String& text)
         return text;
 
     // GLib comes with the toolkit the program already links; JUCE has no
-    // normalisation of its own.
-    auto* composed = g_utf8_normalize (text.toRawUTF8(), -1, G_NORMALIZE_NFC);
+    // normalisation of its own. GLib's composition takes time that grows
+    // with the square of the text's length, so a long text is composed in
+    // pieces that compose with nothing outside them.
+    const auto* bytes = text.toRawUTF8();
+    const auto size = text.getNumBytesAsUTF8();
+    juce::MemoryOutputStream composed (size);
 
-    if (composed == nullptr)
-        return text;
+    for (size_t from = 0; from < size;)
+    {
+        const auto to = pieceEnd (bytes, size, from);
+        auto* piece = g_utf8_normalize (bytes + from, (gssize) (to - from), G_NORMALIZE_NFC);
 
-    const auto result = juce::String::fromUTF8 (composed);
-    g_free (composed);
-    return result;
+        if (piece == nullptr)
+            return text;
+
+        composed.write (piece, std::strlen (piece));
+        g_free (piece);
+        from = to;
+    }
+
+    return composed.toUTF8();
 }
 
 std::string toWinAnsi (const juce::String& text)

@@ -717,6 +717,9 @@ juce::String ApiWrapper::sendMultipartFormdata (const juce::String& path,
 
     if (! formBuilt || ! curl->setForm() || ! curl->perform())
     {
+        // The service may have had the password all the same, and a later
+        // reply may repeat it.
+        AppLog::getInstance().addSecrets (secrets);
         curl->reset();
         return {};
     }

@@ -48,6 +48,18 @@ void AppLog::appendApiEntry (const juce::String& message)
 void AppLog::appendApiEntry (const juce::String& message, const SecretRedaction::Found& found)
 {
     const juce::ScopedLock sl (lock);
+    addSecretsLocked (found);
+    appendLocked (secrets.redact ("Vellum API\n" + message));
+}
+
+void AppLog::addSecrets (const SecretRedaction::Found& found)
+{
+    const juce::ScopedLock sl (lock);
+    addSecretsLocked (found);
+}
+
+void AppLog::addSecretsLocked (const SecretRedaction::Found& found)
+{
     SecretRedaction::Set fresh;
 
     // Only the secrets not known yet can still stand in earlier entries.
@@ -61,8 +73,6 @@ void AppLog::appendApiEntry (const juce::String& message, const SecretRedaction:
             totalBytes += entry.size();
         }
     }
-
-    appendLocked (secrets.redact ("Vellum API\n" + message));
 }
 
 void AppLog::clear()
@@ -70,7 +80,9 @@ void AppLog::clear()
     const juce::ScopedLock sl (lock);
     entries.clear();
     totalBytes = 0;
-    secrets.clear();
+
+    // A later reply may still repeat a password tried before.
+    secrets.forgetKept();
 }
 
 juce::String AppLog::getText() const

@@ -17,7 +17,10 @@
     view and the end of a session clear it, so that the log one user sends
     never carries another's. Every secret that an entry of the request layer
     brings is redacted from that entry, from every later one and from every
-    earlier one still held, whichever request or reply it appears in.
+    earlier one still held, whichever request or reply it appears in. Every
+    password tried in this run of the program stays known through the
+    clearing, held only as fingerprints: a failed attempt is often a near
+    miss of the password, or the password of another account.
 
     Safe to use from any thread: appends and copies are serialised, so every
     entry is added whole and a copy never holds half an entry. */
@@ -40,7 +43,12 @@ public:
         ones from the entries already held. */
     void appendApiEntry (const juce::String& message, const SecretRedaction::Found& secrets);
 
-    /** Empties the log and forgets its secrets: a user logs in or a session ended. */
+    /** Learns the secrets of a request that left no entry (one that failed
+        before a reply came): they may still come back in later replies. */
+    void addSecrets (const SecretRedaction::Found& secrets);
+
+    /** Empties the log and forgets its tokens, keeping only the fingerprints
+        of the passwords tried: a user logs in or a session ended. */
     void clear();
 
     /** A copy of the whole log. */
@@ -59,6 +67,7 @@ private:
     AppLog() = default;
 
     void appendLocked (const juce::String& message);
+    void addSecretsLocked (const SecretRedaction::Found& secrets);
 
     mutable juce::CriticalSection lock;
 

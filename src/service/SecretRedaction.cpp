@@ -1,5 +1,7 @@
 #include "service/SecretRedaction.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <array>
 #include <unordered_set>
@@ -123,85 +125,200 @@ namespace
         }
     }
 
-    /** A text as a JSON string literal writes it, without the quotes. */
-    std::string jsonEscaped (const juce::String& text, bool asciiOnly, bool escapeSlash, bool upperHex)
+    //==============================================================================
+    /** A text as the redaction compares it: every JSON escape ("\u002d",
+        "\/", "\n" ...) and every percent-encoded byte ("%2D") read as the
+        character it stands for, and every letter in lower case. Each byte
+        remembers where the character it belongs to starts in the text, so
+        that a match is replaced in the text as it was written. */
+    struct Canonical
     {
-        juce::MemoryOutputStream out;
+        std::string bytes;
+        std::vector<std::uint32_t> origin;
 
-        const auto writeEscape = [&] (juce::uint32 unit)
+        /** True when the byte at index begins a character (or is the end). */
+        bool startsCharacter (size_t index) const noexcept
         {
-            const auto hex = juce::String::toHexString ((int) unit).paddedLeft ('0', 4);
-            out << "\\u" << (upperHex ? hex.toUpperCase() : hex);
+            return index == 0 || index >= bytes.size() || origin[index] != origin[index - 1];
+        }
+    };
+
+    int hexValue (char c) noexcept
+    {
+        return juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) c);
+    }
+
+    /** The value of four hexadecimal digits at text, or -1. */
+    int fourHexDigits (const char* text) noexcept
+    {
+        int value = 0;
+
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto digit = hexValue (text[i]);
+
+            if (digit < 0)
+                return -1;
+
+            value = (value << 4) | digit;
+        }
+
+        return value;
+    }
+
+    void appendUtf8 (std::string& out, juce::juce_wchar c)
+    {
+        char bytes[8] = {};
+        const auto size = juce::CharPointer_UTF8::getBytesRequiredFor (c);
+        juce::CharPointer_UTF8 (bytes).write (c);
+        out.append (bytes, size);
+    }
+
+    /** The bytes that the escapes of text stand for, each with the place of
+        the escape (or byte) it came from. With decode false, every byte
+        stands for itself. */
+    void readEscapes (const char* text, size_t size, bool decode, std::string& bytes, std::vector<std::uint32_t>* origin)
+    {
+        bytes.reserve (size);
+
+        if (origin != nullptr)
+            origin->reserve (size);
+
+        const auto emit = [&] (const std::string& decoded, size_t from)
+        {
+            bytes += decoded;
+
+            if (origin != nullptr)
+                origin->insert (origin->end(), decoded.size(), (std::uint32_t) from);
         };
 
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        const auto emitByte = [&] (char byte, size_t from)
         {
-            const auto c = p.getAndAdvance();
+            bytes += byte;
 
-            switch (c)
+            if (origin != nullptr)
+                origin->push_back ((std::uint32_t) from);
+        };
+
+        for (size_t i = 0; i < size;)
+        {
+            const auto rest = size - i;
+
+            if (decode && text[i] == '%' && rest >= 3 && hexValue (text[i + 1]) >= 0 && hexValue (text[i + 2]) >= 0)
             {
-                case '"':  out << "\\\""; break;
-                case '\\': out << "\\\\"; break;
-                case '/':  out << (escapeSlash ? "\\/" : "/"); break;
-                case '\n': out << "\\n"; break;
-                case '\r': out << "\\r"; break;
-                case '\t': out << "\\t"; break;
-                case '\b': out << "\\b"; break;
-                case '\f': out << "\\f"; break;
-
-                default:
-                    if (c < 32 || (asciiOnly && c >= 127))
-                    {
-                        if (c >= 0x10000)
-                        {
-                            writeEscape (0xd800 + ((c - 0x10000) >> 10));
-                            writeEscape (0xdc00 + ((c - 0x10000) & 0x3ff));
-                        }
-                        else
-                        {
-                            writeEscape (c);
-                        }
-                    }
-                    else
-                    {
-                        out.appendUTF8Char (c);
-                    }
-
-                    break;
+                emitByte ((char) ((hexValue (text[i + 1]) << 4) | hexValue (text[i + 2])), i);
+                i += 3;
+                continue;
             }
-        }
 
-        return out.toString().toStdString();
+            if (decode && text[i] == '\\' && rest >= 2)
+            {
+                static const std::string shortEscapes = "\"\\/bfnrt", shortValues = "\"\\/\b\f\n\r\t";
+
+                if (const auto found = shortEscapes.find (text[i + 1]); found != std::string::npos)
+                {
+                    emitByte (shortValues[found], i);
+                    i += 2;
+                    continue;
+                }
+
+                const auto unit = (text[i + 1] == 'u' && rest >= 6) ? fourHexDigits (text + i + 2) : -1;
+                const auto low = (unit >= 0xd800 && unit < 0xdc00 && rest >= 12 && text[i + 6] == '\\' && text[i + 7] == 'u')
+                                     ? fourHexDigits (text + i + 8) : -1;
+
+                if (low >= 0xdc00 && low < 0xe000)
+                {
+                    std::string decoded;
+                    appendUtf8 (decoded, (juce::juce_wchar) (0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00)));
+                    emit (decoded, i);
+                    i += 12;
+                    continue;
+                }
+
+                if (unit >= 0 && (unit < 0xd800 || unit >= 0xe000))
+                {
+                    std::string decoded;
+                    appendUtf8 (decoded, (juce::juce_wchar) unit);
+                    emit (decoded, i);
+                    i += 6;
+                    continue;
+                }
+            }
+
+            emitByte (text[i], i);
+            ++i;
+        }
     }
 
-    /** The UTF-8 bytes of a text percent-encoded as a URL path or query
-        writes them: letters, digits and "-._~" kept. */
-    std::string percentEncoded (const std::string& bytes, bool upperHex)
+    /** The lower-case form of a letter, the same in every locale: GLib's
+        Unicode tables, not the C library's, which know only ASCII in the
+        "C" locale and may change with a call to setlocale. */
+    juce::juce_wchar lowerCase (juce::juce_wchar c)
     {
-        const char* digits = upperHex ? "0123456789ABCDEF" : "0123456789abcdef";
-        std::string out;
+        if (c < 0x80)
+            return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
 
-        for (const auto byte : bytes)
-        {
-            const auto c = (unsigned char) byte;
-
-            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                || c == '-' || c == '.' || c == '_' || c == '~')
-            {
-                out += (char) c;
-            }
-            else
-            {
-                out += '%';
-                out += digits[c >> 4];
-                out += digits[c & 15];
-            }
-        }
-
-        return out;
+        return (juce::juce_wchar) g_unichar_tolower ((gunichar) c);
     }
 
-    /** The ways a secret may be written in a logged text. */
+    /** The length of the valid UTF-8 character at bytes, and the character; 0 when invalid. */
+    size_t readUtf8Character (const char* bytes, size_t size, juce::juce_wchar& c)
+    {
+        const auto lead = (unsigned char) bytes[0];
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+
+        if (length == 0 || length > size)
+            return 0;
+
+        for (size_t i = 1; i < length; ++i)
+            if (((unsigned char) bytes[i] & 0xc0) != 0x80)
+                return 0;
+
+        c = juce::CharPointer_UTF8 (bytes).getAndAdvance();
+        return length;
+    }
+
+    /** The text as the redaction compares it (see Canonical); with decode
+        false, letter case alone is folded. Without keepOrigin the places are
+        left out: a written form needs none. */
+    Canonical canonicalOf (const char* text, size_t size, bool decode, bool keepOrigin = true)
+    {
+        std::string decoded;
+        std::vector<std::uint32_t> decodedOrigin;
+        readEscapes (text, size, decode, decoded, keepOrigin ? &decodedOrigin : nullptr);
+
+        Canonical canonical;
+        canonical.bytes.reserve (decoded.size());
+
+        if (keepOrigin)
+            canonical.origin.reserve (decoded.size());
+
+        for (size_t i = 0; i < decoded.size();)
+        {
+            juce::juce_wchar c = 0;
+            const auto length = readUtf8Character (decoded.data() + i, decoded.size() - i, c);
+            const auto before = canonical.bytes.size();
+
+            // A byte that begins no valid character stands for itself.
+            if (length == 0)
+                canonical.bytes += decoded[i];
+            else
+                appendUtf8 (canonical.bytes, lowerCase (c));
+
+            if (keepOrigin)
+                canonical.origin.insert (canonical.origin.end(), canonical.bytes.size() - before, decodedOrigin[i]);
+
+            i += juce::jmax ((size_t) 1, length);
+        }
+
+        return canonical;
+    }
+
+    /** The ways a secret may be written in a logged text, as the redaction
+        compares them: the secret and its Base64 forms (standard and URL-safe,
+        with or without padding), each as it is or as its escapes read, in any
+        letter case. Escapes of any character in the text are read before the
+        comparison, so no escaped or encoded form needs a form of its own. */
     std::vector<std::string> writtenForms (const juce::String& secret)
     {
         if (secret.isEmpty())
@@ -216,19 +333,10 @@ namespace
                                   padded, padded.trimCharactersAtEnd ("="),
                                   urlSafePadded, urlSafePadded.trimCharactersAtEnd ("=") })
         {
-            forms.push_back (text.toStdString());
-
-            // Letters, digits and "-._~" read the same in every form below.
-            if (text.containsOnly ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~"))
-                continue;
-
-            for (const bool upperHex : { true, false })
-                forms.push_back (percentEncoded (text.toStdString(), upperHex));
-
-            for (const bool asciiOnly : { false, true })
-                for (const bool escapeSlash : { false, true })
-                    for (const bool upperHex : { false, true })
-                        forms.push_back (jsonEscaped (text, asciiOnly, escapeSlash, upperHex));
+            // A text with escapes of its own ("%41") reads as what they stand
+            // for where it is written as it is.
+            for (const bool decode : { false, true })
+                forms.push_back (canonicalOf (text.toRawUTF8(), text.getNumBytesAsUTF8(), decode, false).bytes);
         }
 
         std::sort (forms.begin(), forms.end());
@@ -515,9 +623,14 @@ bool SecretRedaction::Set::isEmpty() const noexcept
 
 void SecretRedaction::Set::clear()
 {
-    forms.clear();
+    forgetKept();
     secretFingerprints.clear();
     formFingerprints.clear();
+}
+
+void SecretRedaction::Set::forgetKept()
+{
+    forms.clear();
     automaton = nullptr;
 }
 
@@ -535,8 +648,9 @@ std::string SecretRedaction::Set::redact (const std::string& utf8) const
     if (isEmpty() || utf8.empty())
         return utf8;
 
-    const auto* bytes = utf8.data();
-    const auto size = utf8.size();
+    const auto text = canonicalOf (utf8.data(), utf8.size(), true);
+    const auto* bytes = text.bytes.data();
+    const auto size = text.bytes.size();
     std::vector<int> longest (size, 0);
 
     if (! forms.empty())
@@ -574,24 +688,31 @@ std::string SecretRedaction::Set::redact (const std::string& utf8) const
     }
 
     // Left to right, the longest form at each place, so that a placeholder
-    // is never searched again; a form of valid UTF-8 matches only at a
-    // character.
+    // is never searched again. A match covers whole characters of the text
+    // as it was written, escapes included.
     const auto replacement = placeholder().toStdString();
     std::string out;
-    out.reserve (size);
+    out.reserve (utf8.size());
+    size_t copied = 0;
 
     for (size_t i = 0; i < size;)
     {
-        if (longest[i] > 0)
+        const auto end = i + (size_t) longest[i];
+
+        if (longest[i] > 0 && text.startsCharacter (i) && text.startsCharacter (end))
         {
+            const auto from = (size_t) text.origin[i];
+            out.append (utf8, copied, from - copied);
             out += replacement;
-            i += (size_t) longest[i];
+            copied = end < size ? (size_t) text.origin[end] : utf8.size();
+            i = end;
         }
         else
         {
-            out += bytes[i++];
+            ++i;
         }
     }
 
+    out.append (utf8, copied, std::string::npos);
     return out;
 }

@@ -38,12 +38,11 @@ struct SecretRedaction
     static juce::StringArray secretValuesIn (const juce::String& json);
 
     /** The text with every appearance of each secret replaced by
-        "[redacted]": the secret itself, its Base64 forms (standard and
-        URL-safe, with or without padding), each of these percent-encoded (with
-        upper- or lower-case hexadecimal digits), and each as JSON string
-        literals write it (with or without escaped slashes, characters beyond
-        ASCII as they are or as \u escapes). Empty secrets are ignored.
-        Where two written forms start at one place, the longer one is taken. */
+        "[redacted]": the secret itself and its Base64 forms (standard and
+        URL-safe, with or without padding), in any letter case, with any of
+        their characters written as a JSON escape ("\u002d", "\u002D", "\/")
+        or percent-encoded ("%2D", "%2d"). Empty secrets are ignored. Where
+        two written forms start at one place, the longer one is taken. */
     static juce::String redactValues (const juce::String& text, const juce::StringArray& secrets);
 
     //==============================================================================
@@ -75,6 +74,9 @@ struct SecretRedaction
 
         bool isEmpty() const noexcept;
         void clear();
+
+        /** Forgets the secrets held as they are, and keeps the fingerprints. */
+        void forgetKept();
 
         /** Adds every secret of the list; true when one of them was new. */
         bool addAll (const Found& found);

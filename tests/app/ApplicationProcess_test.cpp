@@ -12,6 +12,7 @@
 #include "support/ProcessTree.h"
 #include "support/RinFixtures.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SignedInStandin.h"
 #include "support/StoredSession.h"
 #include "support/TemporaryFolder.h"
 #include "support/TemporaryHome.h"
@@ -346,26 +347,35 @@ TEST (ApplicationProcess, ABurstOfSecondLaunchesOpensOnlyTheLastFile)
     SingleInstance::setPrimary (nullptr);
 }
 
-TEST (ApplicationProcess, ASecondLaunchThatCannotReachTheRunningInstanceSaysSoAndFails)
+TEST (ApplicationProcess, ASecondLaunchThatGetsNoAnswerFromTheRunningInstanceNamesItAndFails)
 {
-    TemporaryHome home;
-    TemporaryFolder work;
-
     // The running instance holds the lock, but its socket has gone (unlinked
-    // here directly: juce::File takes a socket for a folder).
-    SingleInstance running;
-    ASSERT_TRUE (running.becomePrimary());
-    ASSERT_EQ (::unlink (running.getFolder().getChildFile ("socket").getFullPathName().toRawUTF8()), 0);
+    // here directly: juce::File takes a socket for a folder), or it is there
+    // and nobody answers on it, as in a process that is ending or hangs.
+    for (const bool socketGone : { true, false })
+    {
+        SCOPED_TRACE (socketGone ? "no socket" : "no answer");
+        TemporaryHome home;
+        TemporaryFolder work;
 
-    juce::StringPairArray environment;
-    environment.set ("HOME", home.folder().getFullPathName());
-    const auto errors = work.getFolder().getChildFile ("errors.txt");
-    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (work.getFolder().getChildFile ("song.rin")));
+        SingleInstance running;
+        ASSERT_TRUE (running.becomePrimary());
 
-    Child second (juce::StringArray ("song.rin"), environment, work.getFolder(), errors);
-    EXPECT_EQ (second.waitForExit(), 1);
-    EXPECT_EQ (errors.loadFileAsString().trim(),
-               "Vellum Publisher is already running, but it did not answer; nothing was opened.");
+        if (socketGone)
+            ASSERT_EQ (::unlink (running.getFolder().getChildFile ("socket").getFullPathName().toRawUTF8()), 0);
+
+        juce::StringPairArray environment;
+        environment.set ("HOME", home.folder().getFullPathName());
+        const auto errors = work.getFolder().getChildFile ("errors.txt");
+        ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (work.getFolder().getChildFile ("song.rin")));
+
+        const auto process = juce::String ((int) ::getpid());
+        Child second (juce::StringArray ("song.rin"), environment, work.getFolder(), errors);
+        EXPECT_EQ (second.waitForExit(), 1);
+        EXPECT_EQ (errors.loadFileAsString().trim(),
+                   "Vellum Publisher is already running as process " + process + ", but it did not answer; nothing was opened. "
+                   "If it does not respond, end it (kill " + process + ") and start Vellum Publisher again.");
+    }
 }
 
 TEST (ApplicationProcess, ASecondLaunchNamingAFileItCannotOpenSaysWhyAndFails)
@@ -519,6 +529,63 @@ TEST (ApplicationProcess, AStartWithoutAConnectionKeepsTheStoredSessionAndSaysTh
     app.signal (SIGTERM);
     EXPECT_EQ (app.waitForExit(), 0) << app.errorOutput();
     EXPECT_EQ (sessionConfigFile().loadFileAsString(), stored);
+}
+
+//==============================================================================
+TEST (ApplicationProcess, SigtermDuringADownloadEndsTheProcessAndTheNextStartOpensAWindow)
+{
+    // A published recording whose RIN file the service holds, and a kept
+    // session, so that the log-in form goes away by itself.
+    SignedInStandin user;
+    auto& standin = user.standin;
+    TemporaryFolder work;
+    const auto rinFile = work.getFolder().getChildFile ("upload.rin");
+    auto record = RinFixtures::typicalRecording();
+    record.details.title = "Night Drive";
+    ASSERT_TRUE (RinWriter (record).writeToFile (rinFile));
+    user.uploadRin (user.publish ("Night Drive", "Ada Lane"), rinFile);
+    ASSERT_TRUE (storeSessionFile (user.session.userId, user.session.token, true));
+    ASSERT_TRUE (user.home.folder().getChildFile ("Downloads").createDirectory());
+
+    // The file itself does not come: the download is under way when the
+    // signal arrives, and would be for minutes.
+    standin.delayNext ("files", 1, 600000);
+
+    XServer server (1440, 900);
+    ASSERT_TRUE (server.display.isNotEmpty());
+
+    juce::StringPairArray environment;
+    environment.set ("HOME", user.home.folder().getFullPathName());
+    environment.set ("DISPLAY", server.display);
+    environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+
+    auto app = std::make_unique<Child> (juce::StringArray ("--enable-tests"), environment, work.getFolder());
+
+    // "Download RIN File" from the actions of the recording's row, on the
+    // page shown after the log-in; the folder chooser's Return takes the
+    // folder it opens in. Tried until the service is asked for the file (a
+    // click before the list has arrived does nothing).
+    ASSERT_TRUE (waitUntil ([&]
+    {
+        const auto window = waitForWindow (server.display, *app);
+        const auto actions = window.getPosition() + juce::Point<int> (1166, 509);
+        xdotool (server.display, { "mousemove", juce::String (actions.x), juce::String (actions.y), "click", "1" });
+        xdotool (server.display, { "key", "--delay", "100", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return" });
+
+        if (waitUntil ([&] { return xdotool (server.display, { "search", "--onlyvisible", "--name", "^Select Folder to Download File$" }); }, 3000))
+            xdotool (server.display, { "key", "Return" });
+
+        return waitUntil ([&] { return ! standin.journalFor ("files").empty(); }, 3000);
+    })) << app->errorOutput() << server.endNote();
+
+    app->signal (SIGTERM);
+
+    // The bound only catches a process that never ends.
+    EXPECT_EQ (app->waitForExit (30000), 0) << app->errorOutput();
+    app = nullptr;
+
+    app = std::make_unique<Child> (juce::StringArray ("--enable-tests"), environment, work.getFolder());
+    EXPECT_FALSE (waitForWindow (server.display, *app).isEmpty()) << app->errorOutput() << server.endNote();
 }
 
 //==============================================================================

@@ -213,3 +213,46 @@ TEST (SingleInstance, ABurstOfHandOversArrivesWholeAndInOrder)
     for (int i = 0; i < launches; ++i)
         EXPECT_EQ (received[(size_t) i], juce::StringArray ("/song " + juce::String (i) + ".rin"));
 }
+
+TEST (SingleInstance, AHandOverThatTheRunningInstanceDoesNotTakeFailsAndTheLockNamesItsProcess)
+{
+    TemporaryFolder parent;
+    const auto folder = parent.getFolder().getChildFile ("instance");
+
+    // Its socket listens, but nothing takes what arrives: a process that is
+    // ending, or that hangs.
+    SingleInstance stuck (folder);
+    ASSERT_TRUE (stuck.becomePrimary());
+
+    SingleInstance launch (folder);
+    ASSERT_FALSE (launch.becomePrimary());
+    EXPECT_FALSE (launch.handOver ({ "/a.rin" }, 1500, 200));
+    EXPECT_EQ (launch.getPrimaryProcessId(), (int) ::getpid());
+}
+
+TEST (SingleInstance, AReleasedInstanceLetsTheNextStartBecomeTheRunningOneAtOnce)
+{
+    TemporaryFolder parent;
+    const auto folder = parent.getFolder().getChildFile ("instance");
+
+    auto ending = std::make_unique<SingleInstance> (folder);
+    ASSERT_TRUE (ending->becomePrimary());
+    ending->startListening ([] (const juce::StringArray&) {});
+
+    // The ending process gives everything up while it still runs.
+    ending->release();
+
+    SingleInstance next (folder);
+    ASSERT_TRUE (next.becomePrimary());
+
+    juce::StringArray received;
+    next.startListening ([&] (const juce::StringArray& arguments) { received = arguments; });
+
+    // The ending instance going away for good leaves the new one's socket alone.
+    ending = nullptr;
+
+    SingleInstance launch (folder);
+    ASSERT_FALSE (launch.becomePrimary());
+    ASSERT_TRUE (launch.handOver ({ "/a.rin" }));
+    ASSERT_TRUE (pumpUntil ([&] { return received.size() == 1; }));
+}

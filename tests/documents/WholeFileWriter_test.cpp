@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -189,4 +190,24 @@ TEST (WholeFileWriter, AChainOfLinksLeadsToTheFileAtItsEnd)
 
     ASSERT_EQ (::symlink ("loop", folder.getChildFile ("loop").getFullPathName().toRawUTF8()), 0);
     EXPECT_EQ (writeText (folder.getChildFile ("loop"), newText).getErrorMessage(), "Too many levels of symbolic links");
+}
+
+TEST (WholeFileWriter, AFileWhoseNameIsAsLongAsAFileSystemTakesIsWrittenAndLeavesNothingBehind)
+{
+    TemporaryHome home;
+
+    // Its temporary file beside it would once have needed a longer name.
+    for (const auto* ending : { ".pdf", "" })
+    {
+        SCOPED_TRACE (ending);
+        const auto name = juce::String::repeatedString ("n", 255 - (int) std::strlen (ending)) + ending;
+        const auto target = home.folder().getChildFile (name);
+
+        const juce::String text ("whole");
+        ASSERT_TRUE (WholeFileWriter::write (target, text.toRawUTF8(), text.getNumBytesAsUTF8()).wasOk());
+        EXPECT_EQ (target.loadFileAsString(), text);
+        EXPECT_EQ (home.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
+                   home.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"));
+        ASSERT_TRUE (target.deleteFile());
+    }
 }

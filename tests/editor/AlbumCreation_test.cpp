@@ -358,6 +358,10 @@ TEST (AlbumCreation, HostileTitlesStayInTheChosenFolder)
     }
 
     EXPECT_EQ (AlbumFiles::fileNameFor (99, "Hundred"), "100 - Hundred.rin");
+
+    // A title longer than a file name can hold is cut, the track number and ending kept.
+    const auto longName = AlbumFiles::fileNameFor (2, juce::String::repeatedString ("t", 1000));
+    EXPECT_EQ (longName, "03 - " + juce::String::repeatedString ("t", 246) + ".rin");
 }
 
 TEST (AlbumCreation, RecordWithoutArtistOrTitleOpensNoPopover)

@@ -987,6 +987,25 @@ TEST (EditorPage, RenameMovesTheFileInItsFolderAndNamesTheRow)
     }
 }
 
+TEST (EditorPage, ARenameTooLongForAFileSystemIsShortenedAndSaysSo)
+{
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+    loadFiles (h, dialogs.dialogs(), { files.a1 });
+
+    h.page.renameCurrentFile (juce::String::repeatedString ("x", 300) + "/y.rin");
+
+    const auto name = juce::String::repeatedString ("x", 251) + ".rin";
+    const auto target = home.folder().getChildFile (name);
+    EXPECT_TRUE (target.existsAsFile());
+    EXPECT_FALSE (files.a1.exists());
+    EXPECT_EQ (h.page.getCurrentFile(), target);
+    EXPECT_EQ (dialogs->messages(),
+               std::vector<Message> ({ { noIcon, "File renamed",
+                                         "A file name holds at most 255 bytes, so the name was shortened. "
+                                         "The file is now called \"" + name + "\"." } }));
+}
+
 TEST (EditorPage, RenameRefusesAnEmptyNameAndANameThatWouldHideTheFile)
 {
     const Message noName { warningIcon, "Invalid file name", "Please enter a name for the file." };

@@ -33,3 +33,17 @@ TEST (PdfWriterThread, ReportNamesComeFromArtistAndTitleAndStayInTheFolder)
         EXPECT_EQ (file.getParentDirectory(), folder);
     }
 }
+
+TEST (PdfWriterThread, AReportNameTooLongForAFileSystemIsCutWithItsEndingKept)
+{
+    const juce::File folder ("/tmp/reports");
+    RecordingDetails details;
+    details.artistName = "Ada Lane";
+    details.title = juce::String::repeatedString (juce::String::fromUTF8 ("Caf\xc3\xa9 "), 100000);
+
+    const auto name = PdfWriterThread::reportFileIn (folder, details).getFileName();
+    EXPECT_LE (name.getNumBytesAsUTF8(), 255u);
+    EXPECT_GE (name.getNumBytesAsUTF8(), 253u);   // cut at most within the last two-byte letter
+    EXPECT_TRUE (name.startsWith (juce::String::fromUTF8 ("Ada Lane - Caf\xc3\xa9 Caf\xc3\xa9"))) << name;
+    EXPECT_TRUE (name.endsWith (".pdf")) << name;
+}

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -262,6 +263,44 @@ TEST (ReportsContent, AllReportsGoIntoTheFolderUnderCleanedNamesAndAnyFailureIsR
     expectReport (second.getChildFile ("Ada Lane - Night Drive.pdf"), { "Night Drive" });
 }
 
+TEST (ReportsContent, AFiveMillionCharacterTitleIsExportedUnderAShortenedNameThatTheMessageNamesWhileTheWindowAnswers)
+{
+    Page page;
+    auto& home = page.home.folder();
+    const auto title = juce::String::repeatedString ("Night Drive ", 5000000 / 12 + 1).substring (0, 5000000);
+    page.select ({ writeRin (home, "long.rin", "Ada Lane", title) });
+
+    const auto out = home.getChildFile ("out");
+    ASSERT_TRUE (out.createDirectory());
+    page.dialogs->answerDirectoryChooser (out);
+
+    // The file is read and the report named and written on the writer's
+    // thread: the message right behind the click is handled while the
+    // export is still under way, its window up.
+    std::atomic<int> answeredWithWindowUp { -1 };
+    page.button ("EXPORT ALL REPORTS").triggerClick();
+    juce::MessageManager::callAsync ([&]
+    {
+        answeredWithWindowUp = juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0 ? 1 : 0;
+    });
+
+    const auto message = page.waitForOutcome();
+    EXPECT_EQ (answeredWithWindowUp.load(), 1);
+
+    const auto written = out.findChildFiles (juce::File::findFiles, false);
+    ASSERT_EQ (written.size(), 1) << message.text;
+    const auto name = written[0].getFileName();
+    EXPECT_EQ ((int) name.getNumBytesAsUTF8(), 255);
+    EXPECT_TRUE (name.startsWith ("Ada Lane - Night Drive Night Drive")) << name;
+    EXPECT_TRUE (name.endsWith (".pdf")) << name;
+    expectReport (written[0], { "Ada Lane" });
+
+    EXPECT_TRUE (message.text.startsWith ("1 report was written to the folder " + quoted (out) + ".\n\n"
+                                          + listed ("A file name holds at most 255 bytes, so these reports were written under shortened names:",
+                                                    { name })))
+        << message.text;
+}
+
 TEST (ReportsContent, RecordsOfTheSameNameInOneExportGetNumberedReportsInsteadOfReplacingEachOther)
 {
     Page page;
@@ -323,6 +362,11 @@ TEST (ReportsContent, ExistingReportsAreReplacedOnlyWithConsentAndATargetThatCan
     page.dialogs->answerDirectoryChooser (out);
     page.dialogs->answerQuestion (false);
     click (page.button ("EXPORT ALL REPORTS"));
+
+    // The files are read and named on the writer's thread; the question
+    // comes once its window has closed.
+    ASSERT_TRUE (pumpUntil ([&] { return page.dialogs->questions().size() == 1; }));
+    ASSERT_TRUE (waitUntilNoProgressWindow());
     pumpUntil ([] { return false; }, 200);
     EXPECT_EQ (out.getChildFile ("Ada Lane - Morning.pdf").loadFileAsString(), "old");
     EXPECT_TRUE (page.dialogs->messages().empty());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <algorithm>
 
 TEST (WinAnsiText, ConvertsToTheBytesOfTheDeclaredEncoding)
@@ -78,4 +80,22 @@ TEST (WinAnsiText, TabsAndLineBreaksAreNamedAsPrintedAsSpacesEachOnce)
         SCOPED_TRACE (c.name);
         EXPECT_EQ (charactersPrintedAsSpaces (c.text), c.spaced);
     }
+}
+
+TEST (WinAnsiText, ALongTextIsComposedAsAWholeWouldBe)
+{
+    // Pieces of several scripts, each with letters that compose across what
+    // would be a cut anywhere: decomposed Latin letters, Hangul jamo, Greek
+    // with two marks, and Han characters.
+    const auto piece = juce::String::fromUTF8 ("Cafe\xcc\x81 \xe1\x84\x80\xe1\x85\xa1\xe1\x86\xa8 "
+                                               "\xce\xb1\xcc\x93\xcc\x81 \xe6\x97\xa5\xe6\x9c\xac e\xcc\x81");
+    const auto text = juce::String::repeatedString (piece, 3000);
+
+    auto* whole = g_utf8_normalize (text.toRawUTF8(), -1, G_NORMALIZE_NFC);
+    ASSERT_NE (whole, nullptr);
+    const auto expected = juce::String::fromUTF8 (whole);
+    g_free (whole);
+
+    EXPECT_EQ (composedText (text), expected);
+    EXPECT_TRUE (composedText (text).startsWith (juce::String::fromUTF8 ("Caf\xc3\xa9 \xea\xb0\x81 ")));
 }

@@ -117,10 +117,44 @@ TEST (AppLog, ASecretIsRedactedInEveryEntryWhoeverSentItUntilTheLogIsCleared)
     EXPECT_TRUE (text.contains ("list reply: portal [redacted]"));
     EXPECT_TRUE (text.contains ("echoing [redacted], [redacted], [redacted] and [redacted]"));
 
-    // The next user's log starts empty and knows nothing of the last one's secrets.
+    // The next user's log starts empty and holds none of the last one's tokens.
     log.clear();
     EXPECT_TRUE (log.getText().isEmpty());
     log.appendApiEntry ("t0ken-1", {});
     EXPECT_TRUE (log.getText().endsWith ("Vellum API\nt0ken-1"));
+    log.clear();
+}
+
+TEST (AppLog, APasswordTriedInTheSessionAndATokenInAnyWrittenFormNeverReachTheLog)
+{
+    auto& log = AppLog::getInstance();
+    log.clear();
+
+    // A failed log-in, then the next attempt, which empties the log: the
+    // password of the first is still known when a later reply repeats it.
+    const juce::String tried ("wrong horse");
+    const auto triedBase64 = juce::Base64::toBase64 (tried);
+    log.appendApiEntry ("log-in form of the first attempt", { {}, { triedBase64, tried } });
+    log.clear();
+    log.appendApiEntry ("log-in form of the second attempt", { {}, { "right horse" } });
+    log.appendApiEntry ("log-in reply", { { "tok-0" }, {} });
+
+    struct Case { const char* name; juce::String text; };
+    const Case cases[] = {
+        { "the failed password",              "echo " + tried + " end" },
+        { "the failed password in Base64",    "echo " + triedBase64 + " end" },
+        { "the failed password, upper case",  "echo " + tried.toUpperCase() + " end" },
+        { "the token JSON-escaped",           "echo tok\\u002d0 end" },
+        { "the token percent-encoded",        "echo tok%2D0 end" },
+        { "the token in upper case",          "echo TOK-0 end" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        log.appendApiEntry ("later reply: " + c.text, {});
+        EXPECT_TRUE (log.getText().endsWith ("later reply: echo [redacted] end")) << log.getText().fromLastOccurrenceOf ("\n", false, false);
+    }
+
     log.clear();
 }

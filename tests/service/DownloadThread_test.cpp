@@ -22,7 +22,9 @@ namespace
         service holds, a folder to download into and scripted dialogs. */
     struct Download
     {
-        explicit Download (const juce::String& trackNumber = "3", const juce::String& title = "Song")
+        /** The service lists the recording under listedTitle, or under its title when none is given. */
+        explicit Download (const juce::String& trackNumber = "3", const juce::String& title = "Song",
+                           const juce::String& listedTitle = {})
         {
             auto record = RinFixtures::typicalRecording();
             record.details.trackNumber = trackNumber;
@@ -31,7 +33,7 @@ namespace
             rinFile = user.home.folder().getChildFile ("upload.rin");
             EXPECT_TRUE (RinWriter (record).writeToFile (rinFile));
 
-            recording = user.publish (title, "Ada Lane");
+            recording = user.publish (listedTitle.isEmpty() ? title : listedTitle, "Ada Lane");
             user.uploadRin (recording, rinFile);
 
             folder = user.home.folder().getChildFile ("Chosen");
@@ -40,12 +42,12 @@ namespace
         }
 
         /** Starts the download and waits until its owner was told. */
-        bool run (DownloadThread& worker)
+        bool run (DownloadThread& worker, int timeoutMs = 20000)
         {
             if (! worker.startDownload (folder, recording.id))
                 return false;
 
-            return owner.waitUntilHandled();
+            return owner.waitUntilHandled (timeoutMs);
         }
 
         juce::StringArray savedNames() const { return childFileNames (folder); }
@@ -233,6 +235,25 @@ TEST (DownloadThread, NamesFromTheRecordStayInsideTheChosenFolder)
         EXPECT_EQ (download.user.home.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), filesAround);
         EXPECT_EQ (download.dialogs->messages(), std::vector<ScriptedDialogs::Message> { successMessage (download.folder, c.savedAs) });
     }
+}
+
+TEST (DownloadThread, ARecordOfAFiveMillionCharacterTitleIsSavedUnderAShortenedNameAndEnds)
+{
+    const auto title = juce::String::repeatedString ("Night Drive ", 5000000 / 12 + 1).substring (0, 5000000);
+    Download download ("3", title, "Night Drive");
+    DownloadThread worker (&download.owner);
+
+    // The bound only catches a download that never ends: building the name
+    // once took minutes at 100% of a core.
+    ASSERT_TRUE (download.run (worker, 120000));
+
+    EXPECT_TRUE (worker.hasSucceeded());
+    const auto names = download.savedNames();
+    ASSERT_EQ (names.size(), 1);
+    EXPECT_EQ ((int) names[0].getNumBytesAsUTF8(), 255);
+    EXPECT_TRUE (names[0].startsWith ("3-Night Drive Night Drive")) << names[0];
+    EXPECT_TRUE (names[0].endsWith (".rin")) << names[0];
+    EXPECT_EQ (worker.getTargetFile().loadFileAsString(), download.rinFile.loadFileAsString());
 }
 
 TEST (DownloadThread, AnExistingFileIsNeverReplaced)

@@ -136,6 +136,16 @@ TEST (SecretRedaction, EveryWrittenFormOfAKnownSecretIsRedacted)
         { "password Base64", "a " + base64Of (password) + " b" },
         { "password percent-encoded", "a " + ApiWrapper::urlEncode (password) + " b" },
         { "password as JSON escapes it", "a h\\u00f6rse battery b" },
+        { "token upper case", "a " + token.toUpperCase() + " b" },
+        { "token, a letter JSON-escaped", "a \\u0073e+ss/ion=1 b" },
+        { "token, the plus JSON-escaped in upper case", "a se\\u002Bss\\/ion=1 b" },
+        { "token, a letter percent-encoded", "a %73e+ss/ion=1 b" },
+        { "token, every character percent-encoded", "a %73%65%2b%73%73%2F%69%6F%6E%3D%31 b" },
+        { "token, encodings and case mixed", "a S\\u0045%2BsS/IoN\\u003d1 b" },
+        { "token Base64 in upper case", "a " + base64Of (token).toUpperCase() + " b" },
+        { "password upper case", "a " + password.toUpperCase() + " b" },
+        { "password, its letter beyond ASCII percent-encoded", "a h%C3%B6rse%20battery b" },
+        { "password, letters JSON-escaped in upper case", "a H\\u00D6RSE\\u0020BATTERY b" },
     };
 
     for (const auto& c : cases)

@@ -1,10 +1,12 @@
 #include "app/BrowserChildProcess.h"
+#include "app/ExitDeadline.h"
 #include "support/ChildMode.h"
 #include "support/XServer.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -33,6 +35,12 @@ namespace
     }
 }
 
+namespace
+{
+    // What the end of the program is doing, for the note of a hang.
+    std::atomic<const char*> endingStep { nullptr };
+}
+
 // Tests run headless, each program on an X server of its own; the GUI
 // initialiser lets them create components, images and message-thread
 // callbacks like the application does.
@@ -52,18 +60,36 @@ int main (int argc, char** argv)
         if (std::strncmp (argv[i], "--gtest_list_tests", 18) == 0)
             return RUN_ALL_TESTS();
 
-    // Each test program gets an X server of its own. JUCE listens to every
-    // window on its display and, for each one that moves, asks the server
-    // about each of its own windows: test programs sharing one server make
-    // it answer the square of their windows, and on a busy machine their
-    // windows then wait for it for seconds at a time. Without Xvfb, the
-    // display given is used.
-    XServer ownDisplay (1280, 1024);
+    int result = 0;
 
-    if (ownDisplay.display.isNotEmpty())
-        ::setenv ("DISPLAY", ownDisplay.display.toRawUTF8(), 1);
+    {
+        // Each test program gets an X server of its own. JUCE listens to every
+        // window on its display and, for each one that moves, asks the server
+        // about each of its own windows: test programs sharing one server make
+        // it answer the square of their windows, and on a busy machine their
+        // windows then wait for it for seconds at a time. Without Xvfb, the
+        // display given is used.
+        XServer ownDisplay (1280, 1024);
 
-    installNonFatalXErrorHandler();
-    juce::ScopedJuceInitialiser_GUI juceInitialiser;
-    return RUN_ALL_TESTS();
+        if (ownDisplay.display.isNotEmpty())
+            ::setenv ("DISPLAY", ownDisplay.display.toRawUTF8(), 1);
+
+        installNonFatalXErrorHandler();
+
+        {
+            juce::ScopedJuceInitialiser_GUI juceInitialiser;
+            result = RUN_ALL_TESTS();
+
+            // Ending takes moments. One that hangs (a thread still joined, a
+            // server that does not stop) fails here, saying where, instead of
+            // holding the run until the test's time limit.
+            endingStep = "It was ending JUCE (its windows, threads and X connection).";
+            ExitDeadline::start (30, 1, "The test program did not end within 30 seconds after its last test. ", &endingStep);
+        }
+
+        endingStep = "It was ending its X server.";
+    }
+
+    endingStep = "It was running the destructors of static objects.";
+    return result;
 }

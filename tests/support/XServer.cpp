@@ -27,7 +27,10 @@ XServer::XServer (int width, int height)
         ::dup2 (logFile, 2);
         const auto fd = std::to_string (ends[1]);
         const auto screen = std::to_string (width) + "x" + std::to_string (height) + "x24";
-        ::execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp",
+        // Without -noreset the server starts itself over each time its last
+        // client leaves, as the test program's own connection does just
+        // before the server is ended: work that the end need not wait for.
+        ::execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset",
                   "-screen", "0", screen.c_str(), (char*) nullptr);
         ::_exit (127);
     }
@@ -63,12 +66,25 @@ XServer::~XServer()
 
 void XServer::stop()
 {
-    if (pid > 0)
+    if (pid <= 0)
+        return;
+
+    // A server that does not end when asked is killed: a test program must
+    // never wait for its X server for good.
+    ::kill (pid, SIGTERM);
+
+    auto ended = false;
+
+    for (int waited = 0; ! (ended = ::waitpid (pid, nullptr, WNOHANG) != 0) && waited < 10000; waited += 10)
+        ::usleep (10000);
+
+    if (! ended)
     {
-        ::kill (pid, SIGTERM);
+        ::kill (pid, SIGKILL);
         ::waitpid (pid, nullptr, 0);
-        pid = -1;
     }
+
+    pid = -1;
 }
 
 juce::String XServer::endNote()
