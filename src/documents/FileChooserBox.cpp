@@ -7,8 +7,26 @@ FileChooserBox::FileChooserBox (const juce::String& title, const juce::File& ini
       browser (flags, initialFileOrDirectory, &filter, nullptr),
       window (*this, title, browser, (flags & juce::FileBrowserComponent::warnAboutOverwriting) != 0)
 {
+    auto& field = getFileNameField();
+
     // Escape in the field cancels, as the window's Cancel button does.
-    getFileNameField().onEscapeKey = [this] { window.exitModalState (0); };
+    field.onEscapeKey = [this] { window.exitModalState (0); };
+
+    // The framework's Return on an empty name opens the folder shown instead
+    // of choosing it; a folder chooser takes the folder shown, as "Open" does.
+    const auto choosesFoldersOnly = (flags & juce::FileBrowserComponent::canSelectDirectories) != 0
+                                 && (flags & juce::FileBrowserComponent::canSelectFiles) == 0;
+
+    if (choosesFoldersOnly)
+    {
+        field.onReturnKey = [this, &field, openTypedName = field.onReturnKey]
+        {
+            if (field.getText().isEmpty())
+                window.exitModalState (1);
+            else if (openTypedName != nullptr)
+                openTypedName();
+        };
+    }
 }
 
 FileChooserBox::~FileChooserBox() = default;

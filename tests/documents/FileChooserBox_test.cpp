@@ -57,6 +57,21 @@ TEST (FileChooserBox, OpensWithTheKeysInTheFileNameFieldAndReturnChoosesTheTyped
     EXPECT_EQ (shown.box.getResults()[0], folder.getFolder().getChildFile ("Final Mix.rin"));
 }
 
+TEST (FileChooserBox, ReturnInAFolderChooserWithoutANameChoosesTheFolderShown)
+{
+    TemporaryFolder folder;
+    ASSERT_TRUE (folder.getFolder().getChildFile ("Inside").createDirectory());
+    ShownChooser shown (folder.getFolder(), juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories);
+    ASSERT_TRUE (RealKeys::waitForFocusOn (shown.box.getFileNameField()));
+
+    ASSERT_TRUE (RealKeys::press ("Return"));
+
+    ASSERT_TRUE (pumpUntil ([&] { return *shown.result >= 0; }));
+    EXPECT_EQ (*shown.result, 1);
+    ASSERT_EQ (shown.box.getResults().size(), 1);
+    EXPECT_EQ (shown.box.getResults()[0], folder.getFolder());
+}
+
 TEST (FileChooserBox, EscapeInTheFileNameFieldCancels)
 {
     struct Case { const char* name; int flags; };
