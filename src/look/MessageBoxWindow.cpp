@@ -1,7 +1,5 @@
 #include "look/MessageBoxWindow.h"
 
-#include "service/FocusReturn.h"
-
 #include <algorithm>
 
 namespace
@@ -31,8 +29,7 @@ namespace
 MessageBoxWindow::MessageBoxWindow (const juce::String& title, const juce::String& message,
                                     const juce::StringArray& buttonTexts, juce::MessageBoxIconType icon,
                                     juce::Component* associatedComponent, juce::Rectangle<int> screenArea)
-    : juce::AlertWindow (title, {}, icon, associatedComponent),
-      focusedBefore (juce::Component::getCurrentlyFocusedComponent())
+    : juce::AlertWindow (title, {}, icon, associatedComponent)
 {
     allowedArea = (screenArea.isEmpty() ? screenAreaFor (associatedComponent) : screenArea).reduced (screenMargin);
 
@@ -98,7 +95,7 @@ MessageBoxWindow::~MessageBoxWindow()
     while (getNumCustomComponents() > 0)
         removeCustomComponent (0);
 
-    giveFocusBack();
+    keysBack.giveBack();
 }
 
 //==============================================================================
@@ -111,19 +108,6 @@ MessageBoxWindow::BoxButton::BoxButton (const juce::String& text, int resultToGi
     setWantsKeyboardFocus (true);
     setExplicitFocusOrder (1);
     setMouseClickGrabsKeyboardFocus (false);
-}
-
-void MessageBoxWindow::visibilityChanged()
-{
-    juce::AlertWindow::visibilityChanged();
-
-    if (! isVisible())
-        giveFocusBack();
-}
-
-void MessageBoxWindow::giveFocusBack()
-{
-    returnKeyboardFocus (*this, focusedBefore);
 }
 
 juce::Rectangle<int> MessageBoxWindow::screenAreaFor (juce::Component* associatedComponent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/FocusReturn.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The window of every message box and question that the look and feel makes
@@ -38,7 +40,6 @@ public:
     static constexpr int screenMargin = 20;
 
     void lookAndFeelChanged() override;
-    void visibilityChanged() override;
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
 
@@ -57,7 +58,6 @@ private:
 
     BoxButton* buttonFor (const juce::KeyPress& key) const;
     void layOut();
-    void giveFocusBack();
     int widthForText() const;
     static juce::Rectangle<int> screenAreaFor (juce::Component* associatedComponent);
 
@@ -66,7 +66,7 @@ private:
     BoxButton* heldButton = nullptr;
     int heldKeyCode = 0;
     juce::Rectangle<int> allowedArea;
-    juce::Component::SafePointer<juce::Component> focusedBefore;
+    KeysBackOnClose keysBack { *this };
     bool layingOut = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MessageBoxWindow)

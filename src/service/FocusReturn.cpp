@@ -34,3 +34,47 @@ void returnKeyboardFocus (juce::Component& closedWindow, juce::Component* focuse
                 return window->grabKeyboardFocus();
     });
 }
+
+//==============================================================================
+KeysBackOnClose::KeysBackOnClose (juce::Component& windowToWatch)
+    : window (windowToWatch)
+{
+    rememberFocus();
+    window.addComponentListener (this);
+}
+
+KeysBackOnClose::~KeysBackOnClose()
+{
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    window.removeComponentListener (this);
+}
+
+void KeysBackOnClose::giveBack()
+{
+    returnKeyboardFocus (window, focusedBefore);
+}
+
+void KeysBackOnClose::componentVisibilityChanged (juce::Component&)
+{
+    // The focus callbacks come later: what holds the keys now counts too.
+    rememberFocus();
+
+    if (window.isVisible())
+        return juce::Desktop::getInstance().addFocusChangeListener (this);
+
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    giveBack();
+}
+
+void KeysBackOnClose::globalFocusChanged (juce::Component*)
+{
+    rememberFocus();
+}
+
+void KeysBackOnClose::rememberFocus()
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (focused != nullptr && focused != &window && ! window.isParentOf (focused))
+        focusedBefore = focused;
+}

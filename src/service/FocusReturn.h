@@ -10,3 +10,30 @@
     the messages already posted have been handled, and not at all when a
     control outside the closed window holds the keys by then. */
 void returnKeyboardFocus (juce::Component& closedWindow, juce::Component* focusedBefore);
+
+/** Gives the keys back, as returnKeyboardFocus does, each time the window it
+    watches is hidden. It gives them to the control that last held them
+    outside the window: the one that had them when the window was made, or
+    one that took them while it showed (a page that a log-in under a progress
+    window brought up), which is where the user's keys belong afterwards. */
+class KeysBackOnClose final : private juce::ComponentListener,
+                              private juce::FocusChangeListener
+{
+public:
+    explicit KeysBackOnClose (juce::Component& window);
+    ~KeysBackOnClose() override;
+
+    /** Gives the keys back now: for a window that goes away without being
+        hidden first. */
+    void giveBack();
+
+private:
+    void componentVisibilityChanged (juce::Component& component) override;
+    void globalFocusChanged (juce::Component* focused) override;
+    void rememberFocus();
+
+    juce::Component& window;
+    juce::Component::SafePointer<juce::Component> focusedBefore;
+
+    JUCE_DECLARE_NON_COPYABLE (KeysBackOnClose)
+};

@@ -1,7 +1,5 @@
 #include "service/ProgressWindowThread.h"
 
-#include "service/FocusReturn.h"
-
 ProgressWindowThread::ProgressWindowThread (const juce::String& windowTitle, bool hasProgressBar)
     : juce::ThreadWithProgressWindow (windowTitle, hasProgressBar, true, -1) // -1: wait for the run, never kill it
 {
@@ -13,7 +11,7 @@ ProgressWindowThread::ProgressWindowThread (const juce::String& windowTitle, boo
     if (auto* window = getAlertWindow())
     {
         window->addComponentListener (&progressBarWhileShown);
-        window->addComponentListener (&keysBackWhenHidden);
+        keysBack = std::make_unique<KeysBackOnClose> (*window);
         progressBarWhileShown.componentVisibilityChanged (*window);
     }
 }
@@ -23,23 +21,16 @@ ProgressWindowThread::~ProgressWindowThread()
     if (auto* window = getAlertWindow())
     {
         window->removeComponentListener (&progressBarWhileShown);
-        window->removeComponentListener (&keysBackWhenHidden);
     }
 }
 
 void ProgressWindowThread::launchThread (juce::Thread::Priority priority)
 {
-    auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    auto* window = getAlertWindow();
-    keysBackWhenHidden.focusedBefore = window != nullptr && window->isParentOf (focused) ? nullptr : focused;
+    // The window was made with the page; the keys now are where they go back.
+    if (auto* window = getAlertWindow())
+        keysBack = std::make_unique<KeysBackOnClose> (*window);
 
     juce::ThreadWithProgressWindow::launchThread (priority);
-}
-
-void ProgressWindowThread::KeysBackWhenHidden::componentVisibilityChanged (juce::Component& window)
-{
-    if (! window.isVisible())
-        returnKeyboardFocus (window, focusedBefore);
 }
 
 void ProgressWindowThread::ProgressBarWhileShown::componentVisibilityChanged (juce::Component& window)

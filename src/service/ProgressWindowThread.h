@@ -1,8 +1,11 @@
 #pragma once
 
+#include "service/FocusReturn.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
+#include <memory>
 
 /** A worker behind a modal progress window, as juce::ThreadWithProgressWindow,
     that repaints the windows its progress window covered once it is hidden.
@@ -27,8 +30,8 @@ public:
     static void repaintWindowsBeneath (const juce::Component& window);
 
     /** Shows the window and starts the run, as the framework's does; the
-        control that holds the keys now gets them back once the window has
-        closed (the window takes them while it shows). */
+        control that holds the keys now (or takes them while the window
+        shows) gets them back once the window has closed. */
     void launchThread (juce::Thread::Priority priority = juce::Thread::Priority::normal);
 
     /** True when the last run was asked to exit (by Cancel, say) before its
@@ -53,19 +56,9 @@ private:
         void componentVisibilityChanged (juce::Component& window) override;
     };
 
-    /** Once the window is hidden, gives the keys back to the control that
-        held them when it was launched, or else to the window beneath it, as
-        a window manager would: without one, they would go nowhere. */
-    struct KeysBackWhenHidden final : public juce::ComponentListener
-    {
-        void componentVisibilityChanged (juce::Component& window) override;
-
-        juce::Component::SafePointer<juce::Component> focusedBefore;
-    };
-
     std::atomic<bool> cancelled { false };
     ProgressBarWhileShown progressBarWhileShown;
-    KeysBackWhenHidden keysBackWhenHidden;
+    std::unique_ptr<KeysBackOnClose> keysBack;   // for the progress window
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressWindowThread)
 };

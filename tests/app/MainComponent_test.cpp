@@ -723,13 +723,14 @@ TEST_F (MainComponentFixture, ABoxOfAControlOpensInViewWhereverThePageWasScrolle
         ASSERT_TRUE (RinWriter (record).writeToFile (songs.getLast()));
     }
 
+    // Signed in, as the user is: the first page loads the user's list.
+    storeSession();
     MainComponent main (nullptr);
     const auto size = MainComponent::initialSizeFor ({ 1280, 720 });
     main.setSize (size.x, size.y);
     main.addToDesktop (0);
     main.setVisible (true);
-    main.getLoginView().setVisible (false);
-    ASSERT_TRUE (waitForFirstPage (main));
+    ASSERT_TRUE (waitForStoredLogIn (main));
     auto& viewport = main.getPageViewport();
 
     // The name box of "Add Profile" on the first participant, with the page
@@ -755,7 +756,7 @@ TEST_F (MainComponentFixture, ABoxOfAControlOpensInViewWhereverThePageWasScrolle
     EXPECT_TRUE (isSeenWhole (*name.getParentComponent())) << name.getParentComponent()->getScreenBounds().toString();
     EXPECT_TRUE (isSeenWhole (addProfile));
     EXPECT_TRUE (name.hasKeyboardFocus (false));
-    EXPECT_TRUE (dialogs->messages().empty());
+    EXPECT_TRUE (dialogs->messages().empty()) << dialogs->messages()[0].title << ": " << dialogs->messages()[0].text;
 
     // The description box of the first release, with the upload page
     // scrolled to its foot.
