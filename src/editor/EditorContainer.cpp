@@ -3,6 +3,7 @@
 #include "service/ServiceAddress.h"
 
 #include "documents/Dialogs.h"
+#include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
