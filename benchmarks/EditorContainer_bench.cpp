@@ -1,4 +1,4 @@
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "editor/EditorContainer.h"
 #include "look/LightTheme.h"
 #include "documents/RinWriter.h"

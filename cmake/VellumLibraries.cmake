@@ -1,7 +1,7 @@
 # One static library per folder of src/, each linking the folders of the
 # subsystems before it, so a folder can never reach a later one.
 
-set (VELLUM_SOURCE_FOLDERS model documents service look editor publishing reports app)
+set (VELLUM_SOURCE_FOLDERS model ui documents service look editor publishing reports app)
 
 function (vellum_add_source_libraries)
     set (earlier "")

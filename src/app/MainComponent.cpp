@@ -2,7 +2,7 @@
 
 #include "app/FrameArtwork.h"
 #include "app/MainWindow.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/FileWriteError.h"
 #include "documents/SessionConfig.h"
 #include "look/SvgButton.h"

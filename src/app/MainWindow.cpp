@@ -2,7 +2,7 @@
 
 #include "app/FrameArtwork.h"
 #include "app/MainComponent.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 
 MainWindow::MainWindow (const juce::String& title)
     : juce::DocumentWindow (title, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true)

@@ -1,5 +1,5 @@
 #include "app/ProfilesComponent.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/FileWriteError.h"
 #include "documents/ProfileStore.h"
 #include "look/EmbeddedFonts.h"

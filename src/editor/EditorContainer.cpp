@@ -2,7 +2,7 @@
 #include "editor/AlbumFiles.h"
 #include "service/ServiceAddress.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
 #include "documents/RinReader.h"

@@ -1,7 +1,7 @@
 #include "publishing/EntriesContainer.h"
 
 #include "VellumBinaryData.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "service/UserSession.h"
 #include "look/EmbeddedFonts.h"
 #include "look/NavigationButtonsHost.h"

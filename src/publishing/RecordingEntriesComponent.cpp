@@ -1,6 +1,6 @@
 #include "publishing/RecordingEntriesComponent.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceAddress.h"
 

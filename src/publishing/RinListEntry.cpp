@@ -1,6 +1,6 @@
 #include "publishing/RinListEntry.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "look/EmbeddedFonts.h"
 #include "look/VellumArtwork.h"
 #include "publishing/PathHash.h"

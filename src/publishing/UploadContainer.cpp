@@ -1,6 +1,6 @@
 #include "publishing/UploadContainer.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/RinReader.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"

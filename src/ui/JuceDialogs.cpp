@@ -1,6 +1,6 @@
-#include "documents/JuceDialogs.h"
+#include "ui/JuceDialogs.h"
 
-#include "documents/FileChooserBox.h"
+#include "ui/FileChooserBox.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "documents/Dialogs.h"
-#include "documents/JuceDialogs.h"
+#include "ui/Dialogs.h"
+#include "ui/JuceDialogs.h"
 
 namespace
 {
