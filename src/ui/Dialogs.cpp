@@ -1,11 +1,11 @@
 #include "ui/Dialogs.h"
-#include "ui/JuceDialogs.h"
+#include "ui/UnattendedDialogs.h"
 
 namespace
 {
     std::unique_ptr<Dialogs>& installedDialogs()
     {
-        static std::unique_ptr<Dialogs> dialogs = std::make_unique<JuceDialogs>();
+        static std::unique_ptr<Dialogs> dialogs = std::make_unique<UnattendedDialogs>();
         return dialogs;
     }
 }

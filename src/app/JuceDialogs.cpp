@@ -1,6 +1,6 @@
-#include "ui/JuceDialogs.h"
+#include "app/JuceDialogs.h"
 
-#include "ui/FileChooserBox.h"
+#include "app/FileChooserBox.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
