@@ -2,6 +2,7 @@
 
 #include "app/FrameArtwork.h"
 #include "app/MainComponent.h"
+#include "ui/CommandMessages.h"
 #include "ui/Dialogs.h"
 
 MainWindow::MainWindow (const juce::String& title)
@@ -109,9 +110,9 @@ bool MainWindow::hasChangesToAskAbout()
 //==============================================================================
 void MainWindow::handleCommandMessage (int commandId)
 {
-    if (commandId == storeDigestCommand)
+    if (commandId == CommandMessages::storeDigest)
         documentState.storeDigest (getCurrentRecording());
-    else if (commandId == saveIfModifiedCommand)
+    else if (commandId == CommandMessages::askToSave)
         askToSaveChanges();
 }
 

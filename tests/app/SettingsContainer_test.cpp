@@ -9,6 +9,7 @@
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
+#include "ui/CommandMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,7 @@ TEST (SettingsContainer, ImportAppendsTheProfilesOnceAndHasTheEditorsReloaded)
 
     // The second import finds both profiles kept already: nothing is doubled.
     EXPECT_EQ (ProfileStore().getProfileNames(), juce::StringArray ("Bob", "Cy"));
-    EXPECT_EQ (owner.commands, juce::Array<int> (1792, 1792));
+    EXPECT_EQ (owner.commands, juce::Array<int> (CommandMessages::profilesImported, CommandMessages::profilesImported));
     ASSERT_EQ (dialogs->messages().size(), 2u);
     EXPECT_EQ (dialogs->messages()[0].title, "Success!");
     EXPECT_EQ (dialogs->messages()[0].text, "The profiles were successfully imported");

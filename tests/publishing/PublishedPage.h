@@ -9,6 +9,7 @@
 #include "support/ProgressWindows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
+#include "ui/CommandMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ struct PublishedPage
     /** Sends the page the command of the navigation button and waits for the rebuilt lists. */
     bool load()
     {
-        return waitForRebuild ([this] { host.page.postCommandMessage (512); });
+        return waitForRebuild ([this] { host.page.postCommandMessage (CommandMessages::reloadEntries); });
     }
 
     /** Does something and waits until the lists were rebuilt after it. */
