@@ -158,8 +158,7 @@ TEST_F (LoginFlow, ASessionAnsweredWithoutATokenIsNoSession)
         }
 
         ASSERT_TRUE (pumpUntil ([&] { return localDialogs->messages().size() == 1; }));
-        pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
-        pumpUntil ([] { return false; }, 200);
+        ASSERT_TRUE (pumpUntilIdle (noModalWindow));
 
         EXPECT_EQ (localDialogs->messages()[0],
                    (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "An error occurred during login",

@@ -298,7 +298,7 @@ TEST (SettingsContainer, AFolderToggleNotKeptShowsTheKeptChoiceAndOneFailureOneM
         // Not kept: the box goes back to the home folder, with one message.
         click (folderToggle);
         ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 1; }));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        ASSERT_TRUE (pumpPostedMessages());
         EXPECT_EQ (dialogs->messages().size(), 1u);
         EXPECT_TRUE (homeToggle.getToggleState());
         EXPECT_FALSE (folderToggle.getToggleState());
@@ -342,7 +342,7 @@ TEST (SettingsContainer, StoreThatCannotBeOpenedIsReportedOnce)
     ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 1; }));
     requireComponent<juce::Button> (page, "Open File Selection Boxes at User's Home Folder").triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 2; }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (pumpPostedMessages());
 
     const auto messages = dialogs->messages();
     ASSERT_EQ (messages.size(), 2u);

@@ -439,7 +439,7 @@ TEST (EntriesContainer, FailedActionsWarnAndLeaveTheListsAsTheyWere)
         EXPECT_EQ (published.dialogs->messages().back(), c.message);
 
         // No reload follows.
-        pumpUntil ([] { return false; }, 300);
+        ASSERT_TRUE (published.settle());
         EXPECT_EQ (published.host.refreshes, rebuilds);
         EXPECT_EQ (standin.journal().size(), 1u);
         EXPECT_EQ (published.recordings().getNumRows(), 1);
@@ -481,7 +481,7 @@ TEST (EntriesContainer, ADeleteAsksFirstNamingTheEntryAndADeclinedOneSendsNothin
         EXPECT_EQ (question.secondButton, c.question.secondButton);
 
         // Declined: nothing goes out, nothing is said, the rows stay.
-        pumpUntil ([] { return false; }, 300);
+        ASSERT_TRUE (published.settle());
         EXPECT_TRUE (standin.journalFor (c.endpoint).empty());
         EXPECT_TRUE (published.dialogs->messages().empty());
         EXPECT_EQ (published.recordings().getNumRows(), 1);
@@ -613,7 +613,7 @@ TEST (EntriesContainer, ThePageGoesAwayWhileItsListIsStillLoading)
     published->host.page.postCommandMessage (CommandMessages::reloadEntries);
     ASSERT_TRUE (pumpUntil ([&] { return published->host.page.isBusy(); }));
     published = nullptr;
-    pumpUntil ([] { return false; }, 200);
+    ASSERT_TRUE (pumpPostedMessages());
 }
 
 TEST (EntriesContainer, ForgettingTheUserEmptiesThePageAndDropsALoadStillUnderWay)
@@ -634,7 +634,7 @@ TEST (EntriesContainer, ForgettingTheUserEmptiesThePageAndDropsALoadStillUnderWa
     EXPECT_TRUE (dynamic_cast<juce::TextEditor*> (published.find ("Search Text"))->isEmpty());
 
     ASSERT_TRUE (pumpUntil ([&] { return ! published.host.page.isBusy() && ! published.user.standin.journalFor ("GET recordings").empty(); }));
-    pumpUntil ([] { return false; }, 200);
+    ASSERT_TRUE (published.settle());
     EXPECT_EQ (published.recordings().getNumRows(), 0);
     EXPECT_EQ (published.recordings().getShownRow (0), nullptr);
 
@@ -684,7 +684,7 @@ TEST (EntriesContainer, CancelledRequestsAreSaidAndLeaveTheListsAsTheyWere)
         EXPECT_EQ (published.dialogs->messages().back(), c.message);
 
         // Nothing reloads, and the lists keep what they showed.
-        pumpUntil ([] { return false; }, 300);
+        ASSERT_TRUE (published.settle());
         EXPECT_EQ (published.host.refreshes, rebuilds);
         EXPECT_EQ (standin.journalFor (c.endpoint).size(), 1u);
         EXPECT_EQ (published.recordings().getNumRows(), 1);

@@ -116,6 +116,22 @@ struct PublishedPage
         return pumpUntil ([&] { return dialogs->messages().size() >= count; });
     }
 
+    /** True when nothing of the page runs: no request, no download, no
+        reload waiting for its timer, no progress window. */
+    bool isIdle()
+    {
+        return ! host.page.isBusy() && ! host.page.isTimerRunning() && noModalWindow()
+               && ! recordings().getDownloadThread().isDownloading()
+               && ! releases().getDownloadThread().isDownloading();
+    }
+
+    /** After an action: waits until the page is idle and what it posted has
+        been handled, so that a check that nothing more happened holds. */
+    bool settle()
+    {
+        return pumpUntilIdle ([this] { return isIdle(); });
+    }
+
     /** The texts of a list's rows, one line of "|"-separated texts per row. */
     static juce::StringArray rowTexts (const EntryListComponent& list)
     {
