@@ -97,11 +97,6 @@ namespace
         return texts;
     }
 
-    bool noModalWindow()
-    {
-        return juce::Component::getCurrentlyModalComponent() == nullptr;
-    }
-
     juce::var jsonOf (const std::string& text)
     {
         return juce::JSON::parse (juce::String::fromUTF8 (text.data(), (int) text.size()));
