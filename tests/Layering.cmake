@@ -67,8 +67,36 @@ foreach (place IN LISTS checked)
     endforeach()
 endforeach()
 
+# docs/ARCHITECTURE.md draws the map as a table, one row per folder, whose
+# last column names the folders it may include ("nothing" for none).
+file (STRINGS "${SOURCE_DIR}/docs/ARCHITECTURE.md" architecture)
+set (in_map_section FALSE)
+set (drawn "")
+foreach (line IN LISTS architecture)
+    if (line MATCHES "^## ")
+        string (FIND "${line}" "## Folders" at)
+        if (at EQUAL 0)
+            set (in_map_section TRUE)
+        else()
+            set (in_map_section FALSE)
+        endif()
+    elseif (in_map_section AND line MATCHES "^\\| `([a-z]+)` \\|.*\\| ([^|]+) \\|$")
+        set (folder "${CMAKE_MATCH_1}")
+        string (REGEX MATCHALL "`[a-z]+`" names "${CMAKE_MATCH_2}")
+        string (REPLACE "`" "" names "${names}")
+        list (APPEND drawn "${folder}")
+        set (expected ${VELLUM_MAY_INCLUDE_${folder}})
+        if (NOT folder IN_LIST VELLUM_SOURCE_FOLDERS OR NOT "${names}" STREQUAL "${expected}")
+            string (APPEND problems "docs/ARCHITECTURE.md: the row of ${folder} says it may include \"${names}\", the map \"${expected}\"\n")
+        endif()
+    endif()
+endforeach()
+if (NOT "${drawn}" STREQUAL "${VELLUM_SOURCE_FOLDERS}")
+    string (APPEND problems "docs/ARCHITECTURE.md: its table names the folders \"${drawn}\", the map \"${VELLUM_SOURCE_FOLDERS}\", in this order\n")
+endif()
+
 if (problems)
-    message (FATAL_ERROR "Includes that the map (cmake/VellumFolderMap.cmake) does not allow:\n${problems}"
+    message (FATAL_ERROR "What departs from the map (cmake/VellumFolderMap.cmake):\n${problems}"
                         "Move the code to a folder that both may include, or change the map, the libraries and docs/ARCHITECTURE.md together.")
 endif()
 
