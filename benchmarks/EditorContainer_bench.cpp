@@ -1,7 +1,8 @@
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "editor/EditorContainer.h"
 #include "look/LightTheme.h"
 #include "documents/RinWriter.h"
+#include "ui/CommandMessages.h"
 
 #include "TypicalRecording.h"
 
@@ -48,7 +49,7 @@ namespace
 
         void handleCommandMessage (int id) override
         {
-            if (id == EditorContainer::storeDigestCommand)
+            if (id == CommandMessages::storeDigest)
                 state.storeDigest (page.getCurrentRecording());
         }
 

@@ -1,12 +1,20 @@
-# One static library per folder of src/, each linking the folders of the
-# subsystems before it, so a folder can never reach a later one.
+# One static library per folder of src/, each linking the folders that the
+# map lets it include, so a folder can never reach one the map puts above it.
 
-set (VELLUM_SOURCE_FOLDERS model documents service look editor publishing reports app)
+include ("${CMAKE_CURRENT_LIST_DIR}/VellumFolderMap.cmake")
 
 function (vellum_add_source_libraries)
-    set (earlier "")
+    set (built "")
 
     foreach (folder IN LISTS VELLUM_SOURCE_FOLDERS)
+        set (uses "")
+        foreach (used IN LISTS VELLUM_MAY_INCLUDE_${folder})
+            if (NOT used IN_LIST built)
+                message (FATAL_ERROR "cmake/VellumFolderMap.cmake: ${folder} may include ${used}, which does not build before it")
+            endif()
+            list (APPEND uses vellum_${used})
+        endforeach()
+
         file (GLOB sources CONFIGURE_DEPENDS
               "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp"
               "${PROJECT_SOURCE_DIR}/src/${folder}/*.h")
@@ -15,16 +23,17 @@ function (vellum_add_source_libraries)
         set (target vellum_${folder})
         add_library (${target} STATIC ${sources})
         target_include_directories (${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-        target_link_libraries (${target} PUBLIC ${earlier} vellum_juce vellum_resources)
+        target_link_libraries (${target} PUBLIC ${uses} vellum_juce vellum_resources)
         target_compile_definitions (${target} PUBLIC
             VELLUM_SERVICE_ROOT_URL="${VELLUM_SERVICE_ROOT_URL}"
             VELLUM_MAKER_ROOT_URL="${VELLUM_MAKER_ROOT_URL}"
             VELLUM_APP_VERSION="${PROJECT_VERSION}")
         target_compile_options (${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 
-        list (APPEND earlier ${target})
+        list (APPEND built ${folder})
     endforeach()
 
+    list (TRANSFORM built PREPEND vellum_)
     add_library (vellum_all INTERFACE)
-    target_link_libraries (vellum_all INTERFACE ${earlier})
+    target_link_libraries (vellum_all INTERFACE ${built})
 endfunction()

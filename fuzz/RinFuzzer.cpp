@@ -2,7 +2,7 @@
 // memory and from a file) and to readRinFile. Whatever a read gives back must
 // be writable, and what the writer writes must always be read back.
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "documents/XmlFileReader.h"

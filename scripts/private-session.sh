@@ -132,6 +132,26 @@ user_name_pixels()
         | grep -ci '#29ABE2' || true
 }
 
+# Counts the pixels of the login card's blue LOG IN button.
+login_button_pixels()
+{
+    import -window root -crop "40x14+$((window_x + centre_x + 135))+$((window_y + centre_y + 93))" +repage -depth 8 txt:- 2>/dev/null \
+        | grep -ci '#3CB0E2' || true
+}
+
+# Waits up to twenty seconds for the login card to be drawn: the view is made
+# and shown, so what is checked or typed next meets it.
+wait_for_login_card()
+{
+    local i
+    for i in $(seq 1 100); do
+        [ "$(login_button_pixels)" -gt 100 ] && return 0
+        sleep 0.2
+    done
+    echo "The login card did not show." >&2
+    return 1
+}
+
 # Waits up to SECONDS (twenty unless told) for the user's name in the header.
 wait_for_user_name()
 {

@@ -7,7 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/FileLocations.h"
 #include "documents/SessionConfig.h"
 #include "model/TestRunnerThread.h"

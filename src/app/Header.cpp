@@ -1,5 +1,5 @@
 #include "app/Header.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "look/DisplayText.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"

@@ -1,5 +1,5 @@
 #include "app/HelpContainer.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "service/ServiceAddress.h"
 
 HelpContainer::HelpContainer()

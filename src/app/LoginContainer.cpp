@@ -1,6 +1,6 @@
 #include "app/LoginContainer.h"
 #include "documents/FileLocations.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/FileWriteError.h"
 #include "documents/SessionConfig.h"
 #include "look/EmbeddedFonts.h"

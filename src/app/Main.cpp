@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "app/BrowserChildProcess.h"
+#include "app/JuceDialogs.h"
 #include "app/SingleInstance.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceAddress.h"
@@ -57,6 +58,9 @@ int main (int argc, char* argv[])
     }
 
     SingleInstance::setPrimary (&instance);
+
+    // Every box, chooser and link of the program goes through these windows.
+    Dialogs::install (std::make_unique<JuceDialogs>());
 
     serviceRootUrl();
     makerWebAddress();

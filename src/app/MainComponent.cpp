@@ -2,7 +2,7 @@
 
 #include "app/FrameArtwork.h"
 #include "app/MainWindow.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/FileWriteError.h"
 #include "documents/SessionConfig.h"
 #include "look/SvgButton.h"
@@ -12,6 +12,7 @@
 #include "service/AppLog.h"
 #include "service/ServiceAddress.h"
 #include "service/UserSession.h"
+#include "ui/CommandMessages.h"
 
 #include <atomic>
 #include <utility>
@@ -248,7 +249,7 @@ void MainComponent::installClickActions()
             resized();
 
             if (! loginView.isVisible() && publishedButton.getToggleState())
-                pages->entries.postCommandMessage (reloadEntriesCommand);
+                pages->entries.postCommandMessage (CommandMessages::reloadEntries);
         });
     };
 
@@ -391,7 +392,7 @@ juce::String MainComponent::headerNameFor (const juce::File& file)
 //==============================================================================
 void MainComponent::handleCommandMessage (int commandId)
 {
-    if (commandId == reloadProfilesCommand)
+    if (commandId == CommandMessages::profilesImported)
     {
         getEditorPage().reloadProfiles();
         return;

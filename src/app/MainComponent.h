@@ -34,7 +34,8 @@ class MainWindow;
     notice and banner.
 
     Pages reach it only through BrdlViewportChild::getViewportParent and
-    handleCommandMessage; every command but 1792 goes on to the owner window. */
+    handleCommandMessage; every command but CommandMessages::profilesImported
+    goes on to the owner window. */
 class MainComponent final : public juce::Component,
                             public LoginContainer::Listener,
                             public NavigationButtonsHost,
@@ -50,7 +51,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    /** 1792 reloads the participant profiles; any other id goes to the owner window. */
+    /** CommandMessages::profilesImported reloads the participant profiles;
+        any other id goes to the owner window. */
     void handleCommandMessage (int commandId) override;
 
     /** Redraws every navigation button that the mouse is not over in its
@@ -147,8 +149,6 @@ public:
     /** Forgets that the maintenance message was shown in this process; for tests. */
     static void resetMaintenanceMessageForTesting();
 
-    static constexpr int reloadEntriesCommand = 512;
-    static constexpr int reloadProfilesCommand = 1792;
     static constexpr int headerHeight = 65;
 
 private:

@@ -2,7 +2,8 @@
 
 #include "app/FrameArtwork.h"
 #include "app/MainComponent.h"
-#include "documents/Dialogs.h"
+#include "ui/CommandMessages.h"
+#include "ui/Dialogs.h"
 
 MainWindow::MainWindow (const juce::String& title)
     : juce::DocumentWindow (title, juce::Colour (0xffd3d3d3), juce::DocumentWindow::allButtons, true)
@@ -109,9 +110,9 @@ bool MainWindow::hasChangesToAskAbout()
 //==============================================================================
 void MainWindow::handleCommandMessage (int commandId)
 {
-    if (commandId == storeDigestCommand)
+    if (commandId == CommandMessages::storeDigest)
         documentState.storeDigest (getCurrentRecording());
-    else if (commandId == saveIfModifiedCommand)
+    else if (commandId == CommandMessages::askToSave)
         askToSaveChanges();
 }
 

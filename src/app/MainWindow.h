@@ -11,9 +11,10 @@ class MainComponent;
 
 /** The application's only top-level window. Its content is the MainComponent;
     it owns the state of the RIN file being edited and answers the commands
-    768 (offer to save the record shown, if it changed) and 769 (the record
-    shown now counts as saved). Both close paths offer to save first; "Cancel",
-    or a save that did not happen, leaves the window open. */
+    CommandMessages::askToSave (offer to save the record shown, if it
+    changed) and CommandMessages::storeDigest (the record shown now counts
+    as saved). Both close paths offer to save first; "Cancel", or a save
+    that did not happen, leaves the window open. */
 class MainWindow final : public juce::DocumentWindow
 {
 public:
@@ -31,9 +32,10 @@ public:
     void focusGained (FocusChangeType cause) override;
 
     //==============================================================================
-    /** Command 768 with its outcome: asks to save the record shown when it
-        changed (never before the editor page was first shown). The caller
-        must not go on when RinDocumentState::mustStop says so. */
+    /** CommandMessages::askToSave with its outcome: asks to save the record
+        shown when it changed (never before the editor page was first
+        shown). The caller must not go on when RinDocumentState::mustStop
+        says so. */
     RinDocumentState::SaveResult askToSaveChanges();
 
     /** A quit asked for from outside the window (the session ending, a
@@ -59,8 +61,6 @@ public:
         Tests put their own here. */
     std::function<void()> onQuit;
 
-    static constexpr int saveIfModifiedCommand = 768;
-    static constexpr int storeDigestCommand = 769;
     static constexpr int titleBarHeight = 33;
 
 private:

@@ -1,9 +1,10 @@
 #include "app/ProfilesComponent.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/FileWriteError.h"
 #include "documents/ProfileStore.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
+#include "ui/CommandMessages.h"
 
 void paintSettingsBox (juce::Component& box, juce::Graphics& g, const juce::String& title)
 {
@@ -128,5 +129,5 @@ void ProfilesComponent::importProfilesFrom (const juce::File& source)
     showMessage ("Success!", "The profiles were successfully imported");
 
     if (auto* parent = getParentComponent())
-        parent->postCommandMessage (profilesImportedCommand);
+        parent->postCommandMessage (CommandMessages::profilesImported);
 }

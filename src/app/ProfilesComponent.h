@@ -21,8 +21,6 @@ public:
         user, and has the page's owner reload the editors' profile lists. */
     void importProfilesFrom (const juce::File& source);
 
-    static constexpr int profilesImportedCommand = 1792;
-
 private:
     void exportProfiles();
     void importProfiles();

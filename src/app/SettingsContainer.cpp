@@ -1,6 +1,7 @@
 #include "app/SettingsContainer.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
+#include "ui/CommandMessages.h"
 
 SettingsContainer::SettingsContainer()
 {
@@ -51,7 +52,7 @@ void SettingsContainer::resized()
 
 void SettingsContainer::handleCommandMessage (int commandId)
 {
-    if (commandId != ProfilesComponent::profilesImportedCommand)
+    if (commandId != CommandMessages::profilesImported)
         return;
 
     if (auto* mainComponent = getViewportParent())

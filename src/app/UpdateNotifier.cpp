@@ -1,6 +1,6 @@
 #include "app/UpdateNotifier.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "look/DisplayText.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"

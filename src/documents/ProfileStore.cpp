@@ -1,5 +1,5 @@
 #include "documents/ProfileStore.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/FileLocations.h"
 #include "documents/FileWriteError.h"
 #include "documents/XmlFileReader.h"

@@ -1,5 +1,5 @@
 #include "documents/RinDocumentState.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/FileWriteError.h"
 #include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"

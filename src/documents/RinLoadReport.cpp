@@ -1,5 +1,5 @@
 #include "documents/RinLoadReport.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/RinFormat.h"
 
 Recording RinLoadReport::read (const juce::File& file)

@@ -1,5 +1,5 @@
 #include "documents/RinReader.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/JsonGuard.h"
 #include "documents/RinFormat.h"
 #include "documents/XmlFileReader.h"

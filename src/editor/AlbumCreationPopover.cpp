@@ -1,5 +1,5 @@
 #include "editor/AlbumCreationPopover.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "look/EmbeddedFonts.h"
 #include "look/VellumArtwork.h"
 

@@ -2,7 +2,8 @@
 #include "editor/AlbumFiles.h"
 #include "service/ServiceAddress.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
+#include "ui/CommandMessages.h"
 #include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
 #include "documents/RinReader.h"
@@ -154,7 +155,7 @@ void EditorContainer::sendCommandToViewportParent (int commandId)
 bool EditorContainer::askToSaveChanges()
 {
     documentState->clearLastResult();
-    sendCommandToViewportParent (askToSaveCommand);
+    sendCommandToViewportParent (CommandMessages::askToSave);
 
     const auto result = documentState->getLastResult();
     documentState->clearLastResult();
@@ -163,7 +164,7 @@ bool EditorContainer::askToSaveChanges()
 
 void EditorContainer::declareContentSaved()
 {
-    sendCommandToViewportParent (storeDigestCommand);
+    sendCommandToViewportParent (CommandMessages::storeDigest);
 }
 
 void EditorContainer::repaintOwner()

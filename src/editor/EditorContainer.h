@@ -30,8 +30,9 @@
     model's (LoadedRinFiles); the page shows its entries as rows and asks it.
 
     Before it replaces the content it asks the main component whether the
-    record must be saved first (command 768) and, after loading or emptying,
-    declares the content saved (769); both are direct calls on the component
+    record must be saved first (CommandMessages::askToSave) and, after
+    loading or emptying, declares the content saved
+    (CommandMessages::storeDigest); both are direct calls on the component
     that holds the page's viewport. Message thread only. */
 class EditorContainer : public BrdlViewportChild,
                         public juce::Button::Listener,
@@ -39,13 +40,6 @@ class EditorContainer : public BrdlViewportChild,
                         private juce::AsyncUpdater
 {
 public:
-    /** The "modified" question and the "content is saved" command. */
-    enum Commands
-    {
-        askToSaveCommand = 768,
-        storeDigestCommand = 769
-    };
-
     EditorContainer (juce::Component* ownerComponent, RinDocumentState* state);
     ~EditorContainer() override;
 

@@ -1,5 +1,5 @@
 #include "editor/IdentifierCodesPage.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "service/ServiceAddress.h"
 
 void openIdentifierCodesPage()

@@ -1,5 +1,5 @@
 #include "editor/ParticipantEditor.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/FileWriteError.h"
 #include "editor/EditorContainer.h"
 #include "editor/IdentifierCodesPage.h"

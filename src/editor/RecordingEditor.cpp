@@ -1,5 +1,5 @@
 #include "editor/RecordingEditor.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "editor/IdentifierCodesPage.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"

@@ -1,11 +1,12 @@
 #include "publishing/EntriesContainer.h"
 
 #include "VellumBinaryData.h"
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "service/UserSession.h"
 #include "look/EmbeddedFonts.h"
 #include "look/NavigationButtonsHost.h"
 #include "look/ThemePalette.h"
+#include "ui/CommandMessages.h"
 
 #include <set>
 #include <utility>
@@ -137,11 +138,11 @@ void EntriesContainer::resized()
 //==============================================================================
 void EntriesContainer::handleCommandMessage (int commandId)
 {
-    if (commandId == loadOperation)
+    if (commandId == CommandMessages::reloadEntries)
         startTimer (reloadDelayMs);
-    else if (commandId == RecordingEntriesComponent::actionCommand)
+    else if (commandId == CommandMessages::recordingAction)
         runRecordingAction (recordingsList.getActionEntryId(), recordingsList.getActionId());
-    else if (commandId == RecordingReleasesComponent::actionCommand)
+    else if (commandId == CommandMessages::releaseAction)
         runReleaseAction (releasesList.getActionEntryId(), releasesList.getActionId());
 }
 

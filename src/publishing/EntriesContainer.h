@@ -30,14 +30,14 @@ public:
         as set only when its leading digits read 1. */
     static juce::String statusText (const juce::String& isPublic, const juce::String& isLocked);
 
-    /** What the next asynchronous update reports. */
+    /** What the next asynchronous update reports; 0 before the first request. */
     enum Operation
     {
-        loadOperation = 512,
-        recordingUpdateOperation = 513,
-        recordingDeleteOperation = 514,
-        releaseUpdateOperation = 515,
-        releaseDeleteOperation = 516
+        loadOperation = 1,
+        recordingUpdateOperation,
+        recordingDeleteOperation,
+        releaseUpdateOperation,
+        releaseDeleteOperation
     };
 
     int getPendingOperation() const noexcept { return pendingOperation; }
@@ -64,8 +64,8 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    /** 512 loads the lists, 513 runs the recordings list's action, 515 the
-        releases list's action. */
+    /** CommandMessages::reloadEntries loads the lists, recordingAction runs
+        the recordings list's action, releaseAction the releases list's. */
     void handleCommandMessage (int commandId) override;
 
     void buttonClicked (juce::Button* button) override;

@@ -1,6 +1,6 @@
 #include "publishing/EntryListComponent.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/SessionConfig.h"
 #include "look/EmbeddedFonts.h"
 #include "service/DownloadWorkerThread.h"

@@ -1,6 +1,6 @@
 #include "publishing/RecompilationsContent.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
 #include "service/UserSession.h"

@@ -1,8 +1,9 @@
 #include "publishing/RecordingEntriesComponent.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceAddress.h"
+#include "ui/CommandMessages.h"
 
 namespace
 {
@@ -58,7 +59,7 @@ void RecordingEntriesComponent::comboBoxChanged (juce::ComboBox* comboBox)
     const auto entryId = row->getComponentID();
 
     if ((chosen >= 1 && chosen <= 6) || chosen == deleteRecording)
-        postAction (*row, chosen, actionCommand);
+        postAction (*row, chosen, CommandMessages::recordingAction);
     else if (chosen == copyShareLink)
         copyShareLinkOf (*row);
     else if (chosen == downloadRinFile)

@@ -5,8 +5,9 @@
 #include "service/DownloadThread.h"
 
 /** The list "RECORDINGS" of the "Published Credits" page: one row per
-    published recording. Flag changes and deletes go to the page as command
-    513; the share link and the RIN download are handled here. */
+    published recording. Flag changes and deletes go to the page as
+    CommandMessages::recordingAction; the share link and the RIN download
+    are handled here. */
 class RecordingEntriesComponent : public EntryListComponent
 {
 public:
@@ -34,8 +35,6 @@ public:
     juce::String getEntryName (const juce::String& entryId) const override;
 
     void comboBoxChanged (juce::ComboBox* comboBox) override;
-
-    static constexpr int actionCommand = 513;
 
 private:
     void copyShareLinkOf (const EntryRow& row);

@@ -1,5 +1,7 @@
 #include "publishing/RecordingReleasesComponent.h"
 
+#include "ui/CommandMessages.h"
+
 namespace
 {
     enum Action
@@ -50,7 +52,7 @@ void RecordingReleasesComponent::comboBoxChanged (juce::ComboBox* comboBox)
     const auto chosen = comboBox->getSelectedId();
 
     if ((chosen >= 1 && chosen <= 4) || chosen == deleteRelease)
-        postAction (*row, chosen, actionCommand);
+        postAction (*row, chosen, CommandMessages::releaseAction);
     else if (chosen == downloadAllRins)
         downloadRelease (row->getName(), row->getLabelText ("album_title"));
 }

@@ -6,8 +6,8 @@
 
 /** The list "RELEASES (ALBUMS & EPS)" of the "Published Credits" page: one
     row per release that the user's recordings appear on. Flag changes and
-    deletes go to the page as command 515; "Download All RINs" is handled
-    here. */
+    deletes go to the page as CommandMessages::releaseAction; "Download All
+    RINs" is handled here. */
 class RecordingReleasesComponent : public EntryListComponent
 {
 public:
@@ -36,8 +36,6 @@ public:
     juce::String getEntryName (const juce::String& entryId) const override;
 
     void comboBoxChanged (juce::ComboBox* comboBox) override;
-
-    static constexpr int actionCommand = 515;
 
 private:
     std::unique_ptr<EntryRow> makeRow() override;

@@ -1,14 +1,14 @@
 #include "publishing/RinListEntry.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "look/EmbeddedFonts.h"
 #include "look/VellumArtwork.h"
 #include "publishing/PathHash.h"
 #include "publishing/UploadIcons.h"
+#include "ui/CommandMessages.h"
 
 namespace
 {
-    constexpr int attributionQuestionCommand = 1024;
     constexpr int maxThumbnails = 7;
     constexpr int buttonWidth = 135;
     constexpr int gap = 10;
@@ -62,7 +62,7 @@ void RinListEntry::buttonClicked (juce::Button* button)
     // The page asks about attributions after every attach, even a cancelled one.
     if (auto* parent = getParentComponent())
         if (auto* page = parent->getParentComponent())
-            page->postCommandMessage (attributionQuestionCommand);
+            page->postCommandMessage (CommandMessages::attributionQuestion);
 }
 
 void RinListEntry::chooseImages()

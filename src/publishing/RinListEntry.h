@@ -11,7 +11,8 @@
 /** One row of the upload page's file selection: a RIN file with at most one
     image for its recording, or a release with several images (the first one
     its cover) and a description. After every click of its attach button it
-    asks the page (its parent's parent) about attributions with command 1024. */
+    asks the page (its parent's parent) about attributions with
+    CommandMessages::attributionQuestion. */
 class RinListEntry : public juce::Component,
                      public juce::Button::Listener
 {

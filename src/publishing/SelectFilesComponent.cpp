@@ -1,6 +1,6 @@
 #include "publishing/SelectFilesComponent.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/RinLoadReport.h"
 #include "documents/RinReader.h"
 #include "documents/SessionConfig.h"

@@ -1,18 +1,16 @@
 #include "publishing/UploadContainer.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/RinReader.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 #include "publishing/JsonObjectText.h"
 #include "publishing/UploadChecks.h"
 #include "service/UserSession.h"
+#include "ui/CommandMessages.h"
 
 namespace
 {
-    constexpr int attributionQuestionCommand = 1024;
-    constexpr int verificationChosenCommand = 1025;
-
     constexpr int rinRowHeight = 50;
     constexpr int releaseRowHeight = 70;
 }
@@ -127,9 +125,9 @@ void UploadContainer::buttonClicked (juce::Button* button)
 
 void UploadContainer::handleCommandMessage (int commandId)
 {
-    if (commandId == attributionQuestionCommand)
+    if (commandId == CommandMessages::attributionQuestion)
         askForAttribution();
-    else if (commandId == verificationChosenCommand)
+    else if (commandId == CommandMessages::verificationChosen)
         lockCheckAndUpload();
 }
 

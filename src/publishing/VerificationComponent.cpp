@@ -2,10 +2,10 @@
 
 #include "look/EmbeddedFonts.h"
 #include "look/FocusInView.h"
+#include "ui/CommandMessages.h"
 
 namespace
 {
-    constexpr int verificationChosenCommand = 1025;
     constexpr int verificationRadioGroup = 3295631;
 
     // Each piece of a statement has a fixed place beside the others; a face
@@ -89,7 +89,7 @@ void VerificationComponent::confirm()
         return;
 
     if (auto* page = getParentComponent())
-        page->postCommandMessage (verificationChosenCommand);
+        page->postCommandMessage (CommandMessages::verificationChosen);
 
     setVisible (false);
 }

@@ -5,7 +5,8 @@
 #include "look/LightTheme.h"
 
 /** The overlay that asks how the credits of an upload were verified. Its
-    "OK" with a choice posts command 1025 to the page and closes it. Every
+    "OK" with a choice posts CommandMessages::verificationChosen to the page
+    and closes it. Every
     closing clears the choice on screen, so each upload needs a new one. */
 class VerificationComponent : public BrdlViewportChild
 {

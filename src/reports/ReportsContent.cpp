@@ -1,6 +1,6 @@
 #include "reports/ReportsContent.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
 #include "documents/SessionConfig.h"

@@ -1,6 +1,6 @@
 #include "service/DownloadWorkerThread.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
 #include "service/DownloadFiles.h"

@@ -1,6 +1,6 @@
 #include "service/LogSender.h"
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "service/AppLog.h"
 
 #include <cerrno>

@@ -88,8 +88,14 @@ TEST (HelpContainer, ShowsTheServicesHelpPageOnceWhenShown)
     ASSERT_TRUE (pumpUntil ([&] { return ! standin.journalFor ("help").empty(); }, 20000));
     ASSERT_TRUE (pumpUntil ([&] { return page->getBrowser()->hasFinishedLoading(); }));
     EXPECT_TRUE (page->getBrowser()->isWindowEmbedded());
+
+    // The page is loaded only by the browser made when it was shown: once
+    // what the load posted has been handled, that browser is still the one.
+    const auto* browser = page->getBrowser();
+    const auto browserProcess = browser->getChildProcessId();
     ASSERT_TRUE (pumpPostedMessages());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_EQ (page->getBrowser(), browser);
+    EXPECT_EQ (page->getBrowser()->getChildProcessId(), browserProcess);
 
     const auto requests = standin.journalFor ("help");
     ASSERT_EQ (requests.size(), 1u);

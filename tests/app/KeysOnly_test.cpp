@@ -28,11 +28,6 @@ namespace
                                   : focused->getComponentID() + " (" + typeid (*focused).name() + ")";
     }
 
-    bool noModalWindow()
-    {
-        return juce::Component::getCurrentlyModalComponent() == nullptr;
-    }
-
     /** Presses Tab until the component holds the keys; every control passed
         on the way must be one the user sees. False when it was not reached. */
     bool tabTo (juce::Component& window, juce::Component& target, int limit = 200)

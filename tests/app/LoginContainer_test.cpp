@@ -281,7 +281,7 @@ TEST (LoginContainer, ReturnLogsInOnlyWithoutModifiers)
         else
         {
             EXPECT_FALSE (used);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+            ASSERT_TRUE (pumpUntilIdle (noModalWindow));
             EXPECT_EQ (f.listener.successes, 0);
             EXPECT_TRUE (f.standin.journalFor ("account/login").empty());
         }
@@ -335,7 +335,7 @@ TEST (LoginContainer, ReturnLogsInWhereverTheFocusIsOnTheCard)
         }
         else
         {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+            ASSERT_TRUE (pumpUntilIdle (noModalWindow));
             EXPECT_TRUE (f.standin.journalFor ("account/login").empty());
         }
 
@@ -526,7 +526,7 @@ TEST (LoginContainer, SessionCheckIsNotStartedWithoutKeepMeLoggedIn)
     storeSession ({ f.userId, "some-token", false });
 
     f.showView();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    ASSERT_TRUE (pumpUntilIdle (noModalWindow));
 
     EXPECT_TRUE (f.standin.journal().empty());
     EXPECT_EQ (f.listener.successes, 0);
@@ -549,7 +549,7 @@ TEST (LoginContainer, SessionFileThatCannotBeMadeIsReportedAtLogIn)
     f.fillIn ("ada@vellum.test", "correct horse");
     findComponent<juce::Button> (f.form(), "LOG IN")->triggerClick();
     ASSERT_TRUE (f.waitForOutcome (0, 1));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    ASSERT_TRUE (pumpUntilIdle (noModalWindow));
 
     const auto messages = f.dialogs->messages();
     ASSERT_EQ (messages.size(), 1u);

@@ -158,8 +158,7 @@ TEST_F (LoginFlow, ASessionAnsweredWithoutATokenIsNoSession)
         }
 
         ASSERT_TRUE (pumpUntil ([&] { return localDialogs->messages().size() == 1; }));
-        pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
-        pumpUntil ([] { return false; }, 200);
+        ASSERT_TRUE (pumpUntilIdle (noModalWindow));
 
         EXPECT_EQ (localDialogs->messages()[0],
                    (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "An error occurred during login",
@@ -176,7 +175,6 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
     const auto boId = standin.addAccount ("bo@vellum.test", "bo's horse", "Bo", "Reed");
     const auto file = UploadFixtures::writeRin (home.folder(), "night drive.rin", { "Night Drive", "Roads", "Ada Lane", "", "1", "1" });
     const auto photo = UploadFixtures::writePng (home.folder(), "photo.png", juce::Colours::red);
-    const auto noModalWindow = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; };
 
     MainComponent main (nullptr);
     main.setSize (1300, 900);
@@ -341,7 +339,6 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
 TEST_F (LoginFlow, EveryLogInTellsTheServiceWhateverPageShowsAndOnlyInItsOwnSession)
 {
     const auto boId = standin.addAccount ("bo@vellum.test", "bo's horse", "Bo", "Reed");
-    const auto noModalWindow = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; };
 
     MainComponent main (nullptr);
     main.setSize (1300, 900);

@@ -15,6 +15,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryFolder.h"
 #include "support/TemporaryHome.h"
+#include "ui/CommandMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +205,7 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
     struct Case
     {
         const char* name;
-        bool storeDigestFirst;     // 769 before closing: nothing changed
+        bool storeDigestFirst;     // storeDigest before closing: nothing changed
         bool systemClose;          // the system's close request instead of the close button
         std::optional<Dialogs::Answer> answer;
         int chooser;               // 0 none, 1 a file, 2 a file that cannot be written, 3 dismissed
@@ -235,7 +236,7 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
         showEditorAndEdit (caseWindow);
 
         if (c.storeDigestFirst)
-            caseWindow.getMainComponent()->handleCommandMessage (MainWindow::storeDigestCommand);
+            caseWindow.getMainComponent()->handleCommandMessage (CommandMessages::storeDigest);
 
         const auto questionsBefore = dialogs->questions().size();
         const auto messagesBefore = dialogs->messages().size();
@@ -300,9 +301,9 @@ TEST_F (WindowFixture, CommandsReachTheWindowThroughTheMainComponent)
     showEditorPage();
     auto* content = window.getMainComponent();
 
-    // 769 makes the record the saved one, so 768 then asks nothing.
-    content->handleCommandMessage (MainWindow::storeDigestCommand);
-    content->handleCommandMessage (MainWindow::saveIfModifiedCommand);
+    // storeDigest makes the record the saved one, so askToSave then asks nothing.
+    content->handleCommandMessage (CommandMessages::storeDigest);
+    content->handleCommandMessage (CommandMessages::askToSave);
     EXPECT_TRUE (dialogs->questions().empty());
 
     // Leaving the editor page for another page asks nothing either.
@@ -613,7 +614,7 @@ TEST_F (WindowFixture, AQuitRequestAsksAndCancelKeepsTheWindowAndTheEdit)
                 caseWindow.requestQuit();
             });
 
-            caseWindow.handleCommandMessage (MainWindow::saveIfModifiedCommand);
+            caseWindow.handleCommandMessage (CommandMessages::askToSave);
             EXPECT_EQ (caseQuits, 0) << "the quit waits for the answer";
         }
         else

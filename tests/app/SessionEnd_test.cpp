@@ -18,11 +18,6 @@
 
 namespace
 {
-    bool noModalWindow()
-    {
-        return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0;
-    }
-
     /** The main window's content against a fresh stand-in, with the means to
         log in through the form and reach a page as a user does. */
     struct SessionEnd : public ::testing::Test

@@ -9,6 +9,7 @@
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
+#include "ui/CommandMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,7 @@ TEST (SettingsContainer, ImportAppendsTheProfilesOnceAndHasTheEditorsReloaded)
 
     // The second import finds both profiles kept already: nothing is doubled.
     EXPECT_EQ (ProfileStore().getProfileNames(), juce::StringArray ("Bob", "Cy"));
-    EXPECT_EQ (owner.commands, juce::Array<int> (1792, 1792));
+    EXPECT_EQ (owner.commands, juce::Array<int> (CommandMessages::profilesImported, CommandMessages::profilesImported));
     ASSERT_EQ (dialogs->messages().size(), 2u);
     EXPECT_EQ (dialogs->messages()[0].title, "Success!");
     EXPECT_EQ (dialogs->messages()[0].text, "The profiles were successfully imported");
@@ -297,7 +298,7 @@ TEST (SettingsContainer, AFolderToggleNotKeptShowsTheKeptChoiceAndOneFailureOneM
         // Not kept: the box goes back to the home folder, with one message.
         click (folderToggle);
         ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 1; }));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        ASSERT_TRUE (pumpPostedMessages());
         EXPECT_EQ (dialogs->messages().size(), 1u);
         EXPECT_TRUE (homeToggle.getToggleState());
         EXPECT_FALSE (folderToggle.getToggleState());
@@ -341,7 +342,7 @@ TEST (SettingsContainer, StoreThatCannotBeOpenedIsReportedOnce)
     ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 1; }));
     requireComponent<juce::Button> (page, "Open File Selection Boxes at User's Home Folder").triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() == 2; }));
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (pumpPostedMessages());
 
     const auto messages = dialogs->messages();
     ASSERT_EQ (messages.size(), 2u);

@@ -97,11 +97,6 @@ namespace
         return texts;
     }
 
-    bool noModalWindow()
-    {
-        return juce::Component::getCurrentlyModalComponent() == nullptr;
-    }
-
     juce::var jsonOf (const std::string& text)
     {
         return juce::JSON::parse (juce::String::fromUTF8 (text.data(), (int) text.size()));
@@ -823,8 +818,9 @@ TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
     }
 
     {
+        // A check of the stored session would run behind its progress window.
         RunningApplication app;
-        pumpUntil ([] { return false; }, 300);
+        ASSERT_TRUE (pumpUntilIdle (noModalWindow));
         EXPECT_TRUE (app.main().getLoginView().isVisible());
         EXPECT_EQ (app.main().getHeader().getUserName(), "");
         EXPECT_EQ (standin.journalFor ("account/check").size(), 1u);

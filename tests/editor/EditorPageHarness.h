@@ -8,12 +8,13 @@
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 #include "support/PixelSamples.h"
+#include "ui/CommandMessages.h"
 
 #include <gtest/gtest.h>
 
-/** The editor page inside a viewport whose owner answers commands 768 and
-    769 as the main window does, with helpers that act through the page's
-    own widgets. */
+/** The editor page inside a viewport whose owner answers the commands
+    askToSave and storeDigest as the main window does, with helpers that act
+    through the page's own widgets. */
 class EditorPageHarness : public juce::Component
 {
 public:
@@ -35,13 +36,13 @@ public:
     {
         ++commandCounts[commandId];
 
-        if (commandId == EditorContainer::askToSaveCommand)
+        if (commandId == CommandMessages::askToSave)
         {
             if (state.saveIfModified (page.getCurrentRecording(), page.getCurrentFile())
                     == RinDocumentState::SaveResult::saved)
                 page.refreshFileList();
         }
-        else if (commandId == EditorContainer::storeDigestCommand)
+        else if (commandId == CommandMessages::storeDigest)
         {
             state.storeDigest (page.getCurrentRecording());
         }

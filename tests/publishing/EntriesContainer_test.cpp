@@ -439,7 +439,7 @@ TEST (EntriesContainer, FailedActionsWarnAndLeaveTheListsAsTheyWere)
         EXPECT_EQ (published.dialogs->messages().back(), c.message);
 
         // No reload follows.
-        pumpUntil ([] { return false; }, 300);
+        ASSERT_TRUE (published.settle());
         EXPECT_EQ (published.host.refreshes, rebuilds);
         EXPECT_EQ (standin.journal().size(), 1u);
         EXPECT_EQ (published.recordings().getNumRows(), 1);
@@ -481,7 +481,7 @@ TEST (EntriesContainer, ADeleteAsksFirstNamingTheEntryAndADeclinedOneSendsNothin
         EXPECT_EQ (question.secondButton, c.question.secondButton);
 
         // Declined: nothing goes out, nothing is said, the rows stay.
-        pumpUntil ([] { return false; }, 300);
+        ASSERT_TRUE (published.settle());
         EXPECT_TRUE (standin.journalFor (c.endpoint).empty());
         EXPECT_TRUE (published.dialogs->messages().empty());
         EXPECT_EQ (published.recordings().getNumRows(), 1);
@@ -568,7 +568,7 @@ TEST (EntriesContainer, WithoutASessionFileNothingIsLoadedAndTheUserIsTold)
     const auto previousHome = juce::String (std::getenv ("HOME"));
     ::setenv ("HOME", blocker.getFullPathName().toRawUTF8(), 1);
 
-    published.host.page.postCommandMessage (512);
+    published.host.page.postCommandMessage (CommandMessages::reloadEntries);
     const auto told = published.waitForMessages (1);
     ::setenv ("HOME", previousHome.toRawUTF8(), 1);
 
@@ -586,7 +586,7 @@ TEST (EntriesContainer, AnActionWhileTheListLoadsIsRefusedAndTheLoadStillReports
     published.user.standin.delayNext ("GET recordings", 1, 1500);
 
     const auto before = published.host.refreshes;
-    published.host.page.postCommandMessage (512);
+    published.host.page.postCommandMessage (CommandMessages::reloadEntries);
     ASSERT_TRUE (pumpUntil ([&] { return published.host.page.isBusy(); }));
     PublishedPage::choose (published.recordings(), recording.id, 1);
 
@@ -610,10 +610,10 @@ TEST (EntriesContainer, ThePageGoesAwayWhileItsListIsStillLoading)
     published->user.publish ("Night Drive", "Ada Lane");
     published->user.standin.delayNext ("GET recordings", 1, 500);
 
-    published->host.page.postCommandMessage (512);
+    published->host.page.postCommandMessage (CommandMessages::reloadEntries);
     ASSERT_TRUE (pumpUntil ([&] { return published->host.page.isBusy(); }));
     published = nullptr;
-    pumpUntil ([] { return false; }, 200);
+    ASSERT_TRUE (pumpPostedMessages());
 }
 
 TEST (EntriesContainer, ForgettingTheUserEmptiesThePageAndDropsALoadStillUnderWay)
@@ -625,7 +625,7 @@ TEST (EntriesContainer, ForgettingTheUserEmptiesThePageAndDropsALoadStillUnderWa
 
     // The log-out came while the list of the same user was still loading.
     published.user.standin.delayNext ("GET recordings", 1, 800);
-    published.host.page.postCommandMessage (512);
+    published.host.page.postCommandMessage (CommandMessages::reloadEntries);
     ASSERT_TRUE (pumpUntil ([&] { return published.host.page.isBusy(); }));
     published.host.page.forgetUser();
 
@@ -634,7 +634,7 @@ TEST (EntriesContainer, ForgettingTheUserEmptiesThePageAndDropsALoadStillUnderWa
     EXPECT_TRUE (dynamic_cast<juce::TextEditor*> (published.find ("Search Text"))->isEmpty());
 
     ASSERT_TRUE (pumpUntil ([&] { return ! published.host.page.isBusy() && ! published.user.standin.journalFor ("GET recordings").empty(); }));
-    pumpUntil ([] { return false; }, 200);
+    ASSERT_TRUE (published.settle());
     EXPECT_EQ (published.recordings().getNumRows(), 0);
     EXPECT_EQ (published.recordings().getShownRow (0), nullptr);
 
@@ -659,7 +659,7 @@ TEST (EntriesContainer, CancelledRequestsAreSaidAndLeaveTheListsAsTheyWere)
 
     struct Case { const char* name; const char* endpoint; std::function<void()> start; Message message; };
     const Case cases[] = {
-        { "list", "GET recordings", [&] { page.postCommandMessage (512); }, cancelled ("Loading your entries was cancelled.") },
+        { "list", "GET recordings", [&] { page.postCommandMessage (CommandMessages::reloadEntries); }, cancelled ("Loading your entries was cancelled.") },
         { "recording update", "PUT recordings", [&] { PublishedPage::choose (published.recordings(), recording.id, 1); }, cancelled (changeText) },
         { "recording delete", "DELETE recordings", [&] { published.dialogs->answerQuestion (true); PublishedPage::choose (published.recordings(), recording.id, 9); }, cancelled (deletionText) },
         { "release delete", "DELETE albums", [&] { published.dialogs->answerQuestion (true); PublishedPage::choose (published.releases(), recording.albumIds[0], 6); }, cancelled (deletionText) },
@@ -684,7 +684,7 @@ TEST (EntriesContainer, CancelledRequestsAreSaidAndLeaveTheListsAsTheyWere)
         EXPECT_EQ (published.dialogs->messages().back(), c.message);
 
         // Nothing reloads, and the lists keep what they showed.
-        pumpUntil ([] { return false; }, 300);
+        ASSERT_TRUE (published.settle());
         EXPECT_EQ (published.host.refreshes, rebuilds);
         EXPECT_EQ (standin.journalFor (c.endpoint).size(), 1u);
         EXPECT_EQ (published.recordings().getNumRows(), 1);
@@ -707,7 +707,7 @@ TEST_P (LabelCatalogue, ShowsWholeAndEntriesFarDownAreReachedAndActedOn)
         auto& recordings = published.recordings();
         ASSERT_EQ (standin.seedCatalogue ("ada@example.org", count, 20), count);
 
-        ASSERT_TRUE (published.waitForRebuild ([&] { published.host.page.postCommandMessage (512); }, catalogueTimeoutMs));
+        ASSERT_TRUE (published.waitForRebuild ([&] { published.host.page.postCommandMessage (CommandMessages::reloadEntries); }, catalogueTimeoutMs));
         ASSERT_EQ (recordings.getNumRows(), count);
         EXPECT_EQ (published.releases().getNumRows(), count / 10);
         EXPECT_TRUE (published.dialogs->messages().empty());

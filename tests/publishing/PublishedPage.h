@@ -9,6 +9,7 @@
 #include "support/ProgressWindows.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
+#include "ui/CommandMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ struct PublishedPage
     /** Sends the page the command of the navigation button and waits for the rebuilt lists. */
     bool load()
     {
-        return waitForRebuild ([this] { host.page.postCommandMessage (512); });
+        return waitForRebuild ([this] { host.page.postCommandMessage (CommandMessages::reloadEntries); });
     }
 
     /** Does something and waits until the lists were rebuilt after it. */
@@ -113,6 +114,22 @@ struct PublishedPage
     bool waitForMessages (size_t count)
     {
         return pumpUntil ([&] { return dialogs->messages().size() >= count; });
+    }
+
+    /** True when nothing of the page runs: no request, no download, no
+        reload waiting for its timer, no progress window. */
+    bool isIdle()
+    {
+        return ! host.page.isBusy() && ! host.page.isTimerRunning() && noModalWindow()
+               && ! recordings().getDownloadThread().isDownloading()
+               && ! releases().getDownloadThread().isDownloading();
+    }
+
+    /** After an action: waits until the page is idle and what it posted has
+        been handled, so that a check that nothing more happened holds. */
+    bool settle()
+    {
+        return pumpUntilIdle ([this] { return isIdle(); });
     }
 
     /** The texts of a list's rows, one line of "|"-separated texts per row. */

@@ -35,7 +35,6 @@ namespace
         void lookUp (const juce::String& link)
         {
             click (button ("EDIT RELEASE FROM URL"));
-            pumpUntil ([] { return false; }, 20);
             type ("Release URL", link);
             click (button ("OK"));
         }
@@ -171,7 +170,7 @@ TEST (RecompilationsContent, SubmissionSendsTheFormAndItsTracksOnce)
     for (auto* id : { "Release Name:", "Artist Name:", "UPC/EAN:", "Catalog ID:", "Track 1 URL" })
         EXPECT_TRUE (page.editor (id).isEmpty()) << id;
 
-    pumpUntil ([] { return false; }, 50);
+    ASSERT_TRUE (pumpPostedMessages());
     EXPECT_EQ (rowLabels (page.content()), juce::StringArray ({ "Track 1 URL=" }));
     EXPECT_EQ (page.content().getReleaseDate(), "");
 
@@ -404,7 +403,7 @@ TEST (RecompilationsContent, LookUpFillsTheFormAndSelectsADateWithLeadingZeros)
     other.lookUp ("  https://vellum.example/albums/" + hashid + " ");
     other.waitForMessages (0);
     ASSERT_TRUE (pumpUntil ([&] { return other.editor ("Release Name:").getText().isNotEmpty(); }));
-    pumpUntil ([] { return false; }, 50);
+    ASSERT_TRUE (pumpUntilIdle (noModalWindow));
 
     EXPECT_EQ (user.standin.journalFor ("GET albums").at (0).target, "/api/albums/" + hashid.toStdString());
     EXPECT_EQ (other.editor ("Release Name:").getText(), "Greatest");

@@ -220,8 +220,8 @@ TEST (RecordingEntriesComponent, ACancelledFolderChoiceStartsNothing)
     published.page.dialogs->answerDirectoryChooser (juce::File());
 
     PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
-    pumpUntil ([&] { return published.page.dialogs->unusedAnswers() == 0; });
-    pumpUntil ([] { return false; }, 200);
+    ASSERT_TRUE (pumpUntil ([&] { return published.page.dialogs->unusedAnswers() == 0; }));
+    ASSERT_TRUE (published.page.settle());
 
     EXPECT_TRUE (published.page.dialogs->messages().empty());
     EXPECT_TRUE (published.page.user.standin.journal().empty());

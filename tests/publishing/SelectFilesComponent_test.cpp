@@ -430,7 +430,7 @@ TEST (SelectFilesComponent, FilesThatCannotBeUploadedAreNamedInOneMessageAndNotA
     };
 
     page.select ({ broken, foreign, empty, otherDocument, good });
-    UploadPageHarness::pump (100);
+    ASSERT_TRUE (page.ui.settle());
 
     // One message: each refused file with why, then the taken file of
     // unknown origin; nothing else pops up, no stack of nameless alerts.
@@ -460,7 +460,7 @@ TEST (SelectFilesComponent, FilesThatCannotBeUploadedAreNamedInOneMessageAndNotA
     ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return page.dialogs->messages().size() == 2; }));
     EXPECT_EQ (page.dialogs->messages()[1].text, "This file cannot be uploaded and was not added.\n\n"
                                                  "broken.rin\nThe file could not be read. " + reasonFor (broken));
-    UploadPageHarness::pump (100);
+    ASSERT_TRUE (page.ui.settle());
     EXPECT_NE (page.ui.find (good.getFullPathName()), nullptr);
     EXPECT_NE (page.ui.find (foreign.getFullPathName()), nullptr);
 }

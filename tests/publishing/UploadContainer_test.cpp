@@ -203,7 +203,7 @@ TEST (UploadContainer, VerificationOverlayRequiresAChoiceAndForgetsItWhenClosed)
     EXPECT_FALSE (t.ui.find ("Verification", "Verification Error")->isVisible());
     EXPECT_FALSE (agent->getToggleState() || published->getToggleState());
 
-    UploadPageHarness::pump (100);
+    ASSERT_TRUE (t.ui.settle());
     EXPECT_TRUE (t.user.standin.journal().empty());
     EXPECT_TRUE (t.dialogs->messages().empty());
 }
@@ -222,7 +222,7 @@ TEST (UploadContainer, LockingIsRefusedForCreditsTakenFromPublishedDetails)
     };
     EXPECT_EQ (t.dialogs->messages(), expected);
 
-    UploadPageHarness::pump (100);
+    ASSERT_TRUE (t.ui.settle());
     EXPECT_TRUE (t.user.standin.journal().empty());
     EXPECT_TRUE (t.ui.uploadEnabled());
     EXPECT_NE (t.ui.find ("Release 1"), nullptr);
@@ -516,7 +516,7 @@ TEST (UploadContainer, UnexplainedFailuresSayTheUploadFailedAndOfferTheLog)
         t.dialogs->answerQuestion (false);
         t.ui.uploadVerifiedAs ("Authorizing Agent");
         ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->questions().size() == 1; }));
-        UploadPageHarness::pump (100);
+        ASSERT_TRUE (t.ui.settle());
 
         EXPECT_EQ (t.dialogs->questions()[0].title, "An error occurred");
         EXPECT_EQ (t.dialogs->questions()[0].text, c.text);
@@ -630,7 +630,7 @@ TEST (UploadContainer, AFileThatCannotBeReadStopsTheUploadBeforeAnyRequest)
 
     t.ui.uploadVerifiedAs ("Authorizing Agent");
     ASSERT_TRUE (t.waitForMessage());
-    UploadPageHarness::pump (100);
+    ASSERT_TRUE (t.ui.settle());
 
     EXPECT_EQ (t.dialogs->messages(),
                (std::vector<ScriptedDialogs::Message> { { juce::MessageBoxIconType::NoIcon, "An error occurred",

@@ -50,10 +50,12 @@ struct UploadPageHarness
         pumpPostedMessages();
     }
 
-    /** Runs the message loop for a while, for checks that nothing more happens. */
-    static void pump (int milliseconds)
+    /** After an action: waits until no upload runs and no progress window
+        shows, and what the page posted has been handled, for checks that
+        nothing more happens. */
+    bool settle()
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+        return pumpUntilIdle ([this] { return ! page.isUploading() && noModalWindow(); });
     }
 
     static bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 20000)

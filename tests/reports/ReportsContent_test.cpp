@@ -367,7 +367,7 @@ TEST (ReportsContent, ExistingReportsAreReplacedOnlyWithConsentAndATargetThatCan
     // comes once its window has closed.
     ASSERT_TRUE (pumpUntil ([&] { return page.dialogs->questions().size() == 1; }));
     ASSERT_TRUE (waitUntilNoProgressWindow());
-    pumpUntil ([] { return false; }, 200);
+    ASSERT_TRUE (pumpUntilIdle (noModalWindow));
     EXPECT_EQ (out.getChildFile ("Ada Lane - Morning.pdf").loadFileAsString(), "old");
     EXPECT_TRUE (page.dialogs->messages().empty());
 
@@ -681,7 +681,7 @@ TEST (ReportsContent, ExportAllReportsSaysHowManyWereWrittenWhereAndWhichWereNot
     page.select ({ writeRin (page.home.folder(), "a.rin", "Ada Lane", "Night Drive") });
     page.dialogs->answerDirectoryChooser ({});
     click (page.button ("EXPORT ALL REPORTS"));
-    pumpUntil ([] { return false; }, 200);
+    ASSERT_TRUE (pumpUntilIdle (noModalWindow));
     EXPECT_TRUE (page.dialogs->messages().empty());
 }
 

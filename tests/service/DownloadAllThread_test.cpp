@@ -1,6 +1,7 @@
 #include "service/DownloadAllThread.h"
 
 #include "documents/RinWriter.h"
+#include "support/MessageLoop.h"
 #include "support/OwnerProbe.h"
 #include "support/RinFixtures.h"
 #include "support/ScriptedDialogs.h"
@@ -143,7 +144,7 @@ TEST (DownloadAllThread, FailuresSaveNothingAndShowOnlyTheirOwnMessages)
         else
         {
             EXPECT_TRUE (worker.waitForThreadToExit (10000));
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+            ASSERT_TRUE (pumpPostedMessages());
             EXPECT_EQ (owner.handled, 0);
         }
 

@@ -5,6 +5,7 @@
 #include "documents/RinWriter.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceReplies.h"
+#include "support/MessageLoop.h"
 #include "support/OwnerProbe.h"
 #include "support/RinFixtures.h"
 #include "support/ScopedReadOnlyFolder.h"
@@ -393,7 +394,7 @@ TEST (DownloadThread, DeletingTheWorkerEndsARunningDownloadAtOnce)
         EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u);
     }
 
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    ASSERT_TRUE (pumpPostedMessages());
     EXPECT_EQ (download.owner.handled, 0);
     EXPECT_FALSE (tempFile.exists());
     EXPECT_TRUE (download.savedNames().isEmpty());

@@ -48,7 +48,7 @@ namespace
             window.setBounds (screenBounds);
             window.addToDesktop (0);
             window.setVisible (true);
-            pumpUntil ([] { return false; }, 50);
+            EXPECT_TRUE (pumpPostedMessages());
             repainted.clear();
         }
 
@@ -83,7 +83,7 @@ TEST (ProgressWindowThread, RepaintsWhatLayBeneathTheProgressWindowOnceItIsHidde
 
     worker.launchThread();
     ASSERT_TRUE (pumpUntil ([&] { return progressWindow->isVisible(); }));
-    pumpUntil ([] { return false; }, 200);
+    ASSERT_TRUE (pumpPostedMessages());
     page.repainted.clear();
 
     worker.release.signal();

@@ -19,13 +19,13 @@ start_standin "$standin" "$email" "$password"
 cd "$session_dir"
 start_application "$program" --enable-tests
 
-# Nothing is signed in yet: no name in the header.
+# Nothing is signed in yet: the login card shows, and no name in the header.
+wait_for_login_card
 if [ "$(user_name_pixels)" -gt 10 ]; then
     echo "A user's name shows before the log-in." >&2
     exit 1
 fi
 
-sleep 1
 log_in "$email" "$password"
 
 quit_through_close_button

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,4 +1,4 @@
-#include "documents/FileChooserBox.h"
+#include "app/FileChooserBox.h"
 
 #include "look/LightTheme.h"
 #include "support/MessageLoop.h"

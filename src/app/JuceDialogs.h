@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 
 /** The dialogs of the running application: JUCE alert windows, the system's
     file choosers (or, where it has none, the framework's own, which opens

@@ -1,4 +1,4 @@
-#include "documents/Dialogs.h"
+#include "ui/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -46,4 +46,24 @@ TEST (ScriptedDialogs, RecordsMessagesFromAnyThreadAndAnswersFromItsQueue)
     EXPECT_TRUE (Dialogs::get().openLink (juce::URL ("https://example.org/")));
     EXPECT_FALSE (Dialogs::get().openLink (juce::URL ("file:///etc/passwd")));
     EXPECT_EQ (dialogs->openedLinks(), juce::StringArray ("https://example.org/"));
+}
+
+TEST (Dialogs, WithNoneInstalledMessagesGoToStandardErrorAndNothingIsAskedOrOpened)
+{
+    // A tool or benchmark that installed no dialogs has nobody to answer them.
+    auto& unattended = Dialogs::get();
+    ASSERT_EQ (dynamic_cast<ScriptedDialogs*> (&unattended), nullptr);
+
+    testing::internal::CaptureStderr();
+    showWarningMessage ("An error occurred", "The file could not be written.");
+    EXPECT_EQ (testing::internal::GetCapturedStderr(), "An error occurred: The file could not be written.\n");
+
+    const auto icon = juce::MessageBoxIconType::QuestionIcon;
+    EXPECT_FALSE (unattended.askQuestion (icon, "File already exists", "Overwrite it?", "Overwrite", "Cancel"));
+    EXPECT_EQ (unattended.askQuestionWithCancel (icon, "Save", "Save changes?", "Yes", "No", "Cancel"), Dialogs::Answer::cancel);
+    EXPECT_EQ (unattended.chooseFileToSave ("Save RIN As...", {}, "*.rin", true), juce::File());
+    EXPECT_TRUE (unattended.chooseFilesToOpen ("Open", {}, "*.rin", true).isEmpty());
+    EXPECT_EQ (unattended.chooseDirectory ("Folder", {}), juce::File());
+    EXPECT_FALSE (unattended.promptForText ("Rename", "New name:", "a", "OK", "Cancel").has_value());
+    EXPECT_FALSE (unattended.openLink (juce::URL ("https://example.org/")));
 }

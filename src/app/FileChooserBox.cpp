@@ -1,4 +1,4 @@
-#include "documents/FileChooserBox.h"
+#include "app/FileChooserBox.h"
 
 FileChooserBox::FileChooserBox (const juce::String& title, const juce::File& initialFileOrDirectory,
                                 const juce::String& filePatterns, int flags)

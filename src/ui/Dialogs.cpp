@@ -1,11 +1,11 @@
-#include "documents/Dialogs.h"
-#include "documents/JuceDialogs.h"
+#include "ui/Dialogs.h"
+#include "ui/UnattendedDialogs.h"
 
 namespace
 {
     std::unique_ptr<Dialogs>& installedDialogs()
     {
-        static std::unique_ptr<Dialogs> dialogs = std::make_unique<JuceDialogs>();
+        static std::unique_ptr<Dialogs> dialogs = std::make_unique<UnattendedDialogs>();
         return dialogs;
     }
 }

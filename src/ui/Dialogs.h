@@ -75,7 +75,10 @@ public:
     virtual bool openLink (const juce::URL& link) = 0;
 
     //==============================================================================
-    /** The installed dialogs; the JUCE implementation until another is installed. */
+    /** The installed dialogs: the application installs its windows
+        (JuceDialogs) at its start, tests install scripted ones. Until one is
+        installed, nobody is asked: a message goes to the standard error
+        output, a question or chooser is dismissed, no link is opened. */
     static Dialogs& get();
 
     /** Replaces the installed dialogs and returns the previous object. */

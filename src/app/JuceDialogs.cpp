@@ -1,6 +1,6 @@
-#include "documents/JuceDialogs.h"
+#include "app/JuceDialogs.h"
 
-#include "documents/FileChooserBox.h"
+#include "app/FileChooserBox.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

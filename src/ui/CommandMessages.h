@@ -1,0 +1,41 @@
+#pragma once
+
+/** The numbers of the command messages that the program's components send
+    one another, with juce::Component::postCommandMessage or a direct
+    handleCommandMessage call. Each number is defined here only; the sender
+    and the receiver both use its name. */
+namespace CommandMessages
+{
+    /** The frame asks the "Published Credits" page to load its lists again:
+        the page was chosen while a user is logged in. */
+    constexpr int reloadEntries = 512;
+
+    /** The recordings list asks its page to run the action picked in a
+        row's box (the row and the action are the list's). */
+    constexpr int recordingAction = 513;
+
+    /** The releases list asks its page to run the action picked in a row's
+        box. */
+    constexpr int releaseAction = 515;
+
+    /** The editor page asks the window, through the frame, to offer to save
+        the record shown when it changed; a direct call, so the answer is
+        known before the page replaces the record. */
+    constexpr int askToSave = 768;
+
+    /** The editor page tells the window, through the frame, that the record
+        shown now counts as saved (after loading or emptying). */
+    constexpr int storeDigest = 769;
+
+    /** A RIN file's row asks the upload page about attributions, after
+        every attach of pictures. */
+    constexpr int attributionQuestion = 1024;
+
+    /** The upload page's verification box says "OK" was chosen with a
+        choice: the page locks its checks and uploads. */
+    constexpr int verificationChosen = 1025;
+
+    /** The settings' profiles box says profiles were imported; the settings
+        page hands it to the frame, which reloads the editor's profiles. */
+    constexpr int profilesImported = 1792;
+}
