@@ -1,5 +1,7 @@
 #include "app/FileChooserBox.h"
 
+#include "service/FocusReturn.h"
+
 FileChooserBox::FileChooserBox (const juce::String& title, const juce::File& initialFileOrDirectory,
                                 const juce::String& filePatterns, int flags)
     : filter ((flags & juce::FileBrowserComponent::canSelectFiles) != 0 ? filePatterns : juce::String(),
@@ -81,4 +83,10 @@ void FileChooserBox::Window::visibilityChanged()
 
     if (isShowing())
         owner.getFileNameField().grabKeyboardFocus();
+}
+
+void FileChooserBox::Window::broughtToFront()
+{
+    juce::FileChooserDialogBox::broughtToFront();
+    takeKeysOnceMapped (*this);   // focusGained then hands them to the name field
 }

@@ -34,6 +34,7 @@ private:
         Window (FileChooserBox& ownerToTell, const juce::String& title, juce::FileBrowserComponent& browser, bool warn);
         void focusGained (FocusChangeType) override;
         void visibilityChanged() override;
+        void broughtToFront() override;
 
         FileChooserBox& owner;
     };

@@ -110,6 +110,12 @@ MessageBoxWindow::BoxButton::BoxButton (const juce::String& text, int resultToGi
     setMouseClickGrabsKeyboardFocus (false);
 }
 
+void MessageBoxWindow::broughtToFront()
+{
+    juce::AlertWindow::broughtToFront();
+    takeKeysOnceMapped (*this);
+}
+
 juce::Rectangle<int> MessageBoxWindow::screenAreaFor (juce::Component* associatedComponent)
 {
     auto& displays = juce::Desktop::getInstance().getDisplays();

@@ -40,6 +40,7 @@ public:
     static constexpr int screenMargin = 20;
 
     void lookAndFeelChanged() override;
+    void broughtToFront() override;
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
 

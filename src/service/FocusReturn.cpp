@@ -35,6 +35,15 @@ void returnKeyboardFocus (juce::Component& closedWindow, juce::Component* focuse
     });
 }
 
+void takeKeysOnceMapped (juce::Component& modalWindow)
+{
+    if (! modalWindow.isShowing() || ! modalWindow.isCurrentlyModal (true))
+        return;
+
+    if (auto* peer = modalWindow.getPeer(); peer != nullptr && ! peer->isFocused())
+        peer->grabFocus();
+}
+
 //==============================================================================
 KeysBackOnClose::KeysBackOnClose (juce::Component& windowToWatch)
     : window (windowToWatch)

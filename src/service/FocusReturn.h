@@ -11,6 +11,13 @@
     control outside the closed window holds the keys by then. */
 void returnKeyboardFocus (juce::Component& closedWindow, juce::Component* focusedBefore);
 
+/** For a modal window's broughtToFront(), which the framework also calls
+    when the X server has mapped the window: the window asked for the keys
+    when it was shown, before it was mapped, and such a request goes nowhere
+    (without a window manager nothing gives them later). The foremost modal
+    window takes them now if its window does not hold them. */
+void takeKeysOnceMapped (juce::Component& modalWindow);
+
 /** Gives the keys back, as returnKeyboardFocus does, each time the window it
     watches is hidden. It gives them to the control that last held them
     outside the window: the one that had them when the window was made, or

@@ -188,6 +188,14 @@ namespace
         return runExternalTool (command).succeeded();
     }
 
+    /** The name of the window that holds the X server's keyboard focus: a
+        key sent before a window has it goes to another one. */
+    juce::String focusedWindowName (const juce::String& display)
+    {
+        return runExternalTool ({ "env", "DISPLAY=" + display, "xdotool", "getwindowfocus", "getwindowname" })
+            .output.trim();
+    }
+
     /** The colour of one pixel of the screen, as "r,g,b". */
     juce::String pixelAt (const juce::String& display, juce::Point<int> point)
     {
@@ -457,6 +465,9 @@ TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTh
         return xdotool (server.display, { "search", "--onlyvisible", "--name", "^File has been modified$" });
     };
 
+    // A key sent before the question holds the X server's focus reaches the window beneath it.
+    auto questionHasTheKeys = [&] { return focusedWindowName (server.display) == "File has been modified"; };
+
     // Escape is "Cancel": the process and the edit stay, and the next signal asks again.
     app.signal (SIGTERM);
     ASSERT_TRUE (waitUntil (questionShown));
@@ -465,6 +476,7 @@ TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTh
     const auto insideQuestion = question.getBottomLeft() + juce::Point<int> (10, -10);
     const auto questionColour = pixelAt (server.display, insideQuestion);
 
+    ASSERT_TRUE (waitUntil (questionHasTheKeys)) << focusedWindowName (server.display);
     ASSERT_TRUE (xdotool (server.display, { "key", "Escape" }));
     ASSERT_TRUE (waitUntil ([&] { return ! questionShown(); }));
 
@@ -472,7 +484,7 @@ TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTh
     EXPECT_TRUE (waitUntil ([&] { return pixelAt (server.display, insideQuestion) != questionColour; }));
 
     app.signal (SIGTERM);
-    ASSERT_TRUE (waitUntil (questionShown));
+    ASSERT_TRUE (waitUntil (questionHasTheKeys)) << focusedWindowName (server.display);
 
     // "OK" saves, and the process ends with no further input.
     ASSERT_TRUE (xdotool (server.display, { "key", "o" }));
@@ -523,9 +535,17 @@ TEST (ApplicationProcess, AStartWithoutAConnectionKeepsTheStoredSessionAndSaysTh
     EXPECT_FALSE (box.isEmpty()) << app.errorOutput() << server.endNote();
     EXPECT_EQ (sessionConfigFile().loadFileAsString(), stored);
 
-    // Escape closes it; the log-in view stays, and so does the session.
-    ASSERT_TRUE (xdotool (server.display, { "key", "Escape" }));
-    EXPECT_TRUE (waitUntil ([&] { return ! xdotool (server.display, { "search", "--onlyvisible", "--name", "^Could not reach the service$" }); }));
+    // Escape closes it, once it holds the keys; the log-in view stays, and
+    // so does the session. On a loaded bare X server a key sent while the
+    // windows are still being mapped can be lost: it is sent again while the
+    // box shows, as a user would press it again.
+    ASSERT_TRUE (waitUntil ([&] { return focusedWindowName (server.display) == "Could not reach the service"; }))
+        << focusedWindowName (server.display);
+    EXPECT_TRUE (waitUntil ([&]
+    {
+        xdotool (server.display, { "key", "Escape" });
+        return waitUntil ([&] { return ! xdotool (server.display, { "search", "--onlyvisible", "--name", "^Could not reach the service$" }); }, 3000);
+    })) << app.errorOutput();
     app.signal (SIGTERM);
     EXPECT_EQ (app.waitForExit(), 0) << app.errorOutput();
     EXPECT_EQ (sessionConfigFile().loadFileAsString(), stored);
@@ -572,7 +592,7 @@ TEST (ApplicationProcess, SigtermDuringADownloadEndsTheProcessAndTheNextStartOpe
         xdotool (server.display, { "mousemove", juce::String (actions.x), juce::String (actions.y), "click", "1" });
         xdotool (server.display, { "key", "--delay", "100", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return" });
 
-        if (waitUntil ([&] { return xdotool (server.display, { "search", "--onlyvisible", "--name", "^Select Folder to Download File$" }); }, 3000))
+        if (waitUntil ([&] { return focusedWindowName (server.display) == "Select Folder to Download File"; }, 3000))
             xdotool (server.display, { "key", "Return" });
 
         return waitUntil ([&] { return ! standin.journalFor ("files").empty(); }, 3000);

@@ -1,5 +1,6 @@
 #include "AppTestHelpers.h"
 #include "app/Application.h"
+#include "app/JuceDialogs.h"
 #include "app/MainWindow.h"
 #include "look/MessageBoxWindow.h"
 #include "support/ClientStandin.h"
@@ -14,6 +15,15 @@
 // the window that holds the keyboard focus, as the user's own keys do.
 namespace
 {
+    /** The program's own windows for every box, as its start installs them. */
+    struct ProgramDialogs
+    {
+        ProgramDialogs() : previous (Dialogs::install (std::make_unique<JuceDialogs>())) {}
+        ~ProgramDialogs() { Dialogs::install (std::move (previous)); }
+
+        std::unique_ptr<Dialogs> previous;
+    };
+
     bool focusIsIn (juce::Component& root)
     {
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
@@ -111,6 +121,7 @@ TEST (KeysOnly, TheUserMovesThroughThePagesAndAnswersABoxWithKeys)
     // the program's own windows.
     const auto session = standin.openSession ("keys@vellum.test");
     ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+    ProgramDialogs dialogs;
 
     Application application;
     application.start ({ "--enable-tests" });
