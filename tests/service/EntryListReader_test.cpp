@@ -1,6 +1,7 @@
 #include "service/EntryListReader.h"
 
 #include "service/ServiceReplies.h"
+#include "support/WaitBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -266,4 +267,48 @@ TEST (EntryListReader, TakesAReplyAsAListOnlyWhenItsFirstCharacterIsABracket)
     EXPECT_TRUE (EntryListReader::looksLikeList (" \r\n\t[1]"));
     EXPECT_FALSE (EntryListReader::looksLikeList (R"({"message":"x"})"));
     EXPECT_FALSE (EntryListReader::looksLikeList (""));
+}
+
+TEST (EntryListReader, AWorkerAskedToStopLeavesTheListHalfReadAndEmpty)
+{
+    // A label's catalogue takes seconds to read: a quitting program or a
+    // closed page must not wait for all of it.
+    juce::String catalogue ("[");
+
+    for (int i = 0; i < 20000; ++i)
+        catalogue << (i > 0 ? "," : "") << R"({"id":)" << (i + 1) << R"(,"title":"T","albums":[{"id":1}]})";
+
+    catalogue << "]";
+
+    struct Reader final : public juce::Thread
+    {
+        Reader (const juce::String& text, bool stop)
+            : juce::Thread ("List Reader"), reply (text.toRawUTF8(), text.getNumBytesAsUTF8()), askedToStop (stop) {}
+
+        void run() override
+        {
+            if (askedToStop)
+                signalThreadShouldExit();
+
+            result = EntryListReader::read (reply, entries, albums);
+        }
+
+        std::string reply;
+        const bool askedToStop;
+        juce::Result result = juce::Result::fail ("not run");
+        juce::Array<RecordingDetails> entries;
+        juce::Array<juce::Array<Album>> albums;
+    };
+
+    for (const auto stop : { false, true })
+    {
+        SCOPED_TRACE (stop ? "asked to stop" : "left to read");
+        Reader reader (catalogue, stop);
+        reader.startThread();
+        ASSERT_TRUE (reader.waitForThreadToExit (WaitBounds::scaled (20000)));
+
+        EXPECT_EQ (reader.result.failed(), stop);
+        EXPECT_EQ (reader.entries.size(), stop ? 0 : 20000);
+        EXPECT_EQ (reader.albums.size(), reader.entries.size());
+    }
 }
