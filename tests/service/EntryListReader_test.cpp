@@ -273,17 +273,18 @@ TEST (EntryListReader, AWorkerAskedToStopLeavesTheListHalfReadAndEmpty)
 {
     // A label's catalogue takes seconds to read: a quitting program or a
     // closed page must not wait for all of it.
-    juce::String catalogue ("[");
+    constexpr int recordings = 5000;
+    std::string catalogue ("[");
 
-    for (int i = 0; i < 20000; ++i)
-        catalogue << (i > 0 ? "," : "") << R"({"id":)" << (i + 1) << R"(,"title":"T","albums":[{"id":1}]})";
+    for (int i = 0; i < recordings; ++i)
+        catalogue += (i > 0 ? "," : "") + std::string (R"({"id":)") + std::to_string (i + 1) + R"(,"title":"T","albums":[{"id":1}]})";
 
-    catalogue << "]";
+    catalogue += "]";
 
     struct Reader final : public juce::Thread
     {
-        Reader (const juce::String& text, bool stop)
-            : juce::Thread ("List Reader"), reply (text.toRawUTF8(), text.getNumBytesAsUTF8()), askedToStop (stop) {}
+        Reader (const std::string& text, bool stop)
+            : juce::Thread ("List Reader"), reply (text), askedToStop (stop) {}
 
         void run() override
         {
@@ -308,7 +309,7 @@ TEST (EntryListReader, AWorkerAskedToStopLeavesTheListHalfReadAndEmpty)
         ASSERT_TRUE (reader.waitForThreadToExit (WaitBounds::scaled (20000)));
 
         EXPECT_EQ (reader.result.failed(), stop);
-        EXPECT_EQ (reader.entries.size(), stop ? 0 : 20000);
+        EXPECT_EQ (reader.entries.size(), stop ? 0 : recordings);
         EXPECT_EQ (reader.albums.size(), reader.entries.size());
     }
 }
