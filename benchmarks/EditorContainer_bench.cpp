@@ -113,6 +113,25 @@ namespace
         return { file };
     }
 
+    /** One file whose title has 2 MB (argument 0 of EditorShowLongTexts),
+        or whose notes are one word of 256 KB (argument 1). */
+    juce::File longTextFile (const juce::File& folder, bool longTitle)
+    {
+        auto record = typicalRecording();
+
+        if (longTitle)
+            record.details.title = juce::String::repeatedString ("Long Title ", 2 * 1024 * 1024 / 11) + "end";
+        else
+            record.details.privateNotes = juce::String::repeatedString ("w", 256 * 1024) + "end";
+
+        const auto file = folder.getChildFile ("long.rin");
+        RinWriter (record).writeToFile (file);
+        return file;
+    }
+
+    juce::Array<juce::File> longTitleFile (const juce::File& folder)  { return { longTextFile (folder, true) }; }
+    juce::Array<juce::File> longWordFile (const juce::File& folder)   { return { longTextFile (folder, false) }; }
+
     struct Fixture
     {
         explicit Fixture (juce::Array<juce::File> (*makeFiles) (const juce::File&) = typicalFiles)
@@ -193,3 +212,27 @@ static void EditorShowThousandParticipants (benchmark::State& state)
     }
 }
 BENCHMARK (EditorShowThousandParticipants)->Unit (benchmark::kMillisecond)->Iterations (1);
+
+// A file with a long text opened and its page painted three times, as a
+// window paints what it shows more than once (shown, uncovered, hovered).
+static void EditorShowLongTexts (benchmark::State& state)
+{
+    Fixture fixture (state.range (0) == 0 ? longTitleFile : longWordFile);
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto page = std::make_unique<Page>();
+        state.ResumeTiming();
+
+        page->clickLoad();
+
+        for (int paint = 0; paint < 3; ++paint)
+            benchmark::DoNotOptimize (page->createComponentSnapshot (page->getLocalBounds()));
+
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK (EditorShowLongTexts)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);

@@ -1,4 +1,5 @@
 #include "app/BrowserChildProcess.h"
+#include "look/EmbeddedFonts.h"
 
 #include <juce_events/juce_events.h>
 
@@ -400,6 +401,10 @@ namespace
 
             // The browser crashes on other back ends when embedded in an X window.
             browser.gdk_set_allowed_backends ("x11");
+
+            // The toolkit's text uses fontconfig: it is loaded here first, so
+            // that its one-time loss stays out of a sanitizer run's report.
+            loadFontconfig();
 
             if (! browser.gtk_init_check (nullptr, nullptr))
                 return 3;

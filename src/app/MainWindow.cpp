@@ -35,12 +35,15 @@ MainWindow::MainWindow (const juce::String& title)
 MainWindow::~MainWindow()
 {
     // The content's pages point at the document state, so they go first.
+    // A control that held the focus hands it up to the window as it goes,
+    // and the content is half gone by then: it is not asked to take it.
+    deletingContent = true;
     clearContentComponent();
 }
 
 void MainWindow::focusGained (FocusChangeType)
 {
-    if (auto* content = getMainComponent())
+    if (auto* content = getMainComponent(); content != nullptr && ! deletingContent)
         content->focusStartingControl();
 }
 

@@ -69,6 +69,7 @@ private:
 
     RinDocumentState documentState;
     bool askingToSave = false;
+    bool deletingContent = false;
     bool quitWaitingForAnswer = false;
     bool quitWaitingForDialog = false;
 

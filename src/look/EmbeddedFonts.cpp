@@ -10,6 +10,18 @@
 #include <map>
 #include <mutex>
 
+#if defined (__SANITIZE_ADDRESS__)
+ #define VELLUM_LEAK_CHECKS 1
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (leak_sanitizer)
+  #define VELLUM_LEAK_CHECKS 1
+ #endif
+#endif
+
+#if VELLUM_LEAK_CHECKS
+ #include <sanitizer/lsan_interface.h>
+#endif
+
 namespace
 {
     juce::Point<float> pointAt (const FT_Outline& outline, int index, float unitScale)
@@ -150,7 +162,7 @@ namespace
     private:
         SystemFallbackFaces()
         {
-            if (FcInit() == FcFalse || FT_Init_FreeType (&library) != 0)
+            if (! loadFontconfig() || FT_Init_FreeType (&library) != 0)
                 library = nullptr;
         }
 
@@ -518,4 +530,18 @@ juce::Typeface::Ptr findEmbeddedTypeface (const juce::Font& font, const juce::St
         return din();
 
     return nullptr;
+}
+
+bool loadFontconfig()
+{
+   #if VELLUM_LEAK_CHECKS
+    // fontconfig 2.14 keeps a block of 256 bytes (and one of 32 that only it
+    // points to) unreachable while it parses its configuration files, once
+    // per process, in FcInitLoadConfigAndFonts. Only what this one call
+    // allocates is left out of the leak report; later calls find the
+    // configuration loaded and allocate nothing.
+    const __lsan::ScopedDisabler fontconfigsOwnLoss;
+   #endif
+
+    return FcInit() == FcTrue;
 }

@@ -29,3 +29,11 @@ juce::Font getAlteDinFont();
     framework's default sans-serif name stands for defaultSansSerifName. */
 juce::Typeface::Ptr findEmbeddedTypeface (const juce::Font& font,
                                           const juce::String& defaultSansSerifName = "Montserrat");
+
+/** Loads fontconfig's configuration (FcInit) for the whole process; false when
+    it cannot. Call it before anything else uses fontconfig (the fallback faces
+    here, the browser's toolkit in its child): fontconfig keeps two small
+    blocks of its configuration parse unreachable, once per process, and in a
+    build with LeakSanitizer exactly those allocations are left out of its
+    report, so that any other leak still fails the sanitizer run. */
+bool loadFontconfig();

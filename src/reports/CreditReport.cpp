@@ -71,6 +71,14 @@ bool CreditReport::write (const char* path, std::string* error)
     pdf.newPage();
     drawCredits (recording.participants, continuationPages);
 
+    if (stopped)
+    {
+        if (error != nullptr)
+            *error = "Its writing was stopped";
+
+        return false;
+    }
+
     // The last credits page is left open: the writer adds it when it is not empty.
     std::string reason;
     const auto written = pdf.writeToFile (path, reason);
@@ -280,6 +288,14 @@ void CreditReport::drawCredits (const juce::Array<Participant>& participants, in
 
     for (int i = 0; i < participants.size(); ++i)
     {
+        // A file may name many thousands of participants: a writer that is
+        // asked to stop (the program quits) leaves the report unwritten.
+        if (juce::Thread::currentThreadShouldExit())
+        {
+            stopped = true;
+            return;
+        }
+
         const auto k = i % 4;
 
         if (k == 0 && i != 0)

@@ -21,8 +21,9 @@ public:
     explicit CreditReport (Recording recordingToPrint);
 
     /** Lays out every page and writes the file. Returns false when the file
-        cannot be opened, written or closed, with the reason in error when it
-        is given. */
+        cannot be opened, written or closed, or when the juce::Thread that
+        writes it is asked to exit before the pages are laid out (no file is
+        made then), with the reason in error when it is given. */
     bool write (const char* path, std::string* error = nullptr);
 
     /** Characters of one printed field that did not print as they are. */
@@ -97,6 +98,7 @@ private:
     int totalPages = 0;
     std::vector<UnprintedCharacters> unprinted, printedAsSpaces;
     juce::StringArray cutFields;
+    bool stopped = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CreditReport)
 };

@@ -99,6 +99,11 @@ juce::Result DownloadFiles::copyContent (const juce::File& source, const FileDes
 
     for (;;)
     {
+        // An archive may be a gigabyte: a download stopped by a quitting
+        // program does not finish its copy first.
+        if (juce::Thread::currentThreadShouldExit())
+            return juce::Result::fail ("The download was stopped");
+
         const auto count = in.read (buffer.get(), 0x8000);
 
         if (count < 0 || in.getStatus().failed() || (count == 0 && ! in.isExhausted()))

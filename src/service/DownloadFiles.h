@@ -30,6 +30,7 @@ struct DownloadFiles
     static juce::File createPrivateTemporaryFile (const juce::String& suffix, FileDescriptor& written);
 
     /** Copies the whole of source into the file open for writing in target;
-        a failure carries its reason (FileWriteError). */
+        a failure carries its reason (FileWriteError). The copy stops, failed,
+        when the juce::Thread that makes it is asked to exit. */
     static juce::Result copyContent (const juce::File& source, const FileDescriptor& target);
 };

@@ -197,7 +197,10 @@ void DownloadWorkerThread::finished (juce::URL::DownloadTask* finishedTask, bool
                                       : juce::String (kind.saveFailedText);
 
             targetFile = juce::File();
-            showWarningMessage (errorTitle, FileWriteError::describe (sentence, written));
+
+            // Stopped by the owner, which is going away: nothing to report.
+            if (! juce::Thread::currentThreadShouldExit())
+                showWarningMessage (errorTitle, FileWriteError::describe (sentence, written));
         }
     }
 

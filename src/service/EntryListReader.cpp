@@ -18,6 +18,14 @@ namespace
 
     const char* const unreadable = "it is not a list of entries in JSON";
 
+    /** A list of a large account takes seconds: a worker that is asked to
+        stop (the page closes, the program quits) leaves it half-read. */
+    void stopIfAsked()
+    {
+        if (juce::Thread::currentThreadShouldExit())
+            throw Refusal { "it was left half-read when its reader was asked to stop" };
+    }
+
     /** The value of a result, or a refusal when the text could not give it. */
     template <typename Value>
     Value take (simdjson::simdjson_result<Value>&& result)
@@ -159,6 +167,7 @@ namespace
                 {
                     for (auto element : take (value.get_array()))
                     {
+                        stopIfAsked();
                         auto album = albumOf (take (std::move (element)), budget);
 
                         if (hasId (album.id))
@@ -362,6 +371,7 @@ juce::Result EntryListReader::read (std::string& reply,
 
         for (auto element : list)
         {
+            stopIfAsked();
             budget.spend (sizeof (RecordingDetails) + sizeof (juce::Array<Album>));
 
             RecordingDetails details ({}, {});

@@ -34,7 +34,8 @@ struct EntryListReader
         gain spare capacity for the parser's padding, and its invalid UTF-8
         sequences are replaced. A text that is no such array, that holds
         anything after the array, or that is refused, fails with a sentence
-        that starts with "it", and leaves both lists empty. When leftOut is
+        that starts with "it", and leaves both lists empty; so does a read
+        whose juce::Thread is asked to exit while it reads. When leftOut is
         given, it receives the number of entries and releases left out. */
     static juce::Result read (std::string& reply,
                               juce::Array<RecordingDetails>& entries,

@@ -21,6 +21,7 @@ namespace
     }
 
     const juce::String noFilesMessage ("No RIN file was selected, so nothing was uploaded.");
+    const juce::String stoppedMessage ("The upload was stopped.");
 
     juce::String quotedName (const juce::String& path)
     {
@@ -141,6 +142,10 @@ void UploadThread::uploadBatch()
 
     for (int i = 0; i < rinFiles.size(); ++i)
     {
+        // Between two files nothing is under way: a stop ends the run here.
+        if (threadShouldExit())
+            return failWithMessage (stoppedMessage);
+
         showFileUnderWay (i);
 
         if (! uploadFile (rinFiles[i], records.getReference (i)))
@@ -196,6 +201,13 @@ bool UploadThread::readAllFiles (juce::Array<Recording>& records)
     // file it could not read when they were selected: no alert here.
     for (const auto& path : rinFiles)
     {
+        // A label's album is many files of up to 16 MiB each.
+        if (threadShouldExit())
+        {
+            failWithMessage (stoppedMessage);
+            return false;
+        }
+
         RinReadNotes notes;
         auto recording = readRinFileQuietly (juce::File (path), notes);
 

@@ -104,7 +104,7 @@ namespace
             that never ends, far beyond any start on a busy machine. */
         int waitForExit (int timeoutMs = 60000)
         {
-            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) WaitBounds::scaled (timeoutMs);
 
             while (! hasExited() && juce::Time::getMillisecondCounter() < end)
                 juce::Thread::sleep (10);
@@ -146,7 +146,7 @@ namespace
     juce::Rectangle<int> waitForWindowMatching (const juce::String& display, const juce::StringArray& criteria,
                                                 Child& child)
     {
-        const auto end = juce::Time::getMillisecondCounter() + 60000;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) WaitBounds::scaled (60000);
 
         while (! child.hasExited() && juce::Time::getMillisecondCounter() < end)
         {
@@ -208,7 +208,7 @@ namespace
     /** Waits for a condition; the limit only bounds one that never comes. */
     bool waitUntil (const std::function<bool()>& done, int timeoutMs = 60000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) WaitBounds::scaled (timeoutMs);
 
         while (! done())
         {

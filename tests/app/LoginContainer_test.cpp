@@ -11,6 +11,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/StoredSession.h"
 #include "support/TemporaryHome.h"
+#include "support/UnlimitedRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -573,8 +574,10 @@ TEST (LoginContainer, CancelledLogInIsSaidAndChangesNothing)
         const StoredSession before { f.userId, "kept-token", c.storedSession };
         storeSession (before);
 
-        // The service holds the request far longer than the user waits.
-        f.standin.delayNext (c.endpoint, 1, 10000);
+        // The service holds the request longer than the test may run, and no
+        // limit ends it: only the cancel can.
+        UnlimitedRequests limits;
+        f.standin.delayNext (c.endpoint, 1, UnlimitedRequests::holdMs);
         f.showView();
 
         if (! c.storedSession)
@@ -583,11 +586,9 @@ TEST (LoginContainer, CancelledLogInIsSaidAndChangesNothing)
             findComponent<juce::Button> (f.form(), "LOG IN")->triggerClick();
         }
 
-        const auto started = juce::Time::getMillisecondCounter();
         ASSERT_TRUE (pumpUntil ([&] { return f.standin.journalFor (c.endpoint).size() == 1; }));
         ASSERT_TRUE (cancelProgressWindow());
         ASSERT_TRUE (f.waitForOutcome (0, 1));
-        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 8000u);
 
         EXPECT_EQ (f.dialogs->messages(),
                    (std::vector<ScriptedDialogs::Message> { { juce::MessageBoxIconType::NoIcon, "Cancelled", "The log-in was cancelled." } }));

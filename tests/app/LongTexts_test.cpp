@@ -12,10 +12,6 @@
 
 namespace
 {
-    // Far above the second that the window has for each of them, so that a
-    // loaded machine does not fail the test; the figures live in benchmarks.
-    constexpr double boundSeconds = 10.0;
-
     // Ends in a word: the forms trim the blanks around a value.
     juce::String textOfSize (const juce::String& piece, int bytes)
     {
@@ -66,7 +62,10 @@ namespace
 }
 
 //==============================================================================
-TEST (LongTexts, AreShownAtOnceAndKeptWhole)
+// How fast they are shown is measured in benchmarks (EditorShowLongTexts,
+// LongTextsPaint); a layout that grew with the square of a text's length
+// would hold this test far beyond its time limit.
+TEST (LongTexts, AreShownAndKeptWhole)
 {
     const auto title = textOfSize ("Long Title ", 2 * 1024 * 1024);
     const auto word = textOfSize ("w", 256 * 1024);
@@ -152,17 +151,13 @@ TEST (LongTexts, AreShownAtOnceAndKeptWhole)
 
         // A window paints what it shows more than once (shown, uncovered,
         // hovered): a text that is costly to lay out costs it each time.
-        const auto start = juce::Time::getMillisecondCounterHiRes();
         auto& shown = c.show (scene);
         juce::Image image;
 
         for (int paint = 0; paint < 3; ++paint)
             image = shown.createComponentSnapshot (shown.getLocalBounds());
 
-        const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
-
         EXPECT_TRUE (image.isValid());
-        EXPECT_LT (seconds, boundSeconds);
         c.expectKeptWhole (scene);
     }
 }

@@ -193,6 +193,27 @@ TEST (MainWindowStart, AClickBeforeThePagesAreMadeKeepsItsPage)
     EXPECT_EQ (content->getHeader().getPageHeading(), "Settings");
 }
 
+TEST (MainWindowEnd, AWindowClosedWithTheFocusInItsHeaderDoesNotHandItToItsHalfDeletedContent)
+{
+    ClientStandin::fresh();
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+
+    // The header goes while its content is deleted; its focused button hands
+    // the focus up to the window, which must not pass it down again into a
+    // content whose later members are gone (a build with the sanitizers
+    // reports the call; a normal one may crash in it).
+    auto window = std::make_unique<MainWindow> ("Vellum Publisher");
+    ASSERT_TRUE (waitForFirstPage (*window->getMainComponent()));
+    auto* account = window->getMainComponent()->getHeader().findChildWithID ("Account");
+    ASSERT_NE (account, nullptr);
+    account->grabKeyboardFocus();
+    ASSERT_TRUE (account->hasKeyboardFocus (false));
+
+    window = nullptr;
+    pumpPostedMessages();
+}
+
 TEST_F (WindowFixture, NoQuestionBeforeTheEditorPageWasShown)
 {
     window.closeButtonPressed();

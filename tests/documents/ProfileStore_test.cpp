@@ -689,13 +689,11 @@ TEST (ProfileStore, AnImportWritesTheFileOnceAndAFailedWriteLeavesItAsItWas)
 
     ProfileStore fresh;
     WriteCounter writes (profilesFile());
-    const auto start = juce::Time::getMillisecondCounterHiRes();
     int imported = 0;
     ASSERT_TRUE (fresh.importFrom (exported, imported));
 
-    // Generous for a machine under load: the import wrote the file once per
-    // profile, hundreds of megabytes, and stalled the window for seconds.
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 10000.0);
+    // The import once wrote the file once per profile, hundreds of
+    // megabytes, and stalled the window for seconds: one write now.
     EXPECT_EQ (imported, 1000);
     EXPECT_EQ (writes.count(), 1);
     EXPECT_EQ (namesOnDisk (profilesFile()).size(), 1001);

@@ -8,6 +8,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
 #include "support/TemporaryHome.h"
+#include "support/UnlimitedRequests.h"
 
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -682,20 +683,16 @@ TEST_F (Profiles, EmptyFormsAndBlankNamesAreRefused)
 TEST (ParticipantLookUp, ClosingTheFormEndsARunningLookUp)
 {
     SignedInStandin service;
-    service.standin.delayNext ("professionals/public", 1, 60000);
+    UnlimitedRequests limits;
+    service.standin.delayNext ("professionals/public", 1, UnlimitedRequests::holdMs);
 
     auto form = std::make_unique<Form>();
     ASSERT_TRUE (form->editor.lookUpParticipant ("https://example.test/professionals/slow"));
     ASSERT_TRUE (settleUntil ([&] { return service.standin.journalFor ("professionals/public").size() == 1; }));
 
-    const auto started = juce::Time::getMillisecondCounterHiRes();
+    // The reply is held back and no limit ends the request: only closing the
+    // form can, and were it to wait for the request, the test would hang.
     form.reset();
-    const auto closingMs = juce::Time::getMillisecondCounterHiRes() - started;
-
-    // Left to run, the request would end only at its own time limit, as the
-    // reply is held back for longer. Closing the form ends it at once; half
-    // that limit leaves a busy machine all the time it could need.
-    EXPECT_LT (closingMs, ApiWrapper::getRequestLimits().jsonSeconds * 1000.0 / 2);
 }
 
 TEST (ParticipantEditor, AProfilesFileThatCannotBeMadeLeavesAUsableFormWithNoProfiles)

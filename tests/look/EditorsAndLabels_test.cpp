@@ -56,7 +56,10 @@ TEST (BrdlTextEditor, AValueTooLongToShowIsShownCutReadOnlyAndGivenBackWhole)
     for (bool ownerMadeItReadOnly : { false, true })
     {
         SCOPED_TRACE (ownerMadeItReadOnly);
+        // A notes field as the forms lay it out; the text is set once the
+        // field has its width, as they do.
         BrdlTextEditor editor (true);
+        editor.setSize (420, 120);
         editor.setReadOnly (ownerMadeItReadOnly);
 
         editor.setText (longValue, false);

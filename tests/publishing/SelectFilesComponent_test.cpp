@@ -362,13 +362,10 @@ TEST (SelectFilesComponent, DamagedAndLyingPicturesEndInAPlaceholderOrAMessageQu
     {
         SCOPED_TRACE (c.name);
         const auto thumbnailsBefore = row.getNumThumbnails();
-        const auto start = juce::Time::getMillisecondCounterHiRes();
 
+        // What this guards against froze the window for good: the test's
+        // time limit catches that; the speed is BM_AttachPicture's.
         page.attach ("Release 1", "Attach Images", { c.file });
-
-        // Generous for a machine under load: what it guards against froze
-        // the window for good.
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 20000.0);
 
         if (c.decoded)
         {

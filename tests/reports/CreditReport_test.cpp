@@ -4,6 +4,7 @@
 #include "support/ReportChecks.h"
 
 #include "support/TemporaryFolder.h"
+#include "support/WaitBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -516,6 +517,44 @@ TEST (CreditReport, WriteReportsFailure)
         SCOPED_TRACE (path);
         CreditReport report (knownRecording (8));
         EXPECT_FALSE (report.write (path.c_str()));
+    }
+}
+
+TEST (CreditReport, AWriterAskedToStopLeavesTheReportUnwritten)
+{
+    // Participants come from the file, thousands of them in a large one: the
+    // layout notices a quitting program instead of finishing every page.
+    struct Writer final : public juce::Thread
+    {
+        Writer (juce::File target, bool stop) : juce::Thread ("Report Writer"), file (target), askedToStop (stop) {}
+
+        void run() override
+        {
+            if (askedToStop)
+                signalThreadShouldExit();
+
+            CreditReport report (knownRecording (2000));
+            written = report.write (file.getFullPathName().toRawUTF8(), &error);
+        }
+
+        const juce::File file;
+        const bool askedToStop;
+        bool written = false;
+        std::string error;
+    };
+
+    TemporaryFolder temp;
+
+    for (const auto stop : { false, true })
+    {
+        SCOPED_TRACE (stop ? "asked to stop" : "left to write");
+        Writer writer (temp.getFolder().getChildFile (stop ? "stopped.pdf" : "written.pdf"), stop);
+        writer.startThread();
+        ASSERT_TRUE (writer.waitForThreadToExit (WaitBounds::scaled (60000)));
+
+        EXPECT_EQ (writer.written, ! stop);
+        EXPECT_EQ (writer.file.existsAsFile(), ! stop);
+        EXPECT_EQ (writer.error.empty(), ! stop);
     }
 }
 

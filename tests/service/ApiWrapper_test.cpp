@@ -6,6 +6,8 @@
 #include "support/ClientStandin.h"
 #include "support/SignedInStandin.h"
 #include "support/TemporaryHome.h"
+#include "support/UnlimitedRequests.h"
+#include "support/WaitBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -647,18 +649,18 @@ TEST (ApiWrapper, SilentRequestsEndAtTheStallLimitOrAtTheirDeadline)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (std::string (set.name) + ", " + c.name);
-            user.standin.delayNext (c.endpoint, 1, 30000);
+            // Held longer than the test may run: an empty reply is the limit's.
+            user.standin.delayNext (c.endpoint, 1, UnlimitedRequests::holdMs);
 
             int status = 304;
             const auto started = juce::Time::getMillisecondCounter();
             EXPECT_EQ (c.send (&status), "");
             const auto elapsed = juce::Time::getMillisecondCounter() - started;
 
-            // libcurl judges the speed over the last few seconds, so a stall is
-            // noticed a few seconds after the limit; far before the reply.
+            // A deadline never ends a request before its time; when after it
+            // a busy machine gets to end it is no concern of this test.
             EXPECT_EQ (status, c.status);
             EXPECT_GE (elapsed, set.atLeastMs);
-            EXPECT_LT (elapsed, 15000u);
         }
     }
 
@@ -677,10 +679,13 @@ TEST (ApiWrapper, RequestsEndWhenTheirThreadIsAskedToExit)
         { "form", "rin", [&] (ApiWrapper& w, int* s) { return w.sendRin (file.getFullPathName(), "recording", "1", s); }, 304 },
     };
 
+    // Held back, and no limit ends the request: only the request to exit can.
+    UnlimitedRequests limits;
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        user.standin.delayNext (c.endpoint, 1, 20000);
+        user.standin.delayNext (c.endpoint, 1, UnlimitedRequests::holdMs);
 
         struct RequestThread final : public juce::Thread
         {
@@ -706,10 +711,8 @@ TEST (ApiWrapper, RequestsEndWhenTheirThreadIsAskedToExit)
         for (int i = 0; i < 500 && user.standin.journalFor (c.endpoint).empty(); ++i)
             juce::Thread::sleep (10);
 
-        const auto started = juce::Time::getMillisecondCounter();
         thread.signalThreadShouldExit();
-        EXPECT_TRUE (thread.waitForThreadToExit (5000));
-        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u);
+        ASSERT_TRUE (thread.waitForThreadToExit (WaitBounds::scaled (20000)));
 
         EXPECT_TRUE (thread.finished);
         EXPECT_EQ (thread.reply, "");

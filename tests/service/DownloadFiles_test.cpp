@@ -1,6 +1,7 @@
 #include "service/DownloadFiles.h"
 
 #include "support/TemporaryHome.h"
+#include "support/WaitBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,45 @@ TEST (DownloadFiles, CopyContentReplacesTheWholeOfAnEmptyTarget)
     ASSERT_TRUE (target.loadFileAsData (copied));
     EXPECT_EQ (copied, bytes);
     EXPECT_FALSE (DownloadFiles::copyContent (home.folder().getChildFile ("missing"), open));
+}
+
+TEST (DownloadFiles, ACopyOnAThreadAskedToStopEndsFailed)
+{
+    TemporaryHome home;
+    const auto source = home.folder().getChildFile ("source");
+    const auto target = home.folder().getChildFile ("target");
+    ASSERT_TRUE (source.replaceWithText (juce::String::repeatedString ("archive ", 100000)));
+
+    struct Copier final : public juce::Thread
+    {
+        Copier (const juce::File& from, const juce::File& to, bool stop)
+            : juce::Thread ("Download Copy"), source (from), target (to), askedToStop (stop) {}
+
+        void run() override
+        {
+            if (askedToStop)
+                signalThreadShouldExit();
+
+            ASSERT_TRUE (target.replaceWithText ({}));
+            const FileDescriptor open (::open (target.getFullPathName().toRawUTF8(), O_WRONLY));
+            result = DownloadFiles::copyContent (source, open);
+        }
+
+        const juce::File source, target;
+        const bool askedToStop;
+        juce::Result result = juce::Result::fail ("not run");
+    };
+
+    for (const auto stop : { false, true })
+    {
+        SCOPED_TRACE (stop ? "asked to stop" : "left to copy");
+        Copier copier (source, target, stop);
+        copier.startThread();
+        ASSERT_TRUE (copier.waitForThreadToExit (WaitBounds::scaled (20000)));
+
+        EXPECT_EQ (copier.result.failed(), stop);
+        EXPECT_EQ (target.getSize(), stop ? 0 : source.getSize());
+    }
 }
 
 TEST (DownloadFiles, ALinkSwappedInAfterCreationIsNeverWrittenThrough)

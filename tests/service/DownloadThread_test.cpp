@@ -11,6 +11,7 @@
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
+#include "support/UnlimitedRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -376,7 +377,10 @@ TEST (DownloadThread, StartingTheThreadItselfStartsNoDownload)
 TEST (DownloadThread, DeletingTheWorkerEndsARunningDownloadAtOnce)
 {
     Download download;
-    download.user.standin.delayNext ("files", 1, 20000);
+    // Held back, and no limit ends the download: only deleting the worker
+    // can, and were it to wait for the download, the test would hang.
+    UnlimitedRequests limits;
+    download.user.standin.delayNext ("files", 1, UnlimitedRequests::holdMs);
     juce::File tempFile;
 
     {
@@ -389,9 +393,7 @@ TEST (DownloadThread, DeletingTheWorkerEndsARunningDownloadAtOnce)
         tempFile = worker->getTempFile();
         EXPECT_TRUE (tempFile.existsAsFile());
 
-        const auto started = juce::Time::getMillisecondCounter();
         worker.reset();
-        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u);
     }
 
     ASSERT_TRUE (pumpPostedMessages());

@@ -1,6 +1,7 @@
 #include "service/EntryListReader.h"
 
 #include "service/ServiceReplies.h"
+#include "support/WaitBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -266,4 +267,49 @@ TEST (EntryListReader, TakesAReplyAsAListOnlyWhenItsFirstCharacterIsABracket)
     EXPECT_TRUE (EntryListReader::looksLikeList (" \r\n\t[1]"));
     EXPECT_FALSE (EntryListReader::looksLikeList (R"({"message":"x"})"));
     EXPECT_FALSE (EntryListReader::looksLikeList (""));
+}
+
+TEST (EntryListReader, AWorkerAskedToStopLeavesTheListHalfReadAndEmpty)
+{
+    // A label's catalogue takes seconds to read: a quitting program or a
+    // closed page must not wait for all of it.
+    constexpr int recordings = 5000;
+    std::string catalogue ("[");
+
+    for (int i = 0; i < recordings; ++i)
+        catalogue += (i > 0 ? "," : "") + std::string (R"({"id":)") + std::to_string (i + 1) + R"(,"title":"T","albums":[{"id":1}]})";
+
+    catalogue += "]";
+
+    struct Reader final : public juce::Thread
+    {
+        Reader (const std::string& text, bool stop)
+            : juce::Thread ("List Reader"), reply (text), askedToStop (stop) {}
+
+        void run() override
+        {
+            if (askedToStop)
+                signalThreadShouldExit();
+
+            result = EntryListReader::read (reply, entries, albums);
+        }
+
+        std::string reply;
+        const bool askedToStop;
+        juce::Result result = juce::Result::fail ("not run");
+        juce::Array<RecordingDetails> entries;
+        juce::Array<juce::Array<Album>> albums;
+    };
+
+    for (const auto stop : { false, true })
+    {
+        SCOPED_TRACE (stop ? "asked to stop" : "left to read");
+        Reader reader (catalogue, stop);
+        reader.startThread();
+        ASSERT_TRUE (reader.waitForThreadToExit (WaitBounds::scaled (20000)));
+
+        EXPECT_EQ (reader.result.failed(), stop);
+        EXPECT_EQ (reader.entries.size(), stop ? 0 : recordings);
+        EXPECT_EQ (reader.albums.size(), reader.entries.size());
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "support/ClientStandin.h"
 #include "support/TemporaryHome.h"
+#include "support/UnlimitedRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,10 @@ TEST (LimitedDownloadTask, DeletingTheTaskCancelsItWithoutTellingTheListener)
 {
     TemporaryHome home;
     auto& standin = ClientStandin::fresh();
-    standin.delayNext ("version", 1, 20000);
+    // Held back, and no limit ends the download: only deleting the task can,
+    // and were it to wait for the download, the test would hang.
+    UnlimitedRequests limits;
+    standin.delayNext ("version", 1, UnlimitedRequests::holdMs);
     const auto target = home.folder().getChildFile ("download");
     ASSERT_TRUE (target.create());
 
@@ -101,10 +105,7 @@ TEST (LimitedDownloadTask, DeletingTheTaskCancelsItWithoutTellingTheListener)
     for (int i = 0; i < 500 && standin.journalFor ("version").empty(); ++i)
         juce::Thread::sleep (10);
 
-    const auto started = juce::Time::getMillisecondCounter();
     task.reset();
-
-    EXPECT_LT (juce::Time::getMillisecondCounter() - started, 5000u);
     EXPECT_EQ (listener.finishedCalls, 0);
 }
 

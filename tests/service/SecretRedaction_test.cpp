@@ -161,22 +161,17 @@ TEST (SecretRedaction, EveryWrittenFormOfAKnownSecretIsRedacted)
     EXPECT_EQ (set.redact ("a " + token + " b"), "a " + token + " b");
 }
 
-TEST (SecretRedaction, AReplyOfTwentyThousandSecretsIsRedactedQuickly)
+TEST (SecretRedaction, AReplyOfTwentyThousandSecretsIsRedactedWhole)
 {
     const auto reply = replyWithTokens (20000);
     ASSERT_GT (reply.getNumBytesAsUTF8(), 500000u);
 
-    // Before, the cost grew with the square of the secrets: 50 s. Linear it
-    // takes a fraction of a second; the bound is generous for a busy machine.
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-
+    // Its cost once grew with the square of the secrets (50 s); now it is
+    // linear, measured by BM_RedactReplyOfManySecrets at 2,000 and 20,000.
     const auto secrets = SecretRedaction::secretValuesIn (reply);
     SecretRedaction::Set set;
     set.addAll ({ secrets, {} });
     const auto logged = set.redact (SecretRedaction::redactJsonSecrets (reply));
-
-    const auto seconds = (juce::Time::getMillisecondCounterHiRes() - start) / 1000.0;
-    EXPECT_LT (seconds, 30.0);
 
     EXPECT_EQ (secrets.size(), 20000);
     EXPECT_FALSE (logged.contains ("tok-"));

@@ -13,6 +13,7 @@
 #include "support/RinFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
+#include "support/UnlimitedRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -694,7 +695,10 @@ TEST (UploadThread, DestroyingTheWorkerDuringARunEndsItWithoutWaitingForTheServi
 {
     SignedInUser user;
     const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
-    user.standin.delayNext ("POST surge/recordings", 1, 20000);
+    // Held back, and no limit ends the request: only destroying the worker
+    // can, and were it to wait for the service, the test would hang.
+    UnlimitedRequests limits;
+    user.standin.delayNext ("POST surge/recordings", 1, UnlimitedRequests::holdMs);
 
     auto worker = std::make_unique<UploadThread> (nullptr);
     worker->setRinFiles ({ file.getFullPathName() });
@@ -710,10 +714,7 @@ TEST (UploadThread, DestroyingTheWorkerDuringARunEndsItWithoutWaitingForTheServi
     ASSERT_TRUE (pumpUntil (arrived));
     EXPECT_TRUE (worker->isThreadRunning());
 
-    // Well short of the 20 s the service holds the request.
-    const auto start = juce::Time::getMillisecondCounter();
     worker.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 10000u);
 }
 
 TEST (UploadThread, ARecordingThatMayHaveGoneUpIsLookedForBeforeItIsSentAgain)

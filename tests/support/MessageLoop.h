@@ -1,15 +1,18 @@
 #pragma once
 
+#include "support/WaitBounds.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 
-/** Runs the message loop until done() holds or the time is up; returns done(). */
+/** Runs the message loop until done() holds or the time is up; returns done().
+    The time is that of a normal build (see WaitBounds). */
 inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 20000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) WaitBounds::scaled (timeoutMs);
 
     while (! done() && juce::Time::getMillisecondCounter() < end)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);

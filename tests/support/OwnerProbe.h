@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WaitBounds.h"
+
 #include <juce_events/juce_events.h>
 
 #include <atomic>
@@ -30,7 +32,7 @@ struct OwnerProbe final : public juce::AsyncUpdater
         came within the time. */
     bool waitUntilHandled (int timeoutMs = 20000)
     {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) WaitBounds::scaled (timeoutMs);
 
         while (handled == 0 && juce::Time::getMillisecondCounter() < end)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (10);

@@ -1,4 +1,5 @@
 #include "support/ScriptedDialogs.h"
+#include "support/WaitBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ int ScriptedDialogs::unusedAnswers() const                                  { st
 bool ScriptedDialogs::waitForMessages (size_t count, int timeoutMs) const
 {
     std::unique_lock l (lock);
-    return messageArrived.wait_for (l, std::chrono::milliseconds (timeoutMs),
+    return messageArrived.wait_for (l, std::chrono::milliseconds (WaitBounds::scaled (timeoutMs)),
                                     [&] { return shownMessages.size() >= count; });
 }
 

@@ -97,8 +97,10 @@ public:
     /** Number of queued answers that no dialog has taken yet. */
     int unusedAnswers() const;
 
-    /** Waits up to timeoutMs for at least count messages; true when they came. */
-    bool waitForMessages (size_t count, int timeoutMs = 5000) const;
+    /** Waits up to timeoutMs (that of a normal build, see WaitBounds) for at
+        least count messages; true when they came. The bound only catches a
+        message that never comes. */
+    bool waitForMessages (size_t count, int timeoutMs = 20000) const;
 
     //==============================================================================
     void showMessage (Icon icon, const juce::String& title, const juce::String& text) override;

@@ -25,6 +25,14 @@ XServer::XServer (int width, int height)
         ::close (ends[0]);
         const auto logFile = ::open (logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2 (logFile, 2);
+
+        // Nor does the server hold the test program's own output: ctest takes
+        // a test as ended only once every holder of that pipe has closed it,
+        // and the server and the keymap compilers it starts would otherwise
+        // hold it for as long as any of them lives.
+        const auto nothing = ::open ("/dev/null", O_RDWR);
+        ::dup2 (nothing, 0);
+        ::dup2 (nothing, 1);
         const auto fd = std::to_string (ends[1]);
         const auto screen = std::to_string (width) + "x" + std::to_string (height) + "x24";
         // Without -noreset the server starts itself over each time its last

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "service/ApiWrapper.h"
+
+/** While it lives, requests have limits far beyond any test's time, so that a
+    request whose reply the stand-in holds back (for holdMs) ends only by what
+    the test does: a cancel, a closed form, a worker asked to stop. Were that
+    to fail, the test would run into its time limit, instead of passing when
+    a limit or the late reply ended the request. */
+class UnlimitedRequests
+{
+public:
+    UnlimitedRequests()
+    {
+        ApiWrapper::RequestLimits limits;
+        limits.connectSeconds = limits.stallSeconds = limits.jsonSeconds = limits.deadlineSeconds = 3600;
+        ApiWrapper::setRequestLimits (limits);
+    }
+
+    ~UnlimitedRequests() { ApiWrapper::setRequestLimits (saved); }
+
+    /** How long the stand-in holds a reply: longer than any test may run. */
+    static constexpr int holdMs = 3600 * 1000;
+
+private:
+    const ApiWrapper::RequestLimits saved = ApiWrapper::getRequestLimits();
+};
