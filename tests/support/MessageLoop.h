@@ -38,7 +38,7 @@ namespace juce
 inline bool pumpPostedMessages (int timeoutMs = 20000)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) WaitBounds::scaled (timeoutMs);
 
     while (juce::dispatchNextMessageOnSystemQueue (true))
         if (juce::Time::getMillisecondCounter() >= end)
@@ -54,7 +54,7 @@ inline bool pumpPostedMessages (int timeoutMs = 20000)
     did not happen holds from here on. False when the time ran out first. */
 inline bool pumpUntilIdle (const std::function<bool()>& idle, int timeoutMs = 20000)
 {
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) WaitBounds::scaled (timeoutMs);
     const auto left = [end] { return (int) (end - juce::jmin (end, juce::Time::getMillisecondCounter())); };
 
     for (;;)
