@@ -1,6 +1,7 @@
 #include "publishing/PublishedPage.h"
 
 #include "service/AppLog.h"
+#include "support/UnlimitedRequests.h"
 
 #include <functional>
 
@@ -701,6 +702,11 @@ TEST_P (LabelCatalogue, ShowsWholeAndEntriesFarDownAreReachedAndActedOn)
     constexpr int catalogueTimeoutMs = 300000;
     const auto count = GetParam();
 
+    // The stand-in starts such a reply late on a loaded machine (much later
+    // under the sanitizers), past the 30 s that a JSON request may go without
+    // bytes: the limits belong to the service's speed, not to this test.
+    UnlimitedRequests patientRequests;
+
     {
         PublishedPage published;
         auto& standin = published.user.standin;
@@ -708,7 +714,15 @@ TEST_P (LabelCatalogue, ShowsWholeAndEntriesFarDownAreReachedAndActedOn)
         ASSERT_EQ (standin.seedCatalogue ("ada@example.org", count, 20), count);
 
         ASSERT_TRUE (published.waitForRebuild ([&] { published.host.page.postCommandMessage (CommandMessages::reloadEntries); }, catalogueTimeoutMs));
-        ASSERT_EQ (recordings.getNumRows(), count);
+        ASSERT_EQ (recordings.getNumRows(), count) << [&]
+        {
+            juce::String said;
+
+            for (const auto& m : published.dialogs->messages())
+                said << m.title << ": " << m.text << "\n";
+
+            return said + AppLog::getInstance().getText().getLastCharacters (2000);
+        }();
         EXPECT_EQ (published.releases().getNumRows(), count / 10);
         EXPECT_TRUE (published.dialogs->messages().empty());
 
