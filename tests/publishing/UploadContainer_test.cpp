@@ -117,7 +117,7 @@ TEST (UploadContainer, FullRoadSendsTwoFilesOfOneReleaseWithImagesAttributionDes
     EXPECT_EQ (t.dialogs->messages()[0].text, "Your data was successfully uploaded");
     EXPECT_TRUE (t.dialogs->questions().size() == 2u);
 
-    const std::vector<std::string> expected { "GET batch",
+    const std::vector<std::string> expected { "GET recordings", "GET recordings", "GET batch",
                                               "POST surge/recordings", "POST rin", "POST images",
                                               "POST surge/recordings", "POST rin",
                                               "POST images" };
@@ -600,7 +600,7 @@ TEST (UploadContainer, EachSelectedReleaseGetsItsOwnCover)
     ASSERT_TRUE (t.waitForMessage());
     EXPECT_EQ (t.dialogs->messages()[0].title, "Success!");
 
-    const std::vector<std::string> expected { "GET batch",
+    const std::vector<std::string> expected { "GET recordings", "GET recordings", "GET batch",
                                               "POST surge/recordings", "POST rin", "POST images",
                                               "POST surge/recordings", "POST rin", "POST images" };
     EXPECT_EQ (requestsOf (t.user.standin.journal()), expected);
@@ -768,21 +768,16 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
 
     const std::vector<std::string> restOfTwo { "POST rin", "POST images" };
     const std::vector<std::string> three { "POST surge/recordings", "POST rin", "POST images", "POST images" };
-    auto join = [] (std::vector<std::vector<std::string>> parts)
+    // Every selected file is looked for among the published recordings
+    // before anything is sent.
+    auto join = [] (int lookUps, std::vector<std::vector<std::string>> parts)
     {
-        std::vector<std::string> all { "GET batch" };
+        std::vector<std::string> all ((size_t) lookUps, "GET recordings");
+        all.push_back ("GET batch");
 
         for (auto& part : parts)
             all.insert (all.end(), part.begin(), part.end());
 
-        return all;
-    };
-
-    // A recording that may have gone up is looked for before anything else.
-    auto lookedUpFirst = [&join] (std::vector<std::vector<std::string>> parts)
-    {
-        auto all = join (std::move (parts));
-        all.insert (all.begin(), "GET recordings");
         return all;
     };
 
@@ -800,25 +795,26 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
     const std::vector<Case> cases {
         { "recording refused, retried on the same page", Way::refusedSamePage,
           "The upload failed: the service answered with the status 500 (\"Server Error\").\n\n" + published1 + again + question,
-          join ({ { "POST surge/recordings" }, restOfTwo, three }), uploaded },
+          join (2, { { "POST surge/recordings" }, restOfTwo, three }), uploaded },
         { "RIN file refused, retried on the same page", Way::samePage,
           "The upload failed: the service answered with the status 500 (\"Server Error\").\n\n"
               + published1 + rinMissing + again + question,
-          join ({ restOfTwo, three }), uploaded },
+          join (2, { restOfTwo, three }), uploaded },
         { "RIN file refused, retried after leaving the page and selecting all again", Way::afterLeavingThePage,
           "The upload failed: the service answered with the status 500 (\"Server Error\").\n\n"
               + published1 + rinMissing + again + question,
-          join ({ restOfTwo, three }),
-          uploaded + "\n\nAlready published by an earlier upload, and not sent again: \"one.rin\"." },
+          join (3, { restOfTwo, three }),
+          uploaded + "\n\nAlready published by an earlier upload, and not sent again: "
+                     "\"one.rin\" as \"One\" by \"Ada Lane\" on \"Roads\"." },
         { "cancelled while the service held the recording", Way::afterCancel,
           "The upload was cancelled.\n\n" + published1 + mayHave + again,
-          lookedUpFirst ({ restOfTwo, three }), uploaded },
+          join (2, { restOfTwo, three }), uploaded },
         { "line dropped after the service kept the recording", Way::afterDroppedLineKept,
           "The upload failed: the service did not answer.\n\n" + published1 + mayHave + again + question,
-          lookedUpFirst ({ restOfTwo, three }), uploaded },
+          join (2, { restOfTwo, three }), uploaded },
         { "line dropped before the service kept it", Way::afterDroppedLineLost,
           "The upload failed: the service did not answer.\n\n" + published1 + mayHave + again + question,
-          lookedUpFirst ({ { "POST surge/recordings" }, restOfTwo, three }), uploaded },
+          join (2, { { "POST surge/recordings" }, restOfTwo, three }), uploaded },
     };
 
     for (const auto& c : cases)
@@ -885,10 +881,13 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
 
         if (c.way == Way::afterLeavingThePage)
         {
+            // Another page and back: the rest stays for the next try.
             juce::Component otherPage;
             t.ui.viewport.setViewedComponent (&otherPage, false);
             t.ui.viewport.setViewedComponent (&t.ui.page, false);
-            ASSERT_EQ (t.ui.find (songs.files[1].getFullPathName()), nullptr);
+            EXPECT_NE (t.ui.find (songs.files[1].getFullPathName()), nullptr);
+            EXPECT_NE (t.ui.find (songs.files[2].getFullPathName()), nullptr);
+            ASSERT_EQ (t.ui.find (songs.files[0].getFullPathName()), nullptr);
             songs.select();
         }
 
@@ -1134,10 +1133,11 @@ TEST (UploadContainer, WhatWentUpIsForgottenForTheNextUser)
         EXPECT_EQ (t.dialogs->messages().back().title, "Success!");
 
         const auto boRun = t.user.standin.journal (adaRun);
-        EXPECT_EQ (requestsOf (boRun), (std::vector<std::string> { "GET batch", "POST surge/recordings", "POST rin" }));
-        ASSERT_EQ (boRun.size(), 3u);
-        EXPECT_EQ (boRun[1].header ("Publisher-User-Id"), bo.userId);
-        EXPECT_EQ (partText (boRun[2], "recording"), jsonOf (boRun[1].reply)["id"].toString().toStdString());
+        EXPECT_EQ (requestsOf (boRun), (std::vector<std::string> { "GET recordings", "GET batch", "POST surge/recordings", "POST rin" }));
+        ASSERT_EQ (boRun.size(), 4u);
+        EXPECT_EQ (boRun[0].target, "/api/recordings/users/" + bo.userId + "/search/One");
+        EXPECT_EQ (boRun[2].header ("Publisher-User-Id"), bo.userId);
+        EXPECT_EQ (partText (boRun[3], "recording"), jsonOf (boRun[2].reply)["id"].toString().toStdString());
     }
 }
 
@@ -1300,10 +1300,10 @@ TEST (UploadContainer, ARecordingThatMayHaveGoneUpIsLookedUpAfterALogOutOrRestar
 
                 // Bo's upload of the same file is his own: nothing of Ada's is looked for.
                 EXPECT_EQ (requestsWithUser (day.user.standin.journal (before)),
-                           (std::vector<std::string> { "GET batch " + day.boId, "POST surge/recordings " + day.boId,
-                                                       "POST rin " + day.boId }));
+                           (std::vector<std::string> { "GET recordings " + day.boId, "GET batch " + day.boId,
+                                                       "POST surge/recordings " + day.boId, "POST rin " + day.boId }));
                 EXPECT_EQ (day.recordingsOf (day.boId), juce::StringArray ("One"));
-                EXPECT_FALSE (UploadHistory::fileOf (day.boId).exists());
+                EXPECT_TRUE (UploadHistory::fileOf (day.boId).existsAsFile());
 
                 adaAgain = day.logOutAndIn ("ada@example.org");
                 break;
@@ -1325,8 +1325,12 @@ TEST (UploadContainer, ARecordingThatMayHaveGoneUpIsLookedUpAfterALogOutOrRestar
         for (const auto& recording : *store["recordings"].getArray())
             EXPECT_TRUE (recording["rin"].isObject()) << recording["user_id"].toString();
 
-        // Settled: nothing is left to remember.
-        EXPECT_FALSE (UploadHistory::fileOf (ada).exists());
+        // Settled: remembered whole, so it is never sent again.
+        UploadHistory kept;
+        ASSERT_TRUE (UploadHistory::load (ada, kept).wasOk());
+        ASSERT_EQ (kept.files.size(), 1);
+        EXPECT_FALSE (kept.files[0].mayBePublished);
+        EXPECT_TRUE (kept.files[0].rinSent);
     }
 }
 
@@ -1387,21 +1391,21 @@ TEST (UploadContainer, AFileChangedSinceItsRecordingWentUpSendsNothingAndSaysWha
         {
             // Deleted on "Published Credits": the corrected file is new again.
             EXPECT_EQ (day.dialogs->messages().back().title, "Success!");
-            EXPECT_EQ (sent, (std::vector<std::string> { "GET recordings", "GET batch", "POST surge/recordings", "POST rin",
-                                                         "POST surge/recordings", "POST rin" }));
+            EXPECT_EQ (sent, (std::vector<std::string> { "GET recordings", "GET recordings", "GET recordings", "GET batch",
+                                                         "POST surge/recordings", "POST rin", "POST surge/recordings", "POST rin" }));
             EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ({ "One (Radio Edit)", "Two" }));
             continue;
         }
 
-        // Only the look-up that the entry is still there went out: nothing of the file.
-        EXPECT_EQ (sent, std::vector<std::string> { "GET recordings" });
+        // Only the look-ups went out: nothing of either file.
+        EXPECT_EQ (sent, (std::vector<std::string> { "GET recordings", "GET recordings" }));
         EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ("One"));
 
         const auto whole = c.before == Before::wholeUpload;
         EXPECT_EQ (day.dialogs->messages().back(),
                    (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "An error occurred",
                                                "\"one.rin\" has changed since its recording went up as \"One\" by "
-                                               "\"Ada Lane\": the service holds the earlier version, so nothing "
+                                               "\"Ada Lane\" on \"Roads\": the service holds the earlier version, so nothing "
                                                "of the file was sent. To publish the file as it is now, delete that "
                                                "recording on \"Published Credits\" and upload the file again; or restore "
                                                "the file as it was"
@@ -1415,8 +1419,9 @@ TEST (UploadContainer, AFileChangedSinceItsRecordingWentUpSendsNothingAndSaysWha
         day.upload();
         EXPECT_EQ (day.dialogs->messages().back().title, "Success!");
         EXPECT_EQ (requestsOf (day.user.standin.journal (restored)),
-                   whole ? (std::vector<std::string> { "GET batch", "POST surge/recordings", "POST rin" })
-                         : (std::vector<std::string> { "GET batch", "POST rin", "POST surge/recordings", "POST rin" }));
+                   whole ? (std::vector<std::string> { "GET recordings", "GET recordings", "GET batch", "POST surge/recordings", "POST rin" })
+                         : (std::vector<std::string> { "GET recordings", "GET recordings", "GET batch", "POST rin",
+                                                       "POST surge/recordings", "POST rin" }));
         EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ({ "One", "Two" }));
     }
 }

@@ -160,7 +160,8 @@ TEST (UploadThread, BatchLinksLaterParticipantsToThoseTheBatchCreatedByExactName
     EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
     EXPECT_TRUE (owner.isUpdatePending());
 
-    const std::vector<std::string> expected { "GET batch",
+    // Each title is looked up before anything is sent.
+    const std::vector<std::string> expected { "GET recordings", "GET recordings", "GET batch",
                                               "POST surge/recordings", "POST rin", "POST images",
                                               "POST surge/recordings", "POST rin", "POST images" };
     EXPECT_EQ (requestsSeen (user.standin), expected);
@@ -275,7 +276,8 @@ TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
         juce::StringArray unsent;
     };
 
-    const std::vector<std::string> firstFile { "GET batch", "POST surge/recordings", "POST rin", "POST images" };
+    const std::vector<std::string> firstFile { "GET recordings", "GET recordings", "GET batch",
+                                               "POST surge/recordings", "POST rin", "POST images" };
     auto then = [&firstFile] (std::vector<std::string> more)
     {
         auto all = firstFile;
@@ -289,7 +291,7 @@ TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
         { "second recording answers 401", Break::secondRecording401,
           then ({ "POST surge/recordings" }), false, "Unauthenticated.", 1, {} },
         { "first RIN file answers 413", Break::rin413,
-          { "GET batch", "POST surge/recordings", "POST rin" }, false, "Too large", 0,
+          { "GET recordings", "GET recordings", "GET batch", "POST surge/recordings", "POST rin" }, false, "Too large", 0,
           { "\"one.rin\" was published without its RIN file." } },
         { "first image post loses its connection", Break::imageClosed,
           firstFile, false, "", 0, { "\"one.rin\" was published without its image." } },
@@ -377,9 +379,9 @@ TEST (UploadThread, ARetrySendsOnlyWhatAFileLackedNeverItsRecordingAgain)
     };
 
     const Case cases[] = {
-        { "RIN file refused", "POST rin", 1, { "GET batch", "POST rin", "POST images", "POST images" } },
-        { "image refused", "POST images", 1, { "GET batch", "POST images", "POST images" } },
-        { "cover refused", "POST images", 2, { "GET batch", "POST images" } },
+        { "RIN file refused", "POST rin", 1, { "GET recordings", "GET batch", "POST rin", "POST images", "POST images" } },
+        { "image refused", "POST images", 1, { "GET recordings", "GET batch", "POST images", "POST images" } },
+        { "cover refused", "POST images", 2, { "GET recordings", "GET batch", "POST images" } },
     };
 
     for (const auto& c : cases)
@@ -453,7 +455,12 @@ TEST (UploadThread, WhatWentUpIsKeptForItsUserAcrossALogOutAndANewWorker)
         EXPECT_FALSE (worker->hasFailed()) << worker->getServerMessage();
         EXPECT_EQ (user.standin.journalFor ("POST surge/recordings").size(), 1u);
         EXPECT_EQ (user.standin.journalFor ("POST rin").size(), 2u);
-        EXPECT_FALSE (UploadHistory::fileOf (user.session.userId).exists());
+
+        // Whole now, and still remembered: it is not sent again.
+        UploadHistory kept;
+        ASSERT_TRUE (UploadHistory::load (user.session.userId, kept).wasOk());
+        ASSERT_EQ (kept.files.size(), 1);
+        EXPECT_TRUE (kept.files[0].rinSent);
     }
 }
 
@@ -485,7 +492,7 @@ TEST (UploadThread, EachReleaseGetsItsCoverOnceItsLastFileWentUp)
     worker.run();
 
     EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
-    const std::vector<std::string> expected { "GET batch",
+    const std::vector<std::string> expected { "GET recordings", "GET recordings", "GET recordings", "GET batch",
                                               "POST surge/recordings", "POST rin",
                                               "POST surge/recordings", "POST rin", "POST images",
                                               "POST surge/recordings", "POST rin", "POST images" };
