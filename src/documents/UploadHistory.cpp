@@ -35,7 +35,9 @@ namespace
         if (text.isEmpty() || JsonGuard::check (text).failed())
             return list;
 
-        if (const auto* elements = juce::JSON::parse (text).getArray())
+        const auto parsed = juce::JSON::parse (text);
+
+        if (const auto* elements = parsed.getArray())
             for (const auto& element : *elements)
                 if (element.isString())
                     list.add (element.toString());
