@@ -1213,6 +1213,14 @@ namespace
         std::string boId;
     };
 
+    size_t createsIn (const std::vector<StandinClient::Request>& journal)
+    {
+        return (size_t) std::count_if (journal.begin(), journal.end(), [] (const StandinClient::Request& request)
+        {
+            return request.method == "POST" && request.endpoint == "surge/recordings";
+        });
+    }
+
     /** The request lines of the journal after a sequence, with the user each was sent for. */
     std::vector<std::string> requestsWithUser (const std::vector<StandinClient::Request>& journal)
     {
@@ -1505,5 +1513,151 @@ TEST (UploadContainer, PhotosOfEightThousandBySixThousandPixelsAreAttachedAndUpl
         EXPECT_EQ (stored[0].data, bytesOf (photo));
         EXPECT_EQ (stored[0].pathHash, expectedHash.toStdString());
         EXPECT_EQ (stored[0].contentType, jpeg ? "image/jpeg" : "image/png");
+    }
+}
+
+TEST (UploadContainer, AFileThatWentUpWholeIsNeverMadeTwiceWhateverCameBetween)
+{
+    enum class Then { unchanged, edited, deletedOnTheService };
+    enum class Between { sameSession, logOutAndIn, restart };
+
+    struct Row { const char* name; Then then; size_t creates; juce::String title; juce::String text; };
+    const juce::String entry ("\"one.rin\" as \"One\" by \"Ada Lane\" on \"Roads\"");
+    const Row rows[] = {
+        { "whole, then unchanged", Then::unchanged, 0, "Success!",
+          "Nothing was sent: every file is already published as it is now.\n\n"
+          "Already published by an earlier upload, and not sent again: " + entry + "." },
+        { "whole, then edited", Then::edited, 0, "An error occurred",
+          "\"one.rin\" has changed since its recording went up as \"One\" by \"Ada Lane\" on \"Roads\": the service "
+          "holds the earlier version, so nothing of the file was sent. To publish the file as it is now, delete that "
+          "recording on \"Published Credits\" and upload the file again; or restore the file as it was.\n\n"
+          "Nothing was uploaded." },
+        { "whole, then deleted on the service", Then::deletedOnTheService, 1, "Success!",
+          "Your data was successfully uploaded" },
+    };
+
+    struct Column { const char* name; Between between; };
+    const Column columns[] = {
+        { "in the same session", Between::sameSession },
+        { "after a log-out and log-in", Between::logOutAndIn },
+        { "after a restart", Between::restart },
+    };
+
+    for (const auto& row : rows)
+    {
+        for (const auto& column : columns)
+        {
+            SCOPED_TRACE (juce::String (row.name) + ", " + column.name);
+            UploadDay day;
+            const auto ada = day.user.session.userId;
+            const auto file = writeRin (day.user.home.folder(), "one.rin", roadsOne);
+            day.select (file);
+            day.upload();
+            ASSERT_EQ (day.dialogs->messages().back().title, "Success!");
+            const auto published = day.user.standin.store()["recordings"][0];
+
+            switch (row.then)
+            {
+                case Then::unchanged:
+                    break;
+                case Then::edited:
+                    writeRin (day.user.home.folder(), "one.rin", { "One", "Roads", "Ada Lane & Friends", "2024-03-02", "1", "1" });
+                    break;
+                case Then::deletedOnTheService:
+                {
+                    int status = 0;
+                    ApiWrapper::deleteFromModel ("recordings", published["id"].toString(), &status);
+                    ASSERT_EQ (status, 200);
+                    break;
+                }
+            }
+
+            switch (column.between)
+            {
+                case Between::sameSession: break;
+                case Between::logOutAndIn: day.logOutAndIn ("ada@example.org"); break;
+                case Between::restart:     day.restart(); break;
+            }
+
+            const auto before = day.lastSequence();
+            day.select (file);
+            day.upload();
+
+            EXPECT_EQ (day.dialogs->messages().back(),
+                       (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, row.title, row.text }));
+
+            const auto sent = day.user.standin.journal (before);
+            EXPECT_EQ (createsIn (sent), row.creates);
+            EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ("One"));
+
+            // The recording that went up whole keeps its RIN file.
+            if (row.then != Then::deletedOnTheService)
+                EXPECT_EQ (day.user.standin.rinFileOf (published["hashid"].toString().toStdString()).data,
+                           StandinClient::decodeBase64 (published["rin"]["data_base64"].toString()));
+
+            if (row.then == Then::edited)
+            {
+                // Refused: the selection stays for the next try, also when
+                // the user goes to another page to mend the file first.
+                EXPECT_EQ (requestsOf (sent), std::vector<std::string> { "GET recordings" });
+                juce::Component otherPage;
+                day.ui().viewport.setViewedComponent (&otherPage, false);
+                day.ui().viewport.setViewedComponent (&day.ui().page, false);
+                EXPECT_NE (day.ui().find (file.getFullPathName()), nullptr);
+            }
+        }
+    }
+}
+
+TEST (UploadContainer, OptionsOfARetrySayWhatTheServiceHoldsAndWhereToChangeThem)
+{
+    enum class Before { whole, rinRefused };
+
+    struct Case { const char* name; Before before; std::vector<std::string> retry; juce::String first; };
+    const Case cases[] = {
+        { "whole, then uploaded again private", Before::whole, { "GET recordings", "GET batch" },
+          "Nothing was sent: every file is already published as it is now.\n\nAlready published by an earlier "
+          "upload, and not sent again: \"one.rin\" as \"One\" by \"Ada Lane\" on \"Roads\"." },
+        { "RIN file refused, then retried private", Before::rinRefused, { "GET recordings", "GET batch", "POST rin" },
+          "Your data was successfully uploaded" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInPage t;
+        const auto file = writeRin (t.folder(), "one.rin", roadsOne);
+        t.select ({ file });
+
+        if (c.before == Before::rinRefused)
+        {
+            t.user.standin.failNext ("POST rin", 1, 500, R"({"response":500,"message":"Server Error"})");
+            t.dialogs->answerQuestion (false);   // no log
+            t.ui.uploadVerifiedAs ("Authorizing Agent");
+            ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->questions().size() == 1; }));
+        }
+        else
+        {
+            t.ui.uploadVerifiedAs ("Authorizing Agent");
+            ASSERT_TRUE (t.waitForMessage());
+            t.select ({ file });
+        }
+
+        ASSERT_TRUE (t.ui.settle());
+
+        // Only "Make Private" differs from the first run: the file is not
+        // taken for changed, and nothing is sent again but what it lacks.
+        const auto told = t.dialogs->messages().size();
+        const auto before = t.user.standin.journal().back().sequence;
+        ASSERT_TRUE (t.ui.click ("Make Private"));
+        t.ui.uploadVerifiedAs ("Authorizing Agent");
+        ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->messages().size() == told + 1; }));
+
+        EXPECT_EQ (requestsOf (t.user.standin.journal (before)), c.retry);
+        EXPECT_EQ (t.dialogs->messages().back(),
+                   (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Success!", c.first + "\n\n"
+                       "The service holds \"one.rin\" as public and not locked; the options chosen now (\"Make Private\" on) "
+                       "were not applied to it. Change them on \"Published Credits\"." }));
+        EXPECT_EQ (t.user.standin.store()["recordings"][0]["is_public"].toString(), "1");
     }
 }
