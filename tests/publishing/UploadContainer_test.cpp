@@ -7,6 +7,7 @@
 #include "support/LargePictures.h"
 
 #include "documents/PictureReader.h"
+#include "look/FocusInView.h"
 #include "documents/UploadHistory.h"
 #include "service/ApiWrapper.h"
 
@@ -1659,5 +1660,76 @@ TEST (UploadContainer, OptionsOfARetrySayWhatTheServiceHoldsAndWhereToChangeThem
                        "The service holds \"one.rin\" as public and not locked; the options chosen now (\"Make Private\" on) "
                        "were not applied to it. Change them on \"Published Credits\"." }));
         EXPECT_EQ (t.user.standin.store()["recordings"][0]["is_public"].toString(), "1");
+    }
+}
+
+TEST (UploadContainer, TickingAConsentOrAnOptionKeepsThePagesScrollPosition)
+{
+    enum class KeysBack { withTheClick, afterTheClick };
+
+    struct Case { const char* toggle; KeysBack keysBack; };
+    const Case cases[] = {
+        { "I have read and agree to the Vellum Terms", KeysBack::withTheClick },
+        { "I have read and agree to the Vellum Terms", KeysBack::afterTheClick },
+        { "Make Private", KeysBack::withTheClick },
+        { "Lock Editing", KeysBack::afterTheClick },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.toggle) + (c.keysBack == KeysBack::withTheClick ? ", keys back with the click"
+                                                                                      : ", keys back after the click"));
+        SignedInPage t;
+        FocusInView focusInView;   // as the main window has
+        t.ui.holder.addToDesktop (0);
+        t.ui.holder.setVisible (true);
+        auto* peer = t.ui.holder.getPeer();
+        ASSERT_NE (peer, nullptr);
+
+        // Files chosen: the keys are on "SELECT RINS" when the chooser, a
+        // window of its own, takes them.
+        t.select ({ writeRin (t.folder(), "one.rin", roadsOne), writeRin (t.folder(), "two.rin", roadsTwo) });
+        auto* selectButton = t.ui.find ("SELECT RINS");
+        ASSERT_NE (selectButton, nullptr);
+        selectButton->grabKeyboardFocus();
+        ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return selectButton->hasKeyboardFocus (false); }));
+        ASSERT_TRUE (pumpPostedMessages());
+        peer->handleFocusLoss();
+        ASSERT_TRUE (pumpPostedMessages());
+
+        // The user scrolls down to the toggle and clicks it. The press gives
+        // it the keys; the window, which gets the keys back from the X server
+        // with the click, hands them to the control that had them before.
+        auto* toggle = dynamic_cast<juce::Button*> (t.ui.find (c.toggle));
+        ASSERT_NE (toggle, nullptr);
+        t.ui.viewport.setViewPosition (0, t.ui.page.getHeight());
+        const auto position = t.ui.viewport.getViewPosition();
+        ASSERT_GT (position.y, 0);
+        ASSERT_TRUE (t.ui.viewport.getViewArea().contains (t.ui.page.getLocalArea (toggle, toggle->getLocalBounds())));
+
+        const auto centre = t.ui.holder.getLocalPoint (toggle, toggle->getLocalBounds().getCentre()).toFloat();
+        const auto now = juce::Time::currentTimeMillis();
+        auto mouse = [&] (juce::ModifierKeys buttons, juce::int64 time)
+        {
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre, buttons, 1.0f, 0.0f, time);
+        };
+
+        mouse (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), now);
+
+        if (c.keysBack == KeysBack::withTheClick)
+            peer->handleFocusGain();
+
+        mouse ({}, now + 50);
+
+        if (c.keysBack == KeysBack::afterTheClick)
+        {
+            ASSERT_TRUE (pumpPostedMessages());
+            peer->handleFocusGain();
+        }
+
+        ASSERT_TRUE (pumpPostedMessages());
+
+        EXPECT_TRUE (toggle->getToggleState());
+        EXPECT_EQ (t.ui.viewport.getViewPosition(), position);
     }
 }
