@@ -984,3 +984,47 @@ TEST (UploadThread, ACreateWhoseAnswerWasLostNeverPutsTheFileOnARecordingThatSto
                      "\"Published Credits\" and upload the file again: it then goes up as new.\n\nNothing was uploaded.");
     }
 }
+
+TEST (UploadThread, ALostCreateInARecordOfTheEarlierVersionTakesOverNothingThatCannotBeTold)
+{
+    struct Case { const char* name; bool anotherOfTheTitle; std::vector<std::string> sent; };
+    const Case cases[] = {
+        { "another recording of the title stands there", true, { "GET recordings" } },
+        { "none of the title stands there", false, { "GET recordings", "GET batch", "POST surge/recordings", "POST rin" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInUser user;
+        const auto file = writeRin (user.folder().getChildFile ("intro.rin"), intro ("Second Album", "Sam Fielding"));
+
+        if (c.anotherOfTheTitle)
+            user.publish ("Intro", "Ada Lane", { { "First Album", "1" } });
+
+        // That version kept neither the credits' digest nor what stood there
+        // before the request went out.
+        UploadHistory::SentFile lost;
+        lost.path = file.getFullPathName();
+        lost.mayBePublished = true;
+        lost.title = "Intro";
+        lost.artistName = "Ada Lane";
+        UploadHistory record;
+        record.files.add (lost);
+        ASSERT_TRUE (record.save (user.session.userId).wasOk());
+        user.standin.clearJournal();
+
+        UploadThread worker (nullptr);
+        worker.setRinFiles ({ file.getFullPathName() });
+        worker.run();
+
+        EXPECT_EQ (requestsSeen (user.standin), c.sent);
+        EXPECT_EQ (worker.hasFailed(), c.anotherOfTheTitle) << worker.getServerMessage();
+
+        if (c.anotherOfTheTitle)
+            EXPECT_TRUE (worker.getServerMessage().startsWith ("\"intro.rin\" may have been published by an upload that "
+                                                               "got no answer, and it cannot be told whether one of these "
+                                                               "recordings is the one that upload made: \"Intro\" by "
+                                                               "\"Ada Lane\" on \"First Album\" (added "));
+    }
+}
