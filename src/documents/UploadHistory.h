@@ -44,8 +44,9 @@ public:
             earlier version, which kept another digest. */
         juce::String digest;
 
-        /** The title, artist and ISRC it went up with, by which it is looked
-            for among the published recordings, and the release it went to. */
+        /** The title it went up with, by which it is looked for among the
+            published recordings, its artist and ISRC, and the release it
+            went to, by which it is named. */
         juce::String title;
         juce::String artistName;
         juce::String isrc;

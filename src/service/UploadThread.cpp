@@ -599,11 +599,12 @@ const UploadThread::PublishedEntries* UploadThread::lookUp (const juce::String& 
         return &found;
 
     lookUps.erase (title);
-    const auto remembered = sentFileIndex (path) >= 0 && ! history.files.getReference (sentFileIndex (path)).isEmpty();
-    unsentParts.add (remembered ? quotedName (path) + " may have been published, and it could not be looked for among "
-                                                      "your published recordings, so it was not sent again."
-                                : "Your published recordings could not be looked through for " + quotedName (path)
-                                      + ", so nothing was sent.");
+    const auto index = sentFileIndex (path);
+    const auto mayBePublished = index >= 0 && history.files.getReference (index).mayBePublished;
+    unsentParts.add (mayBePublished ? quotedName (path) + " may have been published, and it could not be looked for among "
+                                                          "your published recordings, so it was not sent again."
+                                    : "Your published recordings could not be looked through for " + quotedName (path)
+                                          + ", so nothing was sent.");
     failWithReply (error);
     return nullptr;
 }
@@ -788,20 +789,17 @@ bool UploadThread::namesRelease (const juce::String& rowArtist, const juce::Stri
     return rowTitle == title && rowArtist == artist;
 }
 
-Recording UploadThread::preparedForUpload (Recording recording, bool withLearntIds) const
+Recording UploadThread::preparedForUpload (Recording recording) const
 {
     writeUploadOptions (recording);
-
-    if (withLearntIds)
-        applyParticipantIds (recording);
-
+    applyParticipantIds (recording);
     applyReleaseDescriptions (recording);
     return recording;
 }
 
 juce::String UploadThread::recordingJson (const Recording& recording) const
 {
-    return UploadJsonBuilder (preparedForUpload (recording, true)).toJsonString();
+    return UploadJsonBuilder (preparedForUpload (recording)).toJsonString();
 }
 
 juce::String UploadThread::creditsDigestOf (const Recording& recording)

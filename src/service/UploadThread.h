@@ -166,7 +166,7 @@ private:
     SentFile& sentFileFor (const juce::String& path);
     void saveHistory();
     bool uploadDueCovers (const juce::Array<Recording>& records, int uploadedIndex);
-    Recording preparedForUpload (Recording recording, bool withLearntIds) const;
+    Recording preparedForUpload (Recording recording) const;
     juce::String recordingJson (const Recording& recording) const;
     static juce::String creditsDigestOf (const Recording& recording);
     static juce::String echoOf (const RecordingDetails& details);
