@@ -54,12 +54,16 @@ void AlbumUploadThread::run()
     setProgress (-1.0);
 
     serviceMessage = {};
+    createdId = {};
+    createdHashid = {};
 
     try
     {
         status = 0;
-        const auto reply = ApiWrapper::sendJson ("albums", json, false, &status, 0);
-        serviceMessage = getStringProperty (JsonReply::parse (reply), "message");
+        const auto reply = JsonReply::parse (ApiWrapper::sendJson ("albums", json, false, &status, 0));
+        serviceMessage = getStringProperty (reply, "message");
+        createdId = getStringProperty (reply, "id");
+        createdHashid = getStringProperty (reply, "hashid");
     }
     catch (const std::exception& e)
     {

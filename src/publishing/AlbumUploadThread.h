@@ -29,8 +29,8 @@ public:
 
     void setJson (const juce::String& newJson) { json = newJson; }
 
-    /** Posts the body without a batch header; of the reply only its
-        "message" is kept. */
+    /** Posts the body without a batch header; of the reply its "message"
+        and the "id" and "hashid" of the release made are kept. */
     void run() override;
 
     /** HTTP status of the last request; 304 while none was sent, 0 when the
@@ -41,11 +41,17 @@ public:
         empty when there is none. */
     const juce::String& getServiceMessage() const noexcept { return serviceMessage; }
 
+    /** True when the last reply named the release it made (its "id" or
+        "hashid"): only then is the release known to exist. */
+    bool namesCreatedRelease() const noexcept { return createdId.isNotEmpty() || createdHashid.isNotEmpty(); }
+
 private:
     juce::String json;
     juce::AsyncUpdater* owner;
     int status = 304;
     juce::String serviceMessage;
+    juce::String createdId;
+    juce::String createdHashid;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AlbumUploadThread)
 };

@@ -1,31 +1,9 @@
 #include "publishing/EntryListComponent.h"
 
 #include "ui/Dialogs.h"
-#include "documents/SessionConfig.h"
+#include "documents/RinDocumentState.h"
 #include "look/EmbeddedFonts.h"
 #include "service/DownloadWorkerThread.h"
-
-namespace
-{
-    /** The folder the download chooser opens in: the user's RIN folder when
-        it is known, else the downloads folder. */
-    juce::File chooserStartFolder()
-    {
-        try
-        {
-            const auto directory = SessionConfig().getRinDirectory();
-
-            if (juce::File::isAbsolutePath (directory))
-                return juce::File (directory);
-        }
-        catch (const std::exception&)
-        {
-            // Without the session file the chooser opens in the downloads folder.
-        }
-
-        return defaultDownloadFolder();
-    }
-}
 
 namespace
 {
@@ -232,7 +210,10 @@ void EntryListComponent::downloadIntoChosenFolder (DownloadWorkerThread& worker,
     if (worker.isDownloading())
         return refuse();
 
-    const auto folder = Dialogs::get().chooseDirectory ("Select Folder to Download File", chooserStartFolder());
+    // In the user's RIN folder, or the home folder: never the folder the
+    // program happened to be started from.
+    const auto folder = Dialogs::get().chooseDirectory ("Select Folder to Download File",
+                                                        RinDocumentState::startFolderForChooser());
 
     if (folder == juce::File())
         return;

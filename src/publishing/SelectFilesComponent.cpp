@@ -3,7 +3,7 @@
 #include "ui/Dialogs.h"
 #include "documents/RinLoadReport.h"
 #include "documents/RinReader.h"
-#include "documents/SessionConfig.h"
+#include "documents/RinDocumentState.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
@@ -13,24 +13,6 @@ namespace
 {
     constexpr int rowHeight = 50;
     constexpr int releaseGap = 20;
-
-    juce::File rinChooserStart()
-    {
-        try
-        {
-            SessionConfig session;
-            const auto folder = session.getRinDirectory();
-
-            if (folder.isNotEmpty() && juce::File::isAbsolutePath (folder))
-                return juce::File (folder);
-        }
-        catch (const std::exception& e)
-        {
-            showWarningMessage ("An error occurred", e.what());
-        }
-
-        return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    }
 }
 
 //==============================================================================
@@ -49,7 +31,7 @@ SelectFilesComponent::~SelectFilesComponent()
 //==============================================================================
 void SelectFilesComponent::chooseRinFiles()
 {
-    const auto chosen = Dialogs::get().chooseFilesToOpen ("Select RIN Files", rinChooserStart(), "*.rin", true);
+    const auto chosen = Dialogs::get().chooseFilesToOpen ("Select RIN Files", RinDocumentState::startFolderForChooser(), "*.rin", true);
 
     if (chosen.isEmpty())
         return;

@@ -101,7 +101,11 @@ void UploadContainer::parentHierarchyChanged()
     if (getParentComponent() == nullptr)
     {
         attribution.discardAndClose();
-        resetPage (true);
+
+        // After an upload that did not go through, what the user chose stays
+        // for the next try: its message may send the user to another page
+        // first, to restore a file or delete an entry.
+        resetPage (! keptAfterFailure);
     }
 }
 
@@ -292,12 +296,17 @@ void UploadContainer::showUploadOutcome()
 
     if (! uploadThread.hasFailed())
     {
-        const auto earlier = namesOf (uploadThread.getAlreadyPublishedFiles());
-        const juce::String uploaded ("Your data was successfully uploaded");
+        // What the run sent, and what it did not send because the service
+        // holds it already, as it is now.
+        juce::StringArray paragraphs;
+        paragraphs.add (uploadThread.hasSentAnything() ? "Your data was successfully uploaded"
+                                                       : "Nothing was sent: every file is already published as it is now.");
 
-        showMessage ("Success!", earlier.isEmpty() ? uploaded
-                                                   : uploaded + "\n\nAlready published by an earlier upload, and not sent again: "
-                                                         + earlier + ".");
+        if (const auto& earlier = uploadThread.getAlreadyPublished(); ! earlier.isEmpty())
+            paragraphs.add ("Already published by an earlier upload, and not sent again: " + earlier.joinIntoString ("; ") + ".");
+
+        paragraphs.addArray (uploadThread.getOptionNotes());
+        showMessage ("Success!", paragraphs.joinIntoString ("\n\n"));
         resetPage (true);
         return;
     }
@@ -358,8 +367,10 @@ juce::String UploadContainer::describePublishedFiles() const
     const auto& paths = uploadThread.getPublishedFiles();
     const auto& unsent = uploadThread.getUnsentParts();
 
+    const auto& options = uploadThread.getOptionNotes();
+
     if (paths.isEmpty() && unsent.isEmpty())
-        return {};
+        return options.joinIntoString (" ");
 
     juce::StringArray sentences;
 
@@ -368,6 +379,7 @@ juce::String UploadContainer::describePublishedFiles() const
 
     sentences.addArray (unsent);
     sentences.add ("Uploading again sends only what did not go up.");
+    sentences.addArray (options);
     return sentences.joinIntoString (" ");
 }
 
@@ -384,6 +396,8 @@ void UploadContainer::forgetUser()
 
 void UploadContainer::resetPage (bool clearSelections)
 {
+    keptAfterFailure = ! clearSelections;
+
     if (clearSelections)
     {
         // What went up is not forgotten with the page: the worker keeps it

@@ -18,7 +18,8 @@
     checks the files, asks how the credits were verified, checks the lock
     permission and hands everything to the upload worker; the result is shown
     when the worker ends, and the page resets itself. Leaving the page empties
-    it. */
+    it, unless the last upload did not go through: then what was chosen stays
+    for the next try. */
 class UploadContainer : public BrdlViewportChild,
                         public juce::AsyncUpdater,
                         public juce::Button::Listener
@@ -89,6 +90,9 @@ private:
     UploadThread uploadThread { this };
     LogSender logSender;
     UploadTheme theme;
+
+    // The last upload did not go through: leaving the page keeps the selection.
+    bool keptAfterFailure = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UploadContainer)
 };

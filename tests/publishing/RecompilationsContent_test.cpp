@@ -258,6 +258,47 @@ TEST (RecompilationsContent, RefusedSubmissionShowsTheServicesMessageWhenItGives
     }
 }
 
+TEST (RecompilationsContent, AReplyThatNamesNoReleaseMadeIsNoSuccessAndTheFormKeepsItsText)
+{
+    SignedInStandin user;
+    const auto track = user.publish ("Night Drive", "Ada Lane");
+
+    struct Case { const char* name; const char* reply; juce::String said; };
+    const Case cases[] = {
+        { "an empty object", "{}", "" },
+        { "a message without the release", R"({"response":200,"message":"Release created."})",
+          " (the service said: \"Release created.\")" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        user.standin.clearJournal();
+        user.standin.failNext ("POST albums", 1, 200, c.reply);
+
+        Page page;
+        page.type ("Release Name:", "Best Of");
+        page.type ("Artist Name:", "Ada Lane");
+        page.type ("Track 1 URL", track.hashid);
+        click (page.button ("Add Track"));
+        page.type ("Track 2 URL", track.hashid);
+        click (page.button ("SUBMIT RELEASE"));
+        page.waitForMessages (1);
+
+        EXPECT_EQ (user.standin.journalFor ("albums").at (0).status, 200);
+        EXPECT_EQ (page.dialogs->messages(),
+                   (std::vector<ScriptedDialogs::Message> { { Dialogs::Icon::WarningIcon, "An error occurred",
+                       "The service answered without naming the release it made, so it is not known whether the release "
+                       "was created" + c.said + ". Look for it on \"Published Credits\" before you submit it again." } }));
+
+        // What the user typed stays.
+        EXPECT_EQ (page.editor ("Release Name:").getText(), "Best Of");
+        EXPECT_EQ (page.editor ("Artist Name:").getText(), "Ada Lane");
+        EXPECT_EQ (page.content().getNumTrackRows(), 2);
+        EXPECT_EQ (page.editor ("Track 2 URL").getText(), track.hashid);
+    }
+}
+
 TEST (RecompilationsContent, TrackLinksWhoseLastPartCannotBeAnIdAreRefusedBeforeAnyRequest)
 {
     SignedInStandin user;

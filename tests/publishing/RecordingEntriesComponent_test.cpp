@@ -1,6 +1,7 @@
 #include "publishing/PublishedPage.h"
 
 #include "documents/RinWriter.h"
+#include "documents/SessionConfig.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceAddress.h"
 #include "service/ServiceReplies.h"
@@ -226,4 +227,30 @@ TEST (RecordingEntriesComponent, ACancelledFolderChoiceStartsNothing)
     EXPECT_TRUE (published.page.dialogs->messages().empty());
     EXPECT_TRUE (published.page.user.standin.journal().empty());
     EXPECT_FALSE (published.page.recordings().getDownloadThread().isDownloading());
+}
+
+TEST (RecordingEntriesComponent, TheDownloadFolderChooserStartsInTheRinFolderOrElseTheHomeFolder)
+{
+    struct Case { const char* name; bool rinFolderSet; };
+    const Case cases[] = { { "no RIN folder set", false }, { "a RIN folder set", true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PublishedRecording published;
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        const auto rinFolder = home.getChildFile ("Credits");
+        ASSERT_TRUE (rinFolder.createDirectory());
+
+        // No "Downloads" folder either: nothing else to fall back on.
+        ASSERT_FALSE (home.getChildFile ("Downloads").exists());
+        ASSERT_NE (juce::File::getCurrentWorkingDirectory(), home);
+        SessionConfig config;
+        config.setRinDirectory (c.rinFolderSet ? rinFolder.getFullPathName() : juce::String());
+        ASSERT_TRUE (config.save().wasOk());
+
+        ASSERT_TRUE (published.download (published.folder));
+        EXPECT_EQ (published.page.dialogs->openChooserRequests(),
+                   juce::StringArray ("Select Folder to Download File|" + (c.rinFolderSet ? rinFolder : home).getFullPathName()));
+    }
 }
