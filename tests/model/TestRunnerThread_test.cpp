@@ -1,6 +1,8 @@
 #include "model/RoleTest.h"
 #include "model/TestRunnerThread.h"
 
+#include "support/WaitBounds.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -54,7 +56,10 @@ namespace
             beginTest ("blocking");
             started.signal();
 
-            for (int i = 0; i < 500 && ! juce::Thread::currentThreadShouldExit(); ++i)
+            // The bound only catches a runner that is never asked.
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) WaitBounds::scaled (20000);
+
+            while (! juce::Thread::currentThreadShouldExit() && juce::Time::getMillisecondCounter() < end)
                 juce::Thread::sleep (10);
 
             finished = true;
@@ -67,7 +72,7 @@ namespace
     void runToEnd (juce::Thread& thread)
     {
         thread.startThread();
-        ASSERT_TRUE (thread.waitForThreadToExit (10000));
+        ASSERT_TRUE (thread.waitForThreadToExit (WaitBounds::scaled (20000)));
     }
 }
 
@@ -116,10 +121,10 @@ TEST (TestRunnerThread, StartsNoFurtherTestOnceAskedToExit)
 
     RecordingThread thread ("Exit Tests");
     thread.startThread();
-    ASSERT_TRUE (first.started.wait (10000));
+    ASSERT_TRUE (first.started.wait (WaitBounds::scaled (20000)));
 
     thread.signalThreadShouldExit();
-    ASSERT_TRUE (thread.waitForThreadToExit (10000));
+    ASSERT_TRUE (thread.waitForThreadToExit (WaitBounds::scaled (20000)));
 
     EXPECT_TRUE (first.finished);
     EXPECT_FALSE (second.ran);
@@ -133,7 +138,7 @@ TEST (TestRunnerThread, DestroyingItWhileTestsRunStopsItBeforeTheNextTest)
 
     auto thread = std::make_unique<ApplicationTests::TestRunnerThread> ("Exit Tests");
     thread->startThread();
-    ASSERT_TRUE (first.started.wait (10000));
+    ASSERT_TRUE (first.started.wait (WaitBounds::scaled (20000)));
 
     thread = nullptr;
 

@@ -198,17 +198,20 @@ TEST (RecordingEntriesComponent, ASignedLinkIsRequestedExactlyAsTheServiceSentIt
 TEST (RecordingEntriesComponent, ASecondDownloadWhileOneRunsIsRefusedWithAMessage)
 {
     PublishedRecording published;
-    published.page.user.standin.delayNext ("files", 1, 1500);
+    auto& standin = published.page.user.standin;
+    standin.holdNext ("files");
 
     published.page.dialogs->answerDirectoryChooser (published.folder);
     PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
-    ASSERT_TRUE (pumpUntil ([&] { return published.page.recordings().getDownloadThread().isDownloading(); }));
+    ASSERT_TRUE (standin.waitForCall ("files"));
+    EXPECT_TRUE (published.page.recordings().getDownloadThread().isDownloading());
 
     // No folder is asked for: the chooser would fail the test.
     PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
     ASSERT_TRUE (published.page.waitForMessages (1));
     EXPECT_EQ (published.page.dialogs->messages()[0], busy);
 
+    EXPECT_EQ (standin.release ("files"), 1);
     ASSERT_TRUE (published.page.waitForMessages (2));
     EXPECT_EQ (published.page.dialogs->messages()[1], downloaded (published.folder, "3-Song.rin"));
     EXPECT_EQ (published.savedNames(), juce::StringArray ("3-Song.rin"));

@@ -679,12 +679,19 @@ TEST (UploadContainer, ACancelledUploadOrLogUploadIsSaidAndNeverASuccess)
                                           writeRin (t.folder(), "two.rin", roadsTwo) };
     t.select (files);
 
-    // The service holds the second recording far longer than the user waits.
-    t.user.standin.delayNext ("POST surge/recordings", 2, 10000);
+    // The service holds the second recording until the user has cancelled,
+    // then drops it unanswered.
+    StandinClient::Failure held;
+    held.endpoint = "POST surge/recordings";
+    held.call = 2;
+    held.hold = true;
+    held.closeConnection = true;
+    t.user.standin.inject (held);
     t.ui.uploadVerifiedAs ("Authorizing Agent");
-    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.user.standin.journalFor ("POST surge/recordings").size() == 2; }));
+    ASSERT_TRUE (t.user.standin.waitForCall ("POST surge/recordings", 2));
     ASSERT_TRUE (cancelProgressWindow());
     ASSERT_TRUE (t.waitForMessage());
+    EXPECT_EQ (t.user.standin.release ("POST surge/recordings"), 1);
 
     EXPECT_EQ (t.dialogs->messages().back(),
                (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Cancelled",
@@ -699,13 +706,14 @@ TEST (UploadContainer, ACancelledUploadOrLogUploadIsSaidAndNeverASuccess)
 
     // The retry fails; the user agrees to send the logs, then cancels that too.
     t.user.standin.failNext ("POST surge/recordings", 1, 500, R"({"response":500,"message":"Server Error"})");
-    t.user.standin.delayNext ("POST log", 1, 10000);
+    t.user.standin.holdNext ("POST log");
     t.dialogs->answerQuestion (true);
     ASSERT_TRUE (waitUntilNoProgressWindow());
     t.ui.uploadVerifiedAs ("Authorizing Agent");
-    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.user.standin.journalFor ("POST log").size() == 1; }));
+    ASSERT_TRUE (t.user.standin.waitForCall ("POST log"));
     ASSERT_TRUE (cancelProgressWindow());
     ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->messages().size() == 2; }));
+    EXPECT_EQ (t.user.standin.release ("POST log"), 1);
 
     EXPECT_EQ (t.dialogs->messages().back(),
                (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Cancelled", "The error logs were not sent." }));
@@ -839,7 +847,7 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
                 t.user.standin.failNext ("POST rin", 2, 500, R"({"response":500,"message":"Server Error"})");
                 break;
             case Way::afterCancel:
-                failure.delayMs = 30000;
+                failure.hold = true;
                 failure.handleFirst = true;
                 t.user.standin.inject (failure);
                 break;
@@ -862,9 +870,11 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
 
         if (c.way == Way::afterCancel)
         {
+            ASSERT_TRUE (t.user.standin.waitForCall ("POST surge/recordings", 2));
             ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.user.standin.store()["recordings"].size() == 2; }));
             ASSERT_TRUE (cancelProgressWindow());
             ASSERT_TRUE (t.waitForMessage());
+            EXPECT_EQ (t.user.standin.release ("POST surge/recordings"), 1);
             EXPECT_EQ (t.dialogs->messages().back().text, c.told);
         }
         else
@@ -1263,7 +1273,7 @@ TEST (UploadContainer, ARecordingThatMayHaveGoneUpIsLookedUpAfterALogOutOrRestar
         failure.handleFirst = true;
 
         if (c.cut == Cut::cancelled)
-            failure.delayMs = 30000;
+            failure.hold = true;
         else
             failure.closeConnection = true;
 
@@ -1272,10 +1282,12 @@ TEST (UploadContainer, ARecordingThatMayHaveGoneUpIsLookedUpAfterALogOutOrRestar
         if (c.cut == Cut::cancelled)
         {
             day.ui().uploadVerifiedAs ("Authorizing Agent");
+            ASSERT_TRUE (day.user.standin.waitForCall ("POST surge/recordings"));
             ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return day.recordingsOf (ada).size() == 1; }));
             ASSERT_TRUE (cancelProgressWindow());
             ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return ! day.dialogs->messages().empty(); }));
             ASSERT_TRUE (waitUntilNoProgressWindow());
+            EXPECT_EQ (day.user.standin.release ("POST surge/recordings"), 1);
             EXPECT_EQ (day.dialogs->messages().back().title, "Cancelled");
         }
         else
@@ -1443,14 +1455,21 @@ TEST (UploadContainer, TheWindowSaysWhichFileOfHowManyGoesUpAndFilePartsCarryThe
     t.select ({ one, two });
     t.attach (one.getFullPathName(), "Attach Image", { writePng (t.folder(), "photo.png", juce::Colours::red) }, false);
 
-    // The second recording is held long enough to read the window.
-    t.user.standin.delayNext ("POST surge/recordings", 2, 10000);
+    // The second recording is held until the window was read, then dropped.
+    StandinClient::Failure held;
+    held.endpoint = "POST surge/recordings";
+    held.call = 2;
+    held.hold = true;
+    held.closeConnection = true;
+    t.user.standin.inject (held);
     t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.user.standin.waitForCall ("POST surge/recordings", 2));
     EXPECT_TRUE (UploadPageHarness::pumpUntil ([] { return progressWindowText() == "Uploading file 2 of 2: \"two.rin\""; }))
         << progressWindowText();
     ASSERT_TRUE (cancelProgressWindow());
     ASSERT_TRUE (t.waitForMessage());
     ASSERT_TRUE (waitUntilNoProgressWindow());
+    EXPECT_EQ (t.user.standin.release ("POST surge/recordings"), 1);
 
     // As libcurl's file form sends them.
     const auto rin = t.user.standin.journalFor ("POST rin");

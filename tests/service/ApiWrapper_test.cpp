@@ -649,8 +649,8 @@ TEST (ApiWrapper, SilentRequestsEndAtTheStallLimitOrAtTheirDeadline)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (std::string (set.name) + ", " + c.name);
-            // Held longer than the test may run: an empty reply is the limit's.
-            user.standin.delayNext (c.endpoint, 1, UnlimitedRequests::holdMs);
+            // Held until the request has ended: an empty reply is the limit's.
+            user.standin.holdNext (c.endpoint);
 
             int status = 304;
             const auto started = juce::Time::getMillisecondCounter();
@@ -661,6 +661,7 @@ TEST (ApiWrapper, SilentRequestsEndAtTheStallLimitOrAtTheirDeadline)
             // a busy machine gets to end it is no concern of this test.
             EXPECT_EQ (status, c.status);
             EXPECT_GE (elapsed, set.atLeastMs);
+            EXPECT_EQ (user.standin.release (c.endpoint), 1);
         }
     }
 
@@ -685,7 +686,7 @@ TEST (ApiWrapper, RequestsEndWhenTheirThreadIsAskedToExit)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        user.standin.delayNext (c.endpoint, 1, UnlimitedRequests::holdMs);
+        user.standin.holdNext (c.endpoint);
 
         struct RequestThread final : public juce::Thread
         {
@@ -707,16 +708,15 @@ TEST (ApiWrapper, RequestsEndWhenTheirThreadIsAskedToExit)
         RequestThread thread (c);
         thread.startThread();
 
-        // Wait until the request has reached the stand-in, then ask the thread to exit.
-        for (int i = 0; i < 500 && user.standin.journalFor (c.endpoint).empty(); ++i)
-            juce::Thread::sleep (10);
-
+        // Once the request has reached the stand-in, the thread is asked to exit.
+        ASSERT_TRUE (user.standin.waitForCall (c.endpoint));
         thread.signalThreadShouldExit();
         ASSERT_TRUE (thread.waitForThreadToExit (WaitBounds::scaled (20000)));
 
         EXPECT_TRUE (thread.finished);
         EXPECT_EQ (thread.reply, "");
         EXPECT_EQ (thread.status, c.status);
+        EXPECT_EQ (user.standin.release (c.endpoint), 1);
         user.standin.clearJournal();
     }
 }

@@ -143,7 +143,7 @@ TEST (DownloadAllThread, FailuresSaveNothingAndShowOnlyTheirOwnMessages)
         }
         else
         {
-            EXPECT_TRUE (worker.waitForThreadToExit (10000));
+            EXPECT_TRUE (worker.waitForThreadToExit (WaitBounds::scaled (20000)));
             ASSERT_TRUE (pumpPostedMessages());
             EXPECT_EQ (owner.handled, 0);
         }
@@ -165,14 +165,16 @@ TEST (DownloadAllThread, FailuresSaveNothingAndShowOnlyTheirOwnMessages)
 TEST (DownloadAllThread, ANewStartIsRefusedWhileADownloadRuns)
 {
     ReleaseDownload download;
-    download.user.standin.delayNext ("files", 1, 1500);
+    download.user.standin.holdNext ("files");
     OwnerProbe owner;
     DownloadAllThread worker (&owner);
 
     ASSERT_TRUE (worker.startDownload (download.folder, download.releaseHashid, "Roads"));
+    ASSERT_TRUE (download.user.standin.waitForCall ("files"));
     EXPECT_FALSE (worker.startDownload (download.folder, "other", "Other"));
     EXPECT_EQ (worker.getArchiveName(), "Roads");
 
+    EXPECT_EQ (download.user.standin.release ("files"), 1);
     ASSERT_TRUE (owner.waitUntilHandled());
     EXPECT_EQ (download.savedNames(), juce::StringArray ("Roads.zip"));
 }

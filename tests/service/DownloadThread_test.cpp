@@ -158,7 +158,7 @@ TEST (DownloadThread, FailedDownloadsSaveNothingAndLeaveNoTemporaryFile)
                                      [&] { standin.failNext ("files", 1, 200, download.rinFile.loadFileAsString().toStdString()
                                                                               + std::string ((size_t) XmlFileReader::maxXmlFileSize, ' ')); }, true },
         { "connection closed",       [&] { standin.closeConnectionOn ("files", 1); },                                     true },
-        { "stalled body",            [&] { standin.delayNext ("files", 1, 30000); },                                      true },
+        { "stalled body",            [&] { standin.holdNext ("files"); },                                                 true },
         { "plain http elsewhere",    [&] { linkReply ("http://example.com/files/a.rin"); },                               false },
         { "ftp",                     [&] { linkReply ("ftp://127.0.0.1/a.rin"); },                                         false },
         { "local file",              [&] { linkReply ("file:///etc/passwd"); },                                            false },
@@ -195,6 +195,7 @@ TEST (DownloadThread, FailedDownloadsSaveNothingAndLeaveNoTemporaryFile)
             titles.add (message.title);
         EXPECT_EQ (titles.joinIntoString ("|"), c.alert);
         standin.clearFailures();
+        standin.release();
     }
 }
 
@@ -322,15 +323,17 @@ TEST (DownloadThread, WithoutALinkNothingIsDownloadedAndTheOwnerIsToldOfTheFailu
 TEST (DownloadThread, ASecondStartIsRefusedWhileADownloadRuns)
 {
     Download download;
-    download.user.standin.delayNext ("files", 1, 1500);
+    download.user.standin.holdNext ("files");
     DownloadThread worker (&download.owner);
 
     ASSERT_TRUE (worker.startDownload (download.folder, download.recording.id));
+    ASSERT_TRUE (download.user.standin.waitForCall ("files"));
     EXPECT_TRUE (worker.isDownloading());
     EXPECT_FALSE (worker.startDownload (download.user.home.folder(), "another"));
     EXPECT_EQ (worker.getFolder(), download.folder);
     EXPECT_EQ (worker.getHashid(), download.recording.id);
 
+    EXPECT_EQ (download.user.standin.release ("files"), 1);
     ASSERT_TRUE (download.owner.waitUntilHandled());
     EXPECT_TRUE (worker.hasSucceeded());
     EXPECT_EQ (download.savedNames(), juce::StringArray ("3-Song.rin"));
@@ -348,22 +351,21 @@ TEST (DownloadThread, StartingTheThreadItselfStartsNoDownload)
 
     // Without a download: nothing is asked for.
     worker.startThread();
-    EXPECT_TRUE (worker.waitForThreadToExit (10000));
+    EXPECT_TRUE (worker.waitForThreadToExit (WaitBounds::scaled (20000)));
     EXPECT_TRUE (download.user.standin.journalFor ("rin/recording").empty());
 
     // While one runs: it goes on undisturbed and is the only one.
-    download.user.standin.delayNext ("files", 1, 1500);
+    download.user.standin.holdNext ("files");
     ASSERT_TRUE (worker.startDownload (download.folder, download.recording.id));
-
-    for (int i = 0; i < 500 && download.user.standin.journalFor ("files").empty(); ++i)
-        juce::Thread::sleep (10);
+    ASSERT_TRUE (download.user.standin.waitForCall ("files"));
 
     const auto tempFile = worker.getTempFile();
     EXPECT_TRUE (tempFile.existsAsFile());
     worker.startThread();
-    EXPECT_TRUE (worker.waitForThreadToExit (10000));
+    EXPECT_TRUE (worker.waitForThreadToExit (WaitBounds::scaled (20000)));
     EXPECT_TRUE (worker.isDownloading());
 
+    EXPECT_EQ (download.user.standin.release ("files"), 1);
     ASSERT_TRUE (download.owner.waitUntilHandled());
     EXPECT_TRUE (worker.hasSucceeded());
     EXPECT_EQ (worker.getTempFile(), tempFile);
@@ -380,15 +382,13 @@ TEST (DownloadThread, DeletingTheWorkerEndsARunningDownloadAtOnce)
     // Held back, and no limit ends the download: only deleting the worker
     // can, and were it to wait for the download, the test would hang.
     UnlimitedRequests limits;
-    download.user.standin.delayNext ("files", 1, UnlimitedRequests::holdMs);
+    download.user.standin.holdNext ("files");
     juce::File tempFile;
 
     {
         auto worker = std::make_unique<DownloadThread> (&download.owner);
         ASSERT_TRUE (worker->startDownload (download.folder, download.recording.id));
-
-        for (int i = 0; i < 500 && download.user.standin.journalFor ("files").empty(); ++i)
-            juce::Thread::sleep (10);
+        ASSERT_TRUE (download.user.standin.waitForCall ("files"));
 
         tempFile = worker->getTempFile();
         EXPECT_TRUE (tempFile.existsAsFile());
