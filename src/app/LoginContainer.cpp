@@ -1,4 +1,6 @@
 #include "app/LoginContainer.h"
+
+#include "model/WorkerStop.h"
 #include "documents/FileLocations.h"
 #include "ui/Dialogs.h"
 #include "documents/FileWriteError.h"
@@ -27,8 +29,7 @@ LoginContainer::~LoginContainer()
     setLookAndFeel (nullptr);
     form = nullptr;
 
-    if (accountWorker != nullptr)
-        accountWorker->stopThread (5000);
+    WorkerStop::stop ({ accountWorker.get() });
 
     cancelPendingUpdate();
 

@@ -1,5 +1,6 @@
 #include "app/MainComponent.h"
 
+#include "model/WorkerStop.h"
 #include "app/FrameArtwork.h"
 #include "app/MainWindow.h"
 #include "ui/Dialogs.h"
@@ -151,17 +152,9 @@ MainComponent::~MainComponent()
     // Emptied through the base, so that no save question is asked now.
     pageViewport.juce::Viewport::setViewedComponent (nullptr, false);
 
-    // Every request ends early when its thread is asked to exit, so asking all
-    // three first lets them finish side by side, and no thread is ever killed.
-    juce::Thread* const workers[] = { logoutWorker.get(), logoutCheckWorker.get(), &versionWorker, &maintenanceWorker, &firstTimeWorker };
-
-    for (auto* worker : workers)
-        if (worker != nullptr)
-            worker->signalThreadShouldExit();
-
-    for (auto* worker : workers)
-        if (worker != nullptr)
-            worker->waitForThreadToExit (-1);
+    // Every request ends early when its thread is asked to exit; all are
+    // asked first, so they finish side by side.
+    WorkerStop::stop ({ logoutWorker.get(), logoutCheckWorker.get(), &versionWorker, &maintenanceWorker, &firstTimeWorker });
 
     clearUnpersistedSession();
 

@@ -1,4 +1,6 @@
 #include "editor/GetParticipantThread.h"
+
+#include "model/WorkerStop.h"
 #include "service/ApiWrapper.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
@@ -11,9 +13,7 @@ GetParticipantThread::GetParticipantThread (juce::AsyncUpdater* ownerToNotify)
 
 GetParticipantThread::~GetParticipantThread()
 {
-    // The exit signal cancels the request, so the wait is short.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    WorkerStop::stop (*this);
 }
 
 juce::String GetParticipantThread::idFromLink (const juce::String& link)

@@ -1,5 +1,6 @@
 #include "publishing/GetAlbumThread.h"
 
+#include "model/WorkerStop.h"
 #include "service/ApiWrapper.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
@@ -27,7 +28,9 @@ GetAlbumThread::GetAlbumThread (juce::AsyncUpdater* ownerToNotify)
 
 GetAlbumThread::~GetAlbumThread()
 {
-    stopThread (10000);
+    // The run must end before this class's own members go; the base class
+    // would only stop the thread after they were destroyed.
+    WorkerStop::stop (*this);
 }
 
 void GetAlbumThread::run()

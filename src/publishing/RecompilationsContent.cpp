@@ -1,5 +1,6 @@
 #include "publishing/RecompilationsContent.h"
 
+#include "model/WorkerStop.h"
 #include "ui/Dialogs.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
@@ -85,8 +86,7 @@ RecompilationsContent::RecompilationsContent()
 
 RecompilationsContent::~RecompilationsContent()
 {
-    uploadThread.stopThread (10000);
-    getAlbumThread.stopThread (10000);
+    WorkerStop::stop ({ &uploadThread, &getAlbumThread });
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "reports/PdfWriterThread.h"
 
+#include "model/WorkerStop.h"
 #include "documents/FileNameCleaner.h"
 #include "documents/FileNameNumberer.h"
 #include "documents/RinReader.h"
@@ -15,7 +16,9 @@ PdfWriterThread::PdfWriterThread (juce::AsyncUpdater* ownerToNotify, bool* resul
 
 PdfWriterThread::~PdfWriterThread()
 {
-    stopThread (10000);
+    // The run must end before this class's own members go; the base class
+    // would only stop the thread after they were destroyed.
+    WorkerStop::stop (*this);
 }
 
 void PdfWriterThread::clearJob()

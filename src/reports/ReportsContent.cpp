@@ -1,5 +1,6 @@
 #include "reports/ReportsContent.h"
 
+#include "model/WorkerStop.h"
 #include "ui/Dialogs.h"
 #include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
@@ -169,7 +170,7 @@ ReportsContent::ReportsContent()
 ReportsContent::~ReportsContent()
 {
     rows.clear();
-    writer.stopThread (10000);
+    WorkerStop::stop (writer);
 }
 
 //==============================================================================

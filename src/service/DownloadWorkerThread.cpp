@@ -1,5 +1,6 @@
 #include "service/DownloadWorkerThread.h"
 
+#include "model/WorkerStop.h"
 #include "ui/Dialogs.h"
 #include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
@@ -30,10 +31,8 @@ DownloadWorkerThread::~DownloadWorkerThread()
 void DownloadWorkerThread::stopDownload()
 {
     // The exit signal cancels the link request; deleting the task cancels the
-    // download. Both end at once, so nothing here waits long and no thread is
-    // ever killed.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    // download.
+    WorkerStop::stop (*this);
 
     const juce::ScopedLock lock (taskLock);
 

@@ -1,5 +1,6 @@
 #include "service/LogSender.h"
 
+#include "model/WorkerStop.h"
 #include "ui/Dialogs.h"
 #include "service/AppLog.h"
 
@@ -91,10 +92,8 @@ LogSender::LogSender()
 LogSender::~LogSender()
 {
     // The upload must end before the wrapper it uses goes; the base class
-    // would only stop the thread after it was destroyed. The exit signal ends
-    // the upload at once, so the thread is never killed.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    // would only stop the thread after it was destroyed.
+    WorkerStop::stop (*this);
 }
 
 void LogSender::run()

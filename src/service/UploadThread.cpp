@@ -1,5 +1,6 @@
 #include "service/UploadThread.h"
 
+#include "model/WorkerStop.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "service/UserSession.h"
@@ -54,10 +55,7 @@ UploadThread::UploadThread (juce::AsyncUpdater* ownerToNotify)
 
 UploadThread::~UploadThread()
 {
-    // Every request gives up on its own when the thread is asked to exit, and
-    // has its own time limits, so this wait ends without killing the thread.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    WorkerStop::stop (*this);
 }
 
 //==============================================================================

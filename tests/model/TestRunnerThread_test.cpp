@@ -1,5 +1,6 @@
 #include "model/RoleTest.h"
 #include "model/TestRunnerThread.h"
+#include "model/WorkerStop.h"
 
 #include "support/WaitBounds.h"
 
@@ -15,7 +16,7 @@ namespace
     {
     public:
         using TestRunnerThread::TestRunnerThread;
-        ~RecordingThread() override { stopThread (stopTimeoutMs); }
+        ~RecordingThread() override { WorkerStop::stop (*this); }
 
         juce::StringArray testsRun;
         int failures = 0;
@@ -142,7 +143,7 @@ TEST (TestRunnerThread, DestroyingItWhileTestsRunStopsItBeforeTheNextTest)
 
     thread = nullptr;
 
-    // A thread killed after the bounded wait would not have let the test finish.
+    // A killed thread would not have let the test finish.
     EXPECT_TRUE (first.finished);
     EXPECT_FALSE (second.ran);
 }

@@ -1,5 +1,6 @@
 #include "service/ProgressWindowThread.h"
 
+#include "model/WorkerStop.h"
 #include "service/AccountActionThread.h"
 #include "service/DeleteEntriesThread.h"
 #include "service/GetEntriesThread.h"
@@ -62,7 +63,7 @@ namespace
     struct HeldWorker final : public ProgressWindowThread
     {
         HeldWorker() : ProgressWindowThread ("Fetching Entries...", true) {}
-        ~HeldWorker() override { release.signal(); stopThread (2000); }
+        ~HeldWorker() override { release.signal(); WorkerStop::stop (*this); }
 
         void run() override { release.wait (10000); }
 
@@ -138,7 +139,7 @@ TEST (ProgressWindowThread, CancelEndsTheRunWhichIsCancelledOnlyWhenItsWorkWasNo
     struct CancellableWorker final : public ProgressWindowThread
     {
         explicit CancellableWorker (bool done) : ProgressWindowThread ("Loading...", true), workDone (done) {}
-        ~CancellableWorker() override { stopThread (-1); }
+        ~CancellableWorker() override { WorkerStop::stop (*this); }
 
         void run() override
         {
