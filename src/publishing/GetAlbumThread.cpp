@@ -40,7 +40,7 @@ void GetAlbumThread::run()
     try
     {
         status = 0;
-        const auto reply = ApiWrapper::getFromModel ("albums", hashid, false, {}, &status);
+        const auto reply = ApiWrapper::getItem ("albums", hashid, &status);
         juce::var parsed;
 
         // A reply refused unread is a failed request, not an empty release.

@@ -259,7 +259,7 @@ void UploadContainer::storeAttributedImages()
     {
         if (row->hasImagesAwaitingCredit())
         {
-            row->creditWaitingImages (given.second, given.third);
+            row->creditWaitingImages (given);
             return;
         }
     }
@@ -270,7 +270,7 @@ void UploadContainer::dropWaitingImages()
     // "No" or "CANCEL": the images just attached go up without a credit,
     // whatever another attachment of the same file was credited with.
     for (auto* row : allRows())
-        row->creditWaitingImages ({}, {});
+        row->creditWaitingImages ({});
 }
 
 //==============================================================================

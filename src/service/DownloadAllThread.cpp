@@ -30,7 +30,7 @@ bool DownloadAllThread::startDownload (const juce::File& folder,
 
 juce::String DownloadAllThread::requestLink (const juce::String& releaseHashid, juce::String& serviceMessage)
 {
-    const auto reply = JsonReply::parse (ApiWrapper::getFromModel ("rin/album", releaseHashid));
+    const auto reply = JsonReply::parse (ApiWrapper::getItem ("rin/album", releaseHashid));
     const auto link = getStringProperty (reply, "archive_link");
 
     if (link.isEmpty())

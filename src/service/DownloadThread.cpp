@@ -25,7 +25,7 @@ bool DownloadThread::startDownload (const juce::File& folder, const juce::String
 
 juce::String DownloadThread::requestLink (const juce::String& recordingHashid, juce::String& serviceMessage)
 {
-    const auto reply = JsonReply::parse (ApiWrapper::getFromModel ("rin/recording", recordingHashid));
+    const auto reply = JsonReply::parse (ApiWrapper::getItem ("rin/recording", recordingHashid));
 
     if (auto* files = reply.getArray(); files != nullptr && ! files->isEmpty())
         return getStringProperty (files->getReference (0), "file_path");

@@ -58,7 +58,7 @@ void FirstTimeRequestThread::run()
             return;
 
         const ApiWrapper::ScopedIdentity identity (userId, token);
-        ApiWrapper::getFromModel ("users", "first-time");
+        ApiWrapper::getItem ("users", "first-time");
     }
     catch (const std::exception&)
     {

@@ -2,6 +2,7 @@
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "documents/XmlFileReader.h"
+#include "service/ParticipantFields.h"
 #include "support/RinFixtures.h"
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"

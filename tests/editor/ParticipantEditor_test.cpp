@@ -2,6 +2,7 @@
 #include "documents/FileLocations.h"
 #include "documents/ProfileStore.h"
 #include "service/ApiWrapper.h"
+#include "service/ParticipantFields.h"
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedReadOnlyFolder.h"

@@ -181,7 +181,7 @@ TEST (RecordingEntriesComponent, ASignedLinkIsRequestedExactlyAsTheServiceSentIt
 {
     PublishedRecording published;
     auto& standin = published.page.user.standin;
-    const auto link = getStringProperty (juce::JSON::parse (ApiWrapper::getFromModel ("rin/recording", published.recording.id))[0],
+    const auto link = getStringProperty (juce::JSON::parse (ApiWrapper::getItem ("rin/recording", published.recording.id))[0],
                                          "file_path");
     const std::string query = "?Signature=a+b/c%2Fd%3D&Expires=12:30:00&Key-Pair-Id=K%2BL";
     standin.failNext ("rin/recording", 1, 200, "[{\"file_path\":\"" + link.toStdString() + query + "\"}]");

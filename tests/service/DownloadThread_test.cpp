@@ -57,7 +57,7 @@ namespace
         /** The link the service names for the recording, asked afresh. */
         juce::String freshLink() const
         {
-            const auto reply = juce::JSON::parse (ApiWrapper::getFromModel ("rin/recording", recording.id));
+            const auto reply = juce::JSON::parse (ApiWrapper::getItem ("rin/recording", recording.id));
             return getStringProperty (reply[0], "file_path");
         }
 

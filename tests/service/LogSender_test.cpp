@@ -75,7 +75,7 @@ TEST (LogSender, UploadsTheWholeLogWithCrLfLinesAndNoSecrets)
     // Requests that carried the password and the token are in the log.
     ApiWrapper wrapper;
     wrapper.login ("ada@example.org", "pw-of-ada");
-    ApiWrapper::getFromModel ("users", "first-time");
+    ApiWrapper::getItem ("users", "first-time");
 
     LogSender sender;
     sender.run();

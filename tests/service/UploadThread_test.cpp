@@ -86,7 +86,7 @@ namespace
     UploadImage image (const juce::File& file, const juce::String& hash,
                        const juce::String& credit = {}, const juce::String& link = {})
     {
-        return { file.getFullPathName(), hash, credit, link };
+        return { file.getFullPathName(), hash, { credit, link } };
     }
 
     juce::var jsonOf (const std::string& text)
@@ -607,9 +607,9 @@ TEST (UploadThread, ImagesFollowTheFullPathOfTheirRowAndDescriptionsTheExactRele
     worker.setRinFiles ({ first.getFullPathName(), second.getFullPathName() });
     worker.setRecordingImages ({ rinRow (first, { image (firstImage, "ha") }),
                                  rinRow (second, { image (secondImage, "hb") }) });
-    worker.setReleaseDescriptions ({ StringTriple { "Ada Lane & Friends", "Roads", "The description" },
-                                     StringTriple { "Ada Lane & Friends", "roads", "Wrong case" },
-                                     StringTriple { "Someone Else", "Roads", "Wrong artist" } });
+    worker.setReleaseDescriptions ({ ReleaseDescription { "Ada Lane & Friends", "Roads", "The description" },
+                                     ReleaseDescription { "Ada Lane & Friends", "roads", "Wrong case" },
+                                     ReleaseDescription { "Someone Else", "Roads", "Wrong artist" } });
 
     worker.run();
 
