@@ -197,7 +197,7 @@ public:
     static constexpr juce::int64 maxReplyBytes = 64 * 1024 * 1024;
 
     /** The entry list is the one reply that grows with the account: a
-        label's 20,000 recordings of 20 credits each take some 175 MB. */
+        label's 20,000 recordings of 20 credits each take some 155 MB. */
     static constexpr juce::int64 maxEntryListBytes = 256 * 1024 * 1024;
 
     /** Room left after the bytes of a reply that announced its length, so

@@ -4,6 +4,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
 #include "support/StoredSession.h"
+#include "support/TemporaryHome.h"
 #include "support/LargePictures.h"
 
 #include "documents/PictureReader.h"
@@ -12,6 +13,8 @@
 #include "service/ApiWrapper.h"
 
 #include <juce_cryptography/juce_cryptography.h>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -639,6 +642,68 @@ TEST (UploadContainer, AFileThatCannotBeReadStopsTheUploadBeforeAnyRequest)
                                                               + ". Nothing was uploaded." } }));
     EXPECT_TRUE (t.user.standin.journal().empty());
     EXPECT_NE (t.ui.find (good.getFullPathName()), nullptr);
+}
+
+TEST (UploadContainer, TheChecksOfTheSelectionStopUploadWithTheirMessageOrLetTheVerificationShow)
+{
+    using Message = ScriptedDialogs::Message;
+    const auto datesDiffer = Message { juce::MessageBoxIconType::WarningIcon, "Inconsistent Release Dates Detected",
+                                       "There are conflicting release dates entered for the album: Roads by Ada. "
+                                       "Please check the RIN files associated with this album to make sure the dates are correct." };
+    const auto tracksClash = Message { juce::MessageBoxIconType::NoIcon, "Conflicting track numbers found",
+                                       "\nConflicting track numbers on Roads by Ada:\n\nTwo - Track #1\n"
+                                       "\n\nPlease return to Prepare Credits and make sure all track numbers are correct" };
+
+    // The checks themselves are tested on their own; here, what the page
+    // gives them (its release rows, the files it reads) and does with them.
+    struct Case { const char* name; std::vector<Track> files; std::optional<Message> expected; };
+    const Case cases[] = {
+        { "nothing selected", {}, std::nullopt },
+        { "dates that differ", { { "One", "Roads", "Ada", "2024-03-01", "1", "1" }, { "Two", "Roads", "Ada", "2024-04-01", "2", "1" } },
+          datesDiffer },
+        { "tracks that clash", { { "One", "Roads", "Ada", "2024-03-01", "1", "1" }, { "Two", "Roads", "Ada", "2024-03-01", "1", "1" } },
+          tracksClash },
+        { "the dates are looked at first", { { "One", "Roads", "Ada", "2024-03-01", "1", "1" }, { "Two", "Roads", "Ada", "", "1", "1" } },
+          datesDiffer },
+        { "the page's rows keep two artists' releases of a title apart",
+          { { "One", "Roads", "Ada", "2024-03-01", "1", "1" }, { "Two", "Roads", "Bo", "2024-05-01", "1", "1" } },
+          std::nullopt },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        UploadPageHarness ui;
+
+        juce::Array<juce::File> files;
+
+        for (size_t i = 0; i < c.files.size(); ++i)
+            files.add (writeRin (home.folder(), "file" + juce::String ((int) i) + ".rin", c.files[i]));
+
+        if (! files.isEmpty())
+        {
+            dialogs->answerOpenChooser (files);
+            ASSERT_TRUE (ui.click ("SELECT RINS"));
+            ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return ui.find (files.getLast().getFullPathName()) != nullptr; }));
+        }
+
+        ui.giveConsents();
+        ASSERT_TRUE (ui.click ("UPLOAD"));
+
+        if (c.expected.has_value())
+        {
+            EXPECT_EQ (dialogs->messages(), std::vector<Message> { *c.expected });
+            EXPECT_FALSE (ui.isShown ("Verification"));
+            EXPECT_TRUE (ui.uploadEnabled());
+        }
+        else
+        {
+            EXPECT_TRUE (dialogs->messages().empty());
+            EXPECT_TRUE (ui.isShown ("Verification"));
+        }
+    }
 }
 
 TEST (UploadContainer, RemovingAFileKeepsTheImagesOfTheOtherRows)
