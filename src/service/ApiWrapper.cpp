@@ -577,6 +577,7 @@ bool ApiWrapper::getBytes (const juce::String& path, int* status, juce::int64 ma
     const juce::URL url (apiBaseUrl() + path);
     const auto headers = JsonHeaders::make();
 
+    // The request log's own words for every GET, whichever call made it.
     logApiMessage ("GET Request (ApiWrapper::getFromModel) : \nURL: " + url.toString (true)
                    + "\nHeaders: " + headers.logged + "\n",
                    headers.user.secrets);
