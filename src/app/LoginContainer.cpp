@@ -100,7 +100,7 @@ void LoginContainer::checkStoredSession()
     auto& worker = getAccountWorker();
     worker.setAction (AccountActionThread::checkSessionAction);
     checkingStoredSession = true;
-    worker.launchThread();
+    accountWindow->launch();
 }
 
 void LoginContainer::buttonClicked (juce::Button* button)
@@ -132,13 +132,16 @@ void LoginContainer::logIn()
     worker.setCredentials (email, juce::Base64::toBase64 (form->getPassword()));
     form->clearPassword();
 
-    worker.launchThread();
+    accountWindow->launch();
 }
 
 AccountActionThread& LoginContainer::getAccountWorker()
 {
     if (accountWorker == nullptr)
+    {
         accountWorker = std::make_unique<AccountActionThread> (static_cast<juce::AsyncUpdater*> (this), AccountActionThread::noAction);
+        accountWindow = std::make_unique<ProgressWindow> (*accountWorker, "Loading...", true);
+    }
 
     return *accountWorker;
 }

@@ -630,10 +630,13 @@ void MainComponent::startLogOut()
     // Made on first use: its progress window is a desktop window of its own,
     // which the first paint does not need.
     if (logoutWorker == nullptr)
+    {
         logoutWorker = std::make_unique<AccountActionThread> (&logoutResult, AccountActionThread::logOutAction);
+        logoutWindow = std::make_unique<ProgressWindow> (*logoutWorker, "Loading...", true);
+    }
 
     if (! logoutWorker->isThreadRunning())
-        logoutWorker->launchThread();
+        logoutWindow->launch();
 }
 
 void MainComponent::logOutEnded()
@@ -648,10 +651,13 @@ void MainComponent::logOutEnded()
     if (logoutWorker->wasCancelled())
     {
         if (logoutCheckWorker == nullptr)
+        {
             logoutCheckWorker = std::make_unique<AccountActionThread> (&logoutCheckResult, AccountActionThread::checkSessionAction);
+            logoutCheckWindow = std::make_unique<ProgressWindow> (*logoutCheckWorker, "Loading...", true);
+        }
 
         if (! logoutCheckWorker->isThreadRunning())
-            logoutCheckWorker->launchThread();
+            logoutCheckWindow->launch();
 
         return;
     }

@@ -40,7 +40,7 @@ juce::String albumJsonText (const Album& release)
 
 //==============================================================================
 AlbumUploadThread::AlbumUploadThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Uploading...", true),
+    : ProgressReportingThread ("Release Upload"),
       owner (ownerToNotify)
 {
 }

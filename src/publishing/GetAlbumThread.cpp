@@ -21,7 +21,7 @@ Album parseAlbum (const juce::var& reply)
 
 //==============================================================================
 GetAlbumThread::GetAlbumThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Loading...", true),
+    : ProgressReportingThread ("Release Look-up"),
       owner (ownerToNotify)
 {
 }

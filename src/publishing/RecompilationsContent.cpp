@@ -234,7 +234,7 @@ void RecompilationsContent::lookUpRelease()
 
     pendingOperation = lookUpLaunched;
     getAlbumThread.setHashid (hashid);
-    getAlbumThread.launchThread();
+    lookUpWindow.launch();
 }
 
 bool RecompilationsContent::checkForm()
@@ -292,7 +292,7 @@ void RecompilationsContent::submitRelease()
 
     pendingOperation = submissionLaunched;
     uploadThread.setJson (albumJsonText (buildReleaseFromForm()));
-    uploadThread.launchThread();
+    uploadWindow.launch();
 }
 
 void RecompilationsContent::handleAsyncUpdate()

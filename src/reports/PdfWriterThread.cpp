@@ -8,7 +8,7 @@
 #include "reports/WinAnsiText.h"
 
 PdfWriterThread::PdfWriterThread (juce::AsyncUpdater* ownerToNotify, bool* resultToSet)
-    : ProgressWindowThread ("Writing PDF...", false),
+    : ProgressReportingThread ("PDF Writer"),
       owner (ownerToNotify),
       result (resultToSet)
 {
@@ -173,7 +173,7 @@ bool PdfWriterThread::mustAskToReplace()
         if (target.file != juce::File() && target.file.exists())
             ++existing;
 
-    // Nothing is written: the owner is told once the window has closed.
+    // Nothing is written, and nobody notified: the owner asks once the window has closed.
     existingReports = existing;
 
     if (existing > 0)
@@ -212,15 +212,6 @@ bool PdfWriterThread::writeIntoFolder (const juce::File& folder)
     }
 
     return allWritten;
-}
-
-void PdfWriterThread::threadComplete (bool userPressedCancel)
-{
-    ProgressWindowThread::threadComplete (userPressedCancel);
-
-    // Told only now, so that the owner may ask and launch the next run.
-    if (existingReports > 0 && owner != nullptr)
-        owner->triggerAsyncUpdate();
 }
 
 bool PdfWriterThread::writeOne (const Job& job, const juce::File& target)

@@ -165,6 +165,15 @@ ReportsContent::ReportsContent()
         addAndMakeVisible (button);
         button->addListener (this);
     }
+
+    // A run that found reports of the same names wrote nothing and told
+    // nobody: the user is asked once its window has closed, so that the
+    // answer may launch the next run.
+    writerWindow.onClose = [this] (bool)
+    {
+        if (writer.getNumExistingReports() > 0)
+            triggerAsyncUpdate();
+    };
 }
 
 ReportsContent::~ReportsContent()
@@ -245,7 +254,7 @@ void ReportsContent::exportAllReports()
     writer.clearJob();
     writer.queueRinFiles (files);
     writer.setOutputFolder (folder);
-    writer.launchThread();
+    writerWindow.launch();
 }
 
 void ReportsContent::askToReplaceReports (int existing)
@@ -261,7 +270,7 @@ void ReportsContent::askToReplaceReports (int existing)
         return;
 
     writer.allowReplacing();
-    writer.launchThread();
+    writerWindow.launch();
 }
 
 void ReportsContent::exportReport (const ListEntry& row)
@@ -274,7 +283,7 @@ void ReportsContent::exportReport (const ListEntry& row)
     writer.clearJob();
     writer.queueRinFiles ({ juce::File (row.getComponentID()) });
     writer.setOutputFile (target);
-    writer.launchThread();
+    writerWindow.launch();
 }
 
 void ReportsContent::addListEntry (const juce::String& fileName, const juce::String& path)

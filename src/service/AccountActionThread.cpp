@@ -9,7 +9,7 @@
 #include <utility>
 
 AccountActionThread::AccountActionThread (juce::AsyncUpdater* ownerToNotify, int actionToRun)
-    : ProgressWindowThread ("Loading...", true),
+    : ProgressReportingThread ("Account Action"),
       owner (ownerToNotify),
       action (actionToRun)
 {

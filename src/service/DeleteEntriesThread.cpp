@@ -6,7 +6,7 @@
 #include "service/ServiceReplies.h"
 
 DeleteEntriesThread::DeleteEntriesThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Fetching Entries...", true),
+    : ProgressReportingThread ("Entry Deletion"),
       owner (ownerToNotify)
 {
 }

@@ -10,7 +10,7 @@
 #include <utility>
 
 GetEntriesThread::GetEntriesThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Fetching Entries...", true),
+    : ProgressReportingThread ("Entry List"),
       owner (ownerToNotify)
 {
 }

@@ -1,7 +1,6 @@
 #include "service/LogSender.h"
 
 #include "model/WorkerStop.h"
-#include "ui/Dialogs.h"
 #include "service/AppLog.h"
 
 #include <cerrno>
@@ -85,7 +84,7 @@ namespace
 }
 
 LogSender::LogSender()
-    : ProgressWindowThread ("Sending...", true)
+    : ProgressReportingThread ("Log Upload")
 {
 }
 
@@ -112,15 +111,6 @@ void LogSender::run()
     }
 
     noteRunEnded (replied);
-}
-
-void LogSender::threadComplete (bool userPressedCancel)
-{
-    ProgressWindowThread::threadComplete (userPressedCancel);
-
-    // Nobody else hears of the upload, so a cancelled one is said here.
-    if (wasCancelled())
-        showMessage ("Cancelled", "The error logs were not sent.");
 }
 
 bool LogSender::sendLogCopy()

@@ -6,7 +6,7 @@
 #include "service/ServiceReplies.h"
 
 UpdateThread::UpdateThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Loading...", true),
+    : ProgressReportingThread ("Entry Update"),
       owner (ownerToNotify)
 {
 }

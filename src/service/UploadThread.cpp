@@ -47,7 +47,7 @@ namespace
 
 //==============================================================================
 UploadThread::UploadThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Uploading", true),
+    : ProgressReportingThread ("Upload"),
       owner (ownerToNotify),
       api (std::make_unique<ApiWrapper>())
 {

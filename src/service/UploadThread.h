@@ -2,13 +2,12 @@
 
 #include "documents/UploadHistory.h"
 #include "model/Recording.h"
-#include "service/ProgressWindowThread.h"
+#include "model/ProgressReportingThread.h"
 #include "service/StringPairList.h"
 #include "service/ReleaseDescription.h"
 #include "service/UploadRow.h"
 
 #include <juce_events/juce_events.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
 #include <memory>
@@ -39,10 +38,10 @@ class ApiWrapper;
       before the request went out. Where that cannot be told, nothing of
       the file is sent and the run says so.
 
-    The owner configures it on the message thread, launches it behind the
-    "Uploading" window and reads hasFailed(), isServerError() and
+    The owner configures it on the message thread, shows the run under its
+    "Uploading" progress window and reads hasFailed(), isServerError() and
     getServerMessage() in its asynchronous update. */
-class UploadThread : public ProgressWindowThread
+class UploadThread : public ProgressReportingThread
 {
 public:
     /** owner is notified when a run ends; it may be null. */
