@@ -36,6 +36,7 @@ void PdfWriterThread::clearOutcome()
 {
     written.clearQuick();
     missingFolder = juce::File();
+    readNotes.clearQuick();
     unreadable.clearQuick();
     failures.clearQuick();
     unprinted.clear();
@@ -57,12 +58,13 @@ bool PdfWriterThread::readQueuedFiles()
             return false;
 
         const auto file = unread.removeAndReturn (0);
-        juce::String unreadable;
-        auto recording = readRinFile (file, &unreadable);
+        RinReadNotes notes;
+        auto recording = readRinFileQuietly (file, notes);
+        readNotes.add (notes);
 
         // A successful read always yields exactly one release; a failed one none.
         const auto readable = recording.albums.size() == 1;
-        queue.push_back ({ std::move (recording), readable, file.getFileName(), unreadable });
+        queue.push_back ({ std::move (recording), readable, file.getFileName(), notes.failureReason });
     }
 
     return true;

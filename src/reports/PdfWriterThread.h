@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/FileWriteError.h"
+#include "documents/RinReader.h"
 #include "model/Recording.h"
 #include "model/ProgressReportingThread.h"
 
@@ -80,6 +81,10 @@ public:
         when it no longer exists; a default File otherwise. Nothing is written then. */
     const juce::File& getMissingFolder() const noexcept { return missingFolder; }
 
+    /** What the reads of this run found that the user should hear of, one
+        entry per file read, in order (showReadAlerts tells it). */
+    const juce::Array<RinReadNotes>& getReadNotes() const noexcept { return readNotes; }
+
     /** Each RIN file that could not be read, and why; they have no report. */
     const juce::Array<FileWriteError::Failure>& getUnreadable() const noexcept { return unreadable; }
 
@@ -148,6 +153,7 @@ private:
     std::vector<Job> queue;
     juce::Array<juce::File> written;
     juce::File missingFolder;
+    juce::Array<RinReadNotes> readNotes;
     juce::Array<FileWriteError::Failure> unreadable, failures;
     std::vector<UnprintedField> unprinted, printedAsSpaces, cut;
     juce::StringArray shortened;

@@ -300,6 +300,10 @@ void ReportsContent::addListEntry (const juce::String& fileName, const juce::Str
 
 void ReportsContent::handleAsyncUpdate()
 {
+    // What the reads found comes first, as it came first in the run.
+    for (const auto& notes : writer.getReadNotes())
+        showReadAlerts (notes);
+
     if (writer.wasCancelled())
         return showMessage ("Cancelled", "The PDF export was cancelled. Reports written before it stay where they are.");
 

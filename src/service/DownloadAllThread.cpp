@@ -5,7 +5,7 @@
 #include "service/ServiceReplies.h"
 
 DownloadAllThread::DownloadAllThread (juce::AsyncUpdater* ownerToNotify)
-    : DownloadWorkerThread (ownerToNotify, { ".zip", "Release", successText, saveFailedText, maxArchiveBytes })
+    : DownloadWorkerThread (ownerToNotify, { ".zip", "Release", maxArchiveBytes })
 {
 }
 
@@ -39,7 +39,7 @@ juce::String DownloadAllThread::requestLink (const juce::String& releaseHashid, 
     return link;
 }
 
-std::optional<juce::String> DownloadAllThread::savedNameFor (const juce::File&)
+std::optional<juce::String> DownloadAllThread::savedNameFor (const juce::File&, RinReadNotes&)
 {
     return archiveName;
 }

@@ -7,7 +7,7 @@
 #include "service/ServiceReplies.h"
 
 DownloadThread::DownloadThread (juce::AsyncUpdater* ownerToNotify)
-    : DownloadWorkerThread (ownerToNotify, { ".rin", "Recording", successText, saveFailedText,
+    : DownloadWorkerThread (ownerToNotify, { ".rin", "Recording",
                                              // A larger RIN file could not be opened anyway.
                                              XmlFileReader::maxXmlFileSize })
 {
@@ -34,9 +34,9 @@ juce::String DownloadThread::requestLink (const juce::String& recordingHashid, j
     return {};
 }
 
-std::optional<juce::String> DownloadThread::savedNameFor (const juce::File& downloaded)
+std::optional<juce::String> DownloadThread::savedNameFor (const juce::File& downloaded, RinReadNotes& notes)
 {
-    const auto record = readRinFile (downloaded);
+    const auto record = readRinFileQuietly (downloaded, notes);
 
     // Every successful read holds one release; the empty record, none.
     if (record.albums.isEmpty())

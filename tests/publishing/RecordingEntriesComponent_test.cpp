@@ -1,5 +1,6 @@
 #include "publishing/PublishedPage.h"
 
+#include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
 #include "service/ApiWrapper.h"
@@ -161,6 +162,44 @@ TEST (RecordingEntriesComponent, ADownloadThatFailsIsReportedAndSavesNothing)
         EXPECT_FALSE (published.page.recordings().getDownloadThread().getTempFile().exists());
         EXPECT_FALSE (standin.journalFor ("rin/recording").empty());
         EXPECT_EQ (standin.journalFor ("files").empty(), c.linkAskedOnly);
+        standin.clearFailures();
+    }
+}
+
+TEST (RecordingEntriesComponent, WhatTheDownloadedFileReadAsAndAFolderThatTookNoFileAreTold)
+{
+    PublishedRecording published;
+    auto& standin = published.page.user.standin;
+    const auto gone = published.folder.getChildFile ("gone");
+    const Message invalidRin { juce::MessageBoxIconType::NoIcon, RinReader::invalidRinTitle, RinReader::invalidRinText };
+    const Message originUnknown { juce::MessageBoxIconType::WarningIcon, RinReader::originUnknownTitle, RinReader::originUnknownText };
+    const Message notSaved { juce::MessageBoxIconType::WarningIcon, "An error occurred",
+                             "The file could not be saved to the location specified: the folder \"" + gone.getFullPathName()
+                                 + "\" does not take new files\n\nReason: No such file or directory." };
+
+    struct Case { const char* name; std::function<void()> arrange; juce::File folder; std::vector<Message> told; };
+    const Case cases[] = {
+        // Read as a RIN file, which it is not: what the read found, then the failure.
+        { "an error page with 200", [&] { standin.failNext ("files", 1, 200, "<html><h1>Sorry</h1></html>"); },
+          published.folder, { invalidRin, originUnknown, downloadFailed } },
+        { "a folder gone before the file came", [] {}, gone, { notSaved } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.arrange();
+        const auto shown = published.page.dialogs->messages().size();
+
+        const auto tellsAll = [&] { return published.page.dialogs->messages().size() >= shown + c.told.size(); };
+        published.page.dialogs->answerDirectoryChooser (c.folder);
+        PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
+        ASSERT_TRUE (pumpUntil (tellsAll));
+        ASSERT_TRUE (published.page.settle());
+
+        const auto& messages = published.page.dialogs->messages();
+        EXPECT_EQ (std::vector<Message> (messages.begin() + (long) shown, messages.end()), c.told);
+        EXPECT_TRUE (published.savedNames().isEmpty());
         standin.clearFailures();
     }
 }

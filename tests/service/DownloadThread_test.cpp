@@ -2,6 +2,7 @@
 
 #include "documents/XmlFileReader.h"
 
+#include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceReplies.h"
@@ -69,11 +70,18 @@ namespace
         juce::File folder;
     };
 
-    /** The success message of a file saved under that name in that folder. */
-    ScriptedDialogs::Message successMessage (const juce::File& folder, const juce::String& savedAs)
+    /** The titles of the alerts that the owner shows of the read of a downloaded file. */
+    juce::String alertsOf (const RinReadNotes& notes)
     {
-        return { juce::MessageBoxIconType::NoIcon, "Success!",
-                 "Your file was successfully downloaded as \"" + savedAs + "\" in the folder \"" + folder.getFullPathName() + "\"." };
+        juce::StringArray titles;
+
+        if (notes.irregularRoot)
+            titles.add (RinReader::invalidRinTitle);
+
+        if (notes.originUnknown)
+            titles.add (RinReader::originUnknownTitle);
+
+        return titles.joinIntoString ("|");
     }
 
     /** Lowers the time limits of every request while it lives. */
@@ -106,7 +114,11 @@ TEST (DownloadThread, SavesTheRinFileUnderTrackNumberAndTitle)
     EXPECT_EQ (worker.getTargetFile().loadFileAsString(), download.rinFile.loadFileAsString());
     EXPECT_FALSE (worker.getTempFile().exists());
     EXPECT_TRUE (worker.getTempFile().getFileName().endsWith ("tmpRinFile"));
-    EXPECT_EQ (download.dialogs->messages(), std::vector<ScriptedDialogs::Message> { successMessage (download.folder, "3-Song.rin") });
+    EXPECT_TRUE (worker.getSaveResult().wasOk());
+    EXPECT_EQ (alertsOf (worker.getReadNotes()), "");
+
+    // The worker shows nothing: its owner tells the user.
+    EXPECT_TRUE (download.dialogs->messages().empty());
 
     // The owner's update came once, through the message loop.
     EXPECT_EQ (download.owner.handled, 1);
@@ -189,11 +201,10 @@ TEST (DownloadThread, FailedDownloadsSaveNothingAndLeaveNoTemporaryFile)
         EXPECT_FALSE (worker.getTempFile().exists());
         EXPECT_EQ (standin.journalFor ("files").empty(), ! c.fileRequested);
 
-        // The owner shows the warning; the worker itself says nothing.
-        juce::StringArray titles;
-        for (const auto& message : dialogs->messages())
-            titles.add (message.title);
-        EXPECT_EQ (titles.joinIntoString ("|"), c.alert);
+        // The worker notes what the read found; its owner shows it and the
+        // warning, the worker itself says nothing.
+        EXPECT_EQ (alertsOf (worker.getReadNotes()), c.alert);
+        EXPECT_TRUE (dialogs->messages().empty());
         standin.clearFailures();
         standin.release();
     }
@@ -236,7 +247,8 @@ TEST (DownloadThread, NamesFromTheRecordStayInsideTheChosenFolder)
         EXPECT_EQ (download.savedNames().joinIntoString ("|"), c.savedAs);
         EXPECT_EQ (worker.getTargetFile().getParentDirectory(), download.folder);
         EXPECT_EQ (download.user.home.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), filesAround);
-        EXPECT_EQ (download.dialogs->messages(), std::vector<ScriptedDialogs::Message> { successMessage (download.folder, c.savedAs) });
+        EXPECT_EQ (worker.getTargetFile().getFileName(), c.savedAs);
+        EXPECT_TRUE (download.dialogs->messages().empty());
     }
 }
 
@@ -373,7 +385,7 @@ TEST (DownloadThread, StartingTheThreadItselfStartsNoDownload)
     EXPECT_EQ (download.savedNames(), juce::StringArray ("3-Song.rin"));
     EXPECT_EQ (download.user.standin.journalFor ("rin/recording").size(), 1u);
     EXPECT_EQ (download.user.standin.journalFor ("files").size(), 1u);
-    EXPECT_EQ (download.dialogs->messages(), std::vector<ScriptedDialogs::Message> { successMessage (download.folder, "3-Song.rin") });
+    EXPECT_TRUE (download.dialogs->messages().empty());
 }
 
 TEST (DownloadThread, DeletingTheWorkerEndsARunningDownloadAtOnce)
@@ -431,19 +443,16 @@ TEST (DownloadThread, FileThatCannotBeSavedIsReportedOnceWithItsReasonAndTheTemp
             ASSERT_TRUE (download.run (worker));
         }
 
-        // The download itself succeeded: the owner adds no second warning.
+        // The download itself succeeded; why it was not saved is the
+        // owner's to tell.
         EXPECT_TRUE (worker.hasSucceeded());
         EXPECT_EQ (worker.getTargetFile(), juce::File());
         EXPECT_FALSE (worker.getTempFile().exists());
         EXPECT_TRUE (download.savedNames().isEmpty());
-
-        const auto messages = download.dialogs->messages();
-        ASSERT_EQ (messages.size(), before + 1);
-        EXPECT_EQ (messages.back(),
-                   (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "An error occurred",
-                                               "The file could not be saved to the location specified: the folder \""
-                                                   + c.folder.getFullPathName() + "\" does not take new files\n\nReason: "
-                                                   + juce::String (c.reason) + "." }));
+        EXPECT_TRUE (worker.folderTookNoFile());
+        EXPECT_TRUE (worker.getSaveResult().failed());
+        EXPECT_TRUE (worker.getSaveResult().getErrorMessage().contains (c.reason)) << worker.getSaveResult().getErrorMessage();
+        EXPECT_EQ (download.dialogs->messages().size(), before);
     }
 
     EXPECT_FALSE (chosen.getChildFile ("gone").exists());
