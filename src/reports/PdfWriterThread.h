@@ -2,8 +2,8 @@
 
 #include "documents/FileWriteError.h"
 #include "documents/RinReader.h"
-#include "model/Recording.h"
 #include "model/ProgressReportingThread.h"
+#include "model/Recording.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "service/ApiWrapper.h"
 #include "model/ProgressReportingThread.h"
+#include "service/ApiWrapper.h"
 #include "service/UserAccount.h"
 
 #include <juce_events/juce_events.h>

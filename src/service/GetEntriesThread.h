@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Recording.h"
 #include "model/ProgressReportingThread.h"
+#include "model/Recording.h"
 
 #include <juce_events/juce_events.h>
 

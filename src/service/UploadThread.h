@@ -1,10 +1,10 @@
 #pragma once
 
 #include "documents/UploadHistory.h"
-#include "model/Recording.h"
 #include "model/ProgressReportingThread.h"
-#include "service/StringPairList.h"
+#include "model/Recording.h"
 #include "service/ReleaseDescription.h"
+#include "service/StringPairList.h"
 #include "service/UploadRow.h"
 
 #include <juce_events/juce_events.h>
