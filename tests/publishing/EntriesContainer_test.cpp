@@ -683,11 +683,7 @@ TEST (EntriesContainer, CancelledRequestsAreSaidAndLeaveTheListsAsTheyWere)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        StandinClient::Failure held;
-        held.endpoint = c.endpoint;
-        held.hold = true;
-        held.closeConnection = true;
-        standin.inject (held);
+        standin.holdNext (c.endpoint, 1, true);
         standin.clearJournal();
         const auto shown = published.dialogs->messages().size();
         const auto rebuilds = published.host.refreshes;

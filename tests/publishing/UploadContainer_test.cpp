@@ -746,12 +746,7 @@ TEST (UploadContainer, ACancelledUploadOrLogUploadIsSaidAndNeverASuccess)
 
     // The service holds the second recording until the user has cancelled,
     // then drops it unanswered.
-    StandinClient::Failure held;
-    held.endpoint = "POST surge/recordings";
-    held.call = 2;
-    held.hold = true;
-    held.closeConnection = true;
-    t.user.standin.inject (held);
+    t.user.standin.holdNext ("POST surge/recordings", 2, true);
     t.ui.uploadVerifiedAs ("Authorizing Agent");
     ASSERT_TRUE (t.user.standin.waitForCall ("POST surge/recordings", 2));
     ASSERT_TRUE (cancelProgressWindow());
@@ -1521,12 +1516,7 @@ TEST (UploadContainer, TheWindowSaysWhichFileOfHowManyGoesUpAndFilePartsCarryThe
     t.attach (one.getFullPathName(), "Attach Image", { writePng (t.folder(), "photo.png", juce::Colours::red) }, false);
 
     // The second recording is held until the window was read, then dropped.
-    StandinClient::Failure held;
-    held.endpoint = "POST surge/recordings";
-    held.call = 2;
-    held.hold = true;
-    held.closeConnection = true;
-    t.user.standin.inject (held);
+    t.user.standin.holdNext ("POST surge/recordings", 2, true);
     t.ui.uploadVerifiedAs ("Authorizing Agent");
     ASSERT_TRUE (t.user.standin.waitForCall ("POST surge/recordings", 2));
     EXPECT_TRUE (UploadPageHarness::pumpUntil ([] { return progressWindowText() == "Uploading file 2 of 2: \"two.rin\""; }))

@@ -336,12 +336,13 @@ void StandinClient::closeConnectionOn (const std::string& endpoint, int callNumb
     inject (failure);
 }
 
-void StandinClient::holdNext (const std::string& endpoint, int callNumber)
+void StandinClient::holdNext (const std::string& endpoint, int callNumber, bool dropOnRelease)
 {
     Failure failure;
     failure.endpoint = endpoint;
     failure.call = callNumber;
     failure.hold = true;
+    failure.closeConnection = dropOnRelease;
     inject (failure);
 }
 

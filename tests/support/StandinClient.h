@@ -127,8 +127,10 @@ public:
 
     /** Holds that call of the endpoint, with nothing written back, until
         release() (or a reset): the request stays under way for as long as
-        the test needs, however slow the machine. */
-    void holdNext (const std::string& endpoint, int callNumber = 1);
+        the test needs, however slow the machine. Released, it is answered as
+        usual, or, when dropOnRelease, its connection is closed unanswered and
+        the service does nothing with it. */
+    void holdNext (const std::string& endpoint, int callNumber = 1, bool dropOnRelease = false);
 
     /** Lets the held requests of the endpoint go on (every held request for
         an empty name); returns how many were held. */
