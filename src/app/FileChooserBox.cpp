@@ -1,6 +1,6 @@
 #include "app/FileChooserBox.h"
 
-#include "service/FocusReturn.h"
+#include "look/FocusReturn.h"
 
 FileChooserBox::FileChooserBox (const juce::String& title, const juce::File& initialFileOrDirectory,
                                 const juce::String& filePatterns, int flags)

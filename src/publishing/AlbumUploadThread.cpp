@@ -1,5 +1,6 @@
 #include "publishing/AlbumUploadThread.h"
 
+#include "model/WorkerStop.h"
 #include "service/ApiWrapper.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
@@ -39,14 +40,16 @@ juce::String albumJsonText (const Album& release)
 
 //==============================================================================
 AlbumUploadThread::AlbumUploadThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Uploading...", true),
+    : ProgressReportingThread ("Release Upload"),
       owner (ownerToNotify)
 {
 }
 
 AlbumUploadThread::~AlbumUploadThread()
 {
-    stopThread (10000);
+    // The run must end before this class's own members go; the base class
+    // would only stop the thread after they were destroyed.
+    WorkerStop::stop (*this);
 }
 
 void AlbumUploadThread::run()

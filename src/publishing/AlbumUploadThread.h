@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/ProgressReportingThread.h"
 #include "model/Recording.h"
-#include "service/ProgressWindowThread.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 /** The submission body of a release: its texts and one object per track, in
     list order. The release's own id and hashid are never sent, so the service
@@ -17,10 +17,10 @@ juce::var trackReferenceToVar (const TrackReference& track);
 juce::String albumJsonText (const Album& release);
 
 //==============================================================================
-/** Sends a release made of published recordings (POST "albums") behind the
-    modal progress window "Uploading...". The owner sets the body, launches it
-    and reads the status in its asynchronous update. */
-class AlbumUploadThread final : public ProgressWindowThread
+/** Sends a release made of published recordings (POST "albums"). The owner
+    sets the body, shows the run under a progress window and reads the status
+    in its asynchronous update. */
+class AlbumUploadThread final : public ProgressReportingThread
 {
 public:
     /** owner may be null; it is notified at the end of every run. */

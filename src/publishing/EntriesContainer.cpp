@@ -227,7 +227,7 @@ void EntriesContainer::loadEntries()
     listWorker.setModel ("recordings");
     listWorker.setUserId (userId);
     listWorker.setSearchTerm (lastSearchTerm);
-    listWorker.launchThread();
+    listWindow.launch();
     pendingOperation = loadOperation;
 }
 
@@ -278,14 +278,14 @@ void EntriesContainer::launchFlagChange (const juce::String& model,
     flagWorker.setModel (model);
     flagWorker.setHashid (entryId);
     flagWorker.buildSinglePropertyJson (property, value);
-    flagWorker.launchThread();
+    flagWindow.launch();
 }
 
 void EntriesContainer::launchDelete (const juce::String& model, const juce::String& entryId)
 {
     deleteWorker.setHashid (entryId);
     deleteWorker.setModel (model);
-    deleteWorker.launchThread();
+    deleteWindow.launch();
     pendingOperation = model == "albums" ? releaseDeleteOperation : recordingDeleteOperation;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/BrdlViewportChild.h"
+#include "look/ProgressWindow.h"
 #include "look/SvgButton.h"
 #include "look/VellumTextEditor.h"
 #include "publishing/RecordingEntriesComponent.h"
@@ -96,6 +97,9 @@ private:
     GetEntriesThread listWorker { this };
     DeleteEntriesThread deleteWorker { this };
     UpdateThread flagWorker { this };
+    ProgressWindow listWindow { listWorker, "Fetching Entries...", true };
+    ProgressWindow deleteWindow { deleteWorker, "Fetching Entries...", true };
+    ProgressWindow flagWindow { flagWorker, "Loading...", true };
     int pendingOperation = 0;
     VellumTextEditor searchEditor;
     SvgButton searchButton;

@@ -1,5 +1,6 @@
 #include "publishing/RecompilationsContent.h"
 
+#include "model/WorkerStop.h"
 #include "ui/Dialogs.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
@@ -85,8 +86,7 @@ RecompilationsContent::RecompilationsContent()
 
 RecompilationsContent::~RecompilationsContent()
 {
-    uploadThread.stopThread (10000);
-    getAlbumThread.stopThread (10000);
+    WorkerStop::stop ({ &uploadThread, &getAlbumThread });
 }
 
 //==============================================================================
@@ -234,7 +234,7 @@ void RecompilationsContent::lookUpRelease()
 
     pendingOperation = lookUpLaunched;
     getAlbumThread.setHashid (hashid);
-    getAlbumThread.launchThread();
+    lookUpWindow.launch();
 }
 
 bool RecompilationsContent::checkForm()
@@ -292,7 +292,7 @@ void RecompilationsContent::submitRelease()
 
     pendingOperation = submissionLaunched;
     uploadThread.setJson (albumJsonText (buildReleaseFromForm()));
-    uploadThread.launchThread();
+    uploadWindow.launch();
 }
 
 void RecompilationsContent::handleAsyncUpdate()

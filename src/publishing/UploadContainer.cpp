@@ -42,6 +42,13 @@ UploadContainer::UploadContainer()
 
     uploadButton.onClick = [this] { startUpload(); };
     selectFiles.getSelectButton().onClick = [this] { selectFiles.chooseRinFiles(); };
+
+    // Nobody else hears of the log's upload, so a cancelled one is said here.
+    logWindow.onClose = [this] (bool)
+    {
+        if (logSender.wasCancelled())
+            showMessage ("Cancelled", "The error logs were not sent.");
+    };
 }
 
 UploadContainer::~UploadContainer()
@@ -195,7 +202,7 @@ void UploadContainer::confirmReleasesAndUpload()
         return;
 
     prepareUploadInputs();
-    uploadThread.launchThread();
+    uploadWindow.launch();
 }
 
 void UploadContainer::prepareUploadInputs()
@@ -259,7 +266,7 @@ void UploadContainer::storeAttributedImages()
     {
         if (row->hasImagesAwaitingCredit())
         {
-            row->creditWaitingImages (given.second, given.third);
+            row->creditWaitingImages (given);
             return;
         }
     }
@@ -270,7 +277,7 @@ void UploadContainer::dropWaitingImages()
     // "No" or "CANCEL": the images just attached go up without a credit,
     // whatever another attachment of the same file was credited with.
     for (auto* row : allRows())
-        row->creditWaitingImages ({}, {});
+        row->creditWaitingImages ({});
 }
 
 //==============================================================================
@@ -329,7 +336,7 @@ void UploadContainer::showUploadOutcome()
                         + "\n\nWould you like to send the error logs to be reviewed?";
 
         if (Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "An error occurred", text, "OK", "Cancel"))
-            logSender.launchThread();
+            logWindow.launch();
     }
     else
     {

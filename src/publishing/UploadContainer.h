@@ -3,6 +3,7 @@
 #include "look/BrdlColourButton.h"
 #include "look/BrdlViewportChild.h"
 #include "look/LightTheme.h"
+#include "look/ProgressWindow.h"
 #include "publishing/AdditionalEmailsComponent.h"
 #include "publishing/AttributionComponent.h"
 #include "publishing/OptionsComponent.h"
@@ -89,6 +90,8 @@ private:
     BrdlColourButton uploadButton { "UPLOAD", juce::Colour (0xff29abe2), false, juce::Colours::white };
     UploadThread uploadThread { this };
     LogSender logSender;
+    ProgressWindow uploadWindow { uploadThread, "Uploading", true };
+    ProgressWindow logWindow { logSender, "Sending...", true };
     UploadTheme theme;
 
     // The last upload did not go through: leaving the page keeps the selection.

@@ -535,14 +535,20 @@ void ApiWrapper::setRequestLimits (RequestLimits newLimits)
 }
 
 //==============================================================================
-juce::String ApiWrapper::getFromModel (const juce::String& model,
-                                       const juce::String& id,
-                                       bool usersPath,
+juce::String ApiWrapper::getItem (const juce::String& model, const juce::String& id, int* status)
+{
+    std::string reply;
+    getBytes (model + "/" + urlEncode (id), status, maxReplyBytes, reply);
+    return textOf (reply);
+}
+
+juce::String ApiWrapper::getUserItems (const juce::String& model,
+                                       const juce::String& userId,
                                        const juce::String& searchTerm,
                                        int* status)
 {
     std::string reply;
-    getBytesFromModel (model, id, usersPath, searchTerm, status, maxReplyBytes, reply);
+    getBytes (userItemsPath (model, userId, searchTerm), status, maxReplyBytes, reply);
     return textOf (reply);
 }
 
@@ -552,26 +558,26 @@ bool ApiWrapper::getEntryList (const juce::String& model,
                                int* status,
                                std::string& reply)
 {
-    return getBytesFromModel (model, userId, true, searchTerm, status, maxEntryListBytes, reply);
+    return getBytes (userItemsPath (model, userId, searchTerm), status, maxEntryListBytes, reply);
 }
 
-bool ApiWrapper::getBytesFromModel (const juce::String& model,
-                                    const juce::String& id,
-                                    bool usersPath,
-                                    const juce::String& searchTerm,
-                                    int* status,
-                                    juce::int64 maxBytes,
-                                    std::string& reply)
+juce::String ApiWrapper::userItemsPath (const juce::String& model, const juce::String& userId, const juce::String& searchTerm)
 {
-    reply.clear();
-    auto address = apiBaseUrl() + model + (usersPath ? "/users/" : "/") + urlEncode (id);
+    auto path = model + "/users/" + urlEncode (userId);
 
     if (searchTerm.isNotEmpty())
-        address << "/search/" << urlEncode (searchTerm);
+        path << "/search/" << urlEncode (searchTerm);
 
-    const juce::URL url (address);
+    return path;
+}
+
+bool ApiWrapper::getBytes (const juce::String& path, int* status, juce::int64 maxBytes, std::string& reply)
+{
+    reply.clear();
+    const juce::URL url (apiBaseUrl() + path);
     const auto headers = JsonHeaders::make();
 
+    // The request log's own words for every GET, whichever call made it.
     logApiMessage ("GET Request (ApiWrapper::getFromModel) : \nURL: " + url.toString (true)
                    + "\nHeaders: " + headers.logged + "\n",
                    headers.user.secrets);
@@ -784,7 +790,7 @@ juce::String ApiWrapper::sendImage (const juce::String& imageFile,
                                     const juce::String& partName,
                                     const juce::String& partValue,
                                     const juce::String& pathHash,
-                                    const StringTriple& attribution,
+                                    const ImageAttribution& attribution,
                                     int* status)
 {
     auto textParts = partsOf ({ { partName, partValue } });
@@ -794,10 +800,10 @@ juce::String ApiWrapper::sendImage (const juce::String& imageFile,
 
     juce::StringPairArray parameters;
 
-    if (attribution.second.isNotEmpty())
+    if (attribution.text.isNotEmpty())
     {
-        parameters.set ("attribution", attribution.second);
-        parameters.set ("attribution_link", attribution.third);
+        parameters.set ("attribution", attribution.text);
+        parameters.set ("attribution_link", attribution.link);
     }
 
     return sendMultipartFormdata ("images", true, textParts, partsOf ({ { "image", imageFile } }), parameters, status);

@@ -6,7 +6,7 @@
 
 /** Reads the reply of the entry list straight into the records that the
     "Published Credits" page keeps, without a juce::var for every value: a
-    label's catalogue of 20,000 recordings with their credits is some 175 MB
+    label's catalogue of 20,000 recordings with their credits is some 155 MB
     of JSON, which JUCE's parser would turn into a tree several times larger
     before a single record was made.
 

@@ -1,5 +1,6 @@
 #include "service/GetEntriesThread.h"
 
+#include "model/WorkerStop.h"
 #include "service/ApiWrapper.h"
 #include "service/AppLog.h"
 #include "service/EntryListReader.h"
@@ -9,7 +10,7 @@
 #include <utility>
 
 GetEntriesThread::GetEntriesThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Fetching Entries...", true),
+    : ProgressReportingThread ("Entry List"),
       owner (ownerToNotify)
 {
 }
@@ -17,11 +18,8 @@ GetEntriesThread::GetEntriesThread (juce::AsyncUpdater* ownerToNotify)
 GetEntriesThread::~GetEntriesThread()
 {
     // The request must end before this class's own members go; the base
-    // class would only stop the thread after they were destroyed. Every
-    // request gives up when the thread is asked to exit and has its own time
-    // limits, so the wait ends without killing the thread.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    // class would only stop the thread after they were destroyed.
+    WorkerStop::stop (*this);
 }
 
 void GetEntriesThread::run()

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "model/ProgressReportingThread.h"
 #include "model/Recording.h"
-#include "service/ProgressWindowThread.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 /** Fetches the user's published recordings, all of them or those that match a
-    search text, behind the modal progress window "Fetching Entries...". The
-    owner sets the inputs, launches it and reads the entries and their releases
-    in its asynchronous update. It shows no message. */
-class GetEntriesThread final : public ProgressWindowThread
+    search text. The owner sets the inputs, shows the run under a progress
+    window and reads the entries and their releases in its asynchronous
+    update. It shows no message. */
+class GetEntriesThread final : public ProgressReportingThread
 {
 public:
     /** owner may be null; it is notified at the end of every run. */

@@ -1,5 +1,6 @@
 #include "service/UploadThread.h"
 
+#include "model/WorkerStop.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "service/UserSession.h"
@@ -46,7 +47,7 @@ namespace
 
 //==============================================================================
 UploadThread::UploadThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Uploading", true),
+    : ProgressReportingThread ("Upload"),
       owner (ownerToNotify),
       api (std::make_unique<ApiWrapper>())
 {
@@ -54,10 +55,7 @@ UploadThread::UploadThread (juce::AsyncUpdater* ownerToNotify)
 
 UploadThread::~UploadThread()
 {
-    // Every request gives up on its own when the thread is asked to exit, and
-    // has its own time limits, so this wait ends without killing the thread.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    WorkerStop::stop (*this);
 }
 
 //==============================================================================
@@ -90,7 +88,7 @@ void UploadThread::setAlbumImages (const juce::Array<UploadRow>& releaseRows)
             releaseImages.add (row);
 }
 
-void UploadThread::setReleaseDescriptions (const juce::Array<StringTriple>& descriptions)
+void UploadThread::setReleaseDescriptions (const juce::Array<ReleaseDescription>& descriptions)
 {
     releaseDescriptions = descriptions;
 }
@@ -442,7 +440,7 @@ void UploadThread::requestBatchId()
 {
     // The status is not looked at: without a number the uploads simply go
     // out without the batch header.
-    const auto reply = JsonReply::parse (ApiWrapper::getFromModel ("batch", {}, false, {}, nullptr));
+    const auto reply = JsonReply::parse (ApiWrapper::getItem ("batch", {}));
     batchId = JsonReply::decimal (getStringProperty (reply, "batch_id"));
 }
 
@@ -760,16 +758,16 @@ bool UploadThread::uploadDueCovers (const juce::Array<Recording>& records, int u
         // The row's first image is the release's cover; one that went up to
         // this release before is not sent again.
         const auto& cover = releaseRow.images.getReference (0);
-        const UploadHistory::SentCover sentCover { uploaded->third, cover.path };
+        const UploadHistory::SentCover sentCover { uploaded->hashid, cover.path };
 
         if (history.covers.contains (sentCover))
             continue;
 
-        const auto coverReply = JsonReply::parse (sendImage (cover, "album", uploaded->third));
+        const auto coverReply = JsonReply::parse (sendImage (cover, "album", uploaded->hashid));
 
         if (status != 200)
         {
-            unsentParts.add ("No image was sent for the release " + releaseName (uploaded->second, uploaded->first) + ".");
+            unsentParts.add ("No image was sent for the release " + releaseName (uploaded->title, uploaded->artist) + ".");
             failWithReply (coverReply);
             return false;
         }
@@ -864,8 +862,8 @@ void UploadThread::applyReleaseDescriptions (Recording& recording) const
 {
     for (auto& album : recording.albums)
         for (const auto& description : releaseDescriptions)
-            if (namesRelease (description.first, description.second, album.artistName, album.albumTitle))
-                album.notes = description.third;
+            if (namesRelease (description.artist, description.title, album.artistName, album.albumTitle))
+                album.notes = description.description;
 }
 
 void UploadThread::learnParticipantIds (const juce::var& recordingReply)
@@ -925,14 +923,13 @@ juce::String UploadThread::sendImage (const UploadImage& image, const juce::Stri
 {
     status = notSent;
     sentAnything = true;
-    return api->sendImage (image.path, partName, ownerHashid, image.pathHash,
-                           { {}, image.attribution, image.attributionLink }, &status);
+    return api->sendImage (image.path, partName, ownerHashid, image.pathHash, image.attribution, &status);
 }
 
-const StringTriple* UploadThread::findUploadedRelease (const UploadRow& releaseRow) const
+const UploadThread::UploadedRelease* UploadThread::findUploadedRelease (const UploadRow& releaseRow) const
 {
     for (const auto& uploaded : uploadedReleases)
-        if (namesRelease (releaseRow.releaseArtist, releaseRow.releaseTitle, uploaded.first, uploaded.second))
+        if (namesRelease (releaseRow.releaseArtist, releaseRow.releaseTitle, uploaded.artist, uploaded.title))
             return &uploaded;
 
     return nullptr;

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "documents/UploadHistory.h"
+#include "model/ProgressReportingThread.h"
 #include "model/Recording.h"
-#include "service/ProgressWindowThread.h"
+#include "service/ReleaseDescription.h"
 #include "service/StringPairList.h"
-#include "service/StringTriple.h"
 #include "service/UploadRow.h"
 
 #include <juce_events/juce_events.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
 #include <memory>
@@ -39,10 +38,10 @@ class ApiWrapper;
       before the request went out. Where that cannot be told, nothing of
       the file is sent and the run says so.
 
-    The owner configures it on the message thread, launches it behind the
-    "Uploading" window and reads hasFailed(), isServerError() and
+    The owner configures it on the message thread, shows the run under its
+    "Uploading" progress window and reads hasFailed(), isServerError() and
     getServerMessage() in its asynchronous update. */
-class UploadThread : public ProgressWindowThread
+class UploadThread : public ProgressReportingThread
 {
 public:
     /** owner is notified when a run ends; it may be null. */
@@ -63,9 +62,9 @@ public:
         the release made of the row's files. */
     void setAlbumImages (const juce::Array<UploadRow>& releaseRows);
 
-    /** (release artist, release title, description) per release row: the
-        description goes to the release of exactly that artist and title. */
-    void setReleaseDescriptions (const juce::Array<StringTriple>& descriptions);
+    /** One per release row: each goes to the release of exactly its artist
+        and title. */
+    void setReleaseDescriptions (const juce::Array<ReleaseDescription>& descriptions);
 
     void setVerification (const juce::String& verificationJson);
 
@@ -179,7 +178,16 @@ private:
     static bool namesRelease (const juce::String& rowArtist, const juce::String& rowTitle,
                               const juce::String& artist, const juce::String& title);
     void rememberRelease (const Album& sent, const juce::var& recordingReply);
-    const StringTriple* findUploadedRelease (const UploadRow& releaseRow) const;
+    /** A release that this run made: the artist and title it was sent with,
+        and the hashid the service gave it. */
+    struct UploadedRelease
+    {
+        juce::String artist;
+        juce::String title;
+        juce::String hashid;
+    };
+
+    const UploadedRelease* findUploadedRelease (const UploadRow& releaseRow) const;
     juce::StringArray releaseRowsWithoutUpload() const;
     static juce::String unsentCoverMessage (const juce::StringArray& releases);
     void pruneRecordingImages();
@@ -199,8 +207,8 @@ private:
     juce::StringArray rinFiles;
     juce::Array<UploadRow> recordingImages;        // RIN rows with their first image
     juce::Array<UploadRow> releaseImages;          // release rows with images
-    juce::Array<StringTriple> uploadedReleases;    // release artist, title, hashid
-    juce::Array<StringTriple> releaseDescriptions; // release artist, title, description
+    juce::Array<UploadedRelease> uploadedReleases;
+    juce::Array<ReleaseDescription> releaseDescriptions;
 
     // Exact keys: "Ana" and "ana" are different people to the service.
     juce::StringPairArray participantIds { false };

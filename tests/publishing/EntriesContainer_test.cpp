@@ -584,17 +584,21 @@ TEST (EntriesContainer, AnActionWhileTheListLoadsIsRefusedAndTheLoadStillReports
     PublishedPage published;
     const auto recording = published.user.publish ("Night Drive", "Ada Lane");
     ASSERT_TRUE (published.load());
-    published.user.standin.delayNext ("GET recordings", 1, 1500);
+    auto& standin = published.user.standin;
+    standin.holdNext ("GET recordings");
+    standin.clearJournal();
 
     const auto before = published.host.refreshes;
     published.host.page.postCommandMessage (CommandMessages::reloadEntries);
-    ASSERT_TRUE (pumpUntil ([&] { return published.host.page.isBusy(); }));
+    ASSERT_TRUE (standin.waitForCall ("GET recordings"));
+    EXPECT_TRUE (published.host.page.isBusy());
     PublishedPage::choose (published.recordings(), recording.id, 1);
 
     ASSERT_TRUE (published.waitForMessages (1));
     EXPECT_EQ (published.dialogs->messages()[0],
                (Message { juce::MessageBoxIconType::WarningIcon, "Please wait",
                           "Another request is still under way. Please try again when it has finished." }));
+    EXPECT_EQ (standin.release ("GET recordings"), 1);
 
     // The load's own outcome is still the one reported: the lists are rebuilt.
     ASSERT_TRUE (pumpUntil ([&] { return published.host.refreshes > before; }));
@@ -609,12 +613,16 @@ TEST (EntriesContainer, ThePageGoesAwayWhileItsListIsStillLoading)
     // finish its request before the page's members are destroyed.
     auto published = std::make_unique<PublishedPage>();
     published->user.publish ("Night Drive", "Ada Lane");
-    published->user.standin.delayNext ("GET recordings", 1, 500);
+    auto& standin = published->user.standin;
+    standin.holdNext ("GET recordings");
+    standin.clearJournal();
 
     published->host.page.postCommandMessage (CommandMessages::reloadEntries);
-    ASSERT_TRUE (pumpUntil ([&] { return published->host.page.isBusy(); }));
+    ASSERT_TRUE (standin.waitForCall ("GET recordings"));
+    EXPECT_TRUE (published->host.page.isBusy());
     published = nullptr;
     ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_EQ (standin.release ("GET recordings"), 1);
 }
 
 TEST (EntriesContainer, ForgettingTheUserEmptiesThePageAndDropsALoadStillUnderWay)
@@ -625,16 +633,20 @@ TEST (EntriesContainer, ForgettingTheUserEmptiesThePageAndDropsALoadStillUnderWa
     ASSERT_EQ (published.recordings().getNumRows(), 1);
 
     // The log-out came while the list of the same user was still loading.
-    published.user.standin.delayNext ("GET recordings", 1, 800);
+    auto& standin = published.user.standin;
+    standin.holdNext ("GET recordings");
+    standin.clearJournal();
     published.host.page.postCommandMessage (CommandMessages::reloadEntries);
-    ASSERT_TRUE (pumpUntil ([&] { return published.host.page.isBusy(); }));
+    ASSERT_TRUE (standin.waitForCall ("GET recordings"));
+    EXPECT_TRUE (published.host.page.isBusy());
     published.host.page.forgetUser();
 
     EXPECT_EQ (published.recordings().getNumRows(), 0);
     EXPECT_EQ (published.releases().getNumRows(), 0);
     EXPECT_TRUE (dynamic_cast<juce::TextEditor*> (published.find ("Search Text"))->isEmpty());
 
-    ASSERT_TRUE (pumpUntil ([&] { return ! published.host.page.isBusy() && ! published.user.standin.journalFor ("GET recordings").empty(); }));
+    EXPECT_EQ (standin.release ("GET recordings"), 1);
+    ASSERT_TRUE (pumpUntil ([&] { return ! published.host.page.isBusy(); }));
     ASSERT_TRUE (published.settle());
     EXPECT_EQ (published.recordings().getNumRows(), 0);
     EXPECT_EQ (published.recordings().getShownRow (0), nullptr);
@@ -671,7 +683,7 @@ TEST (EntriesContainer, CancelledRequestsAreSaidAndLeaveTheListsAsTheyWere)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        standin.delayNext (c.endpoint, 1, 10000);
+        standin.holdNext (c.endpoint, 1, true);
         standin.clearJournal();
         const auto shown = published.dialogs->messages().size();
         const auto rebuilds = published.host.refreshes;
@@ -679,7 +691,7 @@ TEST (EntriesContainer, CancelledRequestsAreSaidAndLeaveTheListsAsTheyWere)
         // Cancelled while the service holds the request.
         ASSERT_TRUE (waitUntilNoProgressWindow());
         c.start();
-        ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor (c.endpoint).size() == 1; }));
+        ASSERT_TRUE (standin.waitForCall (c.endpoint));
         ASSERT_TRUE (cancelProgressWindow());
         ASSERT_TRUE (published.waitForMessages (shown + 1));
         EXPECT_EQ (published.dialogs->messages().back(), c.message);
@@ -690,6 +702,9 @@ TEST (EntriesContainer, CancelledRequestsAreSaidAndLeaveTheListsAsTheyWere)
         EXPECT_EQ (standin.journalFor (c.endpoint).size(), 1u);
         EXPECT_EQ (published.recordings().getNumRows(), 1);
         EXPECT_EQ (published.releases().getNumRows(), 1);
+
+        // Let go unanswered: the service does nothing with it.
+        EXPECT_EQ (standin.release (c.endpoint), 1);
     }
 }
 

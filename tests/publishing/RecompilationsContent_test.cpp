@@ -43,7 +43,7 @@ namespace
         void waitForMessages (size_t count)
         {
             ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() >= count; }));
-            pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+            EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
         }
 
         ScriptedDialogs::Installation dialogs;
@@ -537,10 +537,10 @@ TEST (RecompilationsContent, CancelledLookUpOrSubmissionIsSaidAndKeepsTheForm)
         SignedInStandin user;
         Page page;
         page.type ("Release Name:", "Mine");
-        user.standin.delayNext (c.endpoint, 1, 10000);
+        user.standin.holdNext (c.endpoint);
 
         c.start (page);
-        ASSERT_TRUE (pumpUntil ([&] { return user.standin.journalFor (c.endpoint).size() == 1; }));
+        ASSERT_TRUE (user.standin.waitForCall (c.endpoint));
         ASSERT_TRUE (cancelProgressWindow());
         page.waitForMessages (1);
 
@@ -548,5 +548,6 @@ TEST (RecompilationsContent, CancelledLookUpOrSubmissionIsSaidAndKeepsTheForm)
                    (std::vector<ScriptedDialogs::Message> { { Dialogs::Icon::NoIcon, "Cancelled", c.text } }));
         EXPECT_EQ (user.standin.journalFor (c.endpoint).size(), 1u);
         EXPECT_EQ (page.editor ("Release Name:").getText(), "Mine");
+        EXPECT_EQ (user.standin.release (c.endpoint), 1);
     }
 }

@@ -4,6 +4,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
 #include "support/StoredSession.h"
+#include "support/TemporaryHome.h"
 #include "support/LargePictures.h"
 
 #include "documents/PictureReader.h"
@@ -12,6 +13,8 @@
 #include "service/ApiWrapper.h"
 
 #include <juce_cryptography/juce_cryptography.h>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -641,6 +644,68 @@ TEST (UploadContainer, AFileThatCannotBeReadStopsTheUploadBeforeAnyRequest)
     EXPECT_NE (t.ui.find (good.getFullPathName()), nullptr);
 }
 
+TEST (UploadContainer, TheChecksOfTheSelectionStopUploadWithTheirMessageOrLetTheVerificationShow)
+{
+    using Message = ScriptedDialogs::Message;
+    const auto datesDiffer = Message { juce::MessageBoxIconType::WarningIcon, "Inconsistent Release Dates Detected",
+                                       "There are conflicting release dates entered for the album: Roads by Ada. "
+                                       "Please check the RIN files associated with this album to make sure the dates are correct." };
+    const auto tracksClash = Message { juce::MessageBoxIconType::NoIcon, "Conflicting track numbers found",
+                                       "\nConflicting track numbers on Roads by Ada:\n\nTwo - Track #1\n"
+                                       "\n\nPlease return to Prepare Credits and make sure all track numbers are correct" };
+
+    // The checks themselves are tested on their own; here, what the page
+    // gives them (its release rows, the files it reads) and does with them.
+    struct Case { const char* name; std::vector<Track> files; std::optional<Message> expected; };
+    const Case cases[] = {
+        { "nothing selected", {}, std::nullopt },
+        { "dates that differ", { { "One", "Roads", "Ada", "2024-03-01", "1", "1" }, { "Two", "Roads", "Ada", "2024-04-01", "2", "1" } },
+          datesDiffer },
+        { "tracks that clash", { { "One", "Roads", "Ada", "2024-03-01", "1", "1" }, { "Two", "Roads", "Ada", "2024-03-01", "1", "1" } },
+          tracksClash },
+        { "the dates are looked at first", { { "One", "Roads", "Ada", "2024-03-01", "1", "1" }, { "Two", "Roads", "Ada", "", "1", "1" } },
+          datesDiffer },
+        { "the page's rows keep two artists' releases of a title apart",
+          { { "One", "Roads", "Ada", "2024-03-01", "1", "1" }, { "Two", "Roads", "Bo", "2024-05-01", "1", "1" } },
+          std::nullopt },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        UploadPageHarness ui;
+
+        juce::Array<juce::File> files;
+
+        for (size_t i = 0; i < c.files.size(); ++i)
+            files.add (writeRin (home.folder(), "file" + juce::String ((int) i) + ".rin", c.files[i]));
+
+        if (! files.isEmpty())
+        {
+            dialogs->answerOpenChooser (files);
+            ASSERT_TRUE (ui.click ("SELECT RINS"));
+            ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return ui.find (files.getLast().getFullPathName()) != nullptr; }));
+        }
+
+        ui.giveConsents();
+        ASSERT_TRUE (ui.click ("UPLOAD"));
+
+        if (c.expected.has_value())
+        {
+            EXPECT_EQ (dialogs->messages(), std::vector<Message> { *c.expected });
+            EXPECT_FALSE (ui.isShown ("Verification"));
+            EXPECT_TRUE (ui.uploadEnabled());
+        }
+        else
+        {
+            EXPECT_TRUE (dialogs->messages().empty());
+            EXPECT_TRUE (ui.isShown ("Verification"));
+        }
+    }
+}
+
 TEST (UploadContainer, RemovingAFileKeepsTheImagesOfTheOtherRows)
 {
     SignedInPage t;
@@ -679,12 +744,14 @@ TEST (UploadContainer, ACancelledUploadOrLogUploadIsSaidAndNeverASuccess)
                                           writeRin (t.folder(), "two.rin", roadsTwo) };
     t.select (files);
 
-    // The service holds the second recording far longer than the user waits.
-    t.user.standin.delayNext ("POST surge/recordings", 2, 10000);
+    // The service holds the second recording until the user has cancelled,
+    // then drops it unanswered.
+    t.user.standin.holdNext ("POST surge/recordings", 2, true);
     t.ui.uploadVerifiedAs ("Authorizing Agent");
-    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.user.standin.journalFor ("POST surge/recordings").size() == 2; }));
+    ASSERT_TRUE (t.user.standin.waitForCall ("POST surge/recordings", 2));
     ASSERT_TRUE (cancelProgressWindow());
     ASSERT_TRUE (t.waitForMessage());
+    EXPECT_EQ (t.user.standin.release ("POST surge/recordings"), 1);
 
     EXPECT_EQ (t.dialogs->messages().back(),
                (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Cancelled",
@@ -699,13 +766,14 @@ TEST (UploadContainer, ACancelledUploadOrLogUploadIsSaidAndNeverASuccess)
 
     // The retry fails; the user agrees to send the logs, then cancels that too.
     t.user.standin.failNext ("POST surge/recordings", 1, 500, R"({"response":500,"message":"Server Error"})");
-    t.user.standin.delayNext ("POST log", 1, 10000);
+    t.user.standin.holdNext ("POST log");
     t.dialogs->answerQuestion (true);
     ASSERT_TRUE (waitUntilNoProgressWindow());
     t.ui.uploadVerifiedAs ("Authorizing Agent");
-    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.user.standin.journalFor ("POST log").size() == 1; }));
+    ASSERT_TRUE (t.user.standin.waitForCall ("POST log"));
     ASSERT_TRUE (cancelProgressWindow());
     ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->messages().size() == 2; }));
+    EXPECT_EQ (t.user.standin.release ("POST log"), 1);
 
     EXPECT_EQ (t.dialogs->messages().back(),
                (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Cancelled", "The error logs were not sent." }));
@@ -839,7 +907,7 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
                 t.user.standin.failNext ("POST rin", 2, 500, R"({"response":500,"message":"Server Error"})");
                 break;
             case Way::afterCancel:
-                failure.delayMs = 30000;
+                failure.hold = true;
                 failure.handleFirst = true;
                 t.user.standin.inject (failure);
                 break;
@@ -862,9 +930,11 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
 
         if (c.way == Way::afterCancel)
         {
+            ASSERT_TRUE (t.user.standin.waitForCall ("POST surge/recordings", 2));
             ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.user.standin.store()["recordings"].size() == 2; }));
             ASSERT_TRUE (cancelProgressWindow());
             ASSERT_TRUE (t.waitForMessage());
+            EXPECT_EQ (t.user.standin.release ("POST surge/recordings"), 1);
             EXPECT_EQ (t.dialogs->messages().back().text, c.told);
         }
         else
@@ -1263,7 +1333,7 @@ TEST (UploadContainer, ARecordingThatMayHaveGoneUpIsLookedUpAfterALogOutOrRestar
         failure.handleFirst = true;
 
         if (c.cut == Cut::cancelled)
-            failure.delayMs = 30000;
+            failure.hold = true;
         else
             failure.closeConnection = true;
 
@@ -1272,10 +1342,12 @@ TEST (UploadContainer, ARecordingThatMayHaveGoneUpIsLookedUpAfterALogOutOrRestar
         if (c.cut == Cut::cancelled)
         {
             day.ui().uploadVerifiedAs ("Authorizing Agent");
+            ASSERT_TRUE (day.user.standin.waitForCall ("POST surge/recordings"));
             ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return day.recordingsOf (ada).size() == 1; }));
             ASSERT_TRUE (cancelProgressWindow());
             ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return ! day.dialogs->messages().empty(); }));
             ASSERT_TRUE (waitUntilNoProgressWindow());
+            EXPECT_EQ (day.user.standin.release ("POST surge/recordings"), 1);
             EXPECT_EQ (day.dialogs->messages().back().title, "Cancelled");
         }
         else
@@ -1443,14 +1515,16 @@ TEST (UploadContainer, TheWindowSaysWhichFileOfHowManyGoesUpAndFilePartsCarryThe
     t.select ({ one, two });
     t.attach (one.getFullPathName(), "Attach Image", { writePng (t.folder(), "photo.png", juce::Colours::red) }, false);
 
-    // The second recording is held long enough to read the window.
-    t.user.standin.delayNext ("POST surge/recordings", 2, 10000);
+    // The second recording is held until the window was read, then dropped.
+    t.user.standin.holdNext ("POST surge/recordings", 2, true);
     t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.user.standin.waitForCall ("POST surge/recordings", 2));
     EXPECT_TRUE (UploadPageHarness::pumpUntil ([] { return progressWindowText() == "Uploading file 2 of 2: \"two.rin\""; }))
         << progressWindowText();
     ASSERT_TRUE (cancelProgressWindow());
     ASSERT_TRUE (t.waitForMessage());
     ASSERT_TRUE (waitUntilNoProgressWindow());
+    EXPECT_EQ (t.user.standin.release ("POST surge/recordings"), 1);
 
     // As libcurl's file form sends them.
     const auto rin = t.user.standin.journalFor ("POST rin");

@@ -86,7 +86,7 @@ namespace
     UploadImage image (const juce::File& file, const juce::String& hash,
                        const juce::String& credit = {}, const juce::String& link = {})
     {
-        return { file.getFullPathName(), hash, credit, link };
+        return { file.getFullPathName(), hash, { credit, link } };
     }
 
     juce::var jsonOf (const std::string& text)
@@ -607,9 +607,9 @@ TEST (UploadThread, ImagesFollowTheFullPathOfTheirRowAndDescriptionsTheExactRele
     worker.setRinFiles ({ first.getFullPathName(), second.getFullPathName() });
     worker.setRecordingImages ({ rinRow (first, { image (firstImage, "ha") }),
                                  rinRow (second, { image (secondImage, "hb") }) });
-    worker.setReleaseDescriptions ({ StringTriple { "Ada Lane & Friends", "Roads", "The description" },
-                                     StringTriple { "Ada Lane & Friends", "roads", "Wrong case" },
-                                     StringTriple { "Someone Else", "Roads", "Wrong artist" } });
+    worker.setReleaseDescriptions ({ ReleaseDescription { "Ada Lane & Friends", "Roads", "The description" },
+                                     ReleaseDescription { "Ada Lane & Friends", "roads", "Wrong case" },
+                                     ReleaseDescription { "Someone Else", "Roads", "Wrong artist" } });
 
     worker.run();
 
@@ -705,23 +705,18 @@ TEST (UploadThread, DestroyingTheWorkerDuringARunEndsItWithoutWaitingForTheServi
     // Held back, and no limit ends the request: only destroying the worker
     // can, and were it to wait for the service, the test would hang.
     UnlimitedRequests limits;
-    user.standin.delayNext ("POST surge/recordings", 1, UnlimitedRequests::holdMs);
+    user.standin.holdNext ("POST surge/recordings");
 
     auto worker = std::make_unique<UploadThread> (nullptr);
     worker->setRinFiles ({ file.getFullPathName() });
     worker->startThread();
 
     // The worker is inside the held request once the stand-in has it.
-    const auto arrived = [&]
-    {
-        const auto seen = requestsSeen (user.standin);
-        return std::find (seen.begin(), seen.end(), "POST surge/recordings") != seen.end();
-    };
-
-    ASSERT_TRUE (pumpUntil (arrived));
+    ASSERT_TRUE (user.standin.waitForCall ("POST surge/recordings"));
     EXPECT_TRUE (worker->isThreadRunning());
 
     worker.reset();
+    EXPECT_EQ (user.standin.release ("POST surge/recordings"), 1);
 }
 
 TEST (UploadThread, ARecordingThatMayHaveGoneUpIsLookedForBeforeItIsSentAgain)
