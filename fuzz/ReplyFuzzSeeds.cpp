@@ -26,6 +26,8 @@ int main (int argc, char** argv)
         { "version.json", R"({"response":426,"response_text":"Get 2.1","link":"https:\/\/example.org\/get"})" },
         { "delete.json", R"({"response":"200","message":"Deleted."})" },
         { "numbers.json", R"([0,-1,1.5e-7,-2.5E+9,123456789012345678,0.30000000000000004,true,false,null,'single'])" },
+        // Once a finding: the password after a backslash, read as a form feed and "uzz-password".
+        { "password-after-a-backslash.txt", R"(\fuzz-password)" },
     };
 
     for (const auto& [name, text] : seeds)
