@@ -172,8 +172,8 @@ TEST (EntriesContainer, ListElementsThatAreNoRecordingWithAnIdShowNoRowAndNoActi
         ASSERT_TRUE (published.load());
         EXPECT_EQ (PublishedPage::rowTexts (published.recordings()), juce::StringArray ("Ada Lane|Real|2026-01-01|Public / Unlocked"));
         EXPECT_EQ (PublishedPage::rowTexts (published.releases()), juce::StringArray ("Roads|Ada Lane"));
-        EXPECT_TRUE (AppLog::getInstance().getText().contains ("*** 1 element of the list was left out: no recording or "
-                                                               "release without an id can be shown."));
+        EXPECT_TRUE (AppLog::getInstance().getText().contains ("*** 1 element of the list was left out (entries: 1, releases: 0): "
+                                                               "no row can show a recording or release without an id that can be read."));
 
         // Every action of every row names its entry (which the service
         // does not know here: it only answers).
