@@ -272,25 +272,28 @@ TEST (EntriesContainer, AListThatShowsLessThanTheServiceSentOrNothingSaysHowMany
     const auto real = listReply ({ entry ("1", "h1", "Ada Lane", "Real", "2026-01-01", 1, 0, { album ("2", "r2", "Roads", "Ada Lane") }) });
     const auto withReal = [&] (const std::string& elements) { return real.substr (0, real.rfind (']')) + "," + elements + "]"; };
 
-    struct Case { const char* name; std::string reply; const char* search; int rows; const char* note; };
+    struct Case { const char* name; std::string reply; const char* search; int rows; const char* note; const char* logged; };
     const Case cases[] = {
-        { "everything shown",           real, "", 1, "" },
+        { "everything shown",           real, "", 1, "", "" },
         { "an id too large to hold",    withReal (R"({"id":1e400,"hashid":"h9","title":"Gone"})"), "", 1,
-          "1 entry not shown: the service gave it no id that can be read." },
-        { "a number too large elsewhere", withReal (R"({"id":3,"hashid":"h3","title":"Kept","tempo":1e400})"), "", 2, "" },
+          "1 entry not shown: the service gave it no id that can be read.", "1 element of the list was left out (entries: 1, releases: 0)" },
+        { "a number too large elsewhere", withReal (R"({"id":3,"hashid":"h3","title":"Kept","tempo":1e400})"), "", 2, "", "" },
         { "entries and a release without an id",
           withReal (R"({"title":"No Id"},42,{"id":5,"hashid":"h5","title":"Five","albums":[{"album_title":"No Id"}]})"), "", 2,
-          "2 entries and 1 release not shown: the service gave them no id that can be read." },
+          "2 entries and 1 release not shown: the service gave them no id that can be read.",
+          "3 elements of the list were left out (entries: 2, releases: 1)" },
         { "no usable entry",            R"([[1],{"hashid":"h1","title":"No Id"},{"id":"  "}])", "", 0,
-          "3 entries not shown: the service gave them no id that can be read." },
-        { "nothing published yet",      "[]", "", 0, "You have no published credits yet." },
-        { "nothing found",              "[]", "Harbour", 0, "No published credits match your search." },
+          "3 entries not shown: the service gave them no id that can be read.",
+          "3 elements of the list were left out (entries: 3, releases: 0)" },
+        { "nothing published yet",      "[]", "", 0, "You have no published credits yet.", "" },
+        { "nothing found",              "[]", "Harbour", 0, "No published credits match your search.", "" },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         published.user.standin.setAnswer ("GET recordings", 200, c.reply);
+        AppLog::getInstance().clear();
 
         if (juce::String (c.search).isEmpty())
             ASSERT_TRUE (published.load());
@@ -300,6 +303,8 @@ TEST (EntriesContainer, AListThatShowsLessThanTheServiceSentOrNothingSaysHowMany
         EXPECT_EQ (published.recordings().getNumRows(), c.rows);
         EXPECT_EQ (page.getListNote(), c.note);
         EXPECT_EQ (findComponent (page, "List Note")->getY(), 25);
+        EXPECT_EQ (AppLog::getInstance().getText().contains ("left out"), juce::String (c.logged).isNotEmpty());
+        EXPECT_TRUE (AppLog::getInstance().getText().contains (c.logged));
 
         if (juce::String (c.search).isNotEmpty())
             ASSERT_TRUE (published.search (""));
