@@ -329,3 +329,38 @@ TEST (PictureReader, BytesThatAreNoWholePictureHaveNoPixels)
     const juce::String text ("GIF89a, or any other text");
     EXPECT_FALSE (PictureReader::decode (text.toRawUTF8(), text.getNumBytesAsUTF8()).isDecoded());
 }
+
+TEST (PictureReader, AJpegWhoseDataEndsAtItsEndMarkerBeforeThePictureIsWholeHasNoPixels)
+{
+    // The data of the scan cut anywhere, the end marker put right after it.
+    const auto jpeg = encodedByJuce (juce::JPEGImageFormat(), patterned (juce::Image::RGB, 64, 64));
+    const auto* bytes = static_cast<const unsigned char*> (jpeg.getData());
+    size_t scanStart = 0;
+
+    for (size_t i = 0; i + 1 < jpeg.getSize(); ++i)
+        if (bytes[i] == 0xff && bytes[i + 1] == 0xda)
+            scanStart = i + 2 + (size_t) ((bytes[i + 2] << 8) | bytes[i + 3]);
+
+    ASSERT_GT (scanStart, 0u);
+
+    for (auto size = scanStart; size + 64 < jpeg.getSize(); size += 5)
+    {
+        juce::MemoryBlock cut (bytes, size);
+        cut.append ("\xff\xd9", 2);
+        ASSERT_FALSE (PictureReader::decode (cut.getData(), cut.getSize()).isDecoded()) << size << " of " << jpeg.getSize();
+    }
+
+    // Found by the picture fuzzer: 256 bytes claiming 65375 by 65496 pixels,
+    // which libjpeg would fill in row by row for seconds.
+    juce::MemoryOutputStream vast;
+    ASSERT_TRUE (juce::Base64::convertFromBase64 (vast, "/9j/4AAQSkZJRgBBAQAAAQABAAD/2wBDAAUDBAQEAwUEBAQFBQUGBwwIBwcHBw8LCwkMEQ8SEhEPERETFhwXExQaFQ8RGCEYGh0dHx8fExciJCIeJBweHx7/2wBDAQUFBQcGBw4ICA4eFAFgFB4WHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4e/8AAEQj/2P9fAwEiAAIRAQMRAf/EABYAAQEBAAAAAAAAAAAAAAAAAAABCP8AAAAAAQBgYAARjjkABgAAAAAAAAAAAAH/2gAMAwEAAhEDEQA/AGUAOBQBSMoAcEAOBX//2Q=="));
+
+    TemporaryFolder folder;
+    const auto file = folder.getFolder().getChildFile ("vast-claim.jpg");
+    ASSERT_TRUE (file.replaceWithData (vast.getData(), vast.getDataSize()));
+
+    const auto picture = PictureReader::read (file);
+    EXPECT_TRUE (picture.opened);
+    EXPECT_FALSE (picture.isRefused());
+    EXPECT_FALSE (picture.isDecoded());
+}
