@@ -399,10 +399,11 @@ void EntriesContainer::rebuildLists()
 juce::String EntriesContainer::listNoteFor (bool loaded, int entriesShown, const EntryListReader::LeftOut& leftOut,
                                             const juce::String& searchTerm)
 {
+    // An empty page without a word would read as a list still to come, and
+    // rows missing without a word as credits lost.
     if (! loaded)
         return "Your published credits could not be loaded.";
 
-    // An empty page without a word would read as a list still to come.
     if (leftOut.total() > 0)
     {
         const auto count = [] (int number, const char* one, const char* many)
