@@ -81,3 +81,26 @@ static void BM_RedactEscapedText (benchmark::State& state)
 }
 
 BENCHMARK (BM_RedactEscapedText)->Arg (1024)->Arg (8192)->Unit (benchmark::kMillisecond);
+
+/** A run of backslashes as long as the log keeps, against a token of a
+    thousand backslashes that a hostile service named: every second place
+    of the run is also read as the start of a form, and must not walk the
+    token's length from each. */
+static void BM_RedactRunOfBackslashes (benchmark::State& state)
+{
+    const std::string text ((size_t) state.range (0) * 1024, '\\');
+
+    SecretRedaction::Set set;
+    set.add (juce::String::repeatedString ("\\", 1000));
+    set.addUnkept (juce::String::repeatedString ("\\", 499) + "f");
+
+    for (auto _ : state)
+    {
+        auto logged = set.redact (text);
+        benchmark::DoNotOptimize (logged);
+    }
+
+    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) text.size());
+}
+
+BENCHMARK (BM_RedactRunOfBackslashes)->Arg (64)->Arg (1024)->Unit (benchmark::kMillisecond);

@@ -256,10 +256,18 @@ namespace
 
         if (decode && at[0] == '\\' && rest >= 2)
         {
-            static const std::string shortEscapes = "\"\\/bfnrt", shortValues = "\"\\/\b\f\n\r\t";
-
-            if (const auto found = shortEscapes.find (at[1]); found != std::string::npos)
-                return asItIs ((unsigned char) shortValues[found], 2);
+            switch (at[1])
+            {
+                case '"':  return asItIs ('"', 2);
+                case '\\': return asItIs ('\\', 2);
+                case '/':  return asItIs ('/', 2);
+                case 'b':  return asItIs ('\b', 2);
+                case 'f':  return asItIs ('\f', 2);
+                case 'n':  return asItIs ('\n', 2);
+                case 'r':  return asItIs ('\r', 2);
+                case 't':  return asItIs ('\t', 2);
+                default:   break;
+            }
 
             const auto unit = (at[1] == 'u' && rest >= 6) ? fourHexDigits (at + 2) : -1;
             const auto low = (unit >= 0xd800 && unit < 0xdc00 && rest >= 12 && at[6] == '\\' && at[7] == 'u')
@@ -556,12 +564,12 @@ namespace
         void scan (bool decode, std::vector<std::uint32_t>& ends)
         {
             // The places where the reading from the start begins a character.
-            std::vector<bool> main (size + 1, false);
+            std::vector<std::uint8_t> main (size + 1, 0);
 
             for (size_t i = 0; i < size; i += characterAt (text, size, i, decode).length)
-                main[i] = true;
+                main[i] = 1;
 
-            main[size] = true;
+            main[size] = 1;
 
             frontier = 0;
             ring[0] = { 0, (std::uint32_t) size };
@@ -575,7 +583,7 @@ namespace
                 // Its slot held a place more than a character on, which no place before needs.
                 auto& here = places[i % places.size()];
                 here = Place {};
-                here.main = main[i];
+                here.main = main[i] != 0;
                 here.state = advance (next.state, c, here.main);
 
                 if (here.main)
@@ -590,6 +598,14 @@ namespace
                     here.sideHash = hash + (next.main ? 0 : powers[c.size] * next.sideHash);
                     here.joinsAt = next.main ? next.decoded : next.joinsAt;
                     here.backslashes = c.isBackslash() ? 1 + (next.main ? 0 : next.backslashes) : 0;
+
+
+                    if (c.isBackslash())
+                    {
+                        const auto sameAfter = ! next.main && next.backslashes > 0 && next.backslashLength == c.length;
+                        here.backslashLength = (std::uint8_t) c.length;
+                        here.evenBackslashes = 1 + (sameAfter ? next.evenBackslashes : 0);
+                    }
                 }
 
                 // No form starts or ends inside a character as written.
@@ -614,6 +630,8 @@ namespace
             std::uint64_t sideHash = 0;      // their fingerprint
             std::uint32_t joinsAt = 0;       // the main place joined, by its decoded bytes to the end
             std::uint32_t backslashes = 0;   // side: the backslashes read from here, before anything else
+            std::uint8_t backslashLength = 0;  // the bytes that the first of them takes
+            std::uint32_t evenBackslashes = 0; // how many of them in a row take as many
         };
 
         /** A main character, by its decoded bytes to the end: the fingerprint
@@ -711,6 +729,12 @@ namespace
             return read == length;
         }
 
+        /** True when fewer than length bytes are read from a place to the text's end. */
+        static bool endsBefore (const Place& here, size_t length) noexcept
+        {
+            return length > (here.main ? (size_t) here.decoded : (size_t) here.sideLength + here.joinsAt);
+        }
+
         /** Where the main reading joined from a place is length bytes on, or false. */
         bool joinedWindow (const Place& here, size_t length, size_t& decoded, size_t& rest) const
         {
@@ -736,6 +760,9 @@ namespace
         {
             size_t decoded = 0, rest = 0, end = 0;
 
+            if (endsBefore (here, length))
+                return false;
+
             if (! here.main && length <= here.backslashes)
             {
                 hash = backslashes[length];
@@ -760,6 +787,13 @@ namespace
         {
             size_t decoded = 0, rest = 0, end = 0;
             std::uint64_t hash = 0;
+
+            if (endsBefore (here, length))
+                return 0;
+
+            // In a long run of backslashes, a side reading reads them in pairs.
+            if (! here.main && length <= here.evenBackslashes)
+                return index + length * here.backslashLength;
 
             if (joinedWindow (here, length, decoded, rest))
             {
