@@ -340,6 +340,14 @@ namespace
         return forms;
     }
 
+    /** True when a secret ends in what may begin an escape, which the text
+        after it may complete: a backslash or a percent sign among its last
+        characters. */
+    bool mayRunOn (const juce::String& secret)
+    {
+        return secret.getLastCharacters ((int) longestCharacter).containsAnyOf ("\\%");
+    }
+
     /** A polynomial hash of bytes, the first byte of the lowest weight, so
         that the hash of a text grows from its end one character at a time. */
     std::uint64_t fingerprintOf (const void* data, size_t size, std::uint64_t base)
@@ -523,8 +531,6 @@ namespace
               base (hashBase),
               remembered (1024)
         {
-            size_t longest = automaton != nullptr ? automaton->longestForm : 0;
-
             if (! formFingerprints.empty())
                 longest = std::max (longest, formFingerprints.rbegin()->first);
 
@@ -558,24 +564,34 @@ namespace
             }
         }
 
-        /** For every place of the text, raises ends to the end of the longest
-            form found there when the text is read as it is, or with decode,
-            with its escapes read. */
-        void scan (bool decode, std::vector<std::uint32_t>& ends)
+        /** The most bytes of a text that a form may take as it is written:
+            a folded character may be shorter than the one it stands for. */
+        size_t reach() const noexcept
         {
-            // The places where the reading from the start begins a character.
-            std::vector<std::uint8_t> main (size + 1, 0);
+            return 4 * longest + longestCharacter;
+        }
 
-            for (size_t i = 0; i < size; i += characterAt (text, size, i, decode).length)
-                main[i] = 1;
+        /** For every place of the part [from, to) of the text, raises ends to
+            the end of the longest form found there, when the part is read as
+            it is or, with decode, with its escapes read; the part is read as
+            if it were the whole text. from and to begin characters. */
+        void scan (bool decode, std::vector<std::uint32_t>& ends, size_t from, size_t to)
+        {
+            size = to;
 
-            main[size] = 1;
+            // The places where the reading from the part's start begins a character.
+            std::vector<std::uint8_t> main (to - from + 1, 0);
+
+            for (size_t i = from; i < to; i += characterAt (text, size, i, decode).length)
+                main[i - from] = 1;
+
+            main[to - from] = 1;
 
             frontier = 0;
-            ring[0] = { 0, (std::uint32_t) size };
-            places[size % places.size()] = Place {};
+            ring[0] = { 0, (std::uint32_t) to };
+            places[to % places.size()] = Place {};
 
-            for (size_t i = size; i-- > 0;)
+            for (size_t i = to; i-- > from;)
             {
                 const auto c = characterAt (text, size, i, decode);
                 const auto& next = places[(i + c.length) % places.size()];
@@ -583,7 +599,7 @@ namespace
                 // Its slot held a place more than a character on, which no place before needs.
                 auto& here = places[i % places.size()];
                 here = Place {};
-                here.main = main[i] != 0;
+                here.main = main[i - from] != 0;
                 here.state = advance (next.state, c, here.main);
 
                 if (here.main)
@@ -813,6 +829,24 @@ namespace
                 if (const auto length = automaton->longestAt (here.state); length > 0)
                     end = endAfter (here, index, length, decode);
 
+            // Most places are main ones, whose windows the ring holds.
+            if (here.main)
+            {
+                for (const auto& [length, hashes] : fingerprintsByLength)
+                {
+                    if (length > here.decoded)
+                        break;
+
+                    const auto hash = mainWindow (here.decoded, length);
+
+                    if (mayBeFingerprint (hash) && hashes->count (hash) != 0)
+                        if (const auto place = ring[(here.decoded - length) & ringMask].place; place != noPlace)
+                            end = std::max (end, (size_t) place);
+                }
+
+                return end;
+            }
+
             for (const auto& [length, hashes] : fingerprintsByLength)
             {
                 std::uint64_t hash = 0;
@@ -842,8 +876,9 @@ namespace
         };
 
         const char* const text;
-        const size_t size;
+        size_t size;   // the end of the part being scanned
         const FormAutomaton* const automaton;
+        size_t longest = automaton != nullptr ? automaton->longestForm : 0;
         const std::uint64_t base;
         std::vector<std::pair<size_t, const std::unordered_set<std::uint64_t>*>> fingerprintsByLength;
 
@@ -955,7 +990,10 @@ bool SecretRedaction::Set::add (const juce::String& secret)
         added = forms.insert (std::move (form)).second || added;
 
     if (added)
+    {
         automaton = nullptr;
+        keptMayRunOn = keptMayRunOn || mayRunOn (secret);
+    }
 
     return added;
 }
@@ -973,6 +1011,7 @@ bool SecretRedaction::Set::addUnkept (const juce::String& secret)
     for (const auto& form : writtenForms (secret))
         formFingerprints[form.size()].insert (fingerprintOf (form.data(), form.size(), hashBase));
 
+    unkeptMayRunOn = unkeptMayRunOn || mayRunOn (secret);
     return true;
 }
 
@@ -999,12 +1038,14 @@ void SecretRedaction::Set::clear()
     forgetKept();
     secretFingerprints.clear();
     formFingerprints.clear();
+    unkeptMayRunOn = false;
 }
 
 void SecretRedaction::Set::forgetKept()
 {
     forms.clear();
     automaton = nullptr;
+    keptMayRunOn = false;
 }
 
 juce::String SecretRedaction::Set::redact (const juce::String& text) const
@@ -1028,13 +1069,45 @@ std::string SecretRedaction::Set::redact (const std::string& utf8) const
     std::vector<std::uint32_t> ends (utf8.size(), 0);
     FormScan scan (utf8, automaton.get(), formFingerprints, hashBase);
 
-    // A form may stand as it is, or with any of its characters escaped; a
-    // text without escapes reads the same either way.
-    if (utf8.find_first_of ("%\\") != std::string::npos)
-        scan.scan (false, ends);
+    // A form may stand with any of its characters escaped, or as it is.
+    // Read with its escapes from every place, the text shows a form as it
+    // is too, unless the form ends in what the text after it completes into
+    // an escape ("abc\\" before "n"). Read as it is, the text differs only
+    // where an escape starts: for such a form, the parts of the text within
+    // a form's reach of an escape are read so too.
+    scan.scan (true, ends, 0, utf8.size());
 
-    scan.scan (true, ends);
+    if (! keptMayRunOn && ! unkeptMayRunOn)
+        return replaced (utf8, ends);
 
+    const auto reach = scan.reach();
+    const auto characterStart = [&] (size_t index)
+    {
+        while (index > 0 && index < utf8.size() && ((unsigned char) utf8[index] & 0xc0) == 0x80)
+            --index;
+
+        return std::min (index, utf8.size());
+    };
+
+    for (auto escape = utf8.find_first_of ("%\\"); escape != std::string::npos;)
+    {
+        const auto from = characterStart (escape > reach ? escape - reach : 0);
+        auto to = escape;
+
+        // Escapes within reach of each other share a part.
+        for (auto next = escape; next != std::string::npos && next <= to + reach; next = utf8.find_first_of ("%\\", next + 1))
+            to = next;
+
+        const auto partEnd = to + reach + 1 < utf8.size() ? characterStart (to + reach + 1) : utf8.size();
+        scan.scan (false, ends, from, partEnd);
+        escape = partEnd < utf8.size() ? utf8.find_first_of ("%\\", partEnd) : std::string::npos;
+    }
+
+    return replaced (utf8, ends);
+}
+
+std::string SecretRedaction::Set::replaced (const std::string& utf8, const std::vector<std::uint32_t>& ends)
+{
     // Left to right, the longest form at each place, so that a placeholder
     // is never searched again.
     const auto replacement = placeholder().toStdString();

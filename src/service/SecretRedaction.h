@@ -89,11 +89,20 @@ struct SecretRedaction
     private:
         struct Automaton;
 
+        /** The text with each place of ends that holds an end replaced, up to it, by the placeholder. */
+        static std::string replaced (const std::string& utf8, const std::vector<std::uint32_t>& ends);
+
         std::unordered_set<std::string> forms;
         std::unordered_set<std::uint64_t> secretFingerprints;
         std::map<size_t, std::unordered_set<std::uint64_t>> formFingerprints;
         mutable std::unique_ptr<Automaton> automaton;
         std::uint64_t hashBase;
+
+        // Whether a secret ends in what may begin an escape ("\\", "%4"),
+        // which the text around it may complete: only then is the text also
+        // read without its escapes. One bit, not the secret.
+        bool keptMayRunOn = false;
+        bool unkeptMayRunOn = false;
 
         JUCE_DECLARE_NON_COPYABLE (Set)
     };

@@ -295,10 +295,8 @@ TEST (EntriesContainer, AListThatShowsLessThanTheServiceSentOrNothingSaysHowMany
         published.user.standin.setAnswer ("GET recordings", 200, c.reply);
         AppLog::getInstance().clear();
 
-        if (juce::String (c.search).isEmpty())
-            ASSERT_TRUE (published.load());
-        else
-            ASSERT_TRUE (published.search (c.search));
+        const auto loaded = juce::String (c.search).isEmpty() ? published.load() : published.search (c.search);
+        ASSERT_TRUE (loaded);
 
         EXPECT_EQ (published.recordings().getNumRows(), c.rows);
         EXPECT_EQ (page.getListNote(), c.note);
@@ -306,8 +304,11 @@ TEST (EntriesContainer, AListThatShowsLessThanTheServiceSentOrNothingSaysHowMany
         EXPECT_EQ (AppLog::getInstance().getText().contains ("left out"), juce::String (c.logged).isNotEmpty());
         EXPECT_TRUE (AppLog::getInstance().getText().contains (c.logged));
 
+        // The next case lists everything again.
         if (juce::String (c.search).isNotEmpty())
+        {
             ASSERT_TRUE (published.search (""));
+        }
     }
 
     // Nothing of the last user's list is said to the next one.
