@@ -103,7 +103,7 @@ void GetEntriesThread::readFailure (const std::string& reply)
 
     juce::var parsed;
 
-    if (JsonReply::parse (juce::String::createStringFromData (reply.data(), (int) reply.size()), parsed).failed())
+    if (JsonReply::parse (JsonReply::textOf (reply.data(), reply.size()), parsed).failed())
         status = 0;
 
     serviceMessage = getStringProperty (parsed, "message");

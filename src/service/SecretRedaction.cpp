@@ -935,7 +935,10 @@ juce::String SecretRedaction::redactJsonSecrets (const juce::String& json)
         copiedUpTo = valueEnd;
     });
 
-    result << juce::String (copiedUpTo);
+    // The rest as bytes: JUCE measures a text that starts at a pointer by
+    // its characters, and copies it by its bytes.
+    const auto* end = json.toRawUTF8() + json.getNumBytesAsUTF8();
+    result.write (copiedUpTo.getAddress(), (size_t) (end - copiedUpTo.getAddress()));
     return result.toUTF8();
 }
 
