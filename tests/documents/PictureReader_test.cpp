@@ -284,6 +284,24 @@ TEST (PictureReader, PicturesOfAnySizeAreKeptReducedWithTheFirstPixelOfTheWholeP
     }
 }
 
+namespace
+{
+    /** Writes bytes to a file of that name and reads it: a picture that is
+        taken, without pixels, whose bytes are kept for its hash. */
+    void expectReadWithoutPixels (const void* data, size_t size, const char* name)
+    {
+        TemporaryFolder folder;
+        const auto file = folder.getFolder().getChildFile (name);
+        ASSERT_TRUE (file.replaceWithData (data, size));
+
+        const auto picture = PictureReader::read (file);
+        EXPECT_TRUE (picture.opened);
+        EXPECT_FALSE (picture.isRefused());
+        EXPECT_FALSE (picture.isDecoded());
+        EXPECT_EQ (picture.bytes.getSize(), size);
+    }
+}
+
 TEST (PictureReader, APictureClaimingMorePixelsThanAnyDecoderGivesIsNotDecodedButNotRefused)
 {
     // A PNG header of 100,000 by 100,000 pixels: its rows would take minutes.
@@ -297,15 +315,7 @@ TEST (PictureReader, APictureClaimingMorePixelsThanAnyDecoderGivesIsNotDecodedBu
     const unsigned char crcBytes[] = { (unsigned char) (crc >> 24), (unsigned char) (crc >> 16), (unsigned char) (crc >> 8), (unsigned char) crc };
     std::memcpy (header + 13, crcBytes, 4);
 
-    TemporaryFolder folder;
-    const auto file = folder.getFolder().getChildFile ("vast.png");
-    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
-
-    const auto picture = PictureReader::read (file);
-    EXPECT_TRUE (picture.opened);
-    EXPECT_FALSE (picture.isRefused());
-    EXPECT_FALSE (picture.isDecoded());
-    EXPECT_EQ (picture.bytes.getSize(), bytes.getSize());
+    expectReadWithoutPixels (bytes.getData(), bytes.getSize(), "vast.png");
 }
 
 TEST (PictureReader, BytesThatAreNoWholePictureHaveNoPixels)
@@ -355,12 +365,5 @@ TEST (PictureReader, AJpegWhoseDataEndsAtItsEndMarkerBeforeThePictureIsWholeHasN
     juce::MemoryOutputStream vast;
     ASSERT_TRUE (juce::Base64::convertFromBase64 (vast, "/9j/4AAQSkZJRgBBAQAAAQABAAD/2wBDAAUDBAQEAwUEBAQFBQUGBwwIBwcHBw8LCwkMEQ8SEhEPERETFhwXExQaFQ8RGCEYGh0dHx8fExciJCIeJBweHx7/2wBDAQUFBQcGBw4ICA4eFAFgFB4WHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4e/8AAEQj/2P9fAwEiAAIRAQMRAf/EABYAAQEBAAAAAAAAAAAAAAAAAAABCP8AAAAAAQBgYAARjjkABgAAAAAAAAAAAAH/2gAMAwEAAhEDEQA/AGUAOBQBSMoAcEAOBX//2Q=="));
 
-    TemporaryFolder folder;
-    const auto file = folder.getFolder().getChildFile ("vast-claim.jpg");
-    ASSERT_TRUE (file.replaceWithData (vast.getData(), vast.getDataSize()));
-
-    const auto picture = PictureReader::read (file);
-    EXPECT_TRUE (picture.opened);
-    EXPECT_FALSE (picture.isRefused());
-    EXPECT_FALSE (picture.isDecoded());
+    expectReadWithoutPixels (vast.getData(), vast.getDataSize(), "vast-claim.jpg");
 }
