@@ -5,6 +5,7 @@
 #include "documents/XmlFileReader.h"
 #include "service/AppLog.h"
 #include "service/CancelOnThreadExit.h"
+#include "service/JsonReply.h"
 #include "service/SecretRedaction.h"
 #include "service/ServiceAddress.h"
 #include "service/StreamDeadline.h"
@@ -70,10 +71,10 @@ namespace
         return status != nullptr ? juce::String (*status) : juce::String();
     }
 
-    /** The text of a reply's bytes, read as JUCE reads a stream's text. */
+    /** The text of a reply's bytes. */
     juce::String textOf (const std::string& bytes)
     {
-        return juce::String::createStringFromData (bytes.data(), (int) bytes.size());
+        return JsonReply::textOf (bytes.data(), bytes.size());
     }
 
     /** The part of a reply that its log entry shows. The log keeps at most
@@ -97,7 +98,7 @@ namespace
         if (rest.find ("token") != std::string_view::npos || rest.find ("\\u") != std::string_view::npos)
             secrets.addArray (SecretRedaction::secretValuesIn (textOf (reply)));
 
-        return juce::String::fromUTF8 (reply.data(), (int) cut);
+        return JsonReply::textOf (reply.data(), cut);
     }
 
     /** What the log shows of a reply given as bytes. A reply longer than the
@@ -371,7 +372,7 @@ public:
 
     juce::String getResponse() const
     {
-        return juce::String::fromUTF8 (response.data(), (int) response.size());
+        return JsonReply::textOf (response.data(), response.size());
     }
 
     /** Frees the post's form and headers, empties the reply and arms the

@@ -2,6 +2,7 @@
 
 #include "model/ProgressReportingThread.h"
 #include "model/Recording.h"
+#include "service/EntryListReader.h"
 
 #include <juce_events/juce_events.h>
 
@@ -48,6 +49,10 @@ public:
     /** The releases of the recording at the same position of getEntries(). */
     const juce::Array<juce::Array<Album>>& getEntryAlbums() const noexcept { return entryAlbums; }
 
+    /** What the last list left out: entries and releases without an id
+        that can be read, which no row can show. */
+    const EntryListReader::LeftOut& getLeftOut() const noexcept { return leftOut; }
+
     /** HTTP status of the last request; 304 while none was sent, 0 when the
         last run got no reply or one that was refused unread. */
     int getStatus() const noexcept { return status; }
@@ -58,6 +63,7 @@ private:
 
     juce::Array<RecordingDetails> entries;
     juce::Array<juce::Array<Album>> entryAlbums;
+    EntryListReader::LeftOut leftOut;
     juce::AsyncUpdater* owner;
     int status = 304;
     bool loaded = false;

@@ -849,3 +849,27 @@ TEST (ApiWrapper, SecretsARequestCarriesOrAReplyNamesAreRedactedWhereverTheyAppe
             EXPECT_EQ (text.find (secret), std::string::npos) << secret;
     }
 }
+
+TEST (ApiWrapper, ReplyBytesThatJuceWouldMisreadAsUtf8ReadAsReplacementCharactersAndAreLogged)
+{
+    // An overlong NUL and a surrogate: JUCE took both for UTF-8, and its own
+    // String functions then wrote past the end of the text when the log
+    // redacted the reply.
+    SignedInUser user;
+    const std::string reply = "{\"message\":\"a\xc0\x80" "b\xed\xa0\x80" "c\",\"token\":\"t\xc0\x80\"}";
+    const juce::String replacement (juce::CharPointer_UTF8 ("\xef\xbf\xbd"));
+    const auto expected = "{\"message\":\"a" + replacement + "b" + replacement + "c\",\"token\":\"t" + replacement + "\"}";
+
+    user.standin.setAnswer ("GET rin/recording", 200, reply);
+    AppLog::getInstance().clear();
+    EXPECT_EQ (ApiWrapper::getFromModel ("rin/recording", "h1"), expected);
+    EXPECT_TRUE (AppLog::getInstance().getText().contains ("\"message\":\"a" + replacement + "b" + replacement + "c\",\"token\":\"[redacted]\""));
+
+    const auto file = writeFile (user.home.folder(), "a.rin", juce::MemoryBlock ("x", 1));
+    ApiWrapper wrapper;
+    user.standin.setAnswer ("rin", 200, reply);
+    int status = 304;
+    EXPECT_EQ (wrapper.sendRin (file.getFullPathName(), "recording", "9", &status), expected);
+    EXPECT_EQ (status, 200);
+    EXPECT_FALSE (AppLog::getInstance().getText().contains ("t" + replacement));
+}

@@ -386,8 +386,9 @@ void StandinClient::clearFailures()
 
 void StandinClient::setAnswer (const std::string& endpoint, int status, const std::string& body, const HeaderList& headers)
 {
-    // A body that is no UTF-8 goes in Base64, byte for byte.
-    const auto isText = juce::CharPointer_UTF8::isValidString (body.data(), (int) body.size());
+    // A body beyond ASCII goes in Base64, byte for byte: JUCE takes some
+    // bytes for UTF-8 that are none (an overlong NUL), and would cut them.
+    const auto isText = std::all_of (body.begin(), body.end(), [] (char c) { return (unsigned char) c < 0x80; });
     call ("POST", "/__/answers", toJson (object ({ { "endpoint", juce::String (endpoint) },
                                                    { "status", status },
                                                    { isText ? "body" : "body_base64",
