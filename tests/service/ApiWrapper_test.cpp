@@ -862,7 +862,7 @@ TEST (ApiWrapper, ReplyBytesThatJuceWouldMisreadAsUtf8ReadAsReplacementCharacter
 
     user.standin.setAnswer ("GET rin/recording", 200, reply);
     AppLog::getInstance().clear();
-    EXPECT_EQ (ApiWrapper::getFromModel ("rin/recording", "h1"), expected);
+    EXPECT_EQ (ApiWrapper::getItem ("rin/recording", "h1"), expected);
     EXPECT_TRUE (AppLog::getInstance().getText().contains ("\"message\":\"a" + replacement + "b" + replacement + "c\",\"token\":\"[redacted]\""));
 
     const auto file = writeFile (user.home.folder(), "a.rin", juce::MemoryBlock ("x", 1));
