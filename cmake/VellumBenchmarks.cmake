@@ -8,6 +8,7 @@ add_executable (vellum-benchmarks ${benchmark_sources} "${PROJECT_SOURCE_DIR}/te
 target_include_directories (vellum-benchmarks PRIVATE "${PROJECT_SOURCE_DIR}/tests")
 target_link_libraries (vellum-benchmarks PRIVATE vellum_all benchmark::benchmark)
 target_compile_definitions (vellum-benchmarks PRIVATE VELLUM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_precompile_headers (vellum-benchmarks REUSE_FROM vellum_precompiled)
 
 # The start-up benchmark (benchmarks/startup/run): an empty JUCE window built
 # like the program, and a probe that times a program's first window.
