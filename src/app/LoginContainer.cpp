@@ -119,7 +119,9 @@ void LoginContainer::logIn()
 {
     auto& worker = getAccountWorker();
 
-    if (form == nullptr || worker.isThreadRunning())
+    // The last answer is read from the worker once its update comes; a new
+    // run would overwrite it meanwhile.
+    if (form == nullptr || worker.isThreadRunning() || isUpdatePending())
         return;
 
     email = form->getEmail();

@@ -581,7 +581,7 @@ void MainComponent::checkMaintenanceAgain()
 {
     const auto now = millisecondCounter();
 
-    if (isMaintenanceCheckDue (now, maintenanceWorker.getLastCheckTime()) && ! maintenanceWorker.isThreadRunning())
+    if (isMaintenanceCheckDue (now, maintenanceWorker.getLastCheckTime()) && ! isMaintenanceCheckPending())
     {
         maintenanceWorker.setLastCheckTime (now);
         maintenanceWorker.startThread();
@@ -590,7 +590,7 @@ void MainComponent::checkMaintenanceAgain()
 
 void MainComponent::startMaintenanceCheck()
 {
-    if (! maintenanceWorker.isThreadRunning())
+    if (! isMaintenanceCheckPending())
         maintenanceWorker.startThread();
 }
 
@@ -635,7 +635,9 @@ void MainComponent::startLogOut()
         logoutWindow = std::make_unique<ProgressWindow> (*logoutWorker, "Loading...", true);
     }
 
-    if (! logoutWorker->isThreadRunning())
+    // Not while the last log-out's answer waits to be read from the worker:
+    // a new run would overwrite it meanwhile.
+    if (! logoutWorker->isThreadRunning() && ! logoutResult.isUpdatePending())
         logoutWindow->launch();
 }
 
@@ -656,7 +658,7 @@ void MainComponent::logOutEnded()
             logoutCheckWindow = std::make_unique<ProgressWindow> (*logoutCheckWorker, "Loading...", true);
         }
 
-        if (! logoutCheckWorker->isThreadRunning())
+        if (! logoutCheckWorker->isThreadRunning() && ! logoutCheckResult.isUpdatePending())
             logoutCheckWindow->launch();
 
         return;

@@ -369,8 +369,9 @@ bool ParticipantEditor::lookUpParticipant (const juce::String& link)
         return false;
     }
 
-    // One look-up at a time; a request made while one runs is dropped.
-    if (lookUpWorker.isThreadRunning())
+    // One look-up at a time; a request made while one runs, or before its
+    // result has been read from the worker, is dropped.
+    if (lookUpWorker.isThreadRunning() || isUpdatePending())
         return true;
 
     lookUpWorker.setParticipantId (id);

@@ -206,7 +206,10 @@ void EntriesContainer::textEditorReturnKeyPressed (juce::TextEditor& editor)
 
 bool EntriesContainer::isBusy() const
 {
-    return listWorker.isThreadRunning() || deleteWorker.isThreadRunning() || flagWorker.isThreadRunning();
+    // A worker's outcome stays in its members until the update has read it:
+    // a request started before then would overwrite them while they are read.
+    return listWorker.isThreadRunning() || deleteWorker.isThreadRunning() || flagWorker.isThreadRunning()
+        || isUpdatePending();
 }
 
 bool EntriesContainer::refuseWhileBusy()

@@ -43,7 +43,8 @@ public:
 
     int getPendingOperation() const noexcept { return pendingOperation; }
 
-    /** True while one of the page's requests runs. */
+    /** True while one of the page's requests runs, or its outcome has not
+        been taken yet: no other request may start before then. */
     bool isBusy() const;
 
     /** Empties the search field and the term of the next load, and makes the

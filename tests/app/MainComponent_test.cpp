@@ -15,6 +15,7 @@
 #include "support/LayoutChecks.h"
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
+#include "support/ProcessTree.h"
 #include "support/ProgressWindows.h"
 #include "support/RinFixtures.h"
 #include "support/ScopedReadOnlyFolder.h"
@@ -390,6 +391,33 @@ TEST_F (MainComponentFixture, AFailedLogOutStillLogsOutHereAndSaysTheServiceWasN
     ASSERT_FALSE (dialogs->messages().empty());
     EXPECT_EQ (dialogs->messages().back().text,
                "You are logged out on this computer, but the service could not be told: Server Error");
+}
+
+TEST_F (MainComponentFixture, ALogOutClickedAgainBeforeTheAnswerIsReadSendsNothingMore)
+{
+    storeSession();
+
+    MainComponent main (nullptr);
+    ASSERT_TRUE (waitForStoredLogIn (main));
+
+    // The click as the pointer delivers it, at once.
+    auto& logOut = main.getHeader().getLogoutButton();
+    standin.holdNext ("account/logout");
+    logOut.onClick();
+    ASSERT_TRUE (standin.waitForCall ("account/logout"));
+    EXPECT_EQ (standin.release ("account/logout"), 1);
+
+    // The answer came and the worker has ended; the loop has not yet handed
+    // the answer over when the next click comes.
+    ASSERT_TRUE (waitWithoutMessages ([] { return ! hasThreadNamed ("Account Action"); }));
+    logOut.onClick();
+
+    ASSERT_TRUE (pumpUntil ([&] { return main.getLoginView().isVisible(); }));
+    ASSERT_TRUE (waitUntilNoProgressWindow());
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_EQ (standin.journalFor ("account/logout").size(), 1u);
+    EXPECT_TRUE (dialogs->messages().empty());
+    EXPECT_TRUE (UserSession::getInstance().getCredentials().token.isEmpty());
 }
 
 TEST_F (MainComponentFixture, ALogOutThatCannotEmptyTheSessionFileSaysWhy)

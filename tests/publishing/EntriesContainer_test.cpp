@@ -1,6 +1,7 @@
 #include "publishing/PublishedPage.h"
 
 #include "service/AppLog.h"
+#include "support/ProcessTree.h"
 #include "support/UnlimitedRequests.h"
 
 #include <functional>
@@ -663,6 +664,41 @@ TEST (EntriesContainer, AnActionWhileTheListLoadsIsRefusedAndTheLoadStillReports
     EXPECT_EQ (published.host.page.getPendingOperation(), EntriesContainer::loadOperation);
     EXPECT_EQ (published.recordings().getNumRows(), 1);
     EXPECT_TRUE (published.user.standin.journalFor ("PUT recordings").empty());
+}
+
+TEST (EntriesContainer, ARequestAskedForBeforeTheLastListIsShownWaitsForIt)
+{
+    PublishedPage published;
+    published.user.publish ("Night Drive", "Ada Lane");
+    auto& standin = published.user.standin;
+    auto& page = published.host.page;
+    auto* search = dynamic_cast<juce::Button*> (published.find ("Search"));
+    ASSERT_NE (search, nullptr);
+
+    standin.holdNext ("GET recordings");
+    standin.clearJournal();
+    const auto before = published.host.refreshes;
+    page.buttonClicked (search);
+    ASSERT_TRUE (standin.waitForCall ("GET recordings"));
+    EXPECT_EQ (standin.release ("GET recordings"), 1);
+
+    // The list came and its worker has ended; the message loop has not yet
+    // handed the list to the page, whose rows will be made from the worker's.
+    ASSERT_TRUE (waitWithoutMessages ([&] { return page.isUpdatePending() && ! hasThreadNamed ("Entry List"); }));
+    EXPECT_TRUE (page.isBusy());
+
+    // A search (or the reload's tick) that the loop delivers first must not
+    // start the next run, which would empty the list while it is read.
+    page.buttonClicked (search);
+    ASSERT_TRUE (pumpUntil ([&] { return published.host.refreshes > before; }));
+    EXPECT_EQ (published.recordings().getNumRows(), 1);
+
+    // Then it goes out, and its own list is shown.
+    ASSERT_TRUE (pumpUntil ([&] { return published.host.refreshes > before + 1; }));
+    ASSERT_TRUE (published.settle());
+    EXPECT_EQ (standin.journalFor ("GET recordings").size(), 2u);
+    EXPECT_EQ (published.recordings().getNumRows(), 1);
+    EXPECT_TRUE (published.dialogs->messages().empty());
 }
 
 TEST (EntriesContainer, ThePageGoesAwayWhileItsListIsStillLoading)

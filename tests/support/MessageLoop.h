@@ -20,6 +20,19 @@ inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 20000)
     return done();
 }
 
+/** Waits until done() holds, as another thread brings it about, without
+    running the message loop: whatever is posted meanwhile stays unhandled.
+    False when the time is up first. */
+inline bool waitWithoutMessages (const std::function<bool()>& done, int timeoutMs = 20000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) WaitBounds::scaled (timeoutMs);
+
+    while (! done() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (1);
+
+    return done();
+}
+
 namespace juce
 {
     // The step that MessageManager::runDispatchLoopUntil repeats (defined in

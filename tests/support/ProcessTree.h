@@ -53,3 +53,15 @@ inline juce::String commandLineOf (int pid)
 
     return bytes.toString().trimEnd();
 }
+
+/** True while a thread of this process bears the name (as juce::Thread names
+    its threads, at most 15 bytes of it). A thread's entry goes when the
+    thread has ended. */
+inline bool hasThreadNamed (const juce::String& name)
+{
+    for (const auto& entry : juce::RangedDirectoryIterator (juce::File ("/proc/self/task"), false, "*", juce::File::findDirectories))
+        if (entry.getFile().getChildFile ("comm").loadFileAsString().trimEnd() == name.substring (0, 15))
+            return true;
+
+    return false;
+}
