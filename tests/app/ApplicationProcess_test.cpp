@@ -492,6 +492,68 @@ TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTh
     EXPECT_EQ (readRinFile (song).details.artistName, "Edited Artist");
 }
 
+TEST (ApplicationProcess, ABoxAnsweredByReturnLeavesThePageOnTheScreenWithoutFurtherInput)
+{
+    auto& standin = ClientStandin::fresh();
+    TemporaryHome home;
+    TemporaryFolder work;
+    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (work.getFolder().getChildFile ("song.rin")));
+    ASSERT_TRUE (work.getFolder().getChildFile ("broken.rin").replaceWithText ("not a RIN file"));
+
+    standin.addAccount ("box@vellum.test", "secret", "Box", "Keys");
+    const auto session = standin.openSession ("box@vellum.test");
+    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+
+    XServer server (1440, 900);
+    ASSERT_TRUE (server.display.isNotEmpty());
+
+    juce::StringPairArray environment;
+    environment.set ("HOME", home.folder().getFullPathName());
+    environment.set ("DISPLAY", server.display);
+    environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+
+    Child app (juce::StringArray ({ "--enable-tests", "song.rin" }), environment, work.getFolder());
+
+    // The file's page shows once the form has gone: the artist field is white.
+    juce::Point<int> artistField;
+    ASSERT_TRUE (waitUntil ([&]
+    {
+        const auto window = waitForWindow (server.display, app);
+        artistField = window.getPosition() + juce::Point<int> (1052, 182);
+        return ! window.isEmpty() && pixelAt (server.display, artistField) == "255,255,255";
+    })) << app.errorOutput() << server.endNote();
+
+    // A click gives the window the keys (there is no window manager); then
+    // the pointer rests outside the window for the rest of the test, so
+    // that no crossing or motion event brings a paint about.
+    ASSERT_TRUE (xdotool (server.display, { "mousemove", juce::String (artistField.x), juce::String (artistField.y), "click", "1" }));
+    ASSERT_TRUE (xdotool (server.display, { "mousemove", "1439", "899" }));
+
+    // A second launch hands a file over that cannot be read: a box says so.
+    const juce::String title ("Error loading file");
+    Child second (juce::StringArray ("broken.rin"), environment, work.getFolder());
+    EXPECT_EQ (second.waitForExit(), 0) << second.errorOutput();
+    const auto box = waitForWindowMatching (server.display, { "--name", "^" + title + "$" }, app);
+    ASSERT_FALSE (box.isEmpty()) << app.errorOutput() << server.endNote();
+    ASSERT_TRUE (waitUntil ([&] { return focusedWindowName (server.display) == title; }))
+        << focusedWindowName (server.display);
+
+    // A place inside the box, away from its text and button.
+    const auto inside = box.getTopLeft() + juce::Point<int> (6, box.getHeight() / 2);
+    juce::String boxColour;
+    ASSERT_TRUE (waitUntil ([&] { boxColour = pixelAt (server.display, inside); return boxColour.isNotEmpty(); }));
+
+    ASSERT_TRUE (xdotool (server.display, { "key", "Return" }));
+    ASSERT_TRUE (waitUntil ([&] { return ! xdotool (server.display, { "search", "--onlyvisible", "--name", "^" + title + "$" }); }));
+
+    // The window beneath paints where the box was, with no input after the key.
+    EXPECT_TRUE (waitUntil ([&] { return pixelAt (server.display, inside) != boxColour; }, 20000))
+        << "the box's picture stayed at " << inside.toString();
+
+    app.signal (SIGTERM);
+    EXPECT_EQ (app.waitForExit(), 0) << app.errorOutput();
+}
+
 //==============================================================================
 namespace
 {
