@@ -1065,7 +1065,7 @@ void EditorContainer::openCreatedAlbum (const juce::Array<juce::File>& targets)
         && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "Album Created Successfully",
                                          "Your original copy still exists at:\n" + source.getFullPathName()
                                              + "\nWould you like to keep it?",
-                                         "Keep", "Delete"))
+                                         "Keep", "Delete", Dialogs::EscapeGives::first))
     {
         if (const auto* listed = loadedFiles.findFile (source))
             loadedFiles.remove (listed->id);

@@ -23,12 +23,35 @@ public:
         call from any thread: the window is made on the message thread. */
     virtual void showMessage (Icon icon, const juce::String& title, const juce::String& text) = 0;
 
-    /** A modal question with two buttons; true when the first one was chosen. */
+    /** Which answer of a question of two buttons Escape, and closing its box
+        otherwise, give: always the one that changes nothing, never one that
+        deletes, overwrites or discards, wherever its button stands. */
+    enum class EscapeGives
+    {
+        first,      /**< As "Keep" in a question of "Keep" and "Delete". */
+        second      /**< As "Cancel" after "OK", "Replace" or "Delete". */
+    };
+
+    /** A modal question with two buttons; true when the first one was chosen.
+        Return presses the first button; Escape, and a box closed otherwise,
+        give the answer that escapeGives names. */
     virtual bool askQuestion (Icon icon,
                               const juce::String& title,
                               const juce::String& text,
                               const juce::String& firstButtonText,
-                              const juce::String& secondButtonText) = 0;
+                              const juce::String& secondButtonText,
+                              EscapeGives escapeGives) = 0;
+
+    /** The usual question, whose second button ("Cancel", "No", "Return")
+        changes nothing and is what Escape gives. */
+    bool askQuestion (Icon icon,
+                      const juce::String& title,
+                      const juce::String& text,
+                      const juce::String& firstButtonText,
+                      const juce::String& secondButtonText)
+    {
+        return askQuestion (icon, title, text, firstButtonText, secondButtonText, EscapeGives::second);
+    }
 
     /** The answers of a question that can also be cancelled. */
     enum class Answer
