@@ -28,6 +28,7 @@ bool JuceDialogs::askQuestion (Icon icon, const juce::String& title, const juce:
                                EscapeGives escapeGives)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    const ScopedCall call;
 
     // As the framework's own question of two buttons (results 1 and 0), made
     // here so that Escape can be told which of them changes nothing.
@@ -47,6 +48,7 @@ Dialogs::Answer JuceDialogs::askQuestionWithCancel (Icon icon, const juce::Strin
                                                      const juce::String& cancelButtonText)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    const ScopedCall call;
 
     // The three-button box gives the third button, Escape and a dismissal the
     // result 0.
@@ -68,6 +70,7 @@ juce::File JuceDialogs::chooseFileToSave (const juce::String& title, const juce:
                                           const juce::String& filePatterns, bool warnAboutOverwriting)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    const ScopedCall call;
 
     if (showsOwnChoosers())
         return FileChooserBox (title, initialFileOrDirectory, filePatterns,
@@ -83,6 +86,7 @@ juce::Array<juce::File> JuceDialogs::chooseFilesToOpen (const juce::String& titl
                                                         const juce::String& filePatterns, bool allowMultipleSelection)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    const ScopedCall call;
 
     if (showsOwnChoosers())
         return FileChooserBox (title, initialFileOrDirectory, filePatterns,
@@ -99,6 +103,7 @@ juce::Array<juce::File> JuceDialogs::chooseFilesToOpen (const juce::String& titl
 juce::File JuceDialogs::chooseDirectory (const juce::String& title, const juce::File& initialDirectory)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    const ScopedCall call;
 
     if (showsOwnChoosers())
         return FileChooserBox (title, initialDirectory, "*",
@@ -114,6 +119,7 @@ std::optional<juce::String> JuceDialogs::promptForText (const juce::String& titl
                                                         const juce::String& cancelButtonText)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    const ScopedCall call;
     juce::AlertWindow window (title, message, juce::MessageBoxIconType::NoIcon);
     window.addTextEditor ("text", initialText);
     window.addButton (okButtonText, 1, juce::KeyPress (juce::KeyPress::returnKey));

@@ -208,6 +208,16 @@ void MainComponent::focusStartingControl()
         focusFirstControlIn (*page);
 }
 
+bool MainComponent::isUncovered (juce::Component& control) const
+{
+    for (auto* cover : { (const juce::Component*) &updateNotice, (const juce::Component*) &loginView,
+                         (const juce::Component*) &renameBox })
+        if (cover->isVisible())
+            return cover->isParentOf (&control);
+
+    return true;
+}
+
 void MainComponent::componentVisibilityChanged (juce::Component& component)
 {
     if (&component == &updateNotice && ! updateNotice.isVisible())

@@ -14,6 +14,7 @@ MainWindow::MainWindow (const juce::String& title)
             app->systemRequestedQuit();
     };
 
+    juce::Desktop::getInstance().addFocusChangeListener (this);
     setUsingNativeTitleBar (false);
     setTitleBarHeight (titleBarHeight);
     setContentOwned (new MainComponent (this), true);
@@ -37,14 +38,36 @@ MainWindow::~MainWindow()
     // The content's pages point at the document state, so they go first.
     // A control that held the focus hands it up to the window as it goes,
     // and the content is half gone by then: it is not asked to take it.
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     deletingContent = true;
     clearContentComponent();
 }
 
 void MainWindow::focusGained (FocusChangeType)
 {
-    if (auto* content = getMainComponent(); content != nullptr && ! deletingContent)
-        content->focusStartingControl();
+    auto* content = getMainComponent();
+
+    if (content == nullptr || deletingContent)
+        return;
+
+    // Back from a box or another window: the keys go to the control that
+    // last held them here, as a window manager would give them back (the
+    // window's own memory of it is lost when a box took the keys first).
+    if (auto* last = lastFocusedControl.getComponent();
+        last != nullptr && isParentOf (last) && last->isShowing() && last->isEnabled() && content->isUncovered (*last)
+            && last->getWantsKeyboardFocus() && ! last->isCurrentlyBlockedByAnotherModalComponent())
+    {
+        last->grabKeyboardFocus();
+        return;
+    }
+
+    content->focusStartingControl();
+}
+
+void MainWindow::globalFocusChanged (juce::Component* focused)
+{
+    if (focused != nullptr && focused != this && isParentOf (focused))
+        lastFocusedControl = focused;
 }
 
 //==============================================================================
@@ -77,14 +100,17 @@ void MainWindow::requestQuit()
     }
 
     // A chooser or box that is open belongs to an action under way: the
-    // question asked under it would take its clicks. With changes to ask
-    // about, the quit goes on, once, when it has closed; without, at once.
-    if (juce::Component::getCurrentlyModalComponent() != nullptr && hasChangesToAskAbout())
+    // question asked under it would take its clicks, and would ask about
+    // changes that the action is about to save. With changes to ask about,
+    // the quit looks again once it has closed and its action has gone on
+    // with the answer, and asks only about what is still unsaved then;
+    // without, it goes on at once.
+    if (isAnyDialogOpen() && hasChangesToAskAbout())
     {
         if (! std::exchange (quitWaitingForDialog, true))
         {
             juce::Component::SafePointer<MainWindow> window (this);
-            whenNoDialogIsOpen ([window]
+            whenOpenDialogCloses ([window]
             {
                 if (window == nullptr)
                     return;

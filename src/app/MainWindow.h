@@ -15,7 +15,8 @@ class MainComponent;
     changed) and CommandMessages::storeDigest (the record shown now counts
     as saved). Both close paths offer to save first; "Cancel", or a save
     that did not happen, leaves the window open. */
-class MainWindow final : public juce::DocumentWindow
+class MainWindow final : public juce::DocumentWindow,
+                         private juce::FocusChangeListener
 {
 public:
     explicit MainWindow (const juce::String& title);
@@ -27,8 +28,9 @@ public:
     void closeButtonPressed() override;
 
     /** The window took the keyboard focus with no control of its own holding
-        it (it was just shown, or came back to the front): the keys go where
-        the user starts, never nowhere. */
+        it (it was just shown, or came back to the front): the keys go back to
+        the control of the window that last held them, or where the user
+        starts; never nowhere. */
     void focusGained (FocusChangeType cause) override;
 
     //==============================================================================
@@ -67,7 +69,10 @@ private:
     /** True when the save question would be asked now. */
     bool hasChangesToAskAbout();
 
+    void globalFocusChanged (juce::Component* focused) override;
+
     RinDocumentState documentState;
+    juce::Component::SafePointer<juce::Component> lastFocusedControl;
     bool askingToSave = false;
     bool deletingContent = false;
     bool quitWaitingForAnswer = false;

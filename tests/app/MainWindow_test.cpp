@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "AppTestHelpers.h"
+#include "app/JuceDialogs.h"
 #include "app/MainComponent.h"
 #include "app/TerminationSignals.h"
 #include "documents/RinReader.h"
@@ -15,6 +16,8 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryFolder.h"
 #include "support/TemporaryHome.h"
+#include "support/RealKeys.h"
+#include "support/WhileModal.h"
 #include "ui/CommandMessages.h"
 
 #include <gtest/gtest.h>
@@ -744,6 +747,54 @@ TEST_F (WindowFixture, AQuitSignalWhileAChooserIsOpenWaitsForItToCloseAndLosesNo
             EXPECT_EQ (kept.participants.getLast().name == "Dee Drums", c.asks);
         }
     }
+}
+
+TEST_F (WindowFixture, AQuitSignalWhileTheProgramsOwnSaveChooserIsOpenSavesOnceWhereTheUserChoseAndEnds)
+{
+    // The program's own windows for every box and chooser, answered by keys.
+    auto scripted = Dialogs::install (std::make_unique<JuceDialogs> (JuceDialogs::Choosers::own));
+    showEditorPage();
+    auto& page = window.getMainComponent()->getEditorPage();
+
+    int signals = 0;
+    TerminationSignals quitSignals ([&] { ++signals; window.requestQuit(); });
+
+    // The signal comes while the chooser holds the keys; the user then types
+    // a name and saves. Any other window is answered with Escape.
+    WhileModal user ([&] (juce::Component& modal)
+    {
+        if (modal.getName() == "Save RIN As" && signals == 0)
+        {
+            ::raise (SIGTERM);
+            EXPECT_TRUE (pumpUntil ([&] { return signals > 0; }));
+            EXPECT_TRUE (pumpPostedMessages());
+            EXPECT_EQ (quits, 0) << "the quit waits for the chooser";
+            EXPECT_TRUE (RealKeys::type ("Signalled Song"));
+            EXPECT_TRUE (RealKeys::press ("Return"));
+        }
+        else
+        {
+            EXPECT_TRUE (RealKeys::press ("Escape"));
+        }
+    });
+
+    click (requireComponent<juce::Button> (page, "Save RIN As..."));
+    ASSERT_TRUE (pumpUntil ([&] { return quits > 0; }));
+    ASSERT_TRUE (pumpPostedMessages());
+
+    // One chooser, no question: the file chosen holds the edit, and no other was written.
+    EXPECT_EQ (quits, 1);
+    EXPECT_EQ (user.getHandled().indexOf ("Save RIN As"), 0);
+    EXPECT_EQ (user.getHandled().indexOf ("Save RIN As", false, 1), -1) << "no second chooser: " << user.getHandled().joinIntoString (", ");
+    EXPECT_FALSE (user.getHandled().contains ("File has been modified")) << user.getHandled().joinIntoString (", ");
+
+    const auto written = home.folder().findChildFiles (juce::File::findFiles, true, "*.rin");
+    ASSERT_EQ (written.size(), 1) << written[0].getFullPathName() << " " << written[1].getFullPathName();
+    EXPECT_EQ (written[0].getFileName(), "Signalled Song.rin");
+    EXPECT_EQ (readRinFile (written[0]).details.artistName, "Edited Artist");
+
+    pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+    Dialogs::install (std::move (scripted));
 }
 
 TEST_F (WindowFixture, CancelInTheQuestionOfTheRenameBoxRenamesNothingAndKeepsTheEdit)

@@ -84,6 +84,9 @@ void ScriptedDialogs::runWhileChooserOpen()
     if (whileOpen == nullptr)
         return;
 
+    // As a real chooser's call, under way until it has returned.
+    const ScopedCall call;
+
     juce::Component chooserWindow ("Chooser");
     chooserWindow.enterModalState (false);
     whileOpen();
@@ -92,6 +95,8 @@ void ScriptedDialogs::runWhileChooserOpen()
 
 void ScriptedDialogs::recordQuestion (Question question)
 {
+    const ScopedCall call;
+
     {
         std::lock_guard l (lock);
         askedQuestions.push_back (std::move (question));
