@@ -3,9 +3,9 @@
 # exists, so a program at rest still wakes a hundred times a second. The
 # module juce_gui_basics is compiled here from a copy (in the build folder)
 # whose window timer runs only while there is something to paint or a vblank
-# listener to call, and which handles at once the X events that closing or
-# raising a window leaves in Xlib's queue; everything else of the module is
-# left as it is.
+# listener to call, and which handles at once the X events that a round trip
+# to the server leaves in Xlib's queue; everything else of the module is left
+# as it is.
 #
 # The patch is made for JUCE's files of exactly these SHA-256 sums. When the
 # system's JUCE changes, configuring stops and says so; to re-make the patch:
@@ -220,13 +220,15 @@ vellum_write_patched (${vellum_vblank_attachment} "${vblank_attachment}")
 vellum_read_original (${vellum_x_window_system} x_window_system)
 
 # The X events come in through the connection's file descriptor, which the
-# message loop watches. A round trip made outside that handler (the sync that
-# destroying or raising a window waits for) reads what the server sent
-# meanwhile into Xlib's queue, where the descriptor no longer shows it: the
-# exposure that a closed box leaves on the window beneath would wait there,
-# and the box's picture stay on the screen, until the next input arrived.
-# After such a round trip what is queued is handled at once, as the
-# descriptor's handler would (which also wakes the window's resting timer).
+# message loop watches. A round trip to the server (the sync that destroying
+# a window waits for, a look at which window holds the keys) reads whatever
+# the server sent meanwhile into Xlib's queue, where the descriptor no longer
+# shows it: the exposure that a closed box leaves on the window beneath, or a
+# key the user pressed, would wait there until the next input arrived, and a
+# box's picture stay on the screen. Whenever Xlib's lock is let go with
+# events in its queue, the descriptor's handler is run for them from a
+# message posted then (one at a time), which also wakes the window's resting
+# timer for an exposure.
 vellum_patch (x_window_system [=[
 namespace juce
 {
@@ -236,15 +238,21 @@ namespace juce
 namespace juce
 {
 
+static std::atomic<bool> vellumQueuedXEventsPosted { false };
+
 /** Hands the X events that a round trip left in Xlib's queue to the message
-    loop's handler of the connection, from a message posted now. */
+    loop's handler of the connection, from a message posted now; called with
+    Xlib's lock held. */
 static void vellumHandleQueuedXEvents (::Display* display)
 {
-    if (display == nullptr || X11Symbols::getInstance()->xEventsQueued (display, QueuedAlready) <= 0)
+    if (vellumQueuedXEventsPosted.load() || X11Symbols::getInstance()->xEventsQueued (display, QueuedAlready) <= 0
+        || vellumQueuedXEventsPosted.exchange (true))
         return;
 
     MessageManager::callAsync ([]
     {
+        vellumQueuedXEventsPosted = false;
+
         if (auto* windowSystem = XWindowSystem::getInstanceWithoutCreating())
             if (auto* connection = windowSystem->getDisplay())
                 LinuxEventLoopInternal::invokeEventLoopCallbackForFd (X11Symbols::getInstance()->xConnectionNumber (connection));
@@ -253,37 +261,23 @@ static void vellumHandleQueuedXEvents (::Display* display)
 ]=])
 
 vellum_patch (x_window_system [=[
-                                                         getAllEventsMask (peer->getStyleFlags() & ComponentPeer::windowIgnoresMouseClicks),
-                                                         &event) == True)
-    {}
-]=] [=[
-                                                         getAllEventsMask (peer->getStyleFlags() & ComponentPeer::windowIgnoresMouseClicks),
-                                                         &event) == True)
-    {}
-
-    vellumHandleQueuedXEvents (display);
-]=])
-
-vellum_patch (x_window_system [=[
-    while (X11Symbols::getInstance()->xCheckWindowEvent (display, keyProxy, getAllEventsMask (false), &event) == True)
-    {}
-]=] [=[
-    while (X11Symbols::getInstance()->xCheckWindowEvent (display, keyProxy, getAllEventsMask (false), &event) == True)
-    {}
-
-    vellumHandleQueuedXEvents (display);
-]=])
-
-vellum_patch (x_window_system [=[
-                                           False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-
-    X11Symbols::getInstance()->xSync (display, False);
+XWindowSystemUtilities::ScopedXLock::~ScopedXLock()
+{
+    if (auto* xWindow = XWindowSystem::getInstanceWithoutCreating())
+        if (auto* d = xWindow->getDisplay())
+            X11Symbols::getInstance()->xUnlockDisplay (d);
 }
 ]=] [=[
-                                           False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-
-    X11Symbols::getInstance()->xSync (display, False);
-    vellumHandleQueuedXEvents (display);
+XWindowSystemUtilities::ScopedXLock::~ScopedXLock()
+{
+    if (auto* xWindow = XWindowSystem::getInstanceWithoutCreating())
+    {
+        if (auto* d = xWindow->getDisplay())
+        {
+            vellumHandleQueuedXEvents (d);
+            X11Symbols::getInstance()->xUnlockDisplay (d);
+        }
+    }
 }
 ]=])
 

@@ -13,8 +13,8 @@
 class WhileModal final : private juce::Timer
 {
 public:
-    /** Called with each modal window that holds the keyboard focus, once per
-        window; it acts on it (keys sent through the X server, say). */
+    /** Called with each modal window that holds the keyboard focus (the X
+        server's too), once per window; it acts on it (keys sent through the X server, say). */
     using Handler = std::function<void (juce::Component& window)>;
 
     explicit WhileModal (Handler handlerToUse) : handler (std::move (handlerToUse)) { startTimer (20); }
@@ -28,7 +28,10 @@ private:
     {
         auto* modal = juce::Component::getCurrentlyModalComponent();
 
-        if (modal == nullptr || ! modal->hasKeyboardFocus (true))
+        // Keys sent before the X server gives the window the focus would go
+        // to another window.
+        if (modal == nullptr || ! modal->hasKeyboardFocus (true)
+            || modal->getPeer() == nullptr || ! modal->getPeer()->isFocused())
             return;
 
         for (auto& seen : windowsSeen)
