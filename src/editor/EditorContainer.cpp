@@ -118,9 +118,12 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
     recordingEditor.setLoadedFiles (&loadedFiles);
     loadedFiles.onBatchWritten = [this] (const LoadedRinBatch::Result& result) { batchWritten (result); };
 
-    // OK in the "modified" question saves only what "Save RIN" would.
+    // OK in the "modified" question saves only what "Save RIN" would, and
+    // the question names the file as the list does.
     if (documentState != nullptr)
     {
+        documentState->nameOfFile = [this] (const juce::File& file) { return loadedFiles.describe (file); };
+
         documentState->checkBeforeSave = [this]() -> std::optional<Recording>
         {
             if (! passesSaveChecks())
@@ -134,7 +137,10 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
 EditorContainer::~EditorContainer()
 {
     if (documentState != nullptr)
+    {
         documentState->checkBeforeSave = nullptr;
+        documentState->nameOfFile = nullptr;
+    }
 
     cancelPendingUpdate();
     fileList.clear();
@@ -255,7 +261,9 @@ bool EditorContainer::loadRinFile (const juce::File& file, bool addToList)
     }
 
     // A refused file leaves the content and the file it belongs to as they were.
-    RinLoadReport load;
+    auto namedTogether = loadedFiles.getListedFiles();
+    namedTogether.addIfNotAlreadyThere (file);
+    RinLoadReport load (namedTogether);
     const auto read = readRecordingToOpen (file, load);
     load.show();
 
@@ -305,7 +313,9 @@ bool EditorContainer::loadRinFiles()
 
     std::vector<RinFileEntry> entries;
     juce::Array<juce::File> readable;
-    RinLoadReport load;
+    auto namedTogether = loadedFiles.getListedFiles();
+    namedTogether.addArray (chosen);
+    RinLoadReport load (namedTogether);
 
     for (const auto& file : chosen)
     {
@@ -469,7 +479,9 @@ void EditorContainer::importParticipantsFromRin()
     if (chosen.isEmpty())
         return;
 
-    RinLoadReport load;
+    auto namedTogether = loadedFiles.getListedFiles();
+    namedTogether.addIfNotAlreadyThere (chosen.getFirst());
+    RinLoadReport load (namedTogether);
     const auto recording = readRecordingToOpen (chosen.getFirst(), load);
     load.show();
 
@@ -586,7 +598,7 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
 
     if (showFileAsItIs)
     {
-        RinLoadReport load;
+        RinLoadReport load (loadedFiles.getListedFiles());
         const auto recording = readRecordingToOpen (target, load);
         load.show();
 
@@ -793,7 +805,7 @@ void EditorContainer::showFiles()
         icons.move (index, position);
 
         auto* row = rowAt (position++);
-        row->setFile (entry.name, entry.file.getFullPathName());
+        row->setFile (entry.name, entry.file.getFullPathName(), loadedFiles.shownNameOf (entry));
         row->setTrackNumber (entry.trackNumber);
     }
 

@@ -4,6 +4,7 @@
 #include "app/JuceDialogs.h"
 #include "app/MainComponent.h"
 #include "app/TerminationSignals.h"
+#include "documents/RinFormat.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "editor/EditorPageHarness.h"
@@ -795,6 +796,63 @@ TEST_F (WindowFixture, AQuitSignalWhileTheProgramsOwnSaveChooserIsOpenSavesOnceW
 
     pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
     Dialogs::install (std::move (scripted));
+}
+
+TEST_F (WindowFixture, TwoListedFilesOfOneNameAreToldApartByTheirFoldersWhereverTheyAreNamed)
+{
+    // Two files called t1.rin from two folders, both written by another tool.
+    juce::Array<juce::File> files;
+
+    for (auto* folderName : { "Mixes", "Masters" })
+    {
+        const auto folderOfFile = folder.getFolder().getChildFile (folderName);
+        ASSERT_TRUE (folderOfFile.createDirectory());
+        const auto file = folderOfFile.getChildFile ("t1.rin");
+        auto record = RinFixtures::typicalRecording();
+        record.details.title = folderName;
+        ASSERT_TRUE (file.replaceWithText (RinWriter (record).toText().replace (originPartyId, "PADPIDAOTHERTOOL01")));
+        files.add (file);
+    }
+
+    showEditorPage();
+    auto& page = window.getMainComponent()->getEditorPage();
+    window.handleCommandMessage (CommandMessages::storeDigest);
+    const auto shown = dialogs->messages().size();
+    dialogs->answerOpenChooser (files);
+    click (requireComponent<juce::Button> (page, "Load RIN(s)"));
+
+    // The load's warning names each with its folder.
+    ASSERT_TRUE (dialogs->waitForMessages (shown + 1));
+    const auto warning = dialogs->messages().back();
+    EXPECT_EQ (warning.title, "Warning: Origin Unknown");
+
+    for (const auto& file : files)
+    {
+        EXPECT_TRUE (warning.text.contains ("t1.rin (in " + file.getParentDirectory().getFullPathName() + ")")) << warning.text;
+    }
+
+    // The rows show the folder that tells them apart; the header too.
+    juce::StringArray rowTexts;
+
+    for (auto* row : findAllComponents<RecentProjectButton> (page))
+        rowTexts.add (row->getCaption().getText());
+
+    rowTexts.sort (false);
+    EXPECT_EQ (rowTexts, (juce::StringArray { "t1.rin (Masters)", "t1.rin (Mixes)" }));
+
+    // The header takes the file's name when the window paints.
+    auto& main = *window.getMainComponent();
+    main.createComponentSnapshot (main.getLocalBounds());
+    const auto open = page.getCurrentFile();
+    EXPECT_EQ (window.getMainComponent()->getHeader().getFileName(), "t1 (" + open.getParentDirectory().getFileName() + ")");
+
+    // The question about changes names the open file with its folder.
+    requireComponent<juce::TextEditor> (page, "Artist Name").setText ("Edited Artist", false);
+    dialogs->answerQuestion (Dialogs::Answer::cancel);
+    click (requireComponent<juce::Button> (page, "New RIN"));
+    ASSERT_FALSE (dialogs->questions().empty());
+    EXPECT_EQ (dialogs->questions().back().text,
+               "Save changes to \"t1.rin (in " + open.getParentDirectory().getFullPathName() + ")\"?");
 }
 
 TEST_F (WindowFixture, CancelInTheQuestionOfTheRenameBoxRenamesNothingAndKeepsTheEdit)
