@@ -10,8 +10,10 @@ set (VELLUM_SOURCE_FOLDERS model ui documents service look editor publishing rep
 set (VELLUM_MAY_INCLUDE_model      "")
 set (VELLUM_MAY_INCLUDE_ui         model)
 set (VELLUM_MAY_INCLUDE_documents  model ui)
-set (VELLUM_MAY_INCLUDE_service    model ui documents)
-set (VELLUM_MAY_INCLUDE_look       model ui documents service)
+# The service client reports; the pages and the frame tell the user, and
+# show the windows over its workers.
+set (VELLUM_MAY_INCLUDE_service    model documents)
+set (VELLUM_MAY_INCLUDE_look       model ui documents)
 # The three page folders stand side by side; only the reports page's list
 # takes the published list's entry from publishing.
 set (VELLUM_MAY_INCLUDE_editor     model ui documents service look)

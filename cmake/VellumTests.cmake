@@ -15,12 +15,24 @@ target_link_libraries (vellum_test_support PUBLIC vellum_all GTest::gtest GTest:
 target_compile_definitions (vellum_test_support PUBLIC
     VELLUM_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VELLUM_BINARY_DIR="${PROJECT_BINARY_DIR}")
+target_compile_options (vellum_test_support PRIVATE ${VELLUM_WARNINGS})
+target_precompile_headers (vellum_test_support REUSE_FROM vellum_precompiled)
 
 # Each test that needs the service starts a private stand-in of its own
 # (support/StandinProcess) and steers it over HTTP (support/StandinClient).
 target_link_libraries (vellum_test_support PUBLIC PkgConfig::CPP_HTTPLIB)
 target_compile_definitions (vellum_test_support PUBLIC VELLUM_STANDIN_BINARY="$<TARGET_FILE:vellum-standin>")
 add_dependencies (vellum_test_support vellum-standin)
+
+# The tests' own code is compiled without optimisation: GoogleTest's macros
+# took four times as long to compile at -O2, and the code under test lives in
+# the libraries, compiled as it ships. The support library keeps the build's
+# level, since the tests make large pictures and files through it. The test
+# programs share a precompiled header of their own, with GoogleTest.
+set (VELLUM_TEST_CODE_OPTIONS ${VELLUM_WARNINGS} -O0)
+vellum_add_precompiled_headers (vellum_test_precompiled ${VELLUM_PRECOMPILED_HEADERS} <gtest/gtest.h>)
+target_link_libraries (vellum_test_precompiled PRIVATE vellum_test_support)
+target_compile_options (vellum_test_precompiled PRIVATE ${VELLUM_TEST_CODE_OPTIONS})
 
 file (GLOB_RECURSE test_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/*_test.cpp")
 
@@ -41,7 +53,8 @@ foreach (group IN LISTS test_groups)
     set (target vellum_${group}_tests)
     add_executable (${target} ${sources_of_${group}})
     target_link_libraries (${target} PRIVATE vellum_test_support)
-    target_compile_options (${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+    target_compile_options (${target} PRIVATE ${VELLUM_TEST_CODE_OPTIONS})
+    target_precompile_headers (${target} REUSE_FROM vellum_test_precompiled)
 
     # Listing and running both happen under ctest, so the listing runs under
     # the same X server as the tests themselves.

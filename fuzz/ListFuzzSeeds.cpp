@@ -19,6 +19,8 @@ int main (int argc, char** argv)
             { "hostile-elements.json", R"([[1],42,[[[[]]]],{"title":"no id"},{"id":"  "},{"id":3,"albums":[1,{"album_title":"no id"},{"id":5}]}])" },
             { "trailing.json", R"([{"id":1}]])" },
             { "numbers.json", R"([{"id":123456789012345678,"tempo":120.5,"grid":-3,"is_explicit":true,"title":null,"moods":{"a":1}}])" },
+            { "numbers-out-of-range.json", R"([{"id":1,"tempo":1e400,"title":-1E+400,"is_public":1e400,"colour":1e400},{"id":1e400,"title":"Gone"},)"
+                                           R"({"id":3,"grid":123456789012345678901234567890,"albums":[{"id":1e-400},{"id":9e999,"album_title":"Gone"}]}])" },
             { "error.json", R"({"response":401,"message":"Unauthenticated."})" },
         };
 

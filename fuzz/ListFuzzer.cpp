@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     std::string reply (reinterpret_cast<const char*> (data), size);
     juce::Array<RecordingDetails> entries;
     juce::Array<juce::Array<Album>> albums;
-    int leftOut = -1;
+    EntryListReader::LeftOut leftOut { -1, -1 };
 
     const auto result = EntryListReader::read (reply, entries, albums, &leftOut);
     check (entries.size() == albums.size(), "a list of releases for every record");
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
     }
 
-    check (leftOut >= 0, "the left-out elements are counted");
+    check (leftOut.entries >= 0 && leftOut.releases >= 0, "the left-out elements are counted");
 
     for (int i = 0; i < entries.size(); ++i)
     {
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     // The reply as it was read, its invalid UTF-8 replaced, reads the same.
     juce::Array<RecordingDetails> again;
     juce::Array<juce::Array<Album>> againAlbums;
-    int leftAgain = -1;
+    EntryListReader::LeftOut leftAgain { -1, -1 };
     check (EntryListReader::read (reply, again, againAlbums, &leftAgain).wasOk(), "a reply read once reads again");
     check (leftAgain == leftOut, "the same elements are left out");
     check (textsOf (again, againAlbums) == textsOf (entries, albums), "the same records");

@@ -1,5 +1,5 @@
 // Writes the seed corpus of the picture fuzzer: small PNG and JPEG pictures,
-// with and without transparency.
+// with and without transparency, and the findings it made.
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -70,6 +70,14 @@ int main (int argc, char** argv)
         if (! written)
             return 1;
     }
+
+    // Once a finding: 256 bytes of JPEG claiming 65375 by 65496 pixels, whose
+    // scan ends at the end marker; filled in row by row, it took 16 s.
+    juce::MemoryOutputStream vast;
+
+    if (! juce::Base64::convertFromBase64 (vast, "/9j/4AAQSkZJRgBBAQAAAQABAAD/2wBDAAUDBAQEAwUEBAQFBQUGBwwIBwcHBw8LCwkMEQ8SEhEPERETFhwXExQaFQ8RGCEYGh0dHx8fExciJCIeJBweHx7/2wBDAQUFBQcGBw4ICA4eFAFgFB4WHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4e/8AAEQj/2P9fAwEiAAIRAQMRAf/EABYAAQEBAAAAAAAAAAAAAAAAAAABCP8AAAAAAQBgYAARjjkABgAAAAAAAAAAAAH/2gAMAwEAAhEDEQA/AGUAOBQBSMoAcEAOBX//2Q==")
+        || ! folder.getChildFile ("vast-claim.jpg").replaceWithData (vast.getData(), vast.getDataSize()))
+        return 1;
 
     return 0;
 }

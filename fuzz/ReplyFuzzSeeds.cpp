@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdio>
+#include <cstring>
 
 int main (int argc, char** argv)
 {
@@ -26,10 +27,15 @@ int main (int argc, char** argv)
         { "version.json", R"({"response":426,"response_text":"Get 2.1","link":"https:\/\/example.org\/get"})" },
         { "delete.json", R"({"response":"200","message":"Deleted."})" },
         { "numbers.json", R"([0,-1,1.5e-7,-2.5E+9,123456789012345678,0.30000000000000004,true,false,null,'single'])" },
+        // Once a finding: the password after a backslash, read as a form feed and "uzz-password".
+        { "password-after-a-backslash.txt", R"(\fuzz-password)" },
+        // Once a finding: an overlong NUL, which JUCE took for UTF-8 and then
+        // copied past the end of a string.
+        { "overlong-nul.txt", "[o\xc0\x80\"\":17\x1b\x06" },
     };
 
     for (const auto& [name, text] : seeds)
-        if (! folder.getChildFile (name).replaceWithText (text))
+        if (! folder.getChildFile (name).replaceWithData (text, std::strlen (text)))
             return 1;
 
     return 0;

@@ -92,7 +92,8 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto text = juce::String::createStringFromData (data, (int) size);
+    // As the request layer reads a reply's bytes.
+    const auto text = JsonReply::textOf (data, size);
     redactAsTheLogDoes (text);
 
     juce::var reply;

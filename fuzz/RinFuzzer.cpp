@@ -13,7 +13,8 @@
 
 namespace
 {
-    /** Alerts are counted and dropped: there is no message loop to show them. */
+    /** Alerts are dropped: there is no message loop to show them. Any other
+        dialog stops the run: reading a file asks nothing. */
     class SilentDialogs final : public Dialogs
     {
     public:

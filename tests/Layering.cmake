@@ -53,8 +53,9 @@ foreach (place IN LISTS checked)
         foreach (line IN LISTS includes)
             string (STRIP "${line}" line)
 
-            # A path that climbs out of its folder would pass unseen.
-            if (line MATCHES "[\"<]\\.\\./")
+            # A "." or ".." anywhere in the path hides the folder it reaches
+            # ("model/../editor/X.h", "./../editor/X.h", "./editor/X.h").
+            if (line MATCHES "[\"</]\\.\\.?[/\">]")
                 string (APPEND problems "${shown}: ${line}: name the folder, not a path relative to this one\n")
             elseif (line MATCHES "[\"<]([^\"<>/]+)/")
                 set (included "${CMAKE_MATCH_1}")

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "model/WorkerStop.h"
 #include "app/DisplayConnection.h"
 #include "app/EventLoopWaker.h"
 #include "app/ExitDeadline.h"
@@ -163,10 +164,8 @@ void Application::shutdown()
 
     if (selfTestThread != nullptr)
     {
-        // The runner stops between tests when asked, so waiting for it is
-        // short and it is never killed.
-        selfTestThread->signalThreadShouldExit();
-        selfTestThread->waitForThreadToExit (-1);
+        // The runner stops between tests when asked, so waiting for it is short.
+        WorkerStop::stop (*selfTestThread);
         selfTestThread = nullptr;
     }
 }

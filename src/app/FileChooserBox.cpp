@@ -1,7 +1,7 @@
 #include "app/FileChooserBox.h"
 
+#include "look/FocusReturn.h"
 #include "look/ThemePalette.h"
-#include "service/FocusReturn.h"
 
 //==============================================================================
 /** Tab and Shift+Tab go round the name field, the list and the buttons, in

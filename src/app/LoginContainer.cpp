@@ -1,4 +1,6 @@
 #include "app/LoginContainer.h"
+
+#include "model/WorkerStop.h"
 #include "documents/FileLocations.h"
 #include "ui/Dialogs.h"
 #include "documents/FileWriteError.h"
@@ -27,8 +29,7 @@ LoginContainer::~LoginContainer()
     setLookAndFeel (nullptr);
     form = nullptr;
 
-    if (accountWorker != nullptr)
-        accountWorker->stopThread (5000);
+    WorkerStop::stop ({ accountWorker.get() });
 
     cancelPendingUpdate();
 
@@ -99,7 +100,7 @@ void LoginContainer::checkStoredSession()
     auto& worker = getAccountWorker();
     worker.setAction (AccountActionThread::checkSessionAction);
     checkingStoredSession = true;
-    worker.launchThread();
+    accountWindow->launch();
 }
 
 void LoginContainer::buttonClicked (juce::Button* button)
@@ -131,13 +132,16 @@ void LoginContainer::logIn()
     worker.setCredentials (email, juce::Base64::toBase64 (form->getPassword()));
     form->clearPassword();
 
-    worker.launchThread();
+    accountWindow->launch();
 }
 
 AccountActionThread& LoginContainer::getAccountWorker()
 {
     if (accountWorker == nullptr)
+    {
         accountWorker = std::make_unique<AccountActionThread> (static_cast<juce::AsyncUpdater*> (this), AccountActionThread::noAction);
+        accountWindow = std::make_unique<ProgressWindow> (*accountWorker, "Loading...", true);
+    }
 
     return *accountWorker;
 }

@@ -2,6 +2,7 @@
 
 #include "app/LoginForm.h"
 #include "look/LightTheme.h"
+#include "look/ProgressWindow.h"
 #include "service/AccountActionThread.h"
 #include "service/UserAccount.h"
 
@@ -78,6 +79,7 @@ private:
     // Made on first use: its progress window is a desktop window of its own,
     // which the first paint does not need.
     std::unique_ptr<AccountActionThread> accountWorker;
+    std::unique_ptr<ProgressWindow> accountWindow;
     UserAccount user;
     juce::String email;
     bool checkingStoredSession = false;

@@ -1,5 +1,6 @@
 #include "app/MainComponent.h"
 
+#include "model/WorkerStop.h"
 #include "app/FrameArtwork.h"
 #include "app/MainWindow.h"
 #include "ui/Dialogs.h"
@@ -151,17 +152,9 @@ MainComponent::~MainComponent()
     // Emptied through the base, so that no save question is asked now.
     pageViewport.juce::Viewport::setViewedComponent (nullptr, false);
 
-    // Every request ends early when its thread is asked to exit, so asking all
-    // three first lets them finish side by side, and no thread is ever killed.
-    juce::Thread* const workers[] = { logoutWorker.get(), logoutCheckWorker.get(), &versionWorker, &maintenanceWorker, &firstTimeWorker };
-
-    for (auto* worker : workers)
-        if (worker != nullptr)
-            worker->signalThreadShouldExit();
-
-    for (auto* worker : workers)
-        if (worker != nullptr)
-            worker->waitForThreadToExit (-1);
+    // Every request ends early when its thread is asked to exit; all are
+    // asked first, so they finish side by side.
+    WorkerStop::stop ({ logoutWorker.get(), logoutCheckWorker.get(), &versionWorker, &maintenanceWorker, &firstTimeWorker });
 
     clearUnpersistedSession();
 
@@ -650,10 +643,13 @@ void MainComponent::startLogOut()
     // Made on first use: its progress window is a desktop window of its own,
     // which the first paint does not need.
     if (logoutWorker == nullptr)
+    {
         logoutWorker = std::make_unique<AccountActionThread> (&logoutResult, AccountActionThread::logOutAction);
+        logoutWindow = std::make_unique<ProgressWindow> (*logoutWorker, "Loading...", true);
+    }
 
     if (! logoutWorker->isThreadRunning())
-        logoutWorker->launchThread();
+        logoutWindow->launch();
 }
 
 void MainComponent::logOutEnded()
@@ -668,10 +664,13 @@ void MainComponent::logOutEnded()
     if (logoutWorker->wasCancelled())
     {
         if (logoutCheckWorker == nullptr)
+        {
             logoutCheckWorker = std::make_unique<AccountActionThread> (&logoutCheckResult, AccountActionThread::checkSessionAction);
+            logoutCheckWindow = std::make_unique<ProgressWindow> (*logoutCheckWorker, "Loading...", true);
+        }
 
         if (! logoutCheckWorker->isThreadRunning())
-            logoutCheckWorker->launchThread();
+            logoutCheckWindow->launch();
 
         return;
     }

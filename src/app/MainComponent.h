@@ -11,6 +11,7 @@
 #include "look/BrdlLabel.h"
 #include "look/BrdlViewport.h"
 #include "look/FocusInView.h"
+#include "look/ProgressWindow.h"
 #include "look/FocusRings.h"
 #include "look/LightTheme.h"
 #include "look/NavigationButtonsHost.h"
@@ -269,6 +270,8 @@ private:
 
     std::unique_ptr<AccountActionThread> logoutWorker;
     std::unique_ptr<AccountActionThread> logoutCheckWorker;
+    std::unique_ptr<ProgressWindow> logoutWindow;
+    std::unique_ptr<ProgressWindow> logoutCheckWindow;
     GetVersionThread versionWorker { &versionResult, "publisher" };
     UpdateNotifier updateNotice;
     MaintenanceModeCheckThread maintenanceWorker { &maintenanceResult };

@@ -1,5 +1,6 @@
 #include "app/SingleInstance.h"
 
+#include "model/WorkerStop.h"
 #include "documents/FileLocations.h"
 
 #include <juce_events/juce_events.h>
@@ -100,7 +101,7 @@ public:
             [[maybe_unused]] const auto written = ::write (wake[1], &byte, 1);
         }
 
-        waitForThreadToExit (-1);
+        WorkerStop::stop (*this);
 
         for (const auto end : wake)
             if (end >= 0)

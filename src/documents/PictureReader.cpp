@@ -402,9 +402,12 @@ namespace
     void jpegMessage (j_common_ptr info, int level)
     {
         // The memory source ends a file that stops early with a made-up end
-        // marker and a warning: such a file is no whole picture. Other
-        // warnings (stray bytes between markers) are common in real files.
-        if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        // marker and a warning, and a scan whose data ends at a marker before
+        // its picture is whole warns too: neither is a whole picture. The
+        // second would otherwise be filled in row by row, so that a few bytes
+        // claiming a vast picture took seconds. Other warnings (stray bytes
+        // between markers) are common in real files.
+        if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
             jpegError (info);
     }
 

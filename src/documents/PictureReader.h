@@ -10,7 +10,8 @@
     handlers return into the decoding library), so pictures are decoded here
     with the system's libpng and libjpeg, whose errors jump back out and leave
     a picture without pixels. The whole file must be there: a PNG up to its
-    IEND chunk with every checksum right, a JPEG up to its end marker.
+    IEND chunk with every checksum right, a JPEG up to its end marker with
+    the data of every scan whole.
 
     Only a regular file is read, of at most maxFileSize bytes; a picture of
     any size within it is taken. The page shows pictures as thumbnails, so

@@ -35,6 +35,68 @@ namespace
         return document;
     }
 
+    /** A profile's elements after its name: the participant's fields under
+        the tags of the profiles file, in the file's order. They are the
+        file's format and stay as they are, whatever the service calls its
+        fields; the further roles, the hashid and the index are not kept. */
+    juce::StringPairArray profileFieldsOf (const Participant& p)
+    {
+        juce::StringPairArray fields (true);
+
+        fields.set ("name", p.name);
+        fields.set ("isni", p.isni);
+        fields.set ("address1", p.address1);
+        fields.set ("address2", p.address2);
+        fields.set ("city", p.city);
+        fields.set ("state", p.state);
+        fields.set ("post_code", p.postCode);
+        fields.set ("country", p.country);
+        fields.set ("rights_organization", p.rightsOrganization);
+        fields.set ("email", p.email);
+        fields.set ("ipi_cae", p.ipiCae);
+        fields.set ("publisher", p.publisher);
+        fields.set ("birth_date", p.birthDate);
+        fields.set ("role", p.role.role);
+        fields.set ("participation_date", p.participationDate);
+        fields.set ("manager", p.manager);
+        fields.set ("attorney", p.attorney);
+        fields.set ("notes", p.notes);
+        fields.set ("apple_artist_id", p.appleArtistId);
+        fields.set ("role_category", p.role.category);
+
+        return fields;
+    }
+
+    /** A participant of a profile's fields, through the setters that trim;
+        a missing field reads as empty. */
+    Participant participantFromProfileFields (const juce::StringPairArray& fields)
+    {
+        const auto get = [&fields] (const char* tag) { return fields.getValue (tag, {}); };
+        Participant p;
+
+        p.setName (get ("name"));
+        p.setIsni (get ("isni"));
+        p.setAddress1 (get ("address1"));
+        p.setAddress2 (get ("address2"));
+        p.setCity (get ("city"));
+        p.setState (get ("state"));
+        p.setPostCode (get ("post_code"));
+        p.setCountry (get ("country"));
+        p.setRightsOrganization (get ("rights_organization"));
+        p.setEmail (get ("email"));
+        p.setIpiCae (get ("ipi_cae"));
+        p.setPublisher (get ("publisher"));
+        p.setBirthDate (get ("birth_date"));
+        p.role = RoleEntry (get ("role_category"), get ("role"));
+        p.setParticipationDate (get ("participation_date"));
+        p.setManager (get ("manager"));
+        p.setAttorney (get ("attorney"));
+        p.setNotes (get ("notes"));
+        p.setAppleArtistId (get ("apple_artist_id"));
+
+        return p;
+    }
+
     bool isProfileElement (const juce::XmlElement& element)
     {
         return ! element.isTextElement() && element.getTagName() != flagTag;
@@ -50,7 +112,7 @@ namespace
         if (element.getChildByName (profileNameTag) != nullptr)
             return true;
 
-        const auto emptyFields = participantToFormFields (Participant());
+        const auto emptyFields = profileFieldsOf (Participant());
 
         for (const auto& key : emptyFields.getAllKeys())
             if (element.getChildByName (key) != nullptr)
@@ -70,15 +132,13 @@ namespace
     Participant participantOf (const juce::XmlElement& profile)
     {
         juce::StringPairArray fields;   // keys compare without case
-        const auto emptyFields = participantToFormFields (Participant());
+        const auto emptyFields = profileFieldsOf (Participant());
 
         for (const auto& key : emptyFields.getAllKeys())
             if (auto* field = profile.getChildByName (key))
                 fields.set (key, field->getAllSubText());
 
-        Participant participant;
-        participantFromFormFields (participant, fields);
-        return participant;
+        return participantFromProfileFields (fields);
     }
 
     //==============================================================================
@@ -340,7 +400,7 @@ std::unique_ptr<juce::XmlElement> ProfileStore::makeProfileElement (const Partic
     auto profile = std::make_unique<juce::XmlElement> (profileTag);
     profile->createNewChildElement (profileNameTag)->addTextElement (name);
 
-    const auto fields = participantToFormFields (participant);
+    const auto fields = profileFieldsOf (participant);
     const auto& keys = fields.getAllKeys();
     const auto& values = fields.getAllValues();
 

@@ -505,16 +505,19 @@ Recording readRinFile (const juce::File& file, juce::String* failureReason)
     RinReadNotes notes;
     auto result = readRinFileQuietly (file, notes);
 
+    if (failureReason != nullptr)
+        *failureReason = notes.failureReason;
+
+    return result;
+}
+
+void showReadAlerts (const RinReadNotes& notes)
+{
     if (notes.irregularRoot)
         showMessage (Dialogs::Icon::NoIcon, RinReader::invalidRinTitle, RinReader::invalidRinText);
 
     if (notes.originUnknown)
         showWarningMessage (RinReader::originUnknownTitle, RinReader::originUnknownText);
-
-    if (failureReason != nullptr)
-        *failureReason = notes.failureReason;
-
-    return result;
 }
 
 //==============================================================================

@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-/** Reads a RIN file into a Recording. Never throws and never waits for a
-    dialog: its two alerts (a root named otherwise, an unknown origin) go
-    through the dialogs interface, which posts them to the message thread, so
-    it may run on any thread. Any failure gives the empty Recording, which
-    holds no album; a successful read holds exactly one.
+/** Reads a RIN file into a Recording. Never throws and shows nothing, so it
+    may run on any thread; a caller whose user must hear what the read found
+    reads with readRinFileQuietly and shows its notes (showReadAlerts). Any
+    failure gives the empty Recording, which holds no album; a successful
+    read holds exactly one.
 
     When failureReason is given, a refused file leaves there why, as a
     sentence the user can read after "The file could not be read." (too
@@ -28,9 +28,14 @@ struct RinReadNotes
     bool originUnknown = false;     /**< The file does not say that this program wrote it. */
 };
 
-/** readRinFile for a caller that tells the user itself, in one message for a
-    whole load: nothing is shown, and notes receives what the read found. */
+/** readRinFile for a caller that tells the user what the read found: notes
+    receives it. */
 Recording readRinFileQuietly (const juce::File& file, RinReadNotes& notes);
+
+/** Tells the user what one read found, as the owner of a read does: "Invalid
+    RIN" for a root named otherwise, then "Warning: Origin Unknown". Shows
+    nothing for a read that found neither. */
+void showReadAlerts (const RinReadNotes& notes);
 
 /** The members of a JSON object that hold a string or a number, as name and
     text, in the order of the text. */

@@ -28,6 +28,33 @@ namespace
         return juce::JSON::parse (text);
     }
 
+    juce::StringArray parseList (const juce::String& text)
+    {
+        juce::StringArray list;
+
+        if (text.isEmpty() || JsonGuard::check (text).failed())
+            return list;
+
+        const auto parsed = juce::JSON::parse (text);
+
+        if (const auto* elements = parsed.getArray())
+            for (const auto& element : *elements)
+                if (element.isString())
+                    list.add (element.toString());
+
+        return list;
+    }
+
+    juce::String listText (const juce::StringArray& list)
+    {
+        juce::Array<juce::var> elements;
+
+        for (const auto& text : list)
+            elements.add (text);
+
+        return juce::JSON::toString (elements, true);
+    }
+
     juce::Result unreadable (const juce::File& file, const juce::String& reason)
     {
         return juce::Result::fail ("The record of your earlier uploads (" + FileWriteError::quoted (file)
@@ -70,10 +97,19 @@ juce::Result UploadHistory::load (const juce::String& userId, UploadHistory& his
         sent.mayBePublished = element->getBoolAttribute ("mayBePublished");
         sent.rinSent = element->getBoolAttribute ("rinSent");
         sent.sentImage = element->getStringAttribute ("image");
-        sent.digest = element->getStringAttribute ("digest");
+        // An earlier version's "digest" covered the page's options too: it
+        // is not compared with the credits digest.
+        sent.digest = element->getStringAttribute ("credits");
         sent.title = element->getStringAttribute ("title");
         sent.artistName = element->getStringAttribute ("artist");
         sent.isrc = element->getStringAttribute ("isrc");
+        sent.releaseTitle = element->getStringAttribute ("release");
+        sent.releaseArtist = element->getStringAttribute ("releaseArtist");
+        sent.echo = element->getStringAttribute ("echo");
+        sent.standingBeforeKnown = element->hasAttribute ("before");
+        sent.standingBefore = parseList (element->getStringAttribute ("before"));
+        sent.publicFlag = element->getStringAttribute ("public");
+        sent.lockFlag = element->getStringAttribute ("locked");
         sent.recordingReply = parseReply (element->getAllSubText());
 
         if (sent.path.isNotEmpty() && ! sent.isEmpty())
@@ -119,10 +155,19 @@ juce::Result UploadHistory::save (const juce::String& userId) const
         element->setAttribute ("mayBePublished", sent.mayBePublished);
         element->setAttribute ("rinSent", sent.rinSent);
         element->setAttribute ("image", sent.sentImage);
-        element->setAttribute ("digest", sent.digest);
+        element->setAttribute ("credits", sent.digest);
         element->setAttribute ("title", sent.title);
         element->setAttribute ("artist", sent.artistName);
         element->setAttribute ("isrc", sent.isrc);
+        element->setAttribute ("release", sent.releaseTitle);
+        element->setAttribute ("releaseArtist", sent.releaseArtist);
+        element->setAttribute ("echo", sent.echo);
+
+        if (sent.standingBeforeKnown)
+            element->setAttribute ("before", listText (sent.standingBefore));
+
+        element->setAttribute ("public", sent.publicFlag);
+        element->setAttribute ("locked", sent.lockFlag);
 
         if (! sent.recordingReply.isVoid())
             element->addTextElement (juce::JSON::toString (sent.recordingReply, true));

@@ -4,14 +4,14 @@
 
 /** What the service holds, or may hold, of the RIN files that one user
     uploaded, kept from run to run of the upload, across log-outs and
-    restarts, until each file went up whole.
+    restarts, for as long as the recording stands on the service.
 
     It is what keeps a recording from being published twice: a file whose
     recording request ended without an answer may have been published, and
     must be looked for before it is sent again; a file whose recording went
-    up without its RIN file or image must get only what it lacks; and a file
-    that changed since its recording went up must not be completed under the
-    stale entry.
+    up whole is not sent again; a file whose recording went up without its
+    RIN file or image must get only what it lacks; and a file that changed
+    since its recording went up must not be completed under the stale entry.
 
     Each user's history is a file of its own in the program's folder
     (Vellum/Publisher/Uploads), named by a hash of the user id and private to
@@ -20,7 +20,9 @@
 class UploadHistory
 {
 public:
-    /** One file of the user's uploads. */
+    /** One file of the user's uploads: what its recording is on the
+        service, and what went up with it. It stays until a look-up finds the
+        recording gone (the user deleted it): then the file is new again. */
     struct SentFile
     {
         juce::String path;
@@ -37,13 +39,34 @@ public:
         /** The path of the image that went up with it. */
         juce::String sentImage;
 
-        /** A digest of the recording's upload JSON that went (or may have
-            gone) up, and the title, artist and ISRC it went up with, by which
-            it is looked for among the published recordings. */
+        /** A digest of the file's credits as they went (or may have gone) up;
+            the page's options are not part of it. Empty in a record of an
+            earlier version, which kept another digest. */
         juce::String digest;
+
+        /** The title it went up with, by which it is looked for among the
+            published recordings, its artist and ISRC, and the release it
+            went to, by which it is named. */
         juce::String title;
         juce::String artistName;
         juce::String isrc;
+        juce::String releaseTitle;
+        juce::String releaseArtist;
+
+        /** A digest of what the published list echoes of the details the
+            recording request sent: what a recording made by that request
+            shows. */
+        juce::String echo;
+
+        /** The published recordings of its title that stood on the service
+            before its recording request went out: none of them can be the one
+            that request made. Unknown in a record of an earlier version. */
+        juce::StringArray standingBefore;
+        bool standingBeforeKnown = false;
+
+        /** The options it went up with: "1" or "0". */
+        juce::String publicFlag;
+        juce::String lockFlag;
 
         /** True when the file holds nothing that the service may have:
             nothing to remember. */

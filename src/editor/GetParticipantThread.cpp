@@ -1,7 +1,9 @@
 #include "editor/GetParticipantThread.h"
+
+#include "model/WorkerStop.h"
 #include "service/ApiWrapper.h"
 #include "service/JsonReply.h"
-#include "service/ServiceReplies.h"
+#include "service/ParticipantFields.h"
 
 GetParticipantThread::GetParticipantThread (juce::AsyncUpdater* ownerToNotify)
     : juce::Thread ("Get Participant Thread"),
@@ -11,9 +13,7 @@ GetParticipantThread::GetParticipantThread (juce::AsyncUpdater* ownerToNotify)
 
 GetParticipantThread::~GetParticipantThread()
 {
-    // The exit signal cancels the request, so the wait is short.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    WorkerStop::stop (*this);
 }
 
 juce::String GetParticipantThread::idFromLink (const juce::String& link)
@@ -34,13 +34,10 @@ void GetParticipantThread::run()
     try
     {
         int status = 0;
-        auto reply = JsonReply::parse (ApiWrapper::getFromModel ("professionals/public", participantId, false, {}, &status));
+        auto reply = JsonReply::parse (ApiWrapper::getItem ("professionals/public", participantId, &status));
 
         // A value of the wrong type (an object, an array) is no text: empty.
-        result.name = getStringProperty (reply, "name").trim();
-        result.isni = getStringProperty (reply, "isni").trim();
-        result.ipiCae = getStringProperty (reply, "ipi_cae").trim();
-        result.hashid = getStringProperty (reply, "hashid");
+        ParticipantFields::setFromJson (result, reply, { "name", "isni", "ipi_cae", "hashid" });
         lookupSucceeded = status == 200 && result.hashid.isNotEmpty();
     }
     catch (const std::exception&)

@@ -1,4 +1,6 @@
 #include "editor/ParticipantEditor.h"
+
+#include "model/WorkerStop.h"
 #include "ui/Dialogs.h"
 #include "documents/FileWriteError.h"
 #include "editor/EditorContainer.h"
@@ -135,8 +137,7 @@ ParticipantEditor::~ParticipantEditor()
                                                                          &removeParticipantButton, &profileRow })
         darkComponent->setLookAndFeel (nullptr);
 
-    lookUpWorker.signalThreadShouldExit();
-    lookUpWorker.waitForThreadToExit (-1);
+    WorkerStop::stop (lookUpWorker);
     cancelPendingUpdate();
 }
 

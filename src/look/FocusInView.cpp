@@ -53,6 +53,43 @@ FocusInView::~FocusInView()
 
 void FocusInView::globalFocusChanged (juce::Component* focusedComponent)
 {
-    if (focusedComponent != nullptr && focusedComponent->isShowing())
+    auto* window = focusedComponent != nullptr ? focusedComponent->getTopLevelComponent() : nullptr;
+
+    // The keys left a window: when they come back, they go to the control
+    // that had them.
+    if (windowWithKeys != nullptr && windowWithKeys.getComponent() != window)
+    {
+        auto& left = keysOf (*windowWithKeys);
+        left.comingBack = left.lastFocused;
+    }
+
+    if (window == nullptr)
+        return;
+
+    windowWithKeys = window;
+    auto& keys = keysOf (*window);
+
+    // A click may give the keys to the control it hit before the window
+    // hands them back, so the one they come back to is awaited until then.
+    const auto comingBack = focusedComponent == keys.comingBack.getComponent();
+
+    if (comingBack)
+        keys.comingBack = nullptr;
+
+    keys.lastFocused = focusedComponent;
+
+    if (! comingBack && focusedComponent->isShowing())
         scrollIntoView (*focusedComponent, focusedComponent->getLocalBounds());
+}
+
+FocusInView::WindowKeys& FocusInView::keysOf (juce::Component& window)
+{
+    windows.removeIf ([] (const WindowKeys& keys) { return keys.window == nullptr; });
+
+    for (auto& keys : windows)
+        if (keys.window == &window)
+            return keys;
+
+    windows.add ({ &window, nullptr, nullptr });
+    return windows.getReference (windows.size() - 1);
 }

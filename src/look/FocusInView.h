@@ -13,7 +13,13 @@ void keepKeysInBox (juce::Component& box);
 
 /** While it lives, the control that takes the keyboard focus is scrolled
     into view in every viewport that holds it, so that Tab never moves the
-    keys to a control the user cannot see. */
+    keys to a control the user cannot see.
+
+    The keys coming back to a window are no move of the user's: when a
+    window gets them back (a chooser or another program closed, or a click
+    brought it forward), the framework hands them to the control that had
+    them when the window lost them, wherever the user has scrolled since;
+    the page stays where the user left it. */
 class FocusInView final : private juce::FocusChangeListener
 {
 public:
@@ -21,7 +27,18 @@ public:
     ~FocusInView() override;
 
 private:
+    /** Per top-level window: the control that last held the keys in it, and
+        the one that gets them back once they come back to the window. */
+    struct WindowKeys
+    {
+        juce::Component::SafePointer<juce::Component> window, lastFocused, comingBack;
+    };
+
     void globalFocusChanged (juce::Component* focusedComponent) override;
+    WindowKeys& keysOf (juce::Component& window);
+
+    juce::Array<WindowKeys> windows;
+    juce::Component::SafePointer<juce::Component> windowWithKeys;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FocusInView)
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "service/FocusReturn.h"
+#include "look/FocusReturn.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

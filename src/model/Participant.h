@@ -71,14 +71,6 @@ struct Participant
 };
 
 //==============================================================================
-/** The twenty named form fields of a participant, in their fixed order, with
-    case-insensitive keys. Values are copied unchanged. */
-juce::StringPairArray participantToFormFields (const Participant& participant);
-
-/** Overwrites the fields of target from named form fields; a missing key stores
-    an empty text. hashid, index and additionalRoles keep their values. */
-void participantFromFormFields (Participant& target, const juce::StringPairArray& pairs);
-
 /** Sorts participants by ascending index; equal indexes keep their order. */
 void sortParticipantsByIndex (Participant* first, Participant* last);
 

@@ -2,6 +2,7 @@
 
 #include "model/RoleTest.h"
 #include "model/TestRunner.h"
+#include "model/WorkerStop.h"
 
 namespace ApplicationTests
 {
@@ -18,7 +19,7 @@ namespace ApplicationTests
     {
         // The runner starts no further test once asked to exit, and the
         // vocabulary test ends within milliseconds, so the wait is short.
-        stopThread (stopTimeoutMs);
+        WorkerStop::stop (*this);
     }
 
     void TestRunnerThread::run()

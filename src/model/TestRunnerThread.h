@@ -18,9 +18,6 @@ namespace ApplicationTests
         /** The category to run, or "All Tests". */
         const juce::String category;
 
-        /** How long the destructor waits for a running test to end. */
-        static constexpr int stopTimeoutMs = 2000;
-
     protected:
         /** Called on this thread when a run has ended, before its results are
             discarded; does nothing here. A subclass that overrides it must stop

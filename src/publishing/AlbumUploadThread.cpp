@@ -1,5 +1,6 @@
 #include "publishing/AlbumUploadThread.h"
 
+#include "model/WorkerStop.h"
 #include "service/ApiWrapper.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
@@ -39,14 +40,16 @@ juce::String albumJsonText (const Album& release)
 
 //==============================================================================
 AlbumUploadThread::AlbumUploadThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Uploading...", true),
+    : ProgressReportingThread ("Release Upload"),
       owner (ownerToNotify)
 {
 }
 
 AlbumUploadThread::~AlbumUploadThread()
 {
-    stopThread (10000);
+    // The run must end before this class's own members go; the base class
+    // would only stop the thread after they were destroyed.
+    WorkerStop::stop (*this);
 }
 
 void AlbumUploadThread::run()
@@ -54,12 +57,16 @@ void AlbumUploadThread::run()
     setProgress (-1.0);
 
     serviceMessage = {};
+    createdId = {};
+    createdHashid = {};
 
     try
     {
         status = 0;
-        const auto reply = ApiWrapper::sendJson ("albums", json, false, &status, 0);
-        serviceMessage = getStringProperty (JsonReply::parse (reply), "message");
+        const auto reply = JsonReply::parse (ApiWrapper::sendJson ("albums", json, false, &status, 0));
+        serviceMessage = getStringProperty (reply, "message");
+        createdId = getStringProperty (reply, "id");
+        createdHashid = getStringProperty (reply, "hashid");
     }
     catch (const std::exception& e)
     {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "model/ProgressReportingThread.h"
 #include "model/Recording.h"
-#include "service/ProgressWindowThread.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 /** The submission body of a release: its texts and one object per track, in
     list order. The release's own id and hashid are never sent, so the service
@@ -17,10 +17,10 @@ juce::var trackReferenceToVar (const TrackReference& track);
 juce::String albumJsonText (const Album& release);
 
 //==============================================================================
-/** Sends a release made of published recordings (POST "albums") behind the
-    modal progress window "Uploading...". The owner sets the body, launches it
-    and reads the status in its asynchronous update. */
-class AlbumUploadThread final : public ProgressWindowThread
+/** Sends a release made of published recordings (POST "albums"). The owner
+    sets the body, shows the run under a progress window and reads the status
+    in its asynchronous update. */
+class AlbumUploadThread final : public ProgressReportingThread
 {
 public:
     /** owner may be null; it is notified at the end of every run. */
@@ -29,8 +29,8 @@ public:
 
     void setJson (const juce::String& newJson) { json = newJson; }
 
-    /** Posts the body without a batch header; of the reply only its
-        "message" is kept. */
+    /** Posts the body without a batch header; of the reply its "message"
+        and the "id" and "hashid" of the release made are kept. */
     void run() override;
 
     /** HTTP status of the last request; 304 while none was sent, 0 when the
@@ -41,11 +41,17 @@ public:
         empty when there is none. */
     const juce::String& getServiceMessage() const noexcept { return serviceMessage; }
 
+    /** True when the last reply named the release it made (its "id" or
+        "hashid"): only then is the release known to exist. */
+    bool namesCreatedRelease() const noexcept { return createdId.isNotEmpty() || createdHashid.isNotEmpty(); }
+
 private:
     juce::String json;
     juce::AsyncUpdater* owner;
     int status = 304;
     juce::String serviceMessage;
+    juce::String createdId;
+    juce::String createdHashid;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AlbumUploadThread)
 };

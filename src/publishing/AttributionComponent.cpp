@@ -30,9 +30,9 @@ AttributionComponent::AttributionComponent (juce::Button::Listener* listener)
     keepKeysInBox (*this);
 }
 
-StringTriple AttributionComponent::getAttribution() const
+ImageAttribution AttributionComponent::getAttribution() const
 {
-    return { {}, attributionField.getText(), linkField.getText() };
+    return { attributionField.getText(), linkField.getText() };
 }
 
 void AttributionComponent::acceptAndClose()

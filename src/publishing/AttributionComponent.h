@@ -5,7 +5,7 @@
 #include "look/BrdlViewportChild.h"
 #include "look/EditorWithLabel.h"
 #include "look/VellumTextEditor.h"
-#include "service/StringTriple.h"
+#include "service/ImageAttribution.h"
 
 /** The overlay that takes an image attribution and its link. Its "OK" and
     "CANCEL" tell the listener given at construction (the page) first; then
@@ -15,8 +15,8 @@ class AttributionComponent : public BrdlViewportChild
 public:
     explicit AttributionComponent (juce::Button::Listener* listener);
 
-    /** (empty, attribution text, link). */
-    StringTriple getAttribution() const;
+    /** The attribution and link typed. */
+    ImageAttribution getAttribution() const;
 
     const juce::Button& getOkButton() const noexcept     { return okButton; }
     const juce::Button& getCancelButton() const noexcept { return cancelButton; }

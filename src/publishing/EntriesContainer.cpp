@@ -85,6 +85,14 @@ EntriesContainer::EntriesContainer()
     searchButton.setComponentID ("Search");
     searchButton.addListener (this);
     addAndMakeVisible (searchButton);
+
+    listNote.setComponentID ("List Note");
+    listNote.setFont (getMontserratRegularFont().withHeight (16.0f));
+    listNote.setColour (juce::Label::textColourId, ThemePalette::text());
+    listNote.setColour (juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    listNote.setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
+    listNote.setJustificationType (juce::Justification::centredLeft);
+    addAndMakeVisible (listNote);
 }
 
 EntriesContainer::~EntriesContainer()
@@ -127,6 +135,7 @@ void EntriesContainer::resized()
     auto searchRow = area.removeFromTop (35);
     const auto editorBounds = searchRow.removeFromRight (juce::jmin (searchRow.getWidth(), 400));
     searchEditor.setBounds (editorBounds);
+    listNote.setBounds (searchRow.withTrimmedRight (20));
     searchButton.setBounds (editorBounds.getX() + 1, 26, juce::jmax (0, juce::jmin (editorBounds.getWidth(), 30) - 2), 33);
 
     area.removeFromTop (10);
@@ -185,6 +194,7 @@ void EntriesContainer::forgetUser()
     clearSearch();
     recordingsList.clear();
     releasesList.clear();
+    listNote.setText ({}, juce::dontSendNotification);
     resized();
 }
 
@@ -227,7 +237,7 @@ void EntriesContainer::loadEntries()
     listWorker.setModel ("recordings");
     listWorker.setUserId (userId);
     listWorker.setSearchTerm (lastSearchTerm);
-    listWorker.launchThread();
+    listWindow.launch();
     pendingOperation = loadOperation;
 }
 
@@ -278,14 +288,14 @@ void EntriesContainer::launchFlagChange (const juce::String& model,
     flagWorker.setModel (model);
     flagWorker.setHashid (entryId);
     flagWorker.buildSinglePropertyJson (property, value);
-    flagWorker.launchThread();
+    flagWindow.launch();
 }
 
 void EntriesContainer::launchDelete (const juce::String& model, const juce::String& entryId)
 {
     deleteWorker.setHashid (entryId);
     deleteWorker.setModel (model);
-    deleteWorker.launchThread();
+    deleteWindow.launch();
     pendingOperation = model == "albums" ? releaseDeleteOperation : recordingDeleteOperation;
 }
 
@@ -381,7 +391,42 @@ void EntriesContainer::rebuildLists()
         showWarningMessage ("An error occurred", serviceMessage.isEmpty() ? text : text + "\n\n" + serviceMessage);
     }
 
+    listNote.setText (listNoteFor (listWorker.hasLoaded(), listWorker.getEntries().size(), listWorker.getLeftOut(), lastSearchTerm),
+                      juce::dontSendNotification);
     showEntries (listWorker.getEntries(), listWorker.getEntryAlbums());
+}
+
+juce::String EntriesContainer::listNoteFor (bool loaded, int entriesShown, const EntryListReader::LeftOut& leftOut,
+                                            const juce::String& searchTerm)
+{
+    // An empty page without a word would read as a list still to come, and
+    // rows missing without a word as credits lost.
+    if (! loaded)
+        return "Your published credits could not be loaded.";
+
+    if (leftOut.total() > 0)
+    {
+        const auto count = [] (int number, const char* one, const char* many)
+        {
+            return juce::String (number) + " " + (number == 1 ? one : many);
+        };
+
+        juce::StringArray parts;
+
+        if (leftOut.entries > 0)
+            parts.add (count (leftOut.entries, "entry", "entries"));
+
+        if (leftOut.releases > 0)
+            parts.add (count (leftOut.releases, "release", "releases"));
+
+        return parts.joinIntoString (" and ") + " not shown: the service gave "
+               + (leftOut.total() == 1 ? "it" : "them") + " no id that can be read.";
+    }
+
+    if (entriesShown > 0)
+        return {};
+
+    return searchTerm.isEmpty() ? "You have no published credits yet." : "No published credits match your search.";
 }
 
 void EntriesContainer::showEntries (const juce::Array<RecordingDetails>& entries, const juce::Array<juce::Array<Album>>& entryAlbums)

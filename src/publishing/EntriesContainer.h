@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/BrdlViewportChild.h"
+#include "look/ProgressWindow.h"
 #include "look/SvgButton.h"
 #include "look/VellumTextEditor.h"
 #include "publishing/RecordingEntriesComponent.h"
@@ -60,6 +61,15 @@ public:
     RecordingEntriesComponent& getRecordingsList() noexcept { return recordingsList; }
     RecordingReleasesComponent& getReleasesList() noexcept  { return releasesList; }
 
+    /** The line beside the search field that says why the lists show less
+        than the service sent, or nothing at all; empty when they show it all. */
+    juce::String getListNote() const { return listNote.getText(); }
+
+    /** That line for a list as it was loaded: what was left out and why,
+        that nothing matches the search, or that there is nothing yet. */
+    static juce::String listNoteFor (bool loaded, int entriesShown, const EntryListReader::LeftOut& leftOut,
+                                     const juce::String& searchTerm);
+
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -96,9 +106,13 @@ private:
     GetEntriesThread listWorker { this };
     DeleteEntriesThread deleteWorker { this };
     UpdateThread flagWorker { this };
+    ProgressWindow listWindow { listWorker, "Fetching Entries...", true };
+    ProgressWindow deleteWindow { deleteWorker, "Fetching Entries...", true };
+    ProgressWindow flagWindow { flagWorker, "Loading...", true };
     int pendingOperation = 0;
     VellumTextEditor searchEditor;
     SvgButton searchButton;
+    juce::Label listNote;
 
     // The worker forgets its search term after each run; the page keeps the
     // last one submitted so that every load lists what the user was looking at.

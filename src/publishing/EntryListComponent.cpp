@@ -1,31 +1,11 @@
 #include "publishing/EntryListComponent.h"
 
 #include "ui/Dialogs.h"
-#include "documents/SessionConfig.h"
+#include "documents/FileWriteError.h"
+#include "documents/RinDocumentState.h"
+#include "documents/RinReader.h"
 #include "look/EmbeddedFonts.h"
 #include "service/DownloadWorkerThread.h"
-
-namespace
-{
-    /** The folder the download chooser opens in: the user's RIN folder when
-        it is known, else the downloads folder. */
-    juce::File chooserStartFolder()
-    {
-        try
-        {
-            const auto directory = SessionConfig().getRinDirectory();
-
-            if (juce::File::isAbsolutePath (directory))
-                return juce::File (directory);
-        }
-        catch (const std::exception&)
-        {
-            // Without the session file the chooser opens in the downloads folder.
-        }
-
-        return defaultDownloadFolder();
-    }
-}
 
 namespace
 {
@@ -232,7 +212,10 @@ void EntryListComponent::downloadIntoChosenFolder (DownloadWorkerThread& worker,
     if (worker.isDownloading())
         return refuse();
 
-    const auto folder = Dialogs::get().chooseDirectory ("Select Folder to Download File", chooserStartFolder());
+    // In the user's RIN folder, or the home folder: never the folder the
+    // program happened to be started from.
+    const auto folder = Dialogs::get().chooseDirectory ("Select Folder to Download File",
+                                                        RinDocumentState::startFolderForChooser());
 
     if (folder == juce::File())
         return;
@@ -245,8 +228,27 @@ void EntryListComponent::handleAsyncUpdate()
 {
     const auto& worker = getDownloadWorker();
 
+    // What reading the file found comes first, as the read came first.
+    showReadAlerts (worker.getReadNotes());
+
     if (worker.hasSucceeded())
-        return;
+    {
+        const auto texts = getDownloadTexts();
+        const auto& saved = worker.getTargetFile();
+
+        // Two downloads of one name end under different names: say which.
+        if (worker.getSaveResult().wasOk())
+            return showMessage ("Success!", juce::String (texts.saved) + " as " + saved.getFileName().quoted()
+                                                + " in the folder " + FileWriteError::quoted (saved.getParentDirectory()) + ".");
+
+        // No file could be made in the folder: the folder is the cause.
+        const auto sentence = worker.folderTookNoFile()
+                                  ? juce::String (texts.notSaved) + ": the folder \"" + worker.getFolder().getFullPathName()
+                                        + "\" does not take new files"
+                                  : juce::String (texts.notSaved);
+
+        return showWarningMessage ("An error occurred", FileWriteError::describe (sentence, worker.getSaveResult()));
+    }
 
     const juce::String text ("An error occurred downloading your file. Please try again later.");
     const auto serviceMessage = worker.getServiceMessage();

@@ -110,6 +110,16 @@ protected:
 
     virtual const DownloadWorkerThread& getDownloadWorker() const = 0;
 
+    /** What the list tells of a download that ended complete: the start of
+        the message of a file saved, and the sentence of one that could not be. */
+    struct DownloadTexts
+    {
+        const char* saved;
+        const char* notSaved;
+    };
+
+    virtual DownloadTexts getDownloadTexts() const = 0;
+
     /** A title in quotes, then "by" and the artist when there is one. */
     static juce::String nameOf (const juce::String& title, const juce::String& artist);
 

@@ -1,5 +1,6 @@
 #include "publishing/GetAlbumThread.h"
 
+#include "model/WorkerStop.h"
 #include "service/ApiWrapper.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
@@ -20,14 +21,16 @@ Album parseAlbum (const juce::var& reply)
 
 //==============================================================================
 GetAlbumThread::GetAlbumThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Loading...", true),
+    : ProgressReportingThread ("Release Look-up"),
       owner (ownerToNotify)
 {
 }
 
 GetAlbumThread::~GetAlbumThread()
 {
-    stopThread (10000);
+    // The run must end before this class's own members go; the base class
+    // would only stop the thread after they were destroyed.
+    WorkerStop::stop (*this);
 }
 
 void GetAlbumThread::run()
@@ -37,7 +40,7 @@ void GetAlbumThread::run()
     try
     {
         status = 0;
-        const auto reply = ApiWrapper::getFromModel ("albums", hashid, false, {}, &status);
+        const auto reply = ApiWrapper::getItem ("albums", hashid, &status);
         juce::var parsed;
 
         // A reply refused unread is a failed request, not an empty release.

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "model/ProgressReportingThread.h"
 #include "model/Recording.h"
-#include "service/ProgressWindowThread.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 /** A release read from the service's look-up reply; every value is taken as
     text, the titles and codes trimmed. The reply's recordings are not read. */
 Album parseAlbum (const juce::var& reply);
 
 //==============================================================================
-/** Looks up one published release (GET "albums/<hashid>") behind the modal
-    progress window "Loading...". The owner sets the hashid, launches it and
-    reads the release and the status in its asynchronous update. */
-class GetAlbumThread final : public ProgressWindowThread
+/** Looks up one published release (GET "albums/<hashid>"). The owner sets
+    the hashid, shows the run under a progress window and reads the release
+    and the status in its asynchronous update. */
+class GetAlbumThread final : public ProgressReportingThread
 {
 public:
     /** owner may be null; it is notified at the end of every run. */

@@ -1,5 +1,6 @@
 #include "publishing/RecompilationsContent.h"
 
+#include "model/WorkerStop.h"
 #include "ui/Dialogs.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
@@ -85,8 +86,7 @@ RecompilationsContent::RecompilationsContent()
 
 RecompilationsContent::~RecompilationsContent()
 {
-    uploadThread.stopThread (10000);
-    getAlbumThread.stopThread (10000);
+    WorkerStop::stop ({ &uploadThread, &getAlbumThread });
 }
 
 //==============================================================================
@@ -234,7 +234,7 @@ void RecompilationsContent::lookUpRelease()
 
     pendingOperation = lookUpLaunched;
     getAlbumThread.setHashid (hashid);
-    getAlbumThread.launchThread();
+    lookUpWindow.launch();
 }
 
 bool RecompilationsContent::checkForm()
@@ -292,7 +292,7 @@ void RecompilationsContent::submitRelease()
 
     pendingOperation = submissionLaunched;
     uploadThread.setJson (albumJsonText (buildReleaseFromForm()));
-    uploadThread.launchThread();
+    uploadWindow.launch();
 }
 
 void RecompilationsContent::handleAsyncUpdate()
@@ -323,8 +323,17 @@ void RecompilationsContent::handleAsyncUpdate()
 
         if (uploadThread.wasCancelled())
             showMessage ("Cancelled", "The release was cancelled before the service answered; it may have been created all the same.");
-        else if (uploadThread.getStatus() == 200)
+        else if (uploadThread.getStatus() == 200 && uploadThread.namesCreatedRelease())
             releaseCreated();
+        else if (uploadThread.getStatus() == 200)
+            // An answer that names no release made is no success: the form
+            // stays as typed, for the user to check and submit again.
+            showWarningMessage ("An error occurred",
+                                "The service answered without naming the release it made, so it is not known whether "
+                                "the release was created"
+                                + (serviceMessage.isNotEmpty() ? " (the service said: " + serviceMessage.quoted() + ")"
+                                                               : juce::String())
+                                + ". Look for it on \"Published Credits\" before you submit it again.");
         else
             showWarningMessage ("An error occurred", serviceMessage.isNotEmpty() ? serviceMessage : juce::String ("An error has occurred"));
     }

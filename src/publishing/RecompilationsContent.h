@@ -5,6 +5,7 @@
 #include "look/DayBox.h"
 #include "look/EditorWithLabel.h"
 #include "look/MonthBox.h"
+#include "look/ProgressWindow.h"
 #include "look/SvgButton.h"
 #include "look/VellumTextEditor.h"
 #include "look/YearBox.h"
@@ -104,6 +105,8 @@ private:
     UrlPopup urlPopup;
     AlbumUploadThread uploadThread { this };
     GetAlbumThread getAlbumThread { this };
+    ProgressWindow uploadWindow { uploadThread, "Uploading...", true };
+    ProgressWindow lookUpWindow { getAlbumThread, "Loading...", true };
     int pendingOperation = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecompilationsContent)

@@ -42,6 +42,11 @@ private:
     void paintColumnHeadings (juce::Graphics& g, int right) override;
     const DownloadWorkerThread& getDownloadWorker() const override { return downloadWorker; }
 
+    DownloadTexts getDownloadTexts() const override
+    {
+        return { "Your file was successfully downloaded", "The file could not be saved to the location specified" };
+    }
+
     DownloadThread downloadWorker { this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecordingEntriesComponent)

@@ -42,6 +42,11 @@ private:
     void paintColumnHeadings (juce::Graphics& g, int right) override;
     const DownloadWorkerThread& getDownloadWorker() const override { return downloadWorker; }
 
+    DownloadTexts getDownloadTexts() const override
+    {
+        return { "Your files were successfully downloaded", "Your RIN files could not be downloaded at this time" };
+    }
+
     DownloadAllThread downloadWorker { this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecordingReleasesComponent)

@@ -108,7 +108,7 @@ juce::String RinListEntry::addImage (const juce::String& path)
         awaitingCredit.clearQuick();
     }
 
-    images.add ({ path, computePathHash (picture), {}, {} });
+    images.add ({ path, computePathHash (picture), {} });
 
     auto* thumbnail = thumbnails.add (std::make_unique<juce::ImageComponent>());
     thumbnail->setImage (picture.image.isValid() ? reducedForThumbnail (picture.image) : placeholderImage,
@@ -146,14 +146,10 @@ void RinListEntry::removeLastImage()
     layOutAfterImageChange();
 }
 
-void RinListEntry::creditWaitingImages (const juce::String& attribution, const juce::String& link)
+void RinListEntry::creditWaitingImages (const ImageAttribution& attribution)
 {
     for (const auto index : awaitingCredit)
-    {
-        auto& image = images.getReference (index);
-        image.attribution = attribution;
-        image.attributionLink = link;
-    }
+        images.getReference (index).attribution = attribution;
 
     awaitingCredit.clearQuick();
 }

@@ -50,7 +50,7 @@ public:
     /** The answer for the images that wait: this credit (empty texts for
         none) goes to these attachments only, not to the same file attached
         elsewhere. */
-    void creditWaitingImages (const juce::String& attribution, const juce::String& link);
+    void creditWaitingImages (const ImageAttribution& attribution);
 
     /** The file name (RIN rows), or the release title with its artist or
         "(no artist)" (release rows). */

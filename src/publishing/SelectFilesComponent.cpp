@@ -3,7 +3,7 @@
 #include "ui/Dialogs.h"
 #include "documents/RinLoadReport.h"
 #include "documents/RinReader.h"
-#include "documents/SessionConfig.h"
+#include "documents/RinDocumentState.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
@@ -13,24 +13,6 @@ namespace
 {
     constexpr int rowHeight = 50;
     constexpr int releaseGap = 20;
-
-    juce::File rinChooserStart()
-    {
-        try
-        {
-            SessionConfig session;
-            const auto folder = session.getRinDirectory();
-
-            if (folder.isNotEmpty() && juce::File::isAbsolutePath (folder))
-                return juce::File (folder);
-        }
-        catch (const std::exception& e)
-        {
-            showWarningMessage ("An error occurred", e.what());
-        }
-
-        return juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    }
 }
 
 //==============================================================================
@@ -49,7 +31,7 @@ SelectFilesComponent::~SelectFilesComponent()
 //==============================================================================
 void SelectFilesComponent::chooseRinFiles()
 {
-    const auto chosen = Dialogs::get().chooseFilesToOpen ("Select RIN Files", rinChooserStart(), "*.rin", true);
+    const auto chosen = Dialogs::get().chooseFilesToOpen ("Select RIN Files", RinDocumentState::startFolderForChooser(), "*.rin", true);
 
     if (chosen.isEmpty())
         return;
@@ -134,8 +116,8 @@ void SelectFilesComponent::rebuildLists()
 
     for (auto& entry : releaseDescriptions)
         for (const auto& previous : previousDescriptions)
-            if (previous.first == entry.first && previous.second == entry.second)
-                entry.third = previous.third;
+            if (previous.artist == entry.artist && previous.title == entry.title)
+                entry.description = previous.description;
 
     if (auto* page = getParentComponent())
         page->resized();
@@ -212,8 +194,8 @@ void SelectFilesComponent::buttonClicked (juce::Button* button)
         // Only the described release: another artist's release of the same
         // title keeps its own description.
         for (auto& entry : releaseDescriptions)
-            if (entry.second == descriptionEditor.releaseTitle && entry.first == descriptionEditor.releaseArtist)
-                entry.third = descriptionEditor.getText();
+            if (entry.title == descriptionEditor.releaseTitle && entry.artist == descriptionEditor.releaseArtist)
+                entry.description = descriptionEditor.getText();
 
         return;
     }
@@ -241,7 +223,7 @@ void SelectFilesComponent::describeRelease (int releaseIndex)
 {
     const auto entry = juce::isPositiveAndBelow (releaseIndex, releaseDescriptions.size())
                            ? releaseDescriptions.getReference (releaseIndex)
-                           : StringTriple();
+                           : ReleaseDescription();
 
     // The box sits in the part of the list that the page shows: the row
     // whose button opened it is scrolled into view first, with room around
@@ -252,7 +234,7 @@ void SelectFilesComponent::describeRelease (int releaseIndex)
         scrollIntoView (*this, around.getIntersection (getLocalBounds()));
     }
 
-    descriptionEditor.showFor (entry.second, entry.first, entry.third);
+    descriptionEditor.showFor (entry.title, entry.artist, entry.description);
 }
 
 void SelectFilesComponent::layOutPageAndViewport()

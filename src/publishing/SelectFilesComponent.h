@@ -4,7 +4,7 @@
 #include "look/BrdlViewportChild.h"
 #include "publishing/DescriptionComponent.h"
 #include "publishing/RinListEntry.h"
-#include "service/StringTriple.h"
+#include "service/ReleaseDescription.h"
 
 /** The top section of the upload page: "SELECT RINS", one row per chosen RIN
     file and one row per release found in them, and the overlay in which a
@@ -53,8 +53,8 @@ public:
     const juce::OwnedArray<RinListEntry>& getRinRows() const noexcept { return rinRows; }
     const juce::OwnedArray<RinListEntry>& getReleaseRows() const noexcept { return releaseRows; }
 
-    /** (release artist, release title, description); entry i belongs to release row i. */
-    const juce::Array<StringTriple>& getReleaseDescriptions() const noexcept { return releaseDescriptions; }
+    /** Entry i belongs to release row i. */
+    const juce::Array<ReleaseDescription>& getReleaseDescriptions() const noexcept { return releaseDescriptions; }
 
     /** True while a release's description is being written. */
     bool isDescriptionOpen() const noexcept { return descriptionEditor.isVisible(); }
@@ -69,7 +69,7 @@ private:
     BrdlColourButton selectButton { "SELECT RINS", juce::Colour (0xff29abe2), false, juce::Colours::white };
     juce::OwnedArray<RinListEntry> rinRows;
     juce::OwnedArray<RinListEntry> releaseRows;
-    juce::Array<StringTriple> releaseDescriptions;
+    juce::Array<ReleaseDescription> releaseDescriptions;
     DescriptionComponent descriptionEditor { this };
     juce::Array<juce::File> selectedFiles;
 

@@ -42,6 +42,13 @@ UploadContainer::UploadContainer()
 
     uploadButton.onClick = [this] { startUpload(); };
     selectFiles.getSelectButton().onClick = [this] { selectFiles.chooseRinFiles(); };
+
+    // Nobody else hears of the log's upload, so a cancelled one is said here.
+    logWindow.onClose = [this] (bool)
+    {
+        if (logSender.wasCancelled())
+            showMessage ("Cancelled", "The error logs were not sent.");
+    };
 }
 
 UploadContainer::~UploadContainer()
@@ -101,7 +108,11 @@ void UploadContainer::parentHierarchyChanged()
     if (getParentComponent() == nullptr)
     {
         attribution.discardAndClose();
-        resetPage (true);
+
+        // After an upload that did not go through, what the user chose stays
+        // for the next try: its message may send the user to another page
+        // first, to restore a file or delete an entry.
+        resetPage (! keptAfterFailure);
     }
 }
 
@@ -191,7 +202,7 @@ void UploadContainer::confirmReleasesAndUpload()
         return;
 
     prepareUploadInputs();
-    uploadThread.launchThread();
+    uploadWindow.launch();
 }
 
 void UploadContainer::prepareUploadInputs()
@@ -255,7 +266,7 @@ void UploadContainer::storeAttributedImages()
     {
         if (row->hasImagesAwaitingCredit())
         {
-            row->creditWaitingImages (given.second, given.third);
+            row->creditWaitingImages (given);
             return;
         }
     }
@@ -266,7 +277,7 @@ void UploadContainer::dropWaitingImages()
     // "No" or "CANCEL": the images just attached go up without a credit,
     // whatever another attachment of the same file was credited with.
     for (auto* row : allRows())
-        row->creditWaitingImages ({}, {});
+        row->creditWaitingImages ({});
 }
 
 //==============================================================================
@@ -292,12 +303,17 @@ void UploadContainer::showUploadOutcome()
 
     if (! uploadThread.hasFailed())
     {
-        const auto earlier = namesOf (uploadThread.getAlreadyPublishedFiles());
-        const juce::String uploaded ("Your data was successfully uploaded");
+        // What the run sent, and what it did not send because the service
+        // holds it already, as it is now.
+        juce::StringArray paragraphs;
+        paragraphs.add (uploadThread.hasSentAnything() ? "Your data was successfully uploaded"
+                                                       : "Nothing was sent: every file is already published as it is now.");
 
-        showMessage ("Success!", earlier.isEmpty() ? uploaded
-                                                   : uploaded + "\n\nAlready published by an earlier upload, and not sent again: "
-                                                         + earlier + ".");
+        if (const auto& earlier = uploadThread.getAlreadyPublished(); ! earlier.isEmpty())
+            paragraphs.add ("Already published by an earlier upload, and not sent again: " + earlier.joinIntoString ("; ") + ".");
+
+        paragraphs.addArray (uploadThread.getOptionNotes());
+        showMessage ("Success!", paragraphs.joinIntoString ("\n\n"));
         resetPage (true);
         return;
     }
@@ -320,7 +336,7 @@ void UploadContainer::showUploadOutcome()
                         + "\n\nWould you like to send the error logs to be reviewed?";
 
         if (Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "An error occurred", text, "OK", "Cancel"))
-            logSender.launchThread();
+            logWindow.launch();
     }
     else
     {
@@ -358,8 +374,10 @@ juce::String UploadContainer::describePublishedFiles() const
     const auto& paths = uploadThread.getPublishedFiles();
     const auto& unsent = uploadThread.getUnsentParts();
 
+    const auto& options = uploadThread.getOptionNotes();
+
     if (paths.isEmpty() && unsent.isEmpty())
-        return {};
+        return options.joinIntoString (" ");
 
     juce::StringArray sentences;
 
@@ -368,6 +386,7 @@ juce::String UploadContainer::describePublishedFiles() const
 
     sentences.addArray (unsent);
     sentences.add ("Uploading again sends only what did not go up.");
+    sentences.addArray (options);
     return sentences.joinIntoString (" ");
 }
 
@@ -384,6 +403,8 @@ void UploadContainer::forgetUser()
 
 void UploadContainer::resetPage (bool clearSelections)
 {
+    keptAfterFailure = ! clearSelections;
+
     if (clearSelections)
     {
         // What went up is not forgotten with the page: the worker keeps it

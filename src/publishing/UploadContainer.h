@@ -3,6 +3,7 @@
 #include "look/BrdlColourButton.h"
 #include "look/BrdlViewportChild.h"
 #include "look/LightTheme.h"
+#include "look/ProgressWindow.h"
 #include "publishing/AdditionalEmailsComponent.h"
 #include "publishing/AttributionComponent.h"
 #include "publishing/OptionsComponent.h"
@@ -18,7 +19,8 @@
     checks the files, asks how the credits were verified, checks the lock
     permission and hands everything to the upload worker; the result is shown
     when the worker ends, and the page resets itself. Leaving the page empties
-    it. */
+    it, unless the last upload did not go through: then what was chosen stays
+    for the next try. */
 class UploadContainer : public BrdlViewportChild,
                         public juce::AsyncUpdater,
                         public juce::Button::Listener
@@ -88,7 +90,12 @@ private:
     BrdlColourButton uploadButton { "UPLOAD", juce::Colour (0xff29abe2), false, juce::Colours::white };
     UploadThread uploadThread { this };
     LogSender logSender;
+    ProgressWindow uploadWindow { uploadThread, "Uploading", true };
+    ProgressWindow logWindow { logSender, "Sending...", true };
     UploadTheme theme;
+
+    // The last upload did not go through: leaving the page keeps the selection.
+    bool keptAfterFailure = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UploadContainer)
 };

@@ -1,5 +1,6 @@
 #include "reports/PdfWriterThread.h"
 
+#include "model/WorkerStop.h"
 #include "documents/FileNameCleaner.h"
 #include "documents/FileNameNumberer.h"
 #include "documents/RinReader.h"
@@ -7,7 +8,7 @@
 #include "reports/WinAnsiText.h"
 
 PdfWriterThread::PdfWriterThread (juce::AsyncUpdater* ownerToNotify, bool* resultToSet)
-    : ProgressWindowThread ("Writing PDF...", false),
+    : ProgressReportingThread ("PDF Writer"),
       owner (ownerToNotify),
       result (resultToSet)
 {
@@ -15,7 +16,9 @@ PdfWriterThread::PdfWriterThread (juce::AsyncUpdater* ownerToNotify, bool* resul
 
 PdfWriterThread::~PdfWriterThread()
 {
-    stopThread (10000);
+    // The run must end before this class's own members go; the base class
+    // would only stop the thread after they were destroyed.
+    WorkerStop::stop (*this);
 }
 
 void PdfWriterThread::clearJob()
@@ -33,6 +36,7 @@ void PdfWriterThread::clearOutcome()
 {
     written.clearQuick();
     missingFolder = juce::File();
+    readNotes.clearQuick();
     unreadable.clearQuick();
     failures.clearQuick();
     unprinted.clear();
@@ -54,12 +58,13 @@ bool PdfWriterThread::readQueuedFiles()
             return false;
 
         const auto file = unread.removeAndReturn (0);
-        juce::String unreadable;
-        auto recording = readRinFile (file, &unreadable);
+        RinReadNotes notes;
+        auto recording = readRinFileQuietly (file, notes);
+        readNotes.add (notes);
 
         // A successful read always yields exactly one release; a failed one none.
         const auto readable = recording.albums.size() == 1;
-        queue.push_back ({ std::move (recording), readable, file.getFileName(), unreadable });
+        queue.push_back ({ std::move (recording), readable, file.getFileName(), notes.failureReason });
     }
 
     return true;
@@ -170,7 +175,7 @@ bool PdfWriterThread::mustAskToReplace()
         if (target.file != juce::File() && target.file.exists())
             ++existing;
 
-    // Nothing is written: the owner is told once the window has closed.
+    // Nothing is written, and nobody notified: the owner asks once the window has closed.
     existingReports = existing;
 
     if (existing > 0)
@@ -209,15 +214,6 @@ bool PdfWriterThread::writeIntoFolder (const juce::File& folder)
     }
 
     return allWritten;
-}
-
-void PdfWriterThread::threadComplete (bool userPressedCancel)
-{
-    ProgressWindowThread::threadComplete (userPressedCancel);
-
-    // Told only now, so that the owner may ask and launch the next run.
-    if (existingReports > 0 && owner != nullptr)
-        owner->triggerAsyncUpdate();
 }
 
 bool PdfWriterThread::writeOne (const Job& job, const juce::File& target)

@@ -1,25 +1,26 @@
 #pragma once
 
 #include "documents/FileWriteError.h"
+#include "documents/RinReader.h"
+#include "model/ProgressReportingThread.h"
 #include "model/Recording.h"
-#include "service/ProgressWindowThread.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <atomic>
 #include <vector>
 
-/** Writes the credit reports of the queued records behind the modal window
-    "Writing PDF...": into one file, or one report per record into a folder.
-    The owner queues the job on the message thread, launches the thread and
-    reads the outcome in its asynchronous update. The files are read and the
+/** Writes the credit reports of the queued records: into one file, or one
+    report per record into a folder. The owner queues the job on the message
+    thread, shows the run under its "Writing PDF..." progress window and reads
+    the outcome in its asynchronous update. The files are read and the
     reports named on the thread, since a RIN file and its title may be large.
 
     A run into a folder where reports of the same names exist already writes
-    nothing: it ends with getNumExistingReports() above 0, and the owner is
-    told once the window has closed, so that it can ask the user and launch
-    again with allowReplacing(). */
-class PdfWriterThread final : public ProgressWindowThread
+    nothing and notifies nobody: it ends with getNumExistingReports() above
+    0, which the owner asks once the window has closed, so that it can ask
+    the user and launch again with allowReplacing(). */
+class PdfWriterThread final : public ProgressReportingThread
 {
 public:
     /** result receives the outcome of each run; it and owner must outlive the thread. */
@@ -80,6 +81,10 @@ public:
         when it no longer exists; a default File otherwise. Nothing is written then. */
     const juce::File& getMissingFolder() const noexcept { return missingFolder; }
 
+    /** What the reads of this run found that the user should hear of, one
+        entry per file read, in order (showReadAlerts tells it). */
+    const juce::Array<RinReadNotes>& getReadNotes() const noexcept { return readNotes; }
+
     /** Each RIN file that could not be read, and why; they have no report. */
     const juce::Array<FileWriteError::Failure>& getUnreadable() const noexcept { return unreadable; }
 
@@ -137,7 +142,6 @@ private:
     bool writeIntoFolder (const juce::File& folder);
     bool writeOne (const Job& job, const juce::File& target);
 
-    void threadComplete (bool userPressedCancel) override;
     void clearOutcome();
 
     juce::AsyncUpdater* owner;
@@ -149,6 +153,7 @@ private:
     std::vector<Job> queue;
     juce::Array<juce::File> written;
     juce::File missingFolder;
+    juce::Array<RinReadNotes> readNotes;
     juce::Array<FileWriteError::Failure> unreadable, failures;
     std::vector<UnprintedField> unprinted, printedAsSpaces, cut;
     juce::StringArray shortened;

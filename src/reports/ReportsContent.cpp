@@ -1,5 +1,6 @@
 #include "reports/ReportsContent.h"
 
+#include "model/WorkerStop.h"
 #include "ui/Dialogs.h"
 #include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
@@ -164,12 +165,21 @@ ReportsContent::ReportsContent()
         addAndMakeVisible (button);
         button->addListener (this);
     }
+
+    // A run that found reports of the same names wrote nothing and told
+    // nobody: the user is asked once its window has closed, so that the
+    // answer may launch the next run.
+    writerWindow.onClose = [this] (bool)
+    {
+        if (writer.getNumExistingReports() > 0)
+            triggerAsyncUpdate();
+    };
 }
 
 ReportsContent::~ReportsContent()
 {
     rows.clear();
-    writer.stopThread (10000);
+    WorkerStop::stop (writer);
 }
 
 //==============================================================================
@@ -244,7 +254,7 @@ void ReportsContent::exportAllReports()
     writer.clearJob();
     writer.queueRinFiles (files);
     writer.setOutputFolder (folder);
-    writer.launchThread();
+    writerWindow.launch();
 }
 
 void ReportsContent::askToReplaceReports (int existing)
@@ -260,7 +270,7 @@ void ReportsContent::askToReplaceReports (int existing)
         return;
 
     writer.allowReplacing();
-    writer.launchThread();
+    writerWindow.launch();
 }
 
 void ReportsContent::exportReport (const ListEntry& row)
@@ -273,7 +283,7 @@ void ReportsContent::exportReport (const ListEntry& row)
     writer.clearJob();
     writer.queueRinFiles ({ juce::File (row.getComponentID()) });
     writer.setOutputFile (target);
-    writer.launchThread();
+    writerWindow.launch();
 }
 
 void ReportsContent::addListEntry (const juce::String& fileName, const juce::String& path)
@@ -290,6 +300,10 @@ void ReportsContent::addListEntry (const juce::String& fileName, const juce::Str
 
 void ReportsContent::handleAsyncUpdate()
 {
+    // What the reads found comes first, as it came first in the run.
+    for (const auto& notes : writer.getReadNotes())
+        showReadAlerts (notes);
+
     if (writer.wasCancelled())
         return showMessage ("Cancelled", "The PDF export was cancelled. Reports written before it stay where they are.");
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/BrdlColourButton.h"
+#include "look/ProgressWindow.h"
 #include "reports/ListEntry.h"
 #include "reports/PdfWriterThread.h"
 
@@ -44,6 +45,7 @@ private:
     juce::OwnedArray<juce::Label> rowLabels;
     bool writeSucceeded = false;
     PdfWriterThread writer { this, &writeSucceeded };
+    ProgressWindow writerWindow { writer, "Writing PDF...", false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ReportsContent)
 };

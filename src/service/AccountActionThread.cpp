@@ -1,5 +1,6 @@
 #include "service/AccountActionThread.h"
 
+#include "model/WorkerStop.h"
 #include "documents/SessionConfig.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
@@ -8,7 +9,7 @@
 #include <utility>
 
 AccountActionThread::AccountActionThread (juce::AsyncUpdater* ownerToNotify, int actionToRun)
-    : ProgressWindowThread ("Loading...", true),
+    : ProgressReportingThread ("Account Action"),
       owner (ownerToNotify),
       action (actionToRun)
 {
@@ -17,11 +18,8 @@ AccountActionThread::AccountActionThread (juce::AsyncUpdater* ownerToNotify, int
 AccountActionThread::~AccountActionThread()
 {
     // The request must end before this class's own members go; the base
-    // class would only stop the thread after they were destroyed. Every
-    // request gives up when the thread is asked to exit and has its own time
-    // limits, so the wait ends without killing the thread.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    // class would only stop the thread after they were destroyed.
+    WorkerStop::stop (*this);
 }
 
 void AccountActionThread::setCredentials (const juce::String& newEmail, const juce::String& newPassword)

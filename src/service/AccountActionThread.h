@@ -1,19 +1,19 @@
 #pragma once
 
+#include "model/ProgressReportingThread.h"
 #include "service/ApiWrapper.h"
-#include "service/ProgressWindowThread.h"
 #include "service/UserAccount.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 #include <atomic>
 
 /** Logs in, checks the stored session or logs out: one multipart request to
-    the service behind the modal progress window "Loading...". The worker keeps
+    the service, which its owner shows under a progress window. The worker keeps
     the service's answer and, after a reply whose "response_code" is 200, the
     user and token; its owner reads them in its asynchronous update. It writes
     nothing to disk and shows no message. */
-class AccountActionThread final : public ProgressWindowThread
+class AccountActionThread final : public ProgressReportingThread
 {
 public:
     enum Action

@@ -5,6 +5,7 @@
 #include "documents/XmlFileReader.h"
 #include "service/AppLog.h"
 #include "service/CancelOnThreadExit.h"
+#include "service/JsonReply.h"
 #include "service/SecretRedaction.h"
 #include "service/ServiceAddress.h"
 #include "service/StreamDeadline.h"
@@ -70,10 +71,10 @@ namespace
         return status != nullptr ? juce::String (*status) : juce::String();
     }
 
-    /** The text of a reply's bytes, read as JUCE reads a stream's text. */
+    /** The text of a reply's bytes. */
     juce::String textOf (const std::string& bytes)
     {
-        return juce::String::createStringFromData (bytes.data(), (int) bytes.size());
+        return JsonReply::textOf (bytes.data(), bytes.size());
     }
 
     /** The part of a reply that its log entry shows. The log keeps at most
@@ -97,7 +98,7 @@ namespace
         if (rest.find ("token") != std::string_view::npos || rest.find ("\\u") != std::string_view::npos)
             secrets.addArray (SecretRedaction::secretValuesIn (textOf (reply)));
 
-        return juce::String::fromUTF8 (reply.data(), (int) cut);
+        return JsonReply::textOf (reply.data(), cut);
     }
 
     /** What the log shows of a reply given as bytes. A reply longer than the
@@ -371,7 +372,7 @@ public:
 
     juce::String getResponse() const
     {
-        return juce::String::fromUTF8 (response.data(), (int) response.size());
+        return JsonReply::textOf (response.data(), response.size());
     }
 
     /** Frees the post's form and headers, empties the reply and arms the
@@ -535,14 +536,20 @@ void ApiWrapper::setRequestLimits (RequestLimits newLimits)
 }
 
 //==============================================================================
-juce::String ApiWrapper::getFromModel (const juce::String& model,
-                                       const juce::String& id,
-                                       bool usersPath,
+juce::String ApiWrapper::getItem (const juce::String& model, const juce::String& id, int* status)
+{
+    std::string reply;
+    getBytes (model + "/" + urlEncode (id), status, maxReplyBytes, reply);
+    return textOf (reply);
+}
+
+juce::String ApiWrapper::getUserItems (const juce::String& model,
+                                       const juce::String& userId,
                                        const juce::String& searchTerm,
                                        int* status)
 {
     std::string reply;
-    getBytesFromModel (model, id, usersPath, searchTerm, status, maxReplyBytes, reply);
+    getBytes (userItemsPath (model, userId, searchTerm), status, maxReplyBytes, reply);
     return textOf (reply);
 }
 
@@ -552,26 +559,26 @@ bool ApiWrapper::getEntryList (const juce::String& model,
                                int* status,
                                std::string& reply)
 {
-    return getBytesFromModel (model, userId, true, searchTerm, status, maxEntryListBytes, reply);
+    return getBytes (userItemsPath (model, userId, searchTerm), status, maxEntryListBytes, reply);
 }
 
-bool ApiWrapper::getBytesFromModel (const juce::String& model,
-                                    const juce::String& id,
-                                    bool usersPath,
-                                    const juce::String& searchTerm,
-                                    int* status,
-                                    juce::int64 maxBytes,
-                                    std::string& reply)
+juce::String ApiWrapper::userItemsPath (const juce::String& model, const juce::String& userId, const juce::String& searchTerm)
 {
-    reply.clear();
-    auto address = apiBaseUrl() + model + (usersPath ? "/users/" : "/") + urlEncode (id);
+    auto path = model + "/users/" + urlEncode (userId);
 
     if (searchTerm.isNotEmpty())
-        address << "/search/" << urlEncode (searchTerm);
+        path << "/search/" << urlEncode (searchTerm);
 
-    const juce::URL url (address);
+    return path;
+}
+
+bool ApiWrapper::getBytes (const juce::String& path, int* status, juce::int64 maxBytes, std::string& reply)
+{
+    reply.clear();
+    const juce::URL url (apiBaseUrl() + path);
     const auto headers = JsonHeaders::make();
 
+    // The request log's own words for every GET, whichever call made it.
     logApiMessage ("GET Request (ApiWrapper::getFromModel) : \nURL: " + url.toString (true)
                    + "\nHeaders: " + headers.logged + "\n",
                    headers.user.secrets);
@@ -784,7 +791,7 @@ juce::String ApiWrapper::sendImage (const juce::String& imageFile,
                                     const juce::String& partName,
                                     const juce::String& partValue,
                                     const juce::String& pathHash,
-                                    const StringTriple& attribution,
+                                    const ImageAttribution& attribution,
                                     int* status)
 {
     auto textParts = partsOf ({ { partName, partValue } });
@@ -794,10 +801,10 @@ juce::String ApiWrapper::sendImage (const juce::String& imageFile,
 
     juce::StringPairArray parameters;
 
-    if (attribution.second.isNotEmpty())
+    if (attribution.text.isNotEmpty())
     {
-        parameters.set ("attribution", attribution.second);
-        parameters.set ("attribution_link", attribution.third);
+        parameters.set ("attribution", attribution.text);
+        parameters.set ("attribution_link", attribution.link);
     }
 
     return sendMultipartFormdata ("images", true, textParts, partsOf ({ { "image", imageFile } }), parameters, status);

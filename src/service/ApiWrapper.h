@@ -1,7 +1,7 @@
 #pragma once
 
 #include "service/StringPairList.h"
-#include "service/StringTriple.h"
+#include "service/ImageAttribution.h"
 
 #include <juce_core/juce_core.h>
 
@@ -37,12 +37,16 @@ public:
     ~ApiWrapper();
 
     //==============================================================================
-    /** GET of the API base, model, "/users/" (when usersPath) or "/", the id
-        and, when searchTerm is not empty, "/search/" and the term; id and
-        term are percent-encoded. */
-    static juce::String getFromModel (const juce::String& model,
-                                      const juce::String& id,
-                                      bool usersPath = false,
+    /** GET of the API base, model, "/" and the percent-encoded id: one item
+        ("albums/<hashid>", "users/first-time"), or with an empty id the
+        model's own address ("batch/"). */
+    static juce::String getItem (const juce::String& model, const juce::String& id, int* status = nullptr);
+
+    /** GET of the API base, model, "/users/", the percent-encoded user id
+        and, when searchTerm is not empty, "/search/" and the percent-encoded
+        term: the user's own items of that model. */
+    static juce::String getUserItems (const juce::String& model,
+                                      const juce::String& userId,
                                       const juce::String& searchTerm = {},
                                       int* status = nullptr);
 
@@ -86,14 +90,14 @@ public:
                           int* status = nullptr);
 
     /** Uploads an image as the file part "image" with one text part, then
-        "path_hash" when pathHash is not empty. The attribution's second and
-        third texts go into the query as "attribution" and "attribution_link",
-        both only when the second is not empty; its first is not sent. */
+        "path_hash" when pathHash is not empty. The attribution's text and
+        link go into the query as "attribution" and "attribution_link", both
+        only when the text is not empty. */
     juce::String sendImage (const juce::String& imageFile,
                             const juce::String& partName,
                             const juce::String& partValue,
                             const juce::String& pathHash,
-                            const StringTriple& attribution,
+                            const ImageAttribution& attribution,
                             int* status = nullptr);
 
     /** False when libcurl gave no handle; such a wrapper sends no form posts. */
@@ -179,9 +183,9 @@ public:
         request; its clean-up runs once when the process ends. */
     static void initialiseCurl();
 
-    /** The list of the user's published entries (see getFromModel, with the
-        users path), as the bytes of the reply, which may be up to
-        maxEntryListBytes. False when no reply was read. */
+    /** The list of the user's published entries (see getUserItems), as the
+        bytes of the reply, which may be up to maxEntryListBytes. False when
+        no reply was read. */
     static bool getEntryList (const juce::String& model,
                               const juce::String& userId,
                               const juce::String& searchTerm,
@@ -193,7 +197,7 @@ public:
     static constexpr juce::int64 maxReplyBytes = 64 * 1024 * 1024;
 
     /** The entry list is the one reply that grows with the account: a
-        label's 20,000 recordings of 20 credits each take some 175 MB. */
+        label's 20,000 recordings of 20 credits each take some 155 MB. */
     static constexpr juce::int64 maxEntryListBytes = 256 * 1024 * 1024;
 
     /** Room left after the bytes of a reply that announced its length, so
@@ -209,13 +213,10 @@ public:
     static bool readReplyBytes (juce::WebInputStream& stream, std::string& bytes, juce::int64 maxBytes, StreamDeadline* deadline = nullptr);
 
 private:
-    static bool getBytesFromModel (const juce::String& model,
-                                   const juce::String& id,
-                                   bool usersPath,
-                                   const juce::String& searchTerm,
-                                   int* status,
-                                   juce::int64 maxBytes,
-                                   std::string& reply);
+    static juce::String userItemsPath (const juce::String& model, const juce::String& userId, const juce::String& searchTerm);
+
+    /** GET of the API base followed by path. */
+    static bool getBytes (const juce::String& path, int* status, juce::int64 maxBytes, std::string& reply);
 
     class CurlSession;
     std::unique_ptr<CurlSession> curl;

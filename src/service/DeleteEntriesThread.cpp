@@ -1,11 +1,12 @@
 #include "service/DeleteEntriesThread.h"
 
+#include "model/WorkerStop.h"
 #include "service/ApiWrapper.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
 
 DeleteEntriesThread::DeleteEntriesThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Fetching Entries...", true),
+    : ProgressReportingThread ("Entry Deletion"),
       owner (ownerToNotify)
 {
 }
@@ -13,11 +14,8 @@ DeleteEntriesThread::DeleteEntriesThread (juce::AsyncUpdater* ownerToNotify)
 DeleteEntriesThread::~DeleteEntriesThread()
 {
     // The request must end before this class's own members go; the base
-    // class would only stop the thread after they were destroyed. Every
-    // request gives up when the thread is asked to exit and has its own time
-    // limits, so the wait ends without killing the thread.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    // class would only stop the thread after they were destroyed.
+    WorkerStop::stop (*this);
 }
 
 void DeleteEntriesThread::run()

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "service/ProgressWindowThread.h"
+#include "model/ProgressReportingThread.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
-/** Deletes one published recording or release behind the modal progress
-    window "Fetching Entries...". The owner asks isDeleteSuccessful() in its
-    asynchronous update. It shows no message. */
-class DeleteEntriesThread final : public ProgressWindowThread
+/** Deletes one published recording or release; its owner shows the run
+    under a progress window and asks isDeleteSuccessful() in its asynchronous
+    update. It shows no message. */
+class DeleteEntriesThread final : public ProgressReportingThread
 {
 public:
     /** owner may be null; it is notified at the end of every run. */

@@ -5,7 +5,7 @@
 #include "service/ServiceReplies.h"
 
 DownloadAllThread::DownloadAllThread (juce::AsyncUpdater* ownerToNotify)
-    : DownloadWorkerThread (ownerToNotify, { ".zip", "Release", successText, saveFailedText, maxArchiveBytes })
+    : DownloadWorkerThread (ownerToNotify, { ".zip", "Release", maxArchiveBytes })
 {
 }
 
@@ -30,7 +30,7 @@ bool DownloadAllThread::startDownload (const juce::File& folder,
 
 juce::String DownloadAllThread::requestLink (const juce::String& releaseHashid, juce::String& serviceMessage)
 {
-    const auto reply = JsonReply::parse (ApiWrapper::getFromModel ("rin/album", releaseHashid));
+    const auto reply = JsonReply::parse (ApiWrapper::getItem ("rin/album", releaseHashid));
     const auto link = getStringProperty (reply, "archive_link");
 
     if (link.isEmpty())
@@ -39,7 +39,7 @@ juce::String DownloadAllThread::requestLink (const juce::String& releaseHashid, 
     return link;
 }
 
-std::optional<juce::String> DownloadAllThread::savedNameFor (const juce::File&)
+std::optional<juce::String> DownloadAllThread::savedNameFor (const juce::File&, RinReadNotes&)
 {
     return archiveName;
 }

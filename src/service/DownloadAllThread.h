@@ -18,15 +18,13 @@ public:
 
     const juce::String& getArchiveName() const noexcept { return archiveName; }
 
-    static constexpr const char* successText = "Your files were successfully downloaded";
-    static constexpr const char* saveFailedText = "Your RIN files could not be downloaded at this time";
 
     /** A larger archive fails, so a hostile link cannot fill the disk. */
     static constexpr juce::int64 maxArchiveBytes = (juce::int64) 1024 * 1024 * 1024;
 
 private:
     juce::String requestLink (const juce::String& releaseHashid, juce::String& serviceMessage) override;
-    std::optional<juce::String> savedNameFor (const juce::File& downloaded) override;
+    std::optional<juce::String> savedNameFor (const juce::File& downloaded, RinReadNotes& notes) override;
 
     juce::String archiveName;
 

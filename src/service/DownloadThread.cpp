@@ -7,7 +7,7 @@
 #include "service/ServiceReplies.h"
 
 DownloadThread::DownloadThread (juce::AsyncUpdater* ownerToNotify)
-    : DownloadWorkerThread (ownerToNotify, { ".rin", "Recording", successText, saveFailedText,
+    : DownloadWorkerThread (ownerToNotify, { ".rin", "Recording",
                                              // A larger RIN file could not be opened anyway.
                                              XmlFileReader::maxXmlFileSize })
 {
@@ -25,7 +25,7 @@ bool DownloadThread::startDownload (const juce::File& folder, const juce::String
 
 juce::String DownloadThread::requestLink (const juce::String& recordingHashid, juce::String& serviceMessage)
 {
-    const auto reply = JsonReply::parse (ApiWrapper::getFromModel ("rin/recording", recordingHashid));
+    const auto reply = JsonReply::parse (ApiWrapper::getItem ("rin/recording", recordingHashid));
 
     if (auto* files = reply.getArray(); files != nullptr && ! files->isEmpty())
         return getStringProperty (files->getReference (0), "file_path");
@@ -34,9 +34,9 @@ juce::String DownloadThread::requestLink (const juce::String& recordingHashid, j
     return {};
 }
 
-std::optional<juce::String> DownloadThread::savedNameFor (const juce::File& downloaded)
+std::optional<juce::String> DownloadThread::savedNameFor (const juce::File& downloaded, RinReadNotes& notes)
 {
-    const auto record = readRinFile (downloaded);
+    const auto record = readRinFileQuietly (downloaded, notes);
 
     // Every successful read holds one release; the empty record, none.
     if (record.albums.isEmpty())

@@ -16,12 +16,10 @@ public:
         false, and nothing started, while another download is under way. */
     bool startDownload (const juce::File& folder, const juce::String& recordingHashid);
 
-    static constexpr const char* successText = "Your file was successfully downloaded";
-    static constexpr const char* saveFailedText = "The file could not be saved to the location specified";
 
 private:
     juce::String requestLink (const juce::String& recordingHashid, juce::String& serviceMessage) override;
-    std::optional<juce::String> savedNameFor (const juce::File& downloaded) override;
+    std::optional<juce::String> savedNameFor (const juce::File& downloaded, RinReadNotes& notes) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DownloadThread)
 };

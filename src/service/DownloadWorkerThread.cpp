@@ -1,8 +1,7 @@
 #include "service/DownloadWorkerThread.h"
 
-#include "ui/Dialogs.h"
+#include "model/WorkerStop.h"
 #include "documents/FileNameCleaner.h"
-#include "documents/FileWriteError.h"
 #include "service/DownloadFiles.h"
 #include "service/LimitedDownloadTask.h"
 #include "service/ServiceLinks.h"
@@ -30,10 +29,8 @@ DownloadWorkerThread::~DownloadWorkerThread()
 void DownloadWorkerThread::stopDownload()
 {
     // The exit signal cancels the link request; deleting the task cancels the
-    // download. Both end at once, so nothing here waits long and no thread is
-    // ever killed.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    // download.
+    WorkerStop::stop (*this);
 
     const juce::ScopedLock lock (taskLock);
 
@@ -76,6 +73,9 @@ bool DownloadWorkerThread::beginDownload (const juce::File& newFolder, const juc
     targetFile = juce::File();
     tempFile = juce::File();
     succeeded = false;
+    saveResult = juce::Result::ok();
+    noFileInFolder = false;
+    readNotes = {};
 
     startAccepted = true;
     startThread();
@@ -145,12 +145,6 @@ void DownloadWorkerThread::run()
                                                   kind.maxBytes, &tempDescriptor);
 }
 
-juce::String DownloadWorkerThread::successMessage (const juce::String& successText, const juce::File& savedFile)
-{
-    return successText + " as " + savedFile.getFileName().quoted() + " in the folder "
-         + FileWriteError::quoted (savedFile.getParentDirectory()) + ".";
-}
-
 juce::String DownloadWorkerThread::getServiceMessage() const
 {
     const juce::ScopedLock lock (taskLock);
@@ -166,7 +160,7 @@ void DownloadWorkerThread::finished (juce::URL::DownloadTask* finishedTask, bool
 
     if (downloadSucceeded)
     {
-        name = savedNameFor (tempFile);
+        name = savedNameFor (tempFile, readNotes);
         downloadSucceeded = name.has_value();
     }
 
@@ -175,33 +169,21 @@ void DownloadWorkerThread::finished (juce::URL::DownloadTask* finishedTask, bool
         FileDescriptor saved;
         auto written = juce::Result::ok();
         targetFile = DownloadFiles::createFreeFile (folder, FileNameCleaner::cleanName (*name, kind.defaultName), kind.extension, saved, &written);
+        noFileInFolder = targetFile == juce::File();
 
-        if (targetFile != juce::File())
+        if (! noFileInFolder)
             written = DownloadFiles::copyContent (tempFile, saved);
 
-        if (written.wasOk())
-        {
-            // Two downloads of one name end under different names: say which.
-            showMessage (successTitle, successMessage (kind.successText, targetFile));
-        }
-        else
+        if (written.failed())
         {
             // The name was taken by this download: free it again.
             if (targetFile != juce::File())
                 targetFile.deleteFile();
 
-            // No file could be made in the folder: the folder is the cause.
-            const auto sentence = targetFile == juce::File()
-                                      ? juce::String (kind.saveFailedText) + ": the folder \"" + folder.getFullPathName()
-                                            + "\" does not take new files"
-                                      : juce::String (kind.saveFailedText);
-
             targetFile = juce::File();
-
-            // Stopped by the owner, which is going away: nothing to report.
-            if (! juce::Thread::currentThreadShouldExit())
-                showWarningMessage (errorTitle, FileWriteError::describe (sentence, written));
         }
+
+        saveResult = written;
     }
 
     report (downloadSucceeded);

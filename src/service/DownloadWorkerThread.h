@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/FileDescriptor.h"
+#include "documents/RinReader.h"
 
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
@@ -18,10 +19,11 @@ juce::File defaultDownloadFolder();
     download link on this thread, then downloads the link into a private
     temporary file on the download task's own thread. When the download ends,
     a complete body with an HTTP status of 2xx that is what was asked for is
-    saved in the chosen folder under a free name, the user is told, the
-    temporary file is removed and the owner is notified through its
-    juce::AsyncUpdater; every message goes to the message thread. A start
-    that gets no link ends as a failed download, reported the same way.
+    saved in the chosen folder under a free name, the temporary file is
+    removed and the owner is notified through its juce::AsyncUpdater; the
+    owner reads the outcome on the message thread and tells the user. A start
+    that gets no link ends as a failed download, reported the same way. The
+    worker itself shows nothing.
 
     One download at a time: a start while one is under way is refused. Only
     the derived classes' startDownload starts one; the thread started any
@@ -40,9 +42,21 @@ public:
     bool isDownloading() const noexcept { return downloading; }
 
     /** Outcome of the last download; false until one succeeded. A download
-        whose file could not be saved still counts as succeeded: the worker
-        has told the user so. */
+        whose file could not be saved still counts as succeeded: getSaveResult()
+        says why it was not saved, for the owner to tell. */
     bool hasSucceeded() const noexcept { return succeeded; }
+
+    /** Of a download that succeeded: ok when it was saved (as getTargetFile()),
+        else why it could not be; ok for any other outcome. */
+    const juce::Result& getSaveResult() const noexcept { return saveResult; }
+
+    /** True when a download that succeeded could not be saved because no
+        file could be made in the folder at all: the folder is the cause. */
+    bool folderTookNoFile() const noexcept { return noFileInFolder; }
+
+    /** What reading the downloaded file found that the user should hear of;
+        nothing for a download that is not read. */
+    const RinReadNotes& getReadNotes() const noexcept { return readNotes; }
 
     /** The "message" of the service's reply when the last start got no link;
         empty when it gave none. Read by the owner after a failure. */
@@ -63,22 +77,12 @@ public:
 
     const juce::String& getHashid() const noexcept { return hashid; }
 
-    //==============================================================================
-    static constexpr const char* errorTitle = "An error occurred";
-    static constexpr const char* successTitle = "Success!";
-
-    /** The message of a download saved as this file: the kind's text, the
-        file's name and its folder. */
-    static juce::String successMessage (const juce::String& successText, const juce::File& savedFile);
-
 protected:
-    /** The texts of one kind of download. */
+    /** One kind of download. */
     struct Kind
     {
         const char* extension;       // ".rin"
         const char* defaultName;     // the file's name when the service names nothing usable
-        const char* successText;     // shown when the file was saved
-        const char* saveFailedText;  // shown when it could not be saved
         juce::int64 maxBytes;        // a larger download fails and nothing is kept
     };
 
@@ -97,8 +101,9 @@ protected:
     virtual juce::String requestLink (const juce::String& entryHashid, juce::String& serviceMessage) = 0;
 
     /** The name (without extension) to save a complete download under, or
-        nothing when the file is not what was asked for. */
-    virtual std::optional<juce::String> savedNameFor (const juce::File& downloaded) = 0;
+        nothing when the file is not what was asked for. A kind that reads the
+        file leaves in notes what the read found. */
+    virtual std::optional<juce::String> savedNameFor (const juce::File& downloaded, RinReadNotes& notes) = 0;
 
 private:
     void finished (juce::URL::DownloadTask* finishedTask, bool success) override;
@@ -116,6 +121,9 @@ private:
     FileDescriptor tempDescriptor;
     juce::String hashid;
     juce::String serviceMessage;
+    juce::Result saveResult = juce::Result::ok();
+    bool noFileInFolder = false;
+    RinReadNotes readNotes;
     juce::CriticalSection taskLock;
     std::unique_ptr<juce::URL::DownloadTask> task;
     std::atomic<bool> succeeded { false };

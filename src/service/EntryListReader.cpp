@@ -60,11 +60,82 @@ namespace
         juce::int64 used = 0;
     };
 
+    /** True for a number as JSON writes it: an optional minus, digits
+        without a leading zero, an optional fraction and exponent. */
+    bool isJsonNumber (std::string_view token)
+    {
+        size_t i = 0;
+
+        const auto digits = [&]
+        {
+            const auto start = i;
+
+            while (i < token.size() && token[i] >= '0' && token[i] <= '9')
+                ++i;
+
+            return i > start;
+        };
+
+        if (i < token.size() && token[i] == '-')
+            ++i;
+
+        if (i < token.size() && token[i] == '0')
+            ++i;
+        else if (! digits())
+            return false;
+
+        if (i < token.size() && token[i] == '.')
+        {
+            ++i;
+
+            if (! digits())
+                return false;
+        }
+
+        if (i < token.size() && (token[i] == 'e' || token[i] == 'E'))
+        {
+            ++i;
+
+            if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+                ++i;
+
+            if (! digits())
+                return false;
+        }
+
+        return i == token.size();
+    }
+
+    /** A value as the records take it: its text, and whether it is a number
+        that no double holds, kept as the reply writes it. */
+    struct Text
+    {
+        juce::String text;
+        bool heldAsWritten = false;
+    };
+
+    /** A number that the parser cannot hold (1e400, or too many digits):
+        the reply's own text of it. A value that is no JSON number at all
+        makes the reply no JSON, and is refused. */
+    Text numberAsWritten (od::value value, MemoryBudget& budget)
+    {
+        auto token = value.raw_json_token();
+
+        while (! token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
+            token.remove_suffix (1);
+
+        if (! isJsonNumber (token))
+            throw Refusal { unreadable };
+
+        budget.spend (token.size() + 32);
+        return { juce::String::fromUTF8 (token.data(), (int) token.size()), true };
+    }
+
     /** A value read as text, as getStringProperty reads a juce::var: a string
         as it is, true and false as "1" and "0", an integer as its digits,
         another number as JUCE writes a double; null, objects and arrays as
-        nothing. */
-    juce::String textOf (od::value value, MemoryBudget& budget)
+        nothing. A number that no double holds is kept as it is written. */
+    Text textOf (od::value value, MemoryBudget& budget)
     {
         switch (take (value.type()))
         {
@@ -76,25 +147,25 @@ namespace
                     return {};
 
                 budget.spend (text.size() + 32);
-                return juce::String::fromUTF8 (text.data(), (int) text.size());
+                return { juce::String::fromUTF8 (text.data(), (int) text.size()) };
             }
 
             case od::json_type::boolean:
-                return take (value.get_bool()) ? "1" : "0";
+                return { take (value.get_bool()) ? "1" : "0" };
 
             case od::json_type::number:
             {
                 int64_t integer = 0;
 
                 if (value.get_int64().get (integer) == simdjson::SUCCESS)
-                    return juce::String (integer);
+                    return { juce::String (integer) };
 
                 double number = 0;
 
                 if (value.get_double().get (number) != simdjson::SUCCESS)
-                    throw Refusal { "it holds a number too long to read" };
+                    return numberAsWritten (value, budget);
 
-                return juce::var (number).toString();
+                return { juce::var (number).toString() };
             }
 
             case od::json_type::null:
@@ -104,6 +175,21 @@ namespace
         }
 
         return {};
+    }
+
+    /** A text field: a number too large to hold is kept as it is written. */
+    juce::String fieldText (od::value value, MemoryBudget& budget)
+    {
+        return textOf (value, budget).text;
+    }
+
+    /** An id or a flag, whose value is a number: one too large to hold
+        stands for none, so that an id is never a number rounded or written
+        otherwise than the service knows it. */
+    juce::String numberText (od::value value, MemoryBudget& budget)
+    {
+        auto read = textOf (value, budget);
+        return read.heldAsWritten ? juce::String() : read.text;
     }
 
     Album albumOf (od::value element, MemoryBudget& budget)
@@ -124,15 +210,15 @@ namespace
             const auto key = take (field.unescaped_key());
             auto value = field.value();
 
-            if      (key == "album_title")   album.albumTitle = textOf (value, budget).trim();
-            else if (key == "artist_name")   album.artistName = textOf (value, budget).trim();
-            else if (key == "release_date")  album.releaseDate = textOf (value, budget);
-            else if (key == "notes")         album.notes = textOf (value, budget);
-            else if (key == "id")            album.id = textOf (value, budget);
-            else if (key == "hashid")        album.hashid = textOf (value, budget);
-            else if (key == "primary_image") album.primaryImage = textOf (value, budget);
-            else if (key == "is_searchable") album.isSearchable = textOf (value, budget);
-            else if (key == "is_viewable")   album.isViewable = textOf (value, budget);
+            if      (key == "album_title")   album.albumTitle = fieldText (value, budget).trim();
+            else if (key == "artist_name")   album.artistName = fieldText (value, budget).trim();
+            else if (key == "release_date")  album.releaseDate = fieldText (value, budget);
+            else if (key == "notes")         album.notes = fieldText (value, budget);
+            else if (key == "id")            album.id = numberText (value, budget);
+            else if (key == "hashid")        album.hashid = fieldText (value, budget);
+            else if (key == "primary_image") album.primaryImage = fieldText (value, budget);
+            else if (key == "is_searchable") album.isSearchable = numberText (value, budget);
+            else if (key == "is_viewable")   album.isViewable = numberText (value, budget);
         }
 
         return album;
@@ -146,9 +232,9 @@ namespace
 
     /** One recording object: its details as recordingDetailsFromJson reads
         them, and its releases as albumsFromJson does, less those without an
-        id, which leftOut counts. A later duplicate of a key wins, as it does
-        in a juce::var. */
-    void readEntry (od::value element, RecordingDetails& d, juce::Array<Album>& albums, MemoryBudget& budget, int& leftOut)
+        id, which releasesLeftOut counts. A later duplicate of a key wins, as
+        it does in a juce::var. */
+    void readEntry (od::value element, RecordingDetails& d, juce::Array<Album>& albums, MemoryBudget& budget, int& releasesLeftOut)
     {
         if (take (element.type()) != od::json_type::object)
             return;
@@ -162,6 +248,7 @@ namespace
             if (key == "albums")
             {
                 albums.clearQuick();
+                releasesLeftOut = 0;
 
                 if (take (value.type()) == od::json_type::array)
                 {
@@ -173,7 +260,7 @@ namespace
                         if (hasId (album.id))
                             albums.add (std::move (album));
                         else
-                            ++leftOut;
+                            ++releasesLeftOut;
                     }
                 }
 
@@ -181,7 +268,7 @@ namespace
             }
 
             using Setter = void (*) (RecordingDetails&, const juce::String&);
-            struct Key { std::string_view name; Setter set; };
+            struct Key { std::string_view name; Setter set; bool isNumber = false; };
 
             static const Key keys[] = {
                 { "artist_name",       [] (RecordingDetails& r, const juce::String& v) { r.artistName = v.trim(); } },
@@ -208,22 +295,22 @@ namespace
                 { "emails",            [] (RecordingDetails& r, const juce::String& v) { r.setEmails (v); } },
                 { "public_notes",      [] (RecordingDetails& r, const juce::String& v) { r.setPublicNotes (v); } },
                 { "private_notes",     [] (RecordingDetails& r, const juce::String& v) { r.setPrivateNotes (v); } },
-                { "id",                [] (RecordingDetails& r, const juce::String& v) { r.id = v; } },
+                { "id",                [] (RecordingDetails& r, const juce::String& v) { r.id = v; }, true },
                 { "hashid",            [] (RecordingDetails& r, const juce::String& v) { r.hashid = v; } },
                 { "verification_type", [] (RecordingDetails& r, const juce::String& v) { r.setVerificationType (v); } },
-                { "is_searchable",     [] (RecordingDetails& r, const juce::String& v) { r.setIsSearchable (v); } },
-                { "is_public",         [] (RecordingDetails& r, const juce::String& v) { r.setIsPublic (v); } },
-                { "is_locked",         [] (RecordingDetails& r, const juce::String& v) { r.setIsLocked (v); } },
+                { "is_searchable",     [] (RecordingDetails& r, const juce::String& v) { r.setIsSearchable (v); }, true },
+                { "is_public",         [] (RecordingDetails& r, const juce::String& v) { r.setIsPublic (v); }, true },
+                { "is_locked",         [] (RecordingDetails& r, const juce::String& v) { r.setIsLocked (v); }, true },
                 // The service sends a date and a time; the entry shows the date only.
                 { "created_at",        [] (RecordingDetails& r, const juce::String& v) { r.createdAt = v.upToFirstOccurrenceOf (" ", false, false); } },
-                { "is_viewable",       [] (RecordingDetails& r, const juce::String& v) { r.setIsViewable (v); } },
+                { "is_viewable",       [] (RecordingDetails& r, const juce::String& v) { r.setIsViewable (v); }, true },
             };
 
             for (const auto& k : keys)
             {
                 if (k.name == key)
                 {
-                    k.set (d, textOf (value, budget));
+                    k.set (d, k.isNumber ? numberText (value, budget) : fieldText (value, budget));
                     break;
                 }
             }
@@ -334,15 +421,15 @@ bool EntryListReader::looksLikeList (const std::string& reply)
 juce::Result EntryListReader::read (std::string& reply,
                                     juce::Array<RecordingDetails>& entries,
                                     juce::Array<juce::Array<Album>>& entryAlbums,
-                                    int* leftOut)
+                                    LeftOut* leftOut)
 {
     entries.clearQuick();
     entryAlbums.clearQuick();
 
-    int left = 0;
+    LeftOut left;
 
     if (leftOut != nullptr)
-        *leftOut = 0;
+        *leftOut = {};
 
     try
     {
@@ -376,17 +463,19 @@ juce::Result EntryListReader::read (std::string& reply,
 
             RecordingDetails details ({}, {});
             juce::Array<Album> albums;
-            const auto leftBefore = left;
-            readEntry (take (std::move (element)), details, albums, budget, left);
+            int releasesLeftOut = 0;
+            readEntry (take (std::move (element)), details, albums, budget, releasesLeftOut);
 
             // An element that is no recording with an id would be a row that
             // every action sends with an empty id. It counts once, whatever
             // releases it held.
             if (! hasId (details.id))
             {
-                left = leftBefore + 1;
+                ++left.entries;
                 continue;
             }
+
+            left.releases += releasesLeftOut;
 
             entries.add (std::move (details));
             entryAlbums.add (std::move (albums));

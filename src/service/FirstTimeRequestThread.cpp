@@ -1,13 +1,8 @@
 #include "service/FirstTimeRequestThread.h"
 
+#include "model/WorkerStop.h"
 #include "service/ApiWrapper.h"
 #include "service/UserSession.h"
-
-namespace
-{
-    // The request ends at once when asked to exit; this is only a bound.
-    constexpr int stopWaitMs = 5000;
-}
 
 FirstTimeRequestThread::FirstTimeRequestThread()
     : juce::Thread ("First-time Request")
@@ -16,8 +11,7 @@ FirstTimeRequestThread::FirstTimeRequestThread()
 
 FirstTimeRequestThread::~FirstTimeRequestThread()
 {
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    WorkerStop::stop (*this);
 }
 
 void FirstTimeRequestThread::sendFor (const juce::String& userId, const juce::String& token)
@@ -42,8 +36,7 @@ void FirstTimeRequestThread::sendFor (const juce::String& userId, const juce::St
 
 void FirstTimeRequestThread::stop()
 {
-    signalThreadShouldExit();
-    waitForThreadToExit (stopWaitMs);
+    WorkerStop::askAndWait (*this);
 }
 
 void FirstTimeRequestThread::run()
@@ -65,7 +58,7 @@ void FirstTimeRequestThread::run()
             return;
 
         const ApiWrapper::ScopedIdentity identity (userId, token);
-        ApiWrapper::getFromModel ("users", "first-time");
+        ApiWrapper::getItem ("users", "first-time");
     }
     catch (const std::exception&)
     {

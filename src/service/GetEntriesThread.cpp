@@ -1,5 +1,6 @@
 #include "service/GetEntriesThread.h"
 
+#include "model/WorkerStop.h"
 #include "service/ApiWrapper.h"
 #include "service/AppLog.h"
 #include "service/EntryListReader.h"
@@ -9,7 +10,7 @@
 #include <utility>
 
 GetEntriesThread::GetEntriesThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Fetching Entries...", true),
+    : ProgressReportingThread ("Entry List"),
       owner (ownerToNotify)
 {
 }
@@ -17,11 +18,8 @@ GetEntriesThread::GetEntriesThread (juce::AsyncUpdater* ownerToNotify)
 GetEntriesThread::~GetEntriesThread()
 {
     // The request must end before this class's own members go; the base
-    // class would only stop the thread after they were destroyed. Every
-    // request gives up when the thread is asked to exit and has its own time
-    // limits, so the wait ends without killing the thread.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    // class would only stop the thread after they were destroyed.
+    WorkerStop::stop (*this);
 }
 
 void GetEntriesThread::run()
@@ -29,6 +27,7 @@ void GetEntriesThread::run()
     setProgress (-1.0);
     entries.clearQuick();
     entryAlbums.clearQuick();
+    leftOut = {};
     loaded = false;
     serviceMessage = {};
 
@@ -72,7 +71,6 @@ void GetEntriesThread::readList (std::string& reply)
 {
     // The list of a large account is read straight into the records, without
     // a juce::var for every value of its credits.
-    int leftOut = 0;
     const auto result = EntryListReader::read (reply, entries, entryAlbums, &leftOut);
 
     // A reply refused unread is a failed request, not an empty list.
@@ -81,11 +79,14 @@ void GetEntriesThread::readList (std::string& reply)
         AppLog::getInstance().appendApiEntry ("*** The reply was refused: " + result.getErrorMessage() + ".\n");
         status = 0;
     }
-    else if (leftOut > 0)
+    else if (leftOut.total() > 0)
     {
-        AppLog::getInstance().appendApiEntry ("*** " + juce::String (leftOut)
-                                              + (leftOut == 1 ? " element of the list was" : " elements of the list were")
-                                              + " left out: no recording or release without an id can be shown.\n");
+        const auto count = leftOut.total();
+        AppLog::getInstance().appendApiEntry ("*** " + juce::String (count)
+                                              + (count == 1 ? " element of the list was" : " elements of the list were")
+                                              + " left out (entries: " + juce::String (leftOut.entries) + ", releases: "
+                                              + juce::String (leftOut.releases) + "): no row can show a "
+                                              + "recording or release without an id that can be read.\n");
     }
 
     loaded = result.wasOk();
@@ -100,7 +101,7 @@ void GetEntriesThread::readFailure (const std::string& reply)
 
     juce::var parsed;
 
-    if (JsonReply::parse (juce::String::createStringFromData (reply.data(), (int) reply.size()), parsed).failed())
+    if (JsonReply::parse (JsonReply::textOf (reply.data(), reply.size()), parsed).failed())
         status = 0;
 
     serviceMessage = getStringProperty (parsed, "message");

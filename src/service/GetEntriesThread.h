@@ -1,15 +1,16 @@
 #pragma once
 
+#include "model/ProgressReportingThread.h"
 #include "model/Recording.h"
-#include "service/ProgressWindowThread.h"
+#include "service/EntryListReader.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 /** Fetches the user's published recordings, all of them or those that match a
-    search text, behind the modal progress window "Fetching Entries...". The
-    owner sets the inputs, launches it and reads the entries and their releases
-    in its asynchronous update. It shows no message. */
-class GetEntriesThread final : public ProgressWindowThread
+    search text. The owner sets the inputs, shows the run under a progress
+    window and reads the entries and their releases in its asynchronous
+    update. It shows no message. */
+class GetEntriesThread final : public ProgressReportingThread
 {
 public:
     /** owner may be null; it is notified at the end of every run. */
@@ -48,6 +49,10 @@ public:
     /** The releases of the recording at the same position of getEntries(). */
     const juce::Array<juce::Array<Album>>& getEntryAlbums() const noexcept { return entryAlbums; }
 
+    /** What the last list left out: entries and releases without an id
+        that can be read, which no row can show. */
+    const EntryListReader::LeftOut& getLeftOut() const noexcept { return leftOut; }
+
     /** HTTP status of the last request; 304 while none was sent, 0 when the
         last run got no reply or one that was refused unread. */
     int getStatus() const noexcept { return status; }
@@ -58,6 +63,7 @@ private:
 
     juce::Array<RecordingDetails> entries;
     juce::Array<juce::Array<Album>> entryAlbums;
+    EntryListReader::LeftOut leftOut;
     juce::AsyncUpdater* owner;
     int status = 304;
     bool loaded = false;

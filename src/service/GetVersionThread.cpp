@@ -1,5 +1,6 @@
 #include "service/GetVersionThread.h"
 
+#include "model/WorkerStop.h"
 #include "service/JsonReply.h"
 #include "service/ServiceAddress.h"
 #include "service/ServiceCheckRequest.h"
@@ -14,9 +15,7 @@ GetVersionThread::GetVersionThread (juce::AsyncUpdater* ownerToNotify, const juc
 
 GetVersionThread::~GetVersionThread()
 {
-    // Never killed: the exit signal cancels the request, so the wait is short.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    WorkerStop::stop (*this);
 }
 
 const char* GetVersionThread::platformName() noexcept

@@ -7,6 +7,14 @@
     (ServiceReplies.h). */
 struct JsonReply
 {
+    /** The text of a reply's bytes, as JUCE reads a stream's text (UTF-8, or
+        Windows-1252 when they are no UTF-8), except that a sequence that
+        JUCE takes for UTF-8 though it is none, an overlong form ("\xc0\x80"
+        for NUL) or a surrogate, reads as U+FFFD, the replacement character:
+        JUCE's own String functions measure such a character otherwise than
+        they copy it, and write past the end of a string. */
+    static juce::String textOf (const void* data, size_t size);
+
     /** The parsed reply; a text that is no JSON gives a void value, whose
         properties all read as empty text. A reply that JUCE's parser cannot
         take safely (see JsonGuard) is not parsed: it gives a void value too,

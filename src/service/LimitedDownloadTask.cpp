@@ -1,5 +1,6 @@
 #include "service/LimitedDownloadTask.h"
 
+#include "model/WorkerStop.h"
 #include "service/ApiWrapper.h"
 #include "service/CancelOnThreadExit.h"
 #include "service/StreamDeadline.h"
@@ -38,9 +39,8 @@ LimitedDownloadTask::LimitedDownloadTask (const juce::URL& linkToDownload,
 LimitedDownloadTask::~LimitedDownloadTask()
 {
     // The exit signal cancels the stream, which ends a blocked connect or
-    // read at once: the wait is short, and the thread is never killed.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    // read at once.
+    WorkerStop::stop (*this);
 }
 
 juce::String LimitedDownloadTask::resolveLocation (const juce::String& from, const juce::String& location)

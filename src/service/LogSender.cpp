@@ -1,6 +1,6 @@
 #include "service/LogSender.h"
 
-#include "ui/Dialogs.h"
+#include "model/WorkerStop.h"
 #include "service/AppLog.h"
 
 #include <cerrno>
@@ -84,17 +84,15 @@ namespace
 }
 
 LogSender::LogSender()
-    : ProgressWindowThread ("Sending...", true)
+    : ProgressReportingThread ("Log Upload")
 {
 }
 
 LogSender::~LogSender()
 {
     // The upload must end before the wrapper it uses goes; the base class
-    // would only stop the thread after it was destroyed. The exit signal ends
-    // the upload at once, so the thread is never killed.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    // would only stop the thread after it was destroyed.
+    WorkerStop::stop (*this);
 }
 
 void LogSender::run()
@@ -113,15 +111,6 @@ void LogSender::run()
     }
 
     noteRunEnded (replied);
-}
-
-void LogSender::threadComplete (bool userPressedCancel)
-{
-    ProgressWindowThread::threadComplete (userPressedCancel);
-
-    // Nobody else hears of the upload, so a cancelled one is said here.
-    if (wasCancelled())
-        showMessage ("Cancelled", "The error logs were not sent.");
 }
 
 bool LogSender::sendLogCopy()

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "model/ProgressReportingThread.h"
 #include "service/ApiWrapper.h"
-#include "service/ProgressWindowThread.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
-/** Uploads the request log behind the modal progress window "Sending...".
-    The log is copied into a private temporary file (mode 0600) that is
-    deleted after the upload whatever its outcome. Nobody is told when it
-    ends; an upload cut short by the window's Cancel says so itself. */
-class LogSender final : public ProgressWindowThread
+/** Uploads the request log; its owner shows the run under a progress
+    window. The log is copied into a private temporary file (mode 0600) that
+    is deleted after the upload whatever its outcome. Nobody is notified when
+    it ends: the owner tells the user of an upload cut short by "Cancel"
+    once the window has closed. */
+class LogSender final : public ProgressReportingThread
 {
 public:
     LogSender();
@@ -27,8 +28,6 @@ public:
     static juce::String withCrLfLineEnds (const juce::String& text);
 
 private:
-    void threadComplete (bool userPressedCancel) override;
-
     /** True when the upload got a reply. */
     bool sendLogCopy();
 

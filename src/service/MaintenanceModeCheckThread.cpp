@@ -1,5 +1,6 @@
 #include "service/MaintenanceModeCheckThread.h"
 
+#include "model/WorkerStop.h"
 #include "service/ServiceAddress.h"
 #include "service/ServiceCheckRequest.h"
 
@@ -11,9 +12,7 @@ MaintenanceModeCheckThread::MaintenanceModeCheckThread (juce::AsyncUpdater* owne
 
 MaintenanceModeCheckThread::~MaintenanceModeCheckThread()
 {
-    // Never killed: the exit signal cancels the request, so the wait is short.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    WorkerStop::stop (*this);
 }
 
 juce::URL MaintenanceModeCheckThread::getMaintenanceAddress()

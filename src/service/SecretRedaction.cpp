@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_set>
 #include <cstring>
+#include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace
@@ -126,23 +127,6 @@ namespace
     }
 
     //==============================================================================
-    /** A text as the redaction compares it: every JSON escape ("\u002d",
-        "\/", "\n" ...) and every percent-encoded byte ("%2D") read as the
-        character it stands for, and every letter in lower case. Each byte
-        remembers where the character it belongs to starts in the text, so
-        that a match is replaced in the text as it was written. */
-    struct Canonical
-    {
-        std::string bytes;
-        std::vector<std::uint32_t> origin;
-
-        /** True when the byte at index begins a character (or is the end). */
-        bool startsCharacter (size_t index) const noexcept
-        {
-            return index == 0 || index >= bytes.size() || origin[index] != origin[index - 1];
-        }
-    };
-
     int hexValue (char c) noexcept
     {
         return juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) c);
@@ -164,90 +148,6 @@ namespace
         }
 
         return value;
-    }
-
-    void appendUtf8 (std::string& out, juce::juce_wchar c)
-    {
-        char bytes[8] = {};
-        const auto size = juce::CharPointer_UTF8::getBytesRequiredFor (c);
-        juce::CharPointer_UTF8 (bytes).write (c);
-        out.append (bytes, size);
-    }
-
-    /** The bytes that the escapes of text stand for, each with the place of
-        the escape (or byte) it came from. With decode false, every byte
-        stands for itself. */
-    void readEscapes (const char* text, size_t size, bool decode, std::string& bytes, std::vector<std::uint32_t>* origin)
-    {
-        bytes.reserve (size);
-
-        if (origin != nullptr)
-            origin->reserve (size);
-
-        const auto emit = [&] (const std::string& decoded, size_t from)
-        {
-            bytes += decoded;
-
-            if (origin != nullptr)
-                origin->insert (origin->end(), decoded.size(), (std::uint32_t) from);
-        };
-
-        const auto emitByte = [&] (char byte, size_t from)
-        {
-            bytes += byte;
-
-            if (origin != nullptr)
-                origin->push_back ((std::uint32_t) from);
-        };
-
-        for (size_t i = 0; i < size;)
-        {
-            const auto rest = size - i;
-
-            if (decode && text[i] == '%' && rest >= 3 && hexValue (text[i + 1]) >= 0 && hexValue (text[i + 2]) >= 0)
-            {
-                emitByte ((char) ((hexValue (text[i + 1]) << 4) | hexValue (text[i + 2])), i);
-                i += 3;
-                continue;
-            }
-
-            if (decode && text[i] == '\\' && rest >= 2)
-            {
-                static const std::string shortEscapes = "\"\\/bfnrt", shortValues = "\"\\/\b\f\n\r\t";
-
-                if (const auto found = shortEscapes.find (text[i + 1]); found != std::string::npos)
-                {
-                    emitByte (shortValues[found], i);
-                    i += 2;
-                    continue;
-                }
-
-                const auto unit = (text[i + 1] == 'u' && rest >= 6) ? fourHexDigits (text + i + 2) : -1;
-                const auto low = (unit >= 0xd800 && unit < 0xdc00 && rest >= 12 && text[i + 6] == '\\' && text[i + 7] == 'u')
-                                     ? fourHexDigits (text + i + 8) : -1;
-
-                if (low >= 0xdc00 && low < 0xe000)
-                {
-                    std::string decoded;
-                    appendUtf8 (decoded, (juce::juce_wchar) (0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00)));
-                    emit (decoded, i);
-                    i += 12;
-                    continue;
-                }
-
-                if (unit >= 0 && (unit < 0xd800 || unit >= 0xe000))
-                {
-                    std::string decoded;
-                    appendUtf8 (decoded, (juce::juce_wchar) unit);
-                    emit (decoded, i);
-                    i += 6;
-                    continue;
-                }
-            }
-
-            emitByte (text[i], i);
-            ++i;
-        }
     }
 
     /** The lower-case form of a letter, the same in every locale: GLib's
@@ -278,37 +178,132 @@ namespace
         return length;
     }
 
-    /** The text as the redaction compares it (see Canonical); with decode
-        false, letter case alone is folded. Without keepOrigin the places are
-        left out: a written form needs none. */
-    Canonical canonicalOf (const char* text, size_t size, bool decode, bool keepOrigin = true)
+    /** One character of a text as the redaction compares it: the bytes of
+        what it stands for, letters in lower case, and how many bytes of the
+        text it takes. Read with escapes, a JSON escape ("\u002d", "\/", "\n")
+        or a percent-encoded character ("%2D", "%C3%A9") is one character. */
+    struct Character
     {
-        std::string decoded;
-        std::vector<std::uint32_t> decodedOrigin;
-        readEscapes (text, size, decode, decoded, keepOrigin ? &decodedOrigin : nullptr);
+        size_t length = 1;
+        size_t size = 0;
+        unsigned char bytes[4] {};
 
-        Canonical canonical;
-        canonical.bytes.reserve (decoded.size());
+        bool isBackslash() const noexcept { return size == 1 && bytes[0] == '\\'; }
+    };
 
-        if (keepOrigin)
-            canonical.origin.reserve (decoded.size());
+    Character folded (juce::juce_wchar c, size_t length)
+    {
+        Character character;
+        character.length = length;
 
-        for (size_t i = 0; i < decoded.size();)
+        const auto lower = lowerCase (c);
+        character.size = juce::CharPointer_UTF8::getBytesRequiredFor (lower);
+        juce::CharPointer_UTF8 (reinterpret_cast<char*> (character.bytes)).write (lower);
+        return character;
+    }
+
+    Character asItIs (unsigned char byte, size_t length)
+    {
+        Character character;
+        character.length = length;
+        character.size = 1;
+        character.bytes[0] = byte;
+        return character;
+    }
+
+    /** The longest a character of the text takes: a surrogate pair of JSON
+        escapes, or four percent-encoded bytes. */
+    constexpr size_t longestCharacter = 12;
+
+    /** The character that starts at index of text: as it is written, or with
+        decode, what the escape that starts there stands for. */
+    Character characterAt (const char* text, size_t size, size_t index, bool decode)
+    {
+        const auto* at = text + index;
+        const auto rest = size - index;
+        const auto first = (unsigned char) at[0];
+
+        // Most of a text is plain ASCII.
+        if (first < 0x80 && ! (decode && (first == '%' || first == '\\')))
+            return asItIs ((unsigned char) ((first >= 'A' && first <= 'Z') ? first + ('a' - 'A') : first), 1);
+
+        if (decode && at[0] == '%' && rest >= 3 && hexValue (at[1]) >= 0 && hexValue (at[2]) >= 0)
         {
+            const auto lead = (unsigned char) ((hexValue (at[1]) << 4) | hexValue (at[2]));
+
+            if (lead < 0x80)
+                return folded (lead, 3);
+
+            // A character beyond ASCII is encoded byte by byte.
+            const size_t following = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : 0;
+            char encoded[4] = { (char) lead };
+            size_t count = 1;
+
+            while (count <= following && rest >= 3 * (count + 1) && at[3 * count] == '%'
+                   && hexValue (at[3 * count + 1]) >= 0 && hexValue (at[3 * count + 2]) >= 0)
+            {
+                encoded[count] = (char) ((hexValue (at[3 * count + 1]) << 4) | hexValue (at[3 * count + 2]));
+                ++count;
+            }
+
             juce::juce_wchar c = 0;
-            const auto length = readUtf8Character (decoded.data() + i, decoded.size() - i, c);
-            const auto before = canonical.bytes.size();
 
-            // A byte that begins no valid character stands for itself.
-            if (length == 0)
-                canonical.bytes += decoded[i];
-            else
-                appendUtf8 (canonical.bytes, lowerCase (c));
+            if (following > 0 && count == following + 1 && readUtf8Character (encoded, count, c) == count)
+                return folded (c, 3 * count);
 
-            if (keepOrigin)
-                canonical.origin.insert (canonical.origin.end(), canonical.bytes.size() - before, decodedOrigin[i]);
+            return asItIs (lead, 3);
+        }
 
-            i += juce::jmax ((size_t) 1, length);
+        if (decode && at[0] == '\\' && rest >= 2)
+        {
+            switch (at[1])
+            {
+                case '"':  return asItIs ('"', 2);
+                case '\\': return asItIs ('\\', 2);
+                case '/':  return asItIs ('/', 2);
+                case 'b':  return asItIs ('\b', 2);
+                case 'f':  return asItIs ('\f', 2);
+                case 'n':  return asItIs ('\n', 2);
+                case 'r':  return asItIs ('\r', 2);
+                case 't':  return asItIs ('\t', 2);
+                default:   break;
+            }
+
+            const auto unit = (at[1] == 'u' && rest >= 6) ? fourHexDigits (at + 2) : -1;
+            const auto low = (unit >= 0xd800 && unit < 0xdc00 && rest >= 12 && at[6] == '\\' && at[7] == 'u')
+                                 ? fourHexDigits (at + 8) : -1;
+
+            if (low >= 0xdc00 && low < 0xe000)
+                return folded ((juce::juce_wchar) (0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00)), 12);
+
+            if (unit >= 0 && (unit < 0xd800 || unit >= 0xe000))
+                return folded ((juce::juce_wchar) unit, 6);
+        }
+
+        juce::juce_wchar c = 0;
+
+        if (const auto length = readUtf8Character (at, rest, c); length > 0)
+            return folded (c, length);
+
+        // A byte that begins no valid character stands for itself.
+        return asItIs ((unsigned char) at[0], 1);
+    }
+
+    /** A text as the redaction compares it, read from its start: with decode,
+        every escape read as what it stands for; in any case, every letter in
+        lower case. */
+    std::string canonicalOf (const juce::String& text, bool decode)
+    {
+        const auto* bytes = text.toRawUTF8();
+        const auto size = text.getNumBytesAsUTF8();
+        std::string canonical;
+        canonical.reserve (size);
+
+        for (size_t i = 0; i < size;)
+        {
+            const auto c = characterAt (bytes, size, i, decode);
+            canonical.append (reinterpret_cast<const char*> (c.bytes), c.size);
+            i += c.length;
         }
 
         return canonical;
@@ -317,8 +312,8 @@ namespace
     /** The ways a secret may be written in a logged text, as the redaction
         compares them: the secret and its Base64 forms (standard and URL-safe,
         with or without padding), each as it is or as its escapes read, in any
-        letter case. Escapes of any character in the text are read before the
-        comparison, so no escaped or encoded form needs a form of its own. */
+        letter case. A text is read with and without its escapes, so no
+        escaped or encoded form needs a form of its own. */
     std::vector<std::string> writtenForms (const juce::String& secret)
     {
         if (secret.isEmpty())
@@ -336,7 +331,7 @@ namespace
             // A text with escapes of its own ("%41") reads as what they stand
             // for where it is written as it is.
             for (const bool decode : { false, true })
-                forms.push_back (canonicalOf (text.toRawUTF8(), text.getNumBytesAsUTF8(), decode, false).bytes);
+                forms.push_back (canonicalOf (text, decode));
         }
 
         std::sort (forms.begin(), forms.end());
@@ -345,16 +340,556 @@ namespace
         return forms;
     }
 
-    /** A polynomial hash of bytes, the same that a rolling window computes. */
-    std::uint64_t fingerprintOf (const char* bytes, size_t size, std::uint64_t base)
+    /** True when a secret ends in what may begin an escape, which the text
+        after it may complete: a backslash or a percent sign among its last
+        characters. */
+    bool mayRunOn (const juce::String& secret)
     {
-        std::uint64_t hash = 0;
+        return secret.getLastCharacters ((int) longestCharacter).containsAnyOf ("\\%");
+    }
+
+    /** A polynomial hash of bytes, the first byte of the lowest weight, so
+        that the hash of a text grows from its end one character at a time. */
+    std::uint64_t fingerprintOf (const void* data, size_t size, std::uint64_t base)
+    {
+        const auto* bytes = static_cast<const unsigned char*> (data);
+        std::uint64_t hash = 0, weight = 1;
 
         for (size_t i = 0; i < size; ++i)
-            hash = hash * base + (unsigned char) bytes[i] + 1;
+        {
+            hash += ((std::uint64_t) bytes[i] + 1) * weight;
+            weight *= base;
+        }
 
         return hash;
     }
+
+    //==============================================================================
+    /** Aho-Corasick's automaton over the written forms, each reversed: run over
+        a text from its end, its state at a place gives the longest form that
+        starts there. */
+    struct FormAutomaton
+    {
+        // Each node's children in one list of edges, so that a node costs no
+        // allocation of its own: there may be millions.
+        struct Node
+        {
+            int firstEdge = -1;
+            int failure = 0;
+            int longest = 0;   // the longest form that ends here, through failures too
+        };
+
+        struct Edge
+        {
+            unsigned char byte;
+            int child;
+            int next;
+        };
+
+        explicit FormAutomaton (const std::unordered_set<std::string>& forms)
+        {
+            size_t bytes = 0;
+
+            for (const auto& form : forms)
+                bytes += form.size();
+
+            nodes.reserve (bytes + 1);
+            edges.reserve (bytes);
+            nodes.emplace_back();
+
+            for (const auto& form : forms)
+            {
+                int node = 0;
+
+                for (auto it = form.rbegin(); it != form.rend(); ++it)
+                {
+                    auto next = child (node, (unsigned char) *it);
+
+                    if (next < 0)
+                    {
+                        next = (int) nodes.size();
+                        nodes.emplace_back();
+                        edges.push_back ({ (unsigned char) *it, next, nodes[(size_t) node].firstEdge });
+                        nodes[(size_t) node].firstEdge = (int) edges.size() - 1;
+
+                        if (node == 0)
+                            rootChildren[(unsigned char) *it] = next;
+                    }
+
+                    node = next;
+                }
+
+                nodes[(size_t) node].longest = std::max (nodes[(size_t) node].longest, (int) form.size());
+                longestForm = std::max (longestForm, form.size());
+            }
+
+            // Failures breadth first, so that a node's failure is done before its children's.
+            std::vector<int> queue;
+            queue.reserve (nodes.size());
+
+            for (auto e = nodes[0].firstEdge; e >= 0; e = edges[(size_t) e].next)
+                queue.push_back (edges[(size_t) e].child);
+
+            for (size_t head = 0; head < queue.size(); ++head)
+            {
+                const auto node = queue[head];
+
+                for (auto e = nodes[(size_t) node].firstEdge; e >= 0; e = edges[(size_t) e].next)
+                {
+                    const auto byte = edges[(size_t) e].byte;
+                    const auto next = edges[(size_t) e].child;
+                    auto fallback = nodes[(size_t) node].failure;
+
+                    while (fallback != 0 && child (fallback, byte) < 0)
+                        fallback = nodes[(size_t) fallback].failure;
+
+                    const auto target = child (fallback, byte);
+                    auto& n = nodes[(size_t) next];
+                    n.failure = (target >= 0 && target != next) ? target : 0;
+                    n.longest = std::max (n.longest, nodes[(size_t) n.failure].longest);
+                    queue.push_back (next);
+                }
+            }
+        }
+
+        int child (int node, unsigned char byte) const
+        {
+            // Most searches fall back to the root, which has the most children.
+            if (node == 0)
+                return rootChildren[byte];
+
+            for (auto e = nodes[(size_t) node].firstEdge; e >= 0; e = edges[(size_t) e].next)
+                if (edges[(size_t) e].byte == byte)
+                    return edges[(size_t) e].child;
+
+            return -1;
+        }
+
+        /** The state after reading one more byte (towards the text's start). */
+        int step (int node, unsigned char byte) const
+        {
+            auto next = child (node, byte);
+
+            while (next < 0 && node != 0)
+            {
+                node = nodes[(size_t) node].failure;
+                next = child (node, byte);
+            }
+
+            return std::max (next, 0);
+        }
+
+        /** The length of the longest form that starts where the state was reached; 0 for none. */
+        size_t longestAt (int node) const noexcept
+        {
+            return (size_t) nodes[(size_t) node].longest;
+        }
+
+        std::vector<Node> nodes;
+        std::vector<Edge> edges;
+        std::array<int, 256> rootChildren = makeEmptyRow();
+        size_t longestForm = 0;
+
+        static std::array<int, 256> makeEmptyRow()
+        {
+            std::array<int, 256> row;
+            row.fill (-1);
+            return row;
+        }
+    };
+
+    using Fingerprints = std::map<size_t, std::unordered_set<std::uint64_t>>;
+
+    //==============================================================================
+    /** Finds where the written forms of secrets start in a text, and the end
+        of the longest one at each place.
+
+        A form may start anywhere, whatever stands before it. Read with
+        escapes, the text has no single reading: in "\fuzz", a reader that
+        starts at the backslash sees a form feed, and one that starts a byte
+        later sees "fuzz". So every place is read as a reader starting there
+        reads on. Such a reading joins the reading from the text's start (the
+        main one) where their characters end together, at most a character
+        later; only in a run of backslashes do two readings go side by side
+        until it ends.
+
+        The text is scanned once from its end. Each place takes what it needs
+        from the place where its character ends, at most longestCharacter bytes
+        on, and the main reading keeps its last characters in a ring a few
+        times as long as the longest form. A place costs a few steps, at most
+        a walk as long as the longest form (one that starts in a run of
+        backslashes), and the memory is bounded by the forms, whatever the
+        text. */
+    class FormScan
+    {
+    public:
+        FormScan (const std::string& textToScan, const FormAutomaton* formAutomaton,
+                  const Fingerprints& formFingerprints, std::uint64_t hashBase)
+            : text (textToScan.data()),
+              size (textToScan.size()),
+              automaton (formAutomaton),
+              base (hashBase),
+              remembered (1024)
+        {
+            if (! formFingerprints.empty())
+                longest = std::max (longest, formFingerprints.rbegin()->first);
+
+            powers.assign (longest + longestCharacter + 1, 1);
+            backslashes.assign (longest + 1, 0);
+
+            for (size_t i = 1; i < powers.size(); ++i)
+                powers[i] = powers[i - 1] * base;
+
+            for (size_t i = 1; i < backslashes.size(); ++i)
+                backslashes[i] = backslashes[i - 1] + ((std::uint64_t) '\\' + 1) * powers[i - 1];
+
+            // A side reading joins the main one at most about as far on as
+            // the form it holds is long: four times that is ample.
+            size_t ringSize = 64;
+
+            while (ringSize < 4 * longest + 64)
+                ringSize *= 2;
+
+            ring.resize (ringSize);
+            ringMask = ringSize - 1;
+
+            // Most places match no fingerprint: a bit of the hash rules them out.
+            for (const auto& [length, hashes] : formFingerprints)
+            {
+                if (length > 0)
+                    fingerprintsByLength.push_back ({ length, &hashes });
+
+                for (const auto hash : hashes)
+                    fingerprintFilter[filterBit (hash) / 64] |= (std::uint64_t) 1 << (filterBit (hash) % 64);
+            }
+        }
+
+        /** The most bytes of a text that a form may take as it is written:
+            a folded character may be shorter than the one it stands for. */
+        size_t reach() const noexcept
+        {
+            return 4 * longest + longestCharacter;
+        }
+
+        /** For every place of the part [from, to) of the text, raises ends to
+            the end of the longest form found there, when the part is read as
+            it is or, with decode, with its escapes read; the part is read as
+            if it were the whole text. from and to begin characters. */
+        void scan (bool decode, std::vector<std::uint32_t>& ends, size_t from, size_t to)
+        {
+            size = to;
+
+            // The places where the reading from the part's start begins a character.
+            std::vector<std::uint8_t> main (to - from + 1, 0);
+
+            for (size_t i = from; i < to; i += characterAt (text, size, i, decode).length)
+                main[i - from] = 1;
+
+            main[to - from] = 1;
+
+            frontier = 0;
+            ring[0] = { 0, (std::uint32_t) to };
+            places[to % places.size()] = Place {};
+
+            for (size_t i = to; i-- > from;)
+            {
+                const auto c = characterAt (text, size, i, decode);
+                const auto& next = places[(i + c.length) % places.size()];
+
+                // Its slot held a place more than a character on, which no place before needs.
+                auto& here = places[i % places.size()];
+                here = Place {};
+                here.main = main[i - from] != 0;
+                here.state = advance (next.state, c, here.main);
+
+                if (here.main)
+                {
+                    pushMain (c, i);
+                    here.decoded = frontier;
+                }
+                else
+                {
+                    const auto hash = fingerprintOf (c.bytes, c.size, base);
+                    here.sideLength = (std::uint32_t) c.size + (next.main ? 0 : next.sideLength);
+                    here.sideHash = hash + (next.main ? 0 : powers[c.size] * next.sideHash);
+                    here.joinsAt = next.main ? next.decoded : next.joinsAt;
+                    here.backslashes = c.isBackslash() ? 1 + (next.main ? 0 : next.backslashes) : 0;
+
+
+                    if (c.isBackslash())
+                    {
+                        const auto sameAfter = ! next.main && next.backslashes > 0 && next.backslashLength == c.length;
+                        here.backslashLength = (std::uint8_t) c.length;
+                        here.evenBackslashes = 1 + (sameAfter ? next.evenBackslashes : 0);
+                    }
+                }
+
+                // No form starts or ends inside a character as written.
+                if (startsCharacter (i))
+                {
+                    const auto end = longestEnd (here, i, decode);
+
+                    if (end > ends[i] && startsCharacter (end))
+                        ends[i] = (std::uint32_t) end;
+                }
+            }
+        }
+
+    private:
+        /** What the scan knows of a place, as a reader starting there reads on. */
+        struct Place
+        {
+            int state = 0;
+            bool main = true;
+            std::uint32_t decoded = 0;       // main: the bytes read from here to the end
+            std::uint32_t sideLength = 0;    // side: the bytes read until the main reading is joined
+            std::uint64_t sideHash = 0;      // their fingerprint
+            std::uint32_t joinsAt = 0;       // the main place joined, by its decoded bytes to the end
+            std::uint32_t backslashes = 0;   // side: the backslashes read from here, before anything else
+            std::uint8_t backslashLength = 0;  // the bytes that the first of them takes
+            std::uint32_t evenBackslashes = 0; // how many of them in a row take as many
+        };
+
+        /** A main character, by its decoded bytes to the end: the fingerprint
+            of those bytes, and the place where it starts (noPlace for a byte
+            inside a character). */
+        struct Read
+        {
+            std::uint64_t hash = 0;
+            std::uint32_t place = 0;
+        };
+
+        static constexpr std::uint32_t noPlace = 0xffffffff;
+
+        bool startsCharacter (size_t index) const noexcept
+        {
+            return index >= size || ((unsigned char) text[index] & 0xc0) != 0x80;
+        }
+
+        int advance (int state, const Character& c, bool main)
+        {
+            if (automaton == nullptr)
+                return 0;
+
+            for (auto k = c.size; k-- > 0;)
+                state = main ? automaton->step (state, c.bytes[k]) : stepRemembered (state, c.bytes[k]);
+
+            return state;
+        }
+
+        /** The main reading's steps are linear in the text, as the automaton
+            is made for; the side readings each start again from a main state,
+            whose fallbacks are remembered so that repeated escapes cost one. */
+        int stepRemembered (int node, unsigned char byte)
+        {
+            if (node == 0)
+                return automaton->step (node, byte);
+
+            auto& slot = remembered[((size_t) node * 257 + byte) % remembered.size()];
+
+            if (slot.node != node || slot.byte != byte)
+                slot = { node, byte, automaton->step (node, byte) };
+
+            return slot.result;
+        }
+
+        void pushMain (const Character& c, size_t place)
+        {
+            for (auto k = c.size; k-- > 0;)
+            {
+                const auto& before = ring[frontier & ringMask];
+                ++frontier;
+                ring[frontier & ringMask] = { ((std::uint64_t) c.bytes[k] + 1) + base * before.hash,
+                                                 k == 0 ? (std::uint32_t) place : noPlace };
+            }
+        }
+
+        bool inRing (size_t decoded) const noexcept
+        {
+            return decoded <= frontier && frontier - decoded < ring.size();
+        }
+
+        /** The fingerprint of the first length bytes that the main reading
+            reads from its place at decoded bytes to the end. */
+        std::uint64_t mainWindow (size_t decoded, size_t length) const
+        {
+            return ring[decoded & ringMask].hash - powers[length] * ring[(decoded - length) & ringMask].hash;
+        }
+
+        /** The place after reading length bytes from index, character by
+            character, and their fingerprint; false when no character ends there. */
+        bool walk (size_t index, size_t length, bool decode, std::uint64_t& hash, size_t& end) const
+        {
+            hash = 0;
+            std::uint64_t weight = 1;
+            size_t read = 0;
+
+            while (read < length && index < size)
+            {
+                const auto c = characterAt (text, size, index, decode);
+
+                if (read + c.size > length)
+                    return false;
+
+                for (size_t k = 0; k < c.size; ++k)
+                {
+                    hash += ((std::uint64_t) c.bytes[k] + 1) * weight;
+                    weight *= base;
+                }
+
+                read += c.size;
+                index += c.length;
+            }
+
+            end = index;
+            return read == length;
+        }
+
+        /** True when fewer than length bytes are read from a place to the text's end. */
+        static bool endsBefore (const Place& here, size_t length) noexcept
+        {
+            return length > (here.main ? (size_t) here.decoded : (size_t) here.sideLength + here.joinsAt);
+        }
+
+        /** Where the main reading joined from a place is length bytes on, or false. */
+        bool joinedWindow (const Place& here, size_t length, size_t& decoded, size_t& rest) const
+        {
+            if (here.main)
+            {
+                decoded = here.decoded;
+                rest = length;
+            }
+            else
+            {
+                if (length < here.sideLength)
+                    return false;
+
+                decoded = here.joinsAt;
+                rest = length - here.sideLength;
+            }
+
+            return rest <= decoded && inRing (decoded) && inRing (decoded - rest);
+        }
+
+        /** The fingerprint of the first length bytes read from a place. */
+        bool windowHash (const Place& here, size_t index, size_t length, bool decode, std::uint64_t& hash) const
+        {
+            size_t decoded = 0, rest = 0, end = 0;
+
+            if (endsBefore (here, length))
+                return false;
+
+            if (! here.main && length <= here.backslashes)
+            {
+                hash = backslashes[length];
+                return true;
+            }
+
+            if (joinedWindow (here, length, decoded, rest))
+            {
+                hash = mainWindow (decoded, rest);
+
+                if (! here.main)
+                    hash = here.sideHash + powers[here.sideLength] * hash;
+
+                return true;
+            }
+
+            return walk (index, length, decode, hash, end);
+        }
+
+        /** The place after length bytes read from a place; 0 when no character ends there. */
+        size_t endAfter (const Place& here, size_t index, size_t length, bool decode) const
+        {
+            size_t decoded = 0, rest = 0, end = 0;
+            std::uint64_t hash = 0;
+
+            if (endsBefore (here, length))
+                return 0;
+
+            // In a long run of backslashes, a side reading reads them in pairs.
+            if (! here.main && length <= here.evenBackslashes)
+                return index + length * here.backslashLength;
+
+            if (joinedWindow (here, length, decoded, rest))
+            {
+                const auto place = ring[(decoded - rest) & ringMask].place;
+                return place == noPlace ? 0 : place;
+            }
+
+            return walk (index, length, decode, hash, end) ? end : 0;
+        }
+
+        /** The end of the longest form that starts at a place; 0 for none. */
+        size_t longestEnd (const Place& here, size_t index, bool decode) const
+        {
+            size_t end = 0;
+
+            if (automaton != nullptr)
+                if (const auto length = automaton->longestAt (here.state); length > 0)
+                    end = endAfter (here, index, length, decode);
+
+            // Most places are main ones, whose windows the ring holds.
+            if (here.main)
+            {
+                for (const auto& [length, hashes] : fingerprintsByLength)
+                {
+                    if (length > here.decoded)
+                        break;
+
+                    const auto hash = mainWindow (here.decoded, length);
+
+                    if (mayBeFingerprint (hash) && hashes->count (hash) != 0)
+                        if (const auto place = ring[(here.decoded - length) & ringMask].place; place != noPlace)
+                            end = std::max (end, (size_t) place);
+                }
+
+                return end;
+            }
+
+            for (const auto& [length, hashes] : fingerprintsByLength)
+            {
+                std::uint64_t hash = 0;
+
+                if (windowHash (here, index, length, decode, hash) && mayBeFingerprint (hash) && hashes->count (hash) != 0)
+                    end = std::max (end, endAfter (here, index, length, decode));
+            }
+
+            return end;
+        }
+
+        static size_t filterBit (std::uint64_t hash) noexcept
+        {
+            return (size_t) (hash >> 48);
+        }
+
+        bool mayBeFingerprint (std::uint64_t hash) const noexcept
+        {
+            return (fingerprintFilter[filterBit (hash) / 64] >> (filterBit (hash) % 64)) & 1;
+        }
+
+        struct Remembered
+        {
+            int node = -1;
+            int byte = -1;
+            int result = 0;
+        };
+
+        const char* const text;
+        size_t size;   // the end of the part being scanned
+        const FormAutomaton* const automaton;
+        size_t longest = automaton != nullptr ? automaton->longestForm : 0;
+        const std::uint64_t base;
+        std::vector<std::pair<size_t, const std::unordered_set<std::uint64_t>*>> fingerprintsByLength;
+
+        std::vector<std::uint64_t> powers, backslashes;
+        std::vector<Read> ring;
+        size_t ringMask = 0;
+        size_t frontier = 0;
+        std::vector<std::uint64_t> fingerprintFilter = std::vector<std::uint64_t> ((size_t) 1 << 10);
+        std::array<Place, 16> places;
+        std::vector<Remembered> remembered;
+    };
 }
 
 const juce::String& SecretRedaction::placeholder()
@@ -400,7 +935,10 @@ juce::String SecretRedaction::redactJsonSecrets (const juce::String& json)
         copiedUpTo = valueEnd;
     });
 
-    result << juce::String (copiedUpTo);
+    // The rest as bytes: JUCE measures a text that starts at a pointer by
+    // its characters, and copies it by its bytes.
+    const auto* end = json.toRawUTF8() + json.getNumBytesAsUTF8();
+    result.write (copiedUpTo.getAddress(), (size_t) (end - copiedUpTo.getAddress()));
     return result.toUTF8();
 }
 
@@ -435,136 +973,9 @@ juce::String SecretRedaction::redactValues (const juce::String& text, const juce
 }
 
 //==============================================================================
-/** Aho-Corasick's automaton over the written forms, each reversed: run over a
-    text from its end, it finds at every place the longest form that starts
-    there, in one pass over the text. */
-struct SecretRedaction::Set::Automaton
+struct SecretRedaction::Set::Automaton : public FormAutomaton
 {
-    // Each node's children in one list of edges, so that a node costs no
-    // allocation of its own: there may be millions.
-    struct Node
-    {
-        int firstEdge = -1;
-        int failure = 0;
-        int longest = 0;   // the longest form that ends here, through failures too
-    };
-
-    struct Edge
-    {
-        unsigned char byte;
-        int child;
-        int next;
-    };
-
-    explicit Automaton (const std::unordered_set<std::string>& forms)
-    {
-        size_t bytes = 0;
-
-        for (const auto& form : forms)
-            bytes += form.size();
-
-        nodes.reserve (bytes + 1);
-        edges.reserve (bytes);
-        nodes.emplace_back();
-
-        for (const auto& form : forms)
-        {
-            int node = 0;
-
-            for (auto it = form.rbegin(); it != form.rend(); ++it)
-            {
-                auto next = child (node, (unsigned char) *it);
-
-                if (next < 0)
-                {
-                    next = (int) nodes.size();
-                    nodes.emplace_back();
-                    edges.push_back ({ (unsigned char) *it, next, nodes[(size_t) node].firstEdge });
-                    nodes[(size_t) node].firstEdge = (int) edges.size() - 1;
-
-                    if (node == 0)
-                        rootChildren[(unsigned char) *it] = next;
-                }
-
-                node = next;
-            }
-
-            nodes[(size_t) node].longest = std::max (nodes[(size_t) node].longest, (int) form.size());
-        }
-
-        // Failures breadth first, so that a node's failure is done before its children's.
-        std::vector<int> queue;
-        queue.reserve (nodes.size());
-
-        for (auto e = nodes[0].firstEdge; e >= 0; e = edges[(size_t) e].next)
-            queue.push_back (edges[(size_t) e].child);
-
-        for (size_t head = 0; head < queue.size(); ++head)
-        {
-            const auto node = queue[head];
-
-            for (auto e = nodes[(size_t) node].firstEdge; e >= 0; e = edges[(size_t) e].next)
-            {
-                const auto byte = edges[(size_t) e].byte;
-                const auto next = edges[(size_t) e].child;
-                auto fallback = nodes[(size_t) node].failure;
-
-                while (fallback != 0 && child (fallback, byte) < 0)
-                    fallback = nodes[(size_t) fallback].failure;
-
-                const auto target = child (fallback, byte);
-                auto& n = nodes[(size_t) next];
-                n.failure = (target >= 0 && target != next) ? target : 0;
-                n.longest = std::max (n.longest, nodes[(size_t) n.failure].longest);
-                queue.push_back (next);
-            }
-        }
-    }
-
-    int child (int node, unsigned char byte) const
-    {
-        // Most searches fall back to the root, which has the most children.
-        if (node == 0)
-            return rootChildren[byte];
-
-        for (auto e = nodes[(size_t) node].firstEdge; e >= 0; e = edges[(size_t) e].next)
-            if (edges[(size_t) e].byte == byte)
-                return edges[(size_t) e].child;
-
-        return -1;
-    }
-
-    /** For each place of the text, the length of the longest form starting there (0: none). */
-    void findLongest (const char* bytes, size_t size, std::vector<int>& longest) const
-    {
-        int node = 0;
-
-        for (size_t i = size; i-- > 0;)
-        {
-            const auto byte = (unsigned char) bytes[i];
-            auto next = child (node, byte);
-
-            while (next < 0 && node != 0)
-            {
-                node = nodes[(size_t) node].failure;
-                next = child (node, byte);
-            }
-
-            node = std::max (next, 0);
-            longest[i] = std::max (longest[i], nodes[(size_t) node].longest);
-        }
-    }
-
-    std::vector<Node> nodes;
-    std::vector<Edge> edges;
-    std::array<int, 256> rootChildren = makeEmptyRow();
-
-    static std::array<int, 256> makeEmptyRow()
-    {
-        std::array<int, 256> row;
-        row.fill (-1);
-        return row;
-    }
+    using FormAutomaton::FormAutomaton;
 };
 
 SecretRedaction::Set::Set()
@@ -582,7 +993,10 @@ bool SecretRedaction::Set::add (const juce::String& secret)
         added = forms.insert (std::move (form)).second || added;
 
     if (added)
+    {
         automaton = nullptr;
+        keptMayRunOn = keptMayRunOn || mayRunOn (secret);
+    }
 
     return added;
 }
@@ -600,6 +1014,7 @@ bool SecretRedaction::Set::addUnkept (const juce::String& secret)
     for (const auto& form : writtenForms (secret))
         formFingerprints[form.size()].insert (fingerprintOf (form.data(), form.size(), hashBase));
 
+    unkeptMayRunOn = unkeptMayRunOn || mayRunOn (secret);
     return true;
 }
 
@@ -626,12 +1041,14 @@ void SecretRedaction::Set::clear()
     forgetKept();
     secretFingerprints.clear();
     formFingerprints.clear();
+    unkeptMayRunOn = false;
 }
 
 void SecretRedaction::Set::forgetKept()
 {
     forms.clear();
     automaton = nullptr;
+    keptMayRunOn = false;
 }
 
 juce::String SecretRedaction::Set::redact (const juce::String& text) const
@@ -648,64 +1065,66 @@ std::string SecretRedaction::Set::redact (const std::string& utf8) const
     if (isEmpty() || utf8.empty())
         return utf8;
 
-    const auto text = canonicalOf (utf8.data(), utf8.size(), true);
-    const auto* bytes = text.bytes.data();
-    const auto size = text.bytes.size();
-    std::vector<int> longest (size, 0);
+    if (automaton == nullptr && ! forms.empty())
+        automaton = std::make_unique<Automaton> (forms);
 
-    if (! forms.empty())
+    // For each place of the text, the end of the longest form found there (0: none).
+    std::vector<std::uint32_t> ends (utf8.size(), 0);
+    FormScan scan (utf8, automaton.get(), formFingerprints, hashBase);
+
+    // A form may stand with any of its characters escaped, or as it is.
+    // Read with its escapes from every place, the text shows a form as it
+    // is too, unless the form ends in what the text after it completes into
+    // an escape ("abc\\" before "n"). Read as it is, the text differs only
+    // where an escape starts: for such a form, the parts of the text within
+    // a form's reach of an escape are read so too.
+    scan.scan (true, ends, 0, utf8.size());
+
+    if (! keptMayRunOn && ! unkeptMayRunOn)
+        return replaced (utf8, ends);
+
+    const auto reach = scan.reach();
+    const auto characterStart = [&] (size_t index)
     {
-        if (automaton == nullptr)
-            automaton = std::make_unique<Automaton> (forms);
+        while (index > 0 && index < utf8.size() && ((unsigned char) utf8[index] & 0xc0) == 0x80)
+            --index;
 
-        automaton->findLongest (bytes, size, longest);
+        return std::min (index, utf8.size());
+    };
+
+    for (auto escape = utf8.find_first_of ("%\\"); escape != std::string::npos;)
+    {
+        const auto from = characterStart (escape > reach ? escape - reach : 0);
+        auto to = escape;
+
+        // Escapes within reach of each other share a part.
+        for (auto next = escape; next != std::string::npos && next <= to + reach; next = utf8.find_first_of ("%\\", next + 1))
+            to = next;
+
+        const auto partEnd = to + reach + 1 < utf8.size() ? characterStart (to + reach + 1) : utf8.size();
+        scan.scan (false, ends, from, partEnd);
+        escape = partEnd < utf8.size() ? utf8.find_first_of ("%\\", partEnd) : std::string::npos;
     }
 
-    // One rolling window per length of a fingerprinted form: a password has
-    // a handful of written lengths.
-    for (const auto& [length, hashes] : formFingerprints)
-    {
-        if (length == 0 || length > size)
-            continue;
+    return replaced (utf8, ends);
+}
 
-        std::uint64_t power = 1;
-
-        for (size_t i = 1; i < length; ++i)
-            power *= hashBase;
-
-        auto hash = fingerprintOf (bytes, length, hashBase);
-
-        for (size_t start = 0;; ++start)
-        {
-            if (hashes.count (hash) != 0)
-                longest[start] = std::max (longest[start], (int) length);
-
-            if (start + length >= size)
-                break;
-
-            hash = (hash - ((unsigned char) bytes[start] + 1) * power) * hashBase + (unsigned char) bytes[start + length] + 1;
-        }
-    }
-
+std::string SecretRedaction::Set::replaced (const std::string& utf8, const std::vector<std::uint32_t>& ends)
+{
     // Left to right, the longest form at each place, so that a placeholder
-    // is never searched again. A match covers whole characters of the text
-    // as it was written, escapes included.
+    // is never searched again.
     const auto replacement = placeholder().toStdString();
     std::string out;
     out.reserve (utf8.size());
     size_t copied = 0;
 
-    for (size_t i = 0; i < size;)
+    for (size_t i = 0; i < utf8.size();)
     {
-        const auto end = i + (size_t) longest[i];
-
-        if (longest[i] > 0 && text.startsCharacter (i) && text.startsCharacter (end))
+        if (ends[i] > i)
         {
-            const auto from = (size_t) text.origin[i];
-            out.append (utf8, copied, from - copied);
+            out.append (utf8, copied, i - copied);
             out += replacement;
-            copied = end < size ? (size_t) text.origin[end] : utf8.size();
-            i = end;
+            copied = i = ends[i];
         }
         else
         {

@@ -41,8 +41,10 @@ struct SecretRedaction
         "[redacted]": the secret itself and its Base64 forms (standard and
         URL-safe, with or without padding), in any letter case, with any of
         their characters written as a JSON escape ("\u002d", "\u002D", "\/")
-        or percent-encoded ("%2D", "%2d"). Empty secrets are ignored. Where
-        two written forms start at one place, the longer one is taken. */
+        or percent-encoded ("%2D", "%2d"). A form is found wherever it starts,
+        whatever stands before it: after a backslash ("\fuzz" is no form feed
+        to it), a quote or an escape. Empty secrets are ignored. Where two
+        written forms start at one place, the longer one is taken. */
     static juce::String redactValues (const juce::String& text, const juce::StringArray& secrets);
 
     //==============================================================================
@@ -55,9 +57,9 @@ struct SecretRedaction
         juce::StringArray unkept;
     };
 
-    /** A growing set of secrets that redacts a text in one pass, however many
-        secrets it knows: its cost is linear in the text and in the bytes of
-        the secrets' written forms (those of redactValues). */
+    /** A growing set of secrets that redacts a text as redactValues does,
+        however many secrets it knows: its cost grows in step with the text
+        and with the bytes of the secrets' written forms. */
     class Set
     {
     public:
@@ -87,11 +89,20 @@ struct SecretRedaction
     private:
         struct Automaton;
 
+        /** The text with each place of ends that holds an end replaced, up to it, by the placeholder. */
+        static std::string replaced (const std::string& utf8, const std::vector<std::uint32_t>& ends);
+
         std::unordered_set<std::string> forms;
         std::unordered_set<std::uint64_t> secretFingerprints;
         std::map<size_t, std::unordered_set<std::uint64_t>> formFingerprints;
         mutable std::unique_ptr<Automaton> automaton;
         std::uint64_t hashBase;
+
+        // Whether a secret ends in what may begin an escape ("\\", "%4"),
+        // which the text around it may complete: only then is the text also
+        // read without its escapes. One bit, not the secret.
+        bool keptMayRunOn = false;
+        bool unkeptMayRunOn = false;
 
         JUCE_DECLARE_NON_COPYABLE (Set)
     };

@@ -1,5 +1,7 @@
 #include "service/ServiceReplies.h"
 
+#include "service/ParticipantFields.h"
+
 #include "model/RoleVocabulary.h"
 
 namespace
@@ -108,21 +110,9 @@ namespace
     /** The fields that every form of a participant in a reply carries. */
     void contactFieldsFromJson (Participant& p, const juce::var& object)
     {
-        const auto get = [&object] (const char* key) { return getStringProperty (object, key); };
-
-        p.setName (get ("name"));
-        p.setIsni (get ("isni"));
-        p.setAddress1 (get ("address1"));
-        p.setAddress2 (get ("address2"));
-        p.setCity (get ("city"));
-        p.setState (get ("state"));
-        p.setPostCode (get ("post_code"));
-        p.setCountry (get ("country"));
-        p.setRightsOrganization (get ("rights_organization"));
-        p.setEmail (get ("email"));
-        p.setIpiCae (get ("ipi_cae"));
-        p.setPublisher (get ("publisher"));
-        p.setBirthDate (get ("birth_date"));
+        ParticipantFields::setFromJson (p, object, { "name", "isni", "address1", "address2", "city", "state", "post_code",
+                                                     "country", "rights_organization", "email", "ipi_cae", "publisher",
+                                                     "birth_date" });
     }
 }
 
@@ -134,7 +124,7 @@ juce::Array<Participant> entryParticipantsFromJson (const juce::var& object)
     {
         Participant p;
         contactFieldsFromJson (p, element);
-        p.setParticipationDate (getStringProperty (element, "participation_date"));
+        ParticipantFields::setFromJson (p, element, { "participation_date" });
         participants.add (p);
     }
 
@@ -178,18 +168,12 @@ juce::Array<Album> albumsFromJson (const juce::var& object)
 
 void participantFromJson (Participant& p, const juce::var& object)
 {
-    const auto get = [&object] (const char* key) { return getStringProperty (object, key); };
-
     contactFieldsFromJson (p, object);
 
-    const auto role = get ("role");
+    const auto role = getStringProperty (object, "role");
     p.role = RoleEntry (categoryOfUserFacingValue (role), role);
 
-    p.setParticipationDate (get ("participation_date"));
-    p.setManager (get ("manager"));
-    p.setNotes (get ("notes"));
-    p.setAppleArtistId (get ("apple_artist_id"));
-    p.setHashid (get ("hashid"));
+    ParticipantFields::setFromJson (p, object, { "participation_date", "manager", "notes", "apple_artist_id", "hashid" });
 }
 
 juce::Array<Participant> professionalsFromReply (const juce::var& reply)

@@ -1,11 +1,12 @@
 #include "service/UpdateThread.h"
 
+#include "model/WorkerStop.h"
 #include "service/ApiWrapper.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
 
 UpdateThread::UpdateThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Loading...", true),
+    : ProgressReportingThread ("Entry Update"),
       owner (ownerToNotify)
 {
 }
@@ -13,11 +14,8 @@ UpdateThread::UpdateThread (juce::AsyncUpdater* ownerToNotify)
 UpdateThread::~UpdateThread()
 {
     // The request must end before this class's own members go; the base
-    // class would only stop the thread after they were destroyed. Every
-    // request gives up when the thread is asked to exit and has its own time
-    // limits, so the wait ends without killing the thread.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    // class would only stop the thread after they were destroyed.
+    WorkerStop::stop (*this);
 }
 
 void UpdateThread::buildSinglePropertyJson (const juce::String& key, const juce::String& value)

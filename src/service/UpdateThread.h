@@ -1,14 +1,14 @@
 #pragma once
 
-#include "service/ProgressWindowThread.h"
+#include "model/ProgressReportingThread.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_events/juce_events.h>
 
 /** Changes one flag of a published recording or release ("is_locked",
-    "is_searchable" or "is_public") with a PUT behind the modal progress window
-    "Loading...". The owner reads the HTTP status in its asynchronous update
-    and counts 200 as success. It shows no message. */
-class UpdateThread final : public ProgressWindowThread
+    "is_searchable" or "is_public") with a PUT; its owner shows the run under
+    a progress window, reads the HTTP status in its asynchronous update and
+    counts 200 as success. It shows no message. */
+class UpdateThread final : public ProgressReportingThread
 {
 public:
     /** owner may be null; it is notified at the end of every run. */

@@ -1,7 +1,10 @@
 #include "service/UploadJsonBuilder.h"
 
-#include "service/UserSession.h"
 #include "model/RoleVocabulary.h"
+#include "service/ParticipantFields.h"
+#include "service/UserSession.h"
+
+#include <iterator>
 
 namespace
 {
@@ -99,32 +102,20 @@ juce::StringPairArray albumToFormFields (const Album& album)
 
 juce::var participantToJson (const Participant& p, bool shortForm)
 {
+    // The full form in its order; the short form is its first eleven keys,
+    // "hashid" to "role".
+    static constexpr const char* fullForm[] = { "hashid", "name", "isni", "email", "address1", "address2", "city",
+                                                "state", "post_code", "country", "role", "rights_organization",
+                                                "ipi_cae", "publisher", "birth_date", "participation_date", "manager",
+                                                "notes", "apple_artist_id" };
+    constexpr size_t shortFormKeys = 11;
+
     auto* object = new juce::DynamicObject();
     juce::var result (object);
+    const auto keys = shortForm ? shortFormKeys : std::size (fullForm);
 
-    object->setProperty ("hashid", p.hashid);
-    object->setProperty ("name", p.name);
-    object->setProperty ("isni", p.isni);
-    object->setProperty ("email", p.email);
-    object->setProperty ("address1", p.address1);
-    object->setProperty ("address2", p.address2);
-    object->setProperty ("city", p.city);
-    object->setProperty ("state", p.state);
-    object->setProperty ("post_code", p.postCode);
-    object->setProperty ("country", p.country);
-    object->setProperty ("role", p.role.role);
-
-    if (shortForm)
-        return result;
-
-    object->setProperty ("rights_organization", p.rightsOrganization);
-    object->setProperty ("ipi_cae", p.ipiCae);
-    object->setProperty ("publisher", p.publisher);
-    object->setProperty ("birth_date", p.birthDate);
-    object->setProperty ("participation_date", p.participationDate);
-    object->setProperty ("manager", p.manager);
-    object->setProperty ("notes", p.notes);
-    object->setProperty ("apple_artist_id", p.appleArtistId);
+    for (size_t i = 0; i < keys; ++i)
+        object->setProperty (fullForm[i], ParticipantFields::get (p, fullForm[i]));
 
     return result;
 }

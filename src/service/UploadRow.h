@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/ImageAttribution.h"
+
 #include <juce_core/juce_core.h>
 
 /** One image attached to a row of the upload page, with the credit that was
@@ -9,8 +11,7 @@ struct UploadImage
 {
     juce::String path;
     juce::String pathHash;
-    juce::String attribution;
-    juce::String attributionLink;
+    ImageAttribution attribution;
 };
 
 /** What the upload worker reads of one row of the upload page, a RIN file row

@@ -1,8 +1,11 @@
 #include "service/UploadThread.h"
 
+#include "model/WorkerStop.h"
 #include "documents/RinReader.h"
+#include "documents/RinWriter.h"
 #include "service/UserSession.h"
 #include "service/ApiWrapper.h"
+#include "service/EntryListReader.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
 #include "service/UploadJsonBuilder.h"
@@ -28,6 +31,14 @@ namespace
         return juce::File (path).getFileName().quoted();
     }
 
+    /** A file that the service holds nothing of. */
+    UploadHistory::SentFile newFile (const juce::String& path)
+    {
+        UploadHistory::SentFile file;
+        file.path = path;
+        return file;
+    }
+
     juce::String releaseName (const juce::String& title, const juce::String& artist)
     {
         return title.quoted() + (artist.isEmpty() ? juce::String (" (no artist)") : " by " + artist.quoted());
@@ -36,7 +47,7 @@ namespace
 
 //==============================================================================
 UploadThread::UploadThread (juce::AsyncUpdater* ownerToNotify)
-    : ProgressWindowThread ("Uploading", true),
+    : ProgressReportingThread ("Upload"),
       owner (ownerToNotify),
       api (std::make_unique<ApiWrapper>())
 {
@@ -44,10 +55,7 @@ UploadThread::UploadThread (juce::AsyncUpdater* ownerToNotify)
 
 UploadThread::~UploadThread()
 {
-    // Every request gives up on its own when the thread is asked to exit, and
-    // has its own time limits, so this wait ends without killing the thread.
-    signalThreadShouldExit();
-    waitForThreadToExit (-1);
+    WorkerStop::stop (*this);
 }
 
 //==============================================================================
@@ -80,7 +88,7 @@ void UploadThread::setAlbumImages (const juce::Array<UploadRow>& releaseRows)
             releaseImages.add (row);
 }
 
-void UploadThread::setReleaseDescriptions (const juce::Array<StringTriple>& descriptions)
+void UploadThread::setReleaseDescriptions (const juce::Array<ReleaseDescription>& descriptions)
 {
     releaseDescriptions = descriptions;
 }
@@ -122,9 +130,13 @@ void UploadThread::uploadBatch()
     uploadedReleases.clearQuick();
     participantIds.clear();
     publishedFiles.clearQuick();
-    alreadyPublishedFiles.clearQuick();
+    alreadyPublished.clearQuick();
     unsentParts.clearQuick();
+    optionNotes.clearQuick();
     coveredReleaseRows.clearQuick();
+    lookUps.clear();
+    standingBefore.clear();
+    sentAnything = false;
 
     takeUserOfThisRun();
 
@@ -133,8 +145,8 @@ void UploadThread::uploadBatch()
     if (! readAllFiles (records))
         return;
 
-    // What earlier runs left unsettled is settled before anything is sent.
-    if (! settleEarlierUploads (records))
+    // What the service holds of each file is known before anything is sent.
+    if (! settleSelection (records))
         return;
 
     requestBatchId();
@@ -166,7 +178,6 @@ void UploadThread::uploadBatch()
     if (const auto unmatched = releaseRowsWithoutUpload(); ! unmatched.isEmpty())
         return failWithMessage (unsentCoverMessage (unmatched));
 
-    forgetFilesOfThisRun();
     clearLists();
     notifyOwner();
 }
@@ -223,69 +234,213 @@ bool UploadThread::readAllFiles (juce::Array<Recording>& records)
     return true;
 }
 
-bool UploadThread::settleEarlierUploads (const juce::Array<Recording>& records)
+bool UploadThread::settleSelection (const juce::Array<Recording>& records)
 {
-    juce::StringArray changed;
+    juce::StringArray refusals;
 
     for (int i = 0; i < rinFiles.size(); ++i)
     {
-        const auto index = sentFileIndex (rinFiles[i]);
-
-        if (index < 0)
-            continue;
-
-        auto& sent = history.files.getReference (index);
-
-        // A recording that may have gone up without an answer is looked for
-        // before anything else, from whatever run, page or session.
-        const auto lookedUp = sent.recordingReply.isVoid() && sent.mayBePublished;
-
-        if (lookedUp && ! lookUpPublishedRecording (sent))
-            return false;
-
-        if (sent.recordingReply.isVoid() || sent.digest.isEmpty() || sent.digest == digestOf (records.getReference (i)))
-            continue;
-
-        // The file would send other details than its recording holds. Once
-        // the user has deleted that recording, the file is new again.
-        auto published = true;
-
-        if (! lookedUp && ! isStillPublished (sent, published))
-            return false;
-
-        if (! published)
+        if (threadShouldExit())
         {
-            sent = { sent.path };
-            continue;
+            failWithMessage (stoppedMessage);
+            return false;
         }
 
-        changed.add (changedFileMessage (sent));
+        const auto& path = rinFiles[i];
+        const auto& recording = records.getReference (i);
+        setStatusMessage ("Looking for file " + juce::String (i + 1) + " of " + juce::String (rinFiles.size())
+                          + " among your published recordings: " + quotedName (path));
+
+        auto& sent = sentFileFor (path);
+
+        if (! sent.isEmpty())
+        {
+            const auto refusedBefore = refusals.size();
+
+            if (! settleRememberedFile (sent, recording, refusals))
+                return false;
+
+            if (! sent.isEmpty() || refusals.size() > refusedBefore)
+                continue;
+        }
+
+        // A new file: what stands on the service under its title now can
+        // never be the recording that its request is about to make.
+        const auto title = recording.details.title.trim();
+        const auto* entries = lookUp (title, path);
+
+        if (entries == nullptr)
+            return false;
+
+        juce::StringArray standing;
+
+        for (const auto& entry : entries->details)
+            if (isOfTitle (entry, title))
+                standing.add (entry.hashid);
+
+        standingBefore[path] = standing;
     }
 
     saveHistory();
 
-    if (changed.isEmpty())
+    if (refusals.isEmpty())
         return true;
 
-    failWithMessage (changed.joinIntoString ("\n\n") + "\n\nNothing was uploaded.");
+    failWithMessage (refusals.joinIntoString ("\n\n") + "\n\nNothing was uploaded.");
     return false;
+}
+
+bool UploadThread::settleRememberedFile (SentFile& sent, const Recording& recording, juce::StringArray& refusals)
+{
+    const auto* entries = lookUp (sent.title, sent.path);
+
+    if (entries == nullptr)
+        return false;
+
+    if (sent.recordingReply.isVoid())
+    {
+        // Its recording request got no answer: the recording it may have
+        // made is taken over only when it can be told apart.
+        juce::StringArray doubtful;
+        const auto made = findWhatTheRequestMade (sent, *entries, doubtful);
+
+        if (! doubtful.isEmpty())
+        {
+            refusals.add (doubtfulMessage (sent, doubtful));
+            return true;
+        }
+
+        if (made < 0)
+        {
+            sent = newFile (sent.path);
+            return true;
+        }
+
+        sent.recordingReply = replyForPublishedEntry (entries->details.getReference (made), entries->albums.getReference (made));
+        sent.mayBePublished = false;
+    }
+
+    const auto index = indexOfRecording (*entries, getStringProperty (sent.recordingReply, "hashid"));
+
+    // The user deleted it on "Published Credits": the file is new again.
+    if (index < 0)
+    {
+        sent = newFile (sent.path);
+        return true;
+    }
+
+    // A record of an earlier version kept no digest of the credits alone.
+    const auto digest = creditsDigestOf (recording);
+
+    if (sent.digest.isEmpty())
+        sent.digest = digest;
+
+    if (sent.digest != digest)
+    {
+        refusals.add (changedFileMessage (sent));
+        return true;
+    }
+
+    noteOptionsOnTheService (sent, entries->details.getReference (index));
+    return true;
+}
+
+int UploadThread::findWhatTheRequestMade (const SentFile& sent, const PublishedEntries& entries, juce::StringArray& doubtful) const
+{
+    // Only a recording of its title that no other file stands for, and that
+    // was not there before the request went out, can be the one it made;
+    // it is that one when it shows what was sent, and is the only such one.
+    juce::Array<int> candidates;
+    auto matching = 0;
+
+    for (int i = 0; i < entries.details.size(); ++i)
+    {
+        const auto& entry = entries.details.getReference (i);
+
+        if (entry.hashid.isEmpty() || ! isOfTitle (entry, sent.title)
+            || sent.standingBefore.contains (entry.hashid) || isClaimedByAnotherFile (entry.hashid, sent.path))
+            continue;
+
+        candidates.add (i);
+
+        if (echoOf (entry) == sent.echo && isOnRelease (entries.albums.getReference (i), sent.releaseTitle, sent.releaseArtist))
+            ++matching;
+    }
+
+    if (candidates.isEmpty())
+        return -1;
+
+    // A record of an earlier version does not know what stood there before.
+    if (sent.standingBeforeKnown && candidates.size() == 1 && matching == 1)
+        return candidates.getFirst();
+
+    for (const auto index : candidates)
+    {
+        const auto& entry = entries.details.getReference (index);
+        const auto& albums = entries.albums.getReference (index);
+        const auto added = entry.createdAt.isEmpty() ? juce::String() : " (added " + entry.createdAt + ")";
+        doubtful.add (entryName (entry.title, entry.artistName, albums.isEmpty() ? juce::String() : albums.getFirst().albumTitle) + added);
+    }
+
+    return -1;
+}
+
+void UploadThread::noteOptionsOnTheService (const SentFile& sent, const RecordingDetails& entry)
+{
+    // The recording keeps the options it has on the service: say which,
+    // where they differ from those chosen now.
+    auto isOn = [] (const juce::String& flag) { return JsonReply::decimal (flag) == 1; };
+    const auto servicePublic = isOn (entry.isPublic.isNotEmpty() ? entry.isPublic : sent.publicFlag);
+    const auto serviceLocked = isOn (entry.isLocked.isNotEmpty() ? entry.isLocked : sent.lockFlag);
+    const auto wantPublic = publicFlag != "0";
+    const auto wantLocked = lockFlag == "1";
+
+    if (servicePublic == wantPublic && serviceLocked == wantLocked)
+        return;
+
+    juce::StringArray chosen;
+
+    if (servicePublic != wantPublic)
+        chosen.add (juce::String ("\"Make Private\" ") + (wantPublic ? "off" : "on"));
+
+    if (serviceLocked != wantLocked)
+        chosen.add (juce::String ("\"Lock Editing\" ") + (wantLocked ? "on" : "off"));
+
+    optionNotes.add ("The service holds " + quotedName (sent.path) + " as "
+                     + (servicePublic ? "public" : "private") + " and " + (serviceLocked ? "locked" : "not locked")
+                     + "; the options chosen now (" + chosen.joinIntoString (", ")
+                     + ") were not applied to it. Change them on \"Published Credits\".");
 }
 
 juce::String UploadThread::changedFileMessage (const SentFile& sent)
 {
     const auto whole = sent.rinSent;
 
-    return quotedName (sent.path) + " has changed since its recording went up as " + releaseName (sent.title, sent.artistName)
+    return quotedName (sent.path) + " has changed since its recording went up as "
+         + entryName (sent.title, sent.artistName, sent.releaseTitle)
          + ": the service holds the earlier version, so nothing of the file was sent. To publish the file as it is now, "
            "delete that recording on \"Published Credits\" and upload the file again; or restore the file as it was"
          + (whole ? juce::String (".") : juce::String (" and upload it again to send what it lacks."));
+}
+
+juce::String UploadThread::doubtfulMessage (const SentFile& sent, const juce::StringArray& entries)
+{
+    return quotedName (sent.path) + " may have been published by an upload that got no answer, and it cannot be told "
+           "whether one of these recordings is the one that upload made: " + entries.joinIntoString ("; ")
+         + ". Nothing of the file was sent. If none of them was published from elsewhere, delete them on "
+           "\"Published Credits\" and upload the file again: it then goes up as new.";
+}
+
+juce::String UploadThread::entryName (const juce::String& title, const juce::String& artist, const juce::String& release)
+{
+    return releaseName (title, artist) + (release.isEmpty() ? juce::String() : " on " + release.quoted());
 }
 
 void UploadThread::requestBatchId()
 {
     // The status is not looked at: without a number the uploads simply go
     // out without the batch header.
-    const auto reply = JsonReply::parse (ApiWrapper::getFromModel ("batch", {}, false, {}, nullptr));
+    const auto reply = JsonReply::parse (ApiWrapper::getItem ("batch", {}));
     batchId = JsonReply::decimal (getStringProperty (reply, "batch_id"));
 }
 
@@ -295,7 +450,8 @@ bool UploadThread::uploadFile (const juce::String& path, const Recording& record
     auto& sent = sentFileFor (path);
 
     if (isWhole (sent, path))
-        alreadyPublishedFiles.add (path);
+        alreadyPublished.add (quotedName (path) + " as "
+                              + entryName (sent.title, sent.artistName, sent.releaseTitle));
 
     if (! ensureRecording (sent, recording))
         return false;
@@ -306,6 +462,7 @@ bool UploadThread::uploadFile (const juce::String& path, const Recording& record
     if (! sent.rinSent)
     {
         status = notSent;
+        sentAnything = true;
         const auto rinReply = JsonReply::parse (api->sendRin (path, "recording", id, &status));
 
         if (status != 200)
@@ -350,18 +507,28 @@ bool UploadThread::ensureRecording (SentFile& sent, const Recording& recording)
 
     const auto json = recordingJson (recording);
     const auto& details = recording.details;
+    const auto release = releaseSentWith (recording);
 
     // From the moment it is sent until the service answers, the recording
     // may exist: a cancel, a dropped line or the end of the program leaves it
-    // so. That is on disk before the request goes.
+    // so. That is on disk before the request goes, with what a look-up needs
+    // to tell the recording it made from every other.
     sent.mayBePublished = true;
-    sent.digest = digestOf (recording);
+    sent.digest = creditsDigestOf (recording);
     sent.title = details.title.trim();
     sent.artistName = details.artistName.trim();
     sent.isrc = details.isrc.trim();
+    sent.releaseTitle = release.albumTitle.trim();
+    sent.releaseArtist = release.artistName.trim();
+    sent.echo = echoOf (details);
+    sent.standingBefore = standingBefore[sent.path];
+    sent.standingBeforeKnown = true;
+    sent.publicFlag = publicFlag;
+    sent.lockFlag = lockFlag;
     saveHistory();
 
     juce::var reply;
+    sentAnything = true;
     const auto replyText = ApiWrapper::sendJson ("surge/recordings", json, false, &status, batchId);
 
     // An answer that cannot be read tells nothing of what the service did.
@@ -392,74 +559,67 @@ bool UploadThread::ensureRecording (SentFile& sent, const Recording& recording)
     return true;
 }
 
-bool UploadThread::findPublishedEntries (const SentFile& sent, juce::Array<Recording>& entries)
+const UploadThread::PublishedEntries* UploadThread::lookUp (const juce::String& title, const juce::String& path)
 {
+    if (const auto known = lookUps.find (title); known != lookUps.end())
+        return &known->second;
+
+    auto& found = lookUps[title];
+
+    // No recording has an empty title: the service refuses one.
+    if (title.isEmpty())
+        return &found;
+
+    // A label's recordings of a common title may be many: they are read as
+    // the "Published Credits" list is.
     status = notSent;
-    juce::var reply;
-    const auto replyText = ApiWrapper::getFromModel ("recordings", userId, true, sent.title, &status);
+    std::string reply;
+    ApiWrapper::getEntryList ("recordings", userId, title, &status, reply);
 
-    if (JsonReply::parse (replyText, reply).failed())
+    juce::var error;
+
+    if (status == 200 && EntryListReader::looksLikeList (reply))
+    {
+        if (EntryListReader::read (reply, found.details, found.albums).failed())
+            status = 0;
+    }
+    else if (reply.size() > (size_t) ApiWrapper::maxReplyBytes
+             || JsonReply::parse (juce::String::fromUTF8 (reply.data(), (int) reply.size()), error).failed())
+    {
         status = 0;
-
-    if (status != 200)
+    }
+    else if (status == 200)
     {
-        unsentParts.add (quotedName (sent.path) + " may have been published, and it could not be looked for among "
-                         "your published recordings, so it was not sent again.");
-        failWithReply (reply);
-        return false;
+        status = 0;
     }
 
-    entries = recordingsFromJson (reply);
-    return true;
+    if (status == 200)
+        return &found;
+
+    lookUps.erase (title);
+    const auto index = sentFileIndex (path);
+    const auto mayBePublished = index >= 0 && history.files.getReference (index).mayBePublished;
+    unsentParts.add (mayBePublished ? quotedName (path) + " may have been published, and it could not be looked for among "
+                                                          "your published recordings, so it was not sent again."
+                                    : "Your published recordings could not be looked through for " + quotedName (path)
+                                          + ", so nothing was sent.");
+    failWithReply (error);
+    return nullptr;
 }
 
-bool UploadThread::lookUpPublishedRecording (SentFile& sent)
+int UploadThread::indexOfRecording (const PublishedEntries& entries, const juce::String& hashid)
 {
-    juce::Array<Recording> entries;
+    for (int i = 0; hashid.isNotEmpty() && i < entries.details.size(); ++i)
+        if (entries.details.getReference (i).hashid == hashid)
+            return i;
 
-    if (! findPublishedEntries (sent, entries))
-        return false;
-
-    // The newest recording of the title, artist and ISRC it went up with
-    // that no other file of this user's uploads stands for is the one that
-    // went up.
-    const Recording* newest = nullptr;
-
-    for (const auto& entry : entries)
-    {
-        const auto& found = entry.details;
-
-        if (found.title != sent.title || found.artistName != sent.artistName
-            || found.isrc != sent.isrc || found.hashid.isEmpty()
-            || isClaimedByAnotherFile (found.hashid, sent.path))
-            continue;
-
-        if (newest == nullptr || found.id.getLargeIntValue() >= newest->details.id.getLargeIntValue())
-            newest = &entry;
-    }
-
-    if (newest != nullptr)
-        sent.recordingReply = replyForPublishedEntry (*newest);
-
-    sent.mayBePublished = false;
-    saveHistory();
-    return true;
+    return -1;
 }
 
-bool UploadThread::isStillPublished (const SentFile& sent, bool& published)
+bool UploadThread::isOfTitle (const RecordingDetails& entry, const juce::String& title)
 {
-    juce::Array<Recording> entries;
-
-    if (! findPublishedEntries (sent, entries))
-        return false;
-
-    const auto hashid = getStringProperty (sent.recordingReply, "hashid");
-    published = false;
-
-    for (const auto& entry : entries)
-        published = published || entry.details.hashid == hashid;
-
-    return true;
+    // The list gives titles trimmed; a service may change their case.
+    return entry.title.trim().equalsIgnoreCase (title.trim());
 }
 
 bool UploadThread::isClaimedByAnotherFile (const juce::String& hashid, const juce::String& path) const
@@ -471,25 +631,25 @@ bool UploadThread::isClaimedByAnotherFile (const juce::String& hashid, const juc
     return false;
 }
 
-juce::var UploadThread::replyForPublishedEntry (const Recording& entry)
+juce::var UploadThread::replyForPublishedEntry (const RecordingDetails& entry, const juce::Array<Album>& albums)
 {
     // What the upload reply would have said of it: its ids, its artist and
     // its releases.
-    juce::Array<juce::var> albums;
+    juce::Array<juce::var> releases;
 
-    for (const auto& album : entry.albums)
+    for (const auto& album : albums)
     {
         auto object = std::make_unique<juce::DynamicObject>();
         object->setProperty ("hashid", album.hashid);
         object->setProperty ("album_title", album.albumTitle);
-        albums.add (object.release());
+        releases.add (object.release());
     }
 
     auto reply = std::make_unique<juce::DynamicObject>();
-    reply->setProperty ("id", entry.details.id);
-    reply->setProperty ("hashid", entry.details.hashid);
-    reply->setProperty ("artist_name", entry.details.artistName);
-    reply->setProperty ("albums", albums);
+    reply->setProperty ("id", entry.id);
+    reply->setProperty ("hashid", entry.hashid);
+    reply->setProperty ("artist_name", entry.artistName);
+    reply->setProperty ("albums", releases);
     return reply.release();
 }
 
@@ -552,7 +712,7 @@ UploadThread::SentFile& UploadThread::sentFileFor (const juce::String& path)
     if (index >= 0)
         return history.files.getReference (index);
 
-    history.files.add ({ path });
+    history.files.add (newFile (path));
     return history.files.getReference (history.files.size() - 1);
 }
 
@@ -598,16 +758,16 @@ bool UploadThread::uploadDueCovers (const juce::Array<Recording>& records, int u
         // The row's first image is the release's cover; one that went up to
         // this release before is not sent again.
         const auto& cover = releaseRow.images.getReference (0);
-        const UploadHistory::SentCover sentCover { uploaded->third, cover.path };
+        const UploadHistory::SentCover sentCover { uploaded->hashid, cover.path };
 
         if (history.covers.contains (sentCover))
             continue;
 
-        const auto coverReply = JsonReply::parse (sendImage (cover, "album", uploaded->third));
+        const auto coverReply = JsonReply::parse (sendImage (cover, "album", uploaded->hashid));
 
         if (status != 200)
         {
-            unsentParts.add ("No image was sent for the release " + releaseName (uploaded->second, uploaded->first) + ".");
+            unsentParts.add ("No image was sent for the release " + releaseName (uploaded->title, uploaded->artist) + ".");
             failWithReply (coverReply);
             return false;
         }
@@ -627,28 +787,49 @@ bool UploadThread::namesRelease (const juce::String& rowArtist, const juce::Stri
     return rowTitle == title && rowArtist == artist;
 }
 
-Recording UploadThread::preparedForUpload (Recording recording, bool withLearntIds) const
+Recording UploadThread::preparedForUpload (Recording recording) const
 {
     writeUploadOptions (recording);
-
-    if (withLearntIds)
-        applyParticipantIds (recording);
-
+    applyParticipantIds (recording);
     applyReleaseDescriptions (recording);
     return recording;
 }
 
 juce::String UploadThread::recordingJson (const Recording& recording) const
 {
-    return UploadJsonBuilder (preparedForUpload (recording, true)).toJsonString();
+    return UploadJsonBuilder (preparedForUpload (recording)).toJsonString();
 }
 
-juce::String UploadThread::digestOf (const Recording& recording) const
+juce::String UploadThread::creditsDigestOf (const Recording& recording)
 {
-    // What the file and the page's options send, without the ids that the
-    // service gave this run's earlier files: those differ from run to run.
-    const auto json = UploadJsonBuilder (preparedForUpload (recording, false)).toJsonString();
-    return juce::SHA256 (json.toUTF8()).toHexString();
+    // The file's credits as a save would write them, RIN file and JSON
+    // alike: the page's options and descriptions are no part of the file.
+    return juce::SHA256 (RinWriter (recording).toText().toUTF8()).toHexString();
+}
+
+juce::String UploadThread::echoOf (const RecordingDetails& details)
+{
+    // The details that the published list shows as they were sent.
+    juce::Array<juce::var> values;
+
+    for (const auto* text : { &details.title, &details.artistName, &details.isrc, &details.iswc, &details.grid,
+                              &details.genre, &details.recordLabel, &details.originalArtist })
+        values.add (text->trim());
+
+    return juce::SHA256 (juce::JSON::toString (values, true).toUTF8()).toHexString();
+}
+
+bool UploadThread::isOnRelease (const juce::Array<Album>& albums, const juce::String& title, const juce::String& artist)
+{
+    // An album without a title makes no release.
+    if (title.isEmpty())
+        return true;
+
+    for (const auto& album : albums)
+        if (album.albumTitle.trim() == title && album.artistName.trim() == artist)
+            return true;
+
+    return false;
 }
 
 void UploadThread::writeUploadOptions (Recording& recording) const
@@ -681,8 +862,8 @@ void UploadThread::applyReleaseDescriptions (Recording& recording) const
 {
     for (auto& album : recording.albums)
         for (const auto& description : releaseDescriptions)
-            if (namesRelease (description.first, description.second, album.artistName, album.albumTitle))
-                album.notes = description.third;
+            if (namesRelease (description.artist, description.title, album.artistName, album.albumTitle))
+                album.notes = description.description;
 }
 
 void UploadThread::learnParticipantIds (const juce::var& recordingReply)
@@ -741,14 +922,14 @@ const UploadImage* UploadThread::recordingImageFor (const juce::String& rinPath)
 juce::String UploadThread::sendImage (const UploadImage& image, const juce::String& partName, const juce::String& ownerHashid)
 {
     status = notSent;
-    return api->sendImage (image.path, partName, ownerHashid, image.pathHash,
-                           { {}, image.attribution, image.attributionLink }, &status);
+    sentAnything = true;
+    return api->sendImage (image.path, partName, ownerHashid, image.pathHash, image.attribution, &status);
 }
 
-const StringTriple* UploadThread::findUploadedRelease (const UploadRow& releaseRow) const
+const UploadThread::UploadedRelease* UploadThread::findUploadedRelease (const UploadRow& releaseRow) const
 {
     for (const auto& uploaded : uploadedReleases)
-        if (namesRelease (releaseRow.releaseArtist, releaseRow.releaseTitle, uploaded.first, uploaded.second))
+        if (namesRelease (releaseRow.releaseArtist, releaseRow.releaseTitle, uploaded.artist, uploaded.title))
             return &uploaded;
 
     return nullptr;
@@ -803,14 +984,6 @@ void UploadThread::forgetSentFiles()
 {
     history = {};
     sentFor = {};
-}
-
-void UploadThread::forgetFilesOfThisRun()
-{
-    // A successful run completed its files; what other selections left
-    // half published stays remembered.
-    history.files.removeIf ([this] (const SentFile& sent) { return sent.isEmpty() || rinFiles.contains (sent.path); });
-    saveHistory();
 }
 
 void UploadThread::clearLists()

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "documents/UploadHistory.h"
+#include "model/ProgressReportingThread.h"
 #include "model/Recording.h"
-#include "service/ProgressWindowThread.h"
+#include "service/ReleaseDescription.h"
 #include "service/StringPairList.h"
-#include "service/StringTriple.h"
 #include "service/UploadRow.h"
 
 #include <juce_events/juce_events.h>
-#include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
 #include <memory>
 
 class ApiWrapper;
@@ -23,15 +23,25 @@ class ApiWrapper;
 
     What went up, or may have gone up, is remembered for the logged-in user
     in that user's upload history (UploadHistory), across log-outs and
-    restarts, so that a later run, from whatever selection, sends only what a
-    file still lacks and never its recording twice: a recording that may
-    have been published is looked for first, and a file that changed since
-    its recording went up is not completed under the stale entry.
+    restarts, for as long as its recording stands on the service. Before
+    anything is sent, every selected file is looked for among the user's
+    published recordings, so that a later run, from whatever selection,
+    sends only what a file still lacks and never its recording twice:
+    - a file whose recording went up whole, unchanged, sends nothing;
+    - one that went up in part sends only what it lacks;
+    - one that changed since its recording went up sends nothing, and the
+      run says what to do;
+    - one whose recording the user deleted is new again;
+    - one whose recording request got no answer takes over only the
+      recording that request made: of its title, matching what was sent,
+      claimed by no other file, and not among those that stood there
+      before the request went out. Where that cannot be told, nothing of
+      the file is sent and the run says so.
 
-    The owner configures it on the message thread, launches it behind the
-    "Uploading" window and reads hasFailed(), isServerError() and
+    The owner configures it on the message thread, shows the run under its
+    "Uploading" progress window and reads hasFailed(), isServerError() and
     getServerMessage() in its asynchronous update. */
-class UploadThread : public ProgressWindowThread
+class UploadThread : public ProgressReportingThread
 {
 public:
     /** owner is notified when a run ends; it may be null. */
@@ -52,9 +62,9 @@ public:
         the release made of the row's files. */
     void setAlbumImages (const juce::Array<UploadRow>& releaseRows);
 
-    /** (release artist, release title, description) per release row: the
-        description goes to the release of exactly that artist and title. */
-    void setReleaseDescriptions (const juce::Array<StringTriple>& descriptions);
+    /** One per release row: each goes to the release of exactly its artist
+        and title. */
+    void setReleaseDescriptions (const juce::Array<ReleaseDescription>& descriptions);
 
     void setVerification (const juce::String& verificationJson);
 
@@ -84,9 +94,18 @@ public:
         need not be sent again. */
     const juce::StringArray& getPublishedFiles() const noexcept { return publishedFiles; }
 
-    /** Those of the published files that an earlier run had already put on
-        the service whole: nothing of them was sent again. */
-    const juce::StringArray& getAlreadyPublishedFiles() const noexcept { return alreadyPublishedFiles; }
+    /** The files of the last run that an earlier run had already put on the
+        service whole, unchanged, each named with its entry: nothing of them
+        was sent again. */
+    const juce::StringArray& getAlreadyPublished() const noexcept { return alreadyPublished; }
+
+    /** True when the last run sent anything besides its look-ups. */
+    bool hasSentAnything() const noexcept       { return sentAnything; }
+
+    /** One sentence per file of the last run whose recording stood on the
+        service already with other options than those chosen now: which
+        options the service holds, and where to change them. */
+    const juce::StringArray& getOptionNotes() const noexcept   { return optionNotes; }
 
     /** What the last run published only in part or may have published, one
         sentence each: a file without its RIN file or image, a file whose
@@ -113,30 +132,44 @@ private:
     //==============================================================================
     using SentFile = UploadHistory::SentFile;
 
+    /** What a look-up of the user's published recordings found. */
+    struct PublishedEntries
+    {
+        juce::Array<RecordingDetails> details;
+        juce::Array<juce::Array<Album>> albums;
+    };
+
     void uploadBatch();
     void showFileUnderWay (int index);
     void takeUserOfThisRun();
     bool readAllFiles (juce::Array<Recording>& records);
-    bool settleEarlierUploads (const juce::Array<Recording>& records);
+    bool settleSelection (const juce::Array<Recording>& records);
+    bool settleRememberedFile (SentFile& sent, const Recording& recording, juce::StringArray& refusals);
+    int findWhatTheRequestMade (const SentFile& sent, const PublishedEntries& entries, juce::StringArray& doubtful) const;
+    void noteOptionsOnTheService (const SentFile& sent, const RecordingDetails& entry);
     void requestBatchId();
 
     bool uploadFile (const juce::String& path, const Recording& recording);
     bool ensureRecording (SentFile& sent, const Recording& recording);
-    bool findPublishedEntries (const SentFile& sent, juce::Array<Recording>& entries);
-    bool lookUpPublishedRecording (SentFile& sent);
-    bool isStillPublished (const SentFile& sent, bool& published);
+    const PublishedEntries* lookUp (const juce::String& title, const juce::String& path);
+    static int indexOfRecording (const PublishedEntries& entries, const juce::String& hashid);
+    static bool isOfTitle (const RecordingDetails& entry, const juce::String& title);
     static juce::String changedFileMessage (const SentFile& sent);
+    static juce::String doubtfulMessage (const SentFile& sent, const juce::StringArray& entries);
+    static juce::String entryName (const juce::String& title, const juce::String& artist, const juce::String& release);
     bool isClaimedByAnotherFile (const juce::String& hashid, const juce::String& path) const;
-    static juce::var replyForPublishedEntry (const Recording& entry);
+    static juce::var replyForPublishedEntry (const RecordingDetails& entry, const juce::Array<Album>& albums);
     static juce::var keptPartsOf (const juce::var& recordingReply);
     bool isWhole (const SentFile& sent, const juce::String& path) const;
     int sentFileIndex (const juce::String& path) const;
     SentFile& sentFileFor (const juce::String& path);
     void saveHistory();
     bool uploadDueCovers (const juce::Array<Recording>& records, int uploadedIndex);
-    Recording preparedForUpload (Recording recording, bool withLearntIds) const;
+    Recording preparedForUpload (Recording recording) const;
     juce::String recordingJson (const Recording& recording) const;
-    juce::String digestOf (const Recording& recording) const;
+    static juce::String creditsDigestOf (const Recording& recording);
+    static juce::String echoOf (const RecordingDetails& details);
+    static bool isOnRelease (const juce::Array<Album>& albums, const juce::String& title, const juce::String& artist);
     void writeUploadOptions (Recording& recording) const;
     void applyParticipantIds (Recording& recording) const;
     void applyReleaseDescriptions (Recording& recording) const;
@@ -145,7 +178,16 @@ private:
     static bool namesRelease (const juce::String& rowArtist, const juce::String& rowTitle,
                               const juce::String& artist, const juce::String& title);
     void rememberRelease (const Album& sent, const juce::var& recordingReply);
-    const StringTriple* findUploadedRelease (const UploadRow& releaseRow) const;
+    /** A release that this run made: the artist and title it was sent with,
+        and the hashid the service gave it. */
+    struct UploadedRelease
+    {
+        juce::String artist;
+        juce::String title;
+        juce::String hashid;
+    };
+
+    const UploadedRelease* findUploadedRelease (const UploadRow& releaseRow) const;
     juce::StringArray releaseRowsWithoutUpload() const;
     static juce::String unsentCoverMessage (const juce::StringArray& releases);
     void pruneRecordingImages();
@@ -154,7 +196,6 @@ private:
     void failWithReply (const juce::var& reply);
     void failWithMessage (const juce::String& message);
     void notifyOwner();
-    void forgetFilesOfThisRun();
     void clearLists();
 
     //==============================================================================
@@ -166,15 +207,24 @@ private:
     juce::StringArray rinFiles;
     juce::Array<UploadRow> recordingImages;        // RIN rows with their first image
     juce::Array<UploadRow> releaseImages;          // release rows with images
-    juce::Array<StringTriple> uploadedReleases;    // release artist, title, hashid
-    juce::Array<StringTriple> releaseDescriptions; // release artist, title, description
+    juce::Array<UploadedRelease> uploadedReleases;
+    juce::Array<ReleaseDescription> releaseDescriptions;
 
     // Exact keys: "Ana" and "ana" are different people to the service.
     juce::StringPairArray participantIds { false };
 
     juce::StringArray publishedFiles;
-    juce::StringArray alreadyPublishedFiles;
+    juce::StringArray alreadyPublished;
     juce::StringArray unsentParts;
+    juce::StringArray optionNotes;
+    bool sentAnything = false;
+
+    // The run's look-ups by title; nothing is sent while they are made.
+    std::map<juce::String, PublishedEntries> lookUps;
+
+    // Per new file of the run: its title's recordings that stand on the
+    // service before its recording request goes out.
+    std::map<juce::String, juce::StringArray> standingBefore;
     juce::Array<int> coveredReleaseRows;           // indexes into releaseImages
 
     // What went up for the user of sentFor, kept from run to run in that

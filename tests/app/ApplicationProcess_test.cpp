@@ -629,9 +629,9 @@ TEST (ApplicationProcess, SigtermDuringADownloadEndsTheProcessAndTheNextStartOpe
     ASSERT_TRUE (storeSessionFile (user.session.userId, user.session.token, true));
     ASSERT_TRUE (user.home.folder().getChildFile ("Downloads").createDirectory());
 
-    // The file itself does not come: the download is under way when the
-    // signal arrives, and would be for minutes.
-    standin.delayNext ("files", 1, 600000);
+    // The file itself does not come: the service holds it, so the download
+    // is under way when the signal arrives.
+    standin.holdNext ("files");
 
     XServer server (1440, 900);
     ASSERT_TRUE (server.display.isNotEmpty());
@@ -665,6 +665,7 @@ TEST (ApplicationProcess, SigtermDuringADownloadEndsTheProcessAndTheNextStartOpe
     // The bound only catches a process that never ends.
     EXPECT_EQ (app->waitForExit (30000), 0) << app->errorOutput();
     app = nullptr;
+    EXPECT_EQ (standin.release ("files"), 1);
 
     app = std::make_unique<Child> (juce::StringArray ("--enable-tests"), environment, work.getFolder());
     EXPECT_FALSE (waitForWindow (server.display, *app).isEmpty()) << app->errorOutput() << server.endNote();

@@ -1,5 +1,6 @@
 #include "support/ExternalTool.h"
 #include "support/TemporaryFolder.h"
+#include "support/WaitBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ namespace
 
     juce::String waitForText (const juce::File& file)
     {
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30); std::chrono::steady_clock::now() < end;)
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (WaitBounds::scaled (30000)); std::chrono::steady_clock::now() < end;)
         {
             const auto text = file.loadFileAsString();
             if (text.endsWith ("\n"))

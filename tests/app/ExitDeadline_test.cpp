@@ -1,5 +1,7 @@
 #include "app/ExitDeadline.h"
 
+#include "support/WaitBounds.h"
+
 #include <gtest/gtest.h>
 
 #include <juce_core/juce_core.h>
@@ -34,7 +36,7 @@ TEST (ExitDeadline, AProcessHeldByAThreadThatNeverEndsStillEndsWithTheGivenStatu
     // The bound only catches a process that never ends.
     int status = 0;
     bool ended = false;
-    const auto end = juce::Time::getMillisecondCounter() + 60000;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) WaitBounds::scaled (60000);
 
     while (! (ended = ::waitpid (child, &status, WNOHANG) == child) && juce::Time::getMillisecondCounter() < end)
         juce::Thread::sleep (10);

@@ -459,7 +459,7 @@ TEST (LoginContainer, StoredSessionIsForgottenOnlyWhenTheServiceSaysItIsNotValid
 
     const Case cases[] = {
         { "no connection", [] (StandinClient& s) { s.closeConnectionOn ("account/check", 1); }, true, {} },
-        { "time-out", [] (StandinClient& s) { s.delayNext ("account/check", 1, 10000); }, true, {} },
+        { "time-out", [] (StandinClient& s) { s.holdNext ("account/check"); }, true, {} },
         { "500", [] (StandinClient& s) { s.failNext ("account/check", 1, 500, "<html>Internal Server Error</html>"); },
           true, "The service answered with the error 500." },
         { "401", [] (StandinClient& s) { s.failNext ("account/check", 1, 401, R"({"response_code":401,"response_message":"Unauthorized."})"); },
@@ -504,6 +504,7 @@ TEST (LoginContainer, StoredSessionIsForgottenOnlyWhenTheServiceSaysItIsNotValid
 
             // The next start checks the session again, and gets in with it.
             f.standin.clearFailures();
+            f.standin.release();
             f.waitUntilIdle();
             f.showView();
             ASSERT_TRUE (f.waitForOutcome (1, 1));
@@ -574,10 +575,10 @@ TEST (LoginContainer, CancelledLogInIsSaidAndChangesNothing)
         const StoredSession before { f.userId, "kept-token", c.storedSession };
         storeSession (before);
 
-        // The service holds the request longer than the test may run, and no
-        // limit ends it: only the cancel can.
+        // The service holds the request, and no limit ends it: only the
+        // cancel can.
         UnlimitedRequests limits;
-        f.standin.delayNext (c.endpoint, 1, UnlimitedRequests::holdMs);
+        f.standin.holdNext (c.endpoint);
         f.showView();
 
         if (! c.storedSession)
@@ -586,7 +587,7 @@ TEST (LoginContainer, CancelledLogInIsSaidAndChangesNothing)
             findComponent<juce::Button> (f.form(), "LOG IN")->triggerClick();
         }
 
-        ASSERT_TRUE (pumpUntil ([&] { return f.standin.journalFor (c.endpoint).size() == 1; }));
+        ASSERT_TRUE (f.standin.waitForCall (c.endpoint));
         ASSERT_TRUE (cancelProgressWindow());
         ASSERT_TRUE (f.waitForOutcome (0, 1));
 
@@ -599,5 +600,6 @@ TEST (LoginContainer, CancelledLogInIsSaidAndChangesNothing)
         EXPECT_EQ (stored.id, before.id);
         EXPECT_EQ (stored.token, before.token);
         EXPECT_EQ (stored.shouldPersist, before.shouldPersist);
+        EXPECT_EQ (f.standin.release (c.endpoint), 1);
     }
 }

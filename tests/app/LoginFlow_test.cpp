@@ -355,15 +355,15 @@ TEST_F (LoginFlow, EveryLogInTellsTheServiceWhateverPageShowsAndOnlyInItsOwnSess
     };
 
     // Ada's request is held by the service until she has logged out.
-    standin.delayNext ("users", 1, 10000);
+    standin.holdNext ("users");
     logIn ("ada@vellum.test", "correct horse", "Ada Lovelace");
     ASSERT_EQ (main.getPageViewport().getViewedComponent(), &main.getEditorPage());
-    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("users").size() == 1; }));
+    ASSERT_TRUE (standin.waitForCall ("users"));
     const auto adaId = SessionConfig().getSessionId();
 
     main.getHeader().getLogoutButton().triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return main.getLoginView().isVisible(); }));
-    pumpUntil (noModalWindow);
+    ASSERT_TRUE (pumpUntil (noModalWindow));
 
     click (*main.getNavigationButton ("Prepare Credits"));
     logIn ("bo@vellum.test", "bo's horse", "Bo Reed");
@@ -378,4 +378,5 @@ TEST_F (LoginFlow, EveryLogInTellsTheServiceWhateverPageShowsAndOnlyInItsOwnSess
     EXPECT_EQ (told[1].header ("Publisher-User-Id"), std::to_string (boId));
     EXPECT_EQ (told[1].status, 200);
     EXPECT_TRUE (standin.journalFor ("GET recordings").empty());
+    EXPECT_EQ (standin.release ("users"), 1);
 }

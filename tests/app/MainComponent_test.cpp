@@ -308,14 +308,18 @@ TEST_F (MainComponentFixture, LogOutAndMaintenanceResultsThatOverlapAreBothHandl
                                          && ! main.isMaintenanceCheckPending(); }));
     ASSERT_TRUE (waitForStoredLogIn (main));
 
-    // The maintenance reply is held back so that both workers end together.
+    // Both replies are held until both requests are under way, then let go
+    // together, so that both workers end together.
     standin.setMaintenanceStatus (500);
-    standin.delayNext ("maintenance", 1, 300);
-    standin.delayNext ("account/logout", 1, 300);
+    standin.holdNext ("maintenance");
+    standin.holdNext ("account/logout");
     now = 3000000000u;
 
     click (*main.getNavigationButton ("Help"));
     main.getHeader().getLogoutButton().triggerClick();
+    ASSERT_TRUE (standin.waitForCall ("maintenance", 2));
+    ASSERT_TRUE (standin.waitForCall ("account/logout"));
+    EXPECT_EQ (standin.release(), 2);
 
     const auto bothHandled = pumpUntil ([&] { return main.getLoginView().isVisible()
                                                  && main.getMaintenanceBanner().getText().isNotEmpty(); });
@@ -678,9 +682,9 @@ TEST_F (MainComponentFixture, CancelledLogOutIsSaidAndKeepsTheUserLoggedIn)
     // the log-out's.
     ASSERT_TRUE (waitForStoredLogIn (main));
 
-    standin.delayNext ("account/logout", 1, 10000);
+    standin.holdNext ("account/logout");
     main.getHeader().getLogoutButton().triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("account/logout").size() == 1; }));
+    ASSERT_TRUE (standin.waitForCall ("account/logout"));
     ASSERT_TRUE (cancelProgressWindow());
 
     // The list may have reported on its own (its time is short on a busy
@@ -690,6 +694,7 @@ TEST_F (MainComponentFixture, CancelledLogOutIsSaidAndKeepsTheUserLoggedIn)
     EXPECT_TRUE (pumpUntil ([&] { return countOf (dialogs->messages(), cancelled) == 1; })) << ::testing::PrintToString (dialogs->messages());
     EXPECT_FALSE (main.getLoginView().isVisible());
     EXPECT_EQ (juce::String (SessionConfig().getSessionToken()), juce::String (session.token));
+    EXPECT_EQ (standin.release ("account/logout"), 1);
 }
 
 //==============================================================================

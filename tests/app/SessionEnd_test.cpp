@@ -287,22 +287,24 @@ TEST_F (SessionEnd, ACancelledLogOutAsksTheServiceAndSaysWhatItFound)
         logIn ("ada@vellum.test", "correct horse", "Ada Lovelace");
         const auto shown = dialogs->messages().size();
 
-        StandinClient::Failure slow;
-        slow.endpoint = "POST account/logout";
-        slow.delayMs = 60000;
-        slow.handleFirst = c.carriedOut;
+        StandinClient::Failure held;
+        held.endpoint = "POST account/logout";
+        held.hold = true;
+        held.handleFirst = c.carriedOut;
 
         if (! c.carriedOut)
         {
             // Held before the service acts, then dropped: the session stays open.
-            slow.closeConnection = true;
+            held.closeConnection = true;
         }
 
-        standin.inject (slow);
+        standin.inject (held);
         main.getHeader().getLogoutButton().triggerClick();
+        ASSERT_TRUE (standin.waitForCall ("POST account/logout"));
         ASSERT_TRUE (cancelProgressWindow());
         ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() > shown; }));
-        pumpUntil (noModalWindow);
+        ASSERT_TRUE (pumpUntil (noModalWindow));
+        EXPECT_EQ (standin.release ("POST account/logout"), 1);
 
         EXPECT_EQ (dialogs->messages().back(), c.told);
         EXPECT_EQ (standin.journalFor ("account/check").size(), 1u);
@@ -313,7 +315,7 @@ TEST_F (SessionEnd, ACancelledLogOutAsksTheServiceAndSaysWhatItFound)
         {
             main.getHeader().getLogoutButton().triggerClick();
             ASSERT_TRUE (pumpUntil ([&] { return main.getLoginView().isVisible(); }));
-            pumpUntil (noModalWindow);
+            ASSERT_TRUE (pumpUntil (noModalWindow));
         }
 
         standin.clearFailures();

@@ -284,6 +284,24 @@ TEST (PictureReader, PicturesOfAnySizeAreKeptReducedWithTheFirstPixelOfTheWholeP
     }
 }
 
+namespace
+{
+    /** Writes bytes to a file of that name and reads it: a picture that is
+        taken, without pixels, whose bytes are kept for its hash. */
+    void expectReadWithoutPixels (const void* data, size_t size, const char* name)
+    {
+        TemporaryFolder folder;
+        const auto file = folder.getFolder().getChildFile (name);
+        ASSERT_TRUE (file.replaceWithData (data, size));
+
+        const auto picture = PictureReader::read (file);
+        EXPECT_TRUE (picture.opened);
+        EXPECT_FALSE (picture.isRefused());
+        EXPECT_FALSE (picture.isDecoded());
+        EXPECT_EQ (picture.bytes.getSize(), size);
+    }
+}
+
 TEST (PictureReader, APictureClaimingMorePixelsThanAnyDecoderGivesIsNotDecodedButNotRefused)
 {
     // A PNG header of 100,000 by 100,000 pixels: its rows would take minutes.
@@ -297,15 +315,7 @@ TEST (PictureReader, APictureClaimingMorePixelsThanAnyDecoderGivesIsNotDecodedBu
     const unsigned char crcBytes[] = { (unsigned char) (crc >> 24), (unsigned char) (crc >> 16), (unsigned char) (crc >> 8), (unsigned char) crc };
     std::memcpy (header + 13, crcBytes, 4);
 
-    TemporaryFolder folder;
-    const auto file = folder.getFolder().getChildFile ("vast.png");
-    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
-
-    const auto picture = PictureReader::read (file);
-    EXPECT_TRUE (picture.opened);
-    EXPECT_FALSE (picture.isRefused());
-    EXPECT_FALSE (picture.isDecoded());
-    EXPECT_EQ (picture.bytes.getSize(), bytes.getSize());
+    expectReadWithoutPixels (bytes.getData(), bytes.getSize(), "vast.png");
 }
 
 TEST (PictureReader, BytesThatAreNoWholePictureHaveNoPixels)
@@ -328,4 +338,32 @@ TEST (PictureReader, BytesThatAreNoWholePictureHaveNoPixels)
 
     const juce::String text ("GIF89a, or any other text");
     EXPECT_FALSE (PictureReader::decode (text.toRawUTF8(), text.getNumBytesAsUTF8()).isDecoded());
+}
+
+TEST (PictureReader, AJpegWhoseDataEndsAtItsEndMarkerBeforeThePictureIsWholeHasNoPixels)
+{
+    // The data of the scan cut anywhere, the end marker put right after it.
+    const auto jpeg = encodedByJuce (juce::JPEGImageFormat(), patterned (juce::Image::RGB, 64, 64));
+    const auto* bytes = static_cast<const unsigned char*> (jpeg.getData());
+    size_t scanStart = 0;
+
+    for (size_t i = 0; i + 1 < jpeg.getSize(); ++i)
+        if (bytes[i] == 0xff && bytes[i + 1] == 0xda)
+            scanStart = i + 2 + (size_t) ((bytes[i + 2] << 8) | bytes[i + 3]);
+
+    ASSERT_GT (scanStart, 0u);
+
+    for (auto size = scanStart; size + 64 < jpeg.getSize(); size += 5)
+    {
+        juce::MemoryBlock cut (bytes, size);
+        cut.append ("\xff\xd9", 2);
+        ASSERT_FALSE (PictureReader::decode (cut.getData(), cut.getSize()).isDecoded()) << size << " of " << jpeg.getSize();
+    }
+
+    // Found by the picture fuzzer: 256 bytes claiming 65375 by 65496 pixels,
+    // which libjpeg would fill in row by row for seconds.
+    juce::MemoryOutputStream vast;
+    ASSERT_TRUE (juce::Base64::convertFromBase64 (vast, "/9j/4AAQSkZJRgBBAQAAAQABAAD/2wBDAAUDBAQEAwUEBAQFBQUGBwwIBwcHBw8LCwkMEQ8SEhEPERETFhwXExQaFQ8RGCEYGh0dHx8fExciJCIeJBweHx7/2wBDAQUFBQcGBw4ICA4eFAFgFB4WHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4e/8AAEQj/2P9fAwEiAAIRAQMRAf/EABYAAQEBAAAAAAAAAAAAAAAAAAABCP8AAAAAAQBgYAARjjkABgAAAAAAAAAAAAH/2gAMAwEAAhEDEQA/AGUAOBQBSMoAcEAOBX//2Q=="));
+
+    expectReadWithoutPixels (vast.getData(), vast.getDataSize(), "vast-claim.jpg");
 }

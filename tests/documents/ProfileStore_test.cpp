@@ -2,6 +2,7 @@
 #include "documents/ProfileStore.h"
 #include "documents/RinWriter.h"
 #include "documents/XmlFileReader.h"
+#include "service/ParticipantFields.h"
 #include "support/ScopedFileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
@@ -204,6 +205,32 @@ TEST (ProfileStore, AProfileKeepsEveryStoredFieldAndTheMainRoleOnly)
 
     const auto missing = ProfileStore().getProfile ("Nobody");
     expectSameStoredFields (missing, Participant());
+}
+
+TEST (ProfileStore, AProfileIsItsNameThenTwentyFieldElementsInTheFilesOrder)
+{
+    TemporaryHome home;
+    {
+        ProfileStore store;
+        ASSERT_TRUE (store.addProfile (makeParticipant ("Ann"), "Ann"));
+    }
+
+    const auto document = XmlFileReader::read (profilesFile());
+    ASSERT_NE (document, nullptr);
+    const auto* profile = document->getChildByName ("Profile");
+    ASSERT_NE (profile, nullptr);
+
+    juce::StringArray tags;
+    for (const auto* child : profile->getChildIterator())
+        tags.add (child->getTagName() + "=" + child->getAllSubText());
+
+    EXPECT_EQ (tags, juce::StringArray ({ "ProfileName=Ann", "name=Ann", "isni=0000000121032683", "address1=Main Street 1",
+                                          "address2=Floor 2", "city=Oslo", "state=Oslo", "post_code=0150", "country=Norway",
+                                          "rights_organization=TONO", "email=a@example.org", "ipi_cae=00014107338",
+                                          "publisher=Pub & Co <Norway>", "birth_date=1980-01-02", "role=Bass Guitar",
+                                          "participation_date=2021-03-04", "manager=M", "attorney=A",
+                                          "notes= notes kept as typed ", "apple_artist_id=12345",
+                                          "role_category=Guitar / Fretted" }));
 }
 
 TEST (ProfileStore, ReadingIsLooserThanWriting)

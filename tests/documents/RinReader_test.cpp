@@ -2,12 +2,16 @@
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "documents/XmlFileReader.h"
+#include "service/ParticipantFields.h"
+#include "support/MessageLoop.h"
 #include "support/RinFixtures.h"
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <sys/stat.h>
 #include <thread>
@@ -60,10 +64,17 @@ namespace
         std::vector<Message> messages;
     };
 
+    /** A read as its owner tells it: the read itself shows nothing, and
+        the owner shows what it found. */
     ReadResult readWithDialogs (const juce::File& file)
     {
         ScriptedDialogs::Installation dialogs;
         auto recording = readRinFile (file);
+        RinReadNotes notes;
+        EXPECT_EQ (RinWriter (readRinFileQuietly (file, notes)).toText(), RinWriter (recording).toText());
+        EXPECT_TRUE (dialogs->messages().empty()) << "a read shows nothing itself";
+
+        showReadAlerts (notes);
         return { recording, dialogs->messages() };
     }
 
@@ -763,19 +774,27 @@ TEST (RinReader, TwoThreadsReadAtOnceWithoutAMessageLoop)
     second.details.title = "Other Song";
     second.participants.removeRange (1, 2);
 
-    // The second file raises an alert, so both threads go through the dialogs.
+    // The second file's reads find an unknown origin, which each notes.
     const auto firstFile = home.folder().getChildFile ("first.rin");
     const auto secondFile = writeText (home.folder(), "second.rin", RinWriter (second).toText().replace (originPartyId, "PADPIDA0000000000X"));
     ASSERT_TRUE (RinWriter (first).writeToFile (firstFile));
 
     const auto firstAlone = RinWriter (readRinFile (firstFile)).toText();
     const auto secondAlone = RinWriter (readRinFile (secondFile)).toText();
-    ASSERT_TRUE (dialogs->waitForMessages (1));
 
     constexpr int rounds = 25;
     juce::StringArray firstResults, secondResults;
-    std::thread a ([&] { for (int i = 0; i < rounds; ++i) firstResults.add (RinWriter (readRinFile (firstFile)).toText()); });
-    std::thread b ([&] { for (int i = 0; i < rounds; ++i) secondResults.add (RinWriter (readRinFile (secondFile)).toText()); });
+    std::atomic<int> firstNoted { 0 }, secondNoted { 0 };
+    const auto readNoting = [] (const juce::File& file, std::atomic<int>& noted)
+    {
+        RinReadNotes notes;
+        const auto text = RinWriter (readRinFileQuietly (file, notes)).toText();
+        noted += notes.originUnknown ? 1 : 0;
+        return text;
+    };
+
+    std::thread a ([&] { for (int i = 0; i < rounds; ++i) firstResults.add (readNoting (firstFile, firstNoted)); });
+    std::thread b ([&] { for (int i = 0; i < rounds; ++i) secondResults.add (readNoting (secondFile, secondNoted)); });
     a.join();
     b.join();
 
@@ -785,10 +804,12 @@ TEST (RinReader, TwoThreadsReadAtOnceWithoutAMessageLoop)
         EXPECT_EQ (secondResults[i], secondAlone);
     }
 
-    EXPECT_TRUE (dialogs->waitForMessages (1 + rounds));
-    EXPECT_EQ (dialogs->messages().size(), (size_t) 1 + rounds);
-    for (const auto& message : dialogs->messages())
-        EXPECT_EQ (message, originUnknown);
+    EXPECT_EQ (firstNoted, 0);
+    EXPECT_EQ (secondNoted, rounds);
+
+    // Reading shows nothing: its owner tells, on the message thread.
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_TRUE (dialogs->messages().empty());
 }
 
 //==============================================================================

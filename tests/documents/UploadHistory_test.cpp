@@ -27,6 +27,13 @@ namespace
         half.title = "One";
         half.artistName = "Ada";
         half.isrc = "USABC2400001";
+        half.releaseTitle = "Roads";
+        half.releaseArtist = "Ada & Co";
+        half.echo = "e1";
+        half.standingBefore = { "old1", "old \"2\"" };
+        half.standingBeforeKnown = true;
+        half.publicFlag = "0";
+        half.lockFlag = "1";
 
         UploadHistory::SentFile unanswered { "/music/two.rin" };
         unanswered.mayBePublished = true;
@@ -67,9 +74,17 @@ TEST (UploadHistory, IsKeptPerUserInAPrivateFileAndReadBackWhole)
     EXPECT_EQ (one.title, "One");
     EXPECT_EQ (one.artistName, "Ada");
     EXPECT_EQ (one.isrc, "USABC2400001");
+    EXPECT_EQ (one.releaseTitle, "Roads");
+    EXPECT_EQ (one.releaseArtist, "Ada & Co");
+    EXPECT_EQ (one.echo, "e1");
+    EXPECT_TRUE (one.standingBeforeKnown);
+    EXPECT_EQ (one.standingBefore, juce::StringArray ({ "old1", "old \"2\"" }));
+    EXPECT_EQ (one.publicFlag, "0");
+    EXPECT_EQ (one.lockFlag, "1");
 
     const auto& two = read.files.getReference (1);
     EXPECT_TRUE (two.mayBePublished);
+    EXPECT_FALSE (two.standingBeforeKnown);
     EXPECT_TRUE (two.recordingReply.isVoid());
     EXPECT_EQ (two.title, juce::String::fromUTF8 ("Tw\xc3\xb6"));
 
@@ -116,4 +131,26 @@ TEST (UploadHistory, NothingToRememberLeavesNoFileAndNoUserWritesNothing)
     EXPECT_EQ (UploadHistory::fileOf ({}), juce::File());
     EXPECT_TRUE (aHistory().save ({}).wasOk());
     EXPECT_EQ (uploadHistoryFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST (UploadHistory, ARecordOfTheEarlierVersionIsReadWithoutItsDigestOfTheOptions)
+{
+    TemporaryHome home;
+    const auto file = UploadHistory::fileOf ("1001");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+
+    // Its digest covered the page's options too, and it knew nothing of what
+    // stood on the service before a request went out.
+    ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                       "<VellumUploads user=\"1001\"><File path=\"/music/one.rin\" mayBePublished=\"1\" "
+                                       "rinSent=\"0\" image=\"\" digest=\"options-and-file\" title=\"One\" artist=\"Ada\" "
+                                       "isrc=\"\"/></VellumUploads>"));
+
+    UploadHistory read;
+    ASSERT_TRUE (UploadHistory::load ("1001", read).wasOk());
+    ASSERT_EQ (read.files.size(), 1);
+    EXPECT_TRUE (read.files[0].mayBePublished);
+    EXPECT_EQ (read.files[0].digest, "");
+    EXPECT_FALSE (read.files[0].standingBeforeKnown);
+    EXPECT_TRUE (read.files[0].standingBefore.isEmpty());
 }

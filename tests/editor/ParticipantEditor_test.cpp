@@ -2,6 +2,7 @@
 #include "documents/FileLocations.h"
 #include "documents/ProfileStore.h"
 #include "service/ApiWrapper.h"
+#include "service/ParticipantFields.h"
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 #include "support/ScopedReadOnlyFolder.h"
@@ -684,15 +685,16 @@ TEST (ParticipantLookUp, ClosingTheFormEndsARunningLookUp)
 {
     SignedInStandin service;
     UnlimitedRequests limits;
-    service.standin.delayNext ("professionals/public", 1, UnlimitedRequests::holdMs);
+    service.standin.holdNext ("professionals/public");
 
     auto form = std::make_unique<Form>();
     ASSERT_TRUE (form->editor.lookUpParticipant ("https://example.test/professionals/slow"));
-    ASSERT_TRUE (settleUntil ([&] { return service.standin.journalFor ("professionals/public").size() == 1; }));
+    ASSERT_TRUE (service.standin.waitForCall ("professionals/public"));
 
     // The reply is held back and no limit ends the request: only closing the
     // form can, and were it to wait for the request, the test would hang.
     form.reset();
+    EXPECT_EQ (service.standin.release ("professionals/public"), 1);
 }
 
 TEST (ParticipantEditor, AProfilesFileThatCannotBeMadeLeavesAUsableFormWithNoProfiles)

@@ -22,57 +22,6 @@ namespace
     }
 }
 
-TEST (ParticipantFormFields, DefaultParticipantGivesTwentyEmptyPairsInOrder)
-{
-    const auto pairs = participantToFormFields (Participant());
-
-    const juce::StringArray expectedKeys { "name", "isni", "address1", "address2", "city", "state", "post_code",
-                                           "country", "rights_organization", "email", "ipi_cae", "publisher",
-                                           "birth_date", "role", "participation_date", "manager", "attorney",
-                                           "notes", "apple_artist_id", "role_category" };
-    EXPECT_EQ (pairs.getAllKeys(), expectedKeys);
-
-    for (const auto& value : pairs.getAllValues())
-        EXPECT_TRUE (value.isEmpty());
-}
-
-TEST (ParticipantFormFields, ReadingTrimsThroughSettersAndWritingDoesNot)
-{
-    Participant original;
-    original.city = "  Nashville ";
-    original.notes = " keep my spaces ";
-    original.role = { "Engineer", "Mixing Engineer" };
-
-    const auto pairs = participantToFormFields (original);
-    EXPECT_EQ (pairs.getValue ("city", {}), "  Nashville ");
-
-    Participant back;
-    participantFromFormFields (back, pairs);
-    EXPECT_EQ (back.city, "Nashville");
-    EXPECT_EQ (back.notes, " keep my spaces ");
-    EXPECT_EQ (back.role, RoleEntry ("Engineer", "Mixing Engineer"));
-}
-
-TEST (ParticipantFormFields, MissingKeysClearFieldsButKeepServiceFields)
-{
-    Participant target;
-    target.country = "Canada";
-    target.hashid = "abc123";
-    target.index = 4;
-    target.additionalRoles.add ({ "Voice", "Vocals" });
-    target.additionalRoles.add ({ "Drums", "Drums" });
-
-    juce::StringPairArray pairs (true);
-    pairs.set ("role", "Producer");
-    participantFromFormFields (target, pairs);
-
-    EXPECT_TRUE (target.country.isEmpty());
-    EXPECT_EQ (target.role, RoleEntry ({}, "Producer"));
-    EXPECT_EQ (target.hashid, "abc123");
-    EXPECT_EQ (target.index, 4);
-    EXPECT_EQ (target.additionalRoles.size(), 2);
-}
-
 TEST (ParticipantSetters, TrimExactlyWhereTheFieldSaysSo)
 {
     Participant p;

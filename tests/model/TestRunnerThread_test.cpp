@@ -1,5 +1,8 @@
 #include "model/RoleTest.h"
 #include "model/TestRunnerThread.h"
+#include "model/WorkerStop.h"
+
+#include "support/WaitBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,7 @@ namespace
     {
     public:
         using TestRunnerThread::TestRunnerThread;
-        ~RecordingThread() override { stopThread (stopTimeoutMs); }
+        ~RecordingThread() override { WorkerStop::stop (*this); }
 
         juce::StringArray testsRun;
         int failures = 0;
@@ -54,7 +57,10 @@ namespace
             beginTest ("blocking");
             started.signal();
 
-            for (int i = 0; i < 500 && ! juce::Thread::currentThreadShouldExit(); ++i)
+            // The bound only catches a runner that is never asked.
+            const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) WaitBounds::scaled (20000);
+
+            while (! juce::Thread::currentThreadShouldExit() && juce::Time::getMillisecondCounter() < end)
                 juce::Thread::sleep (10);
 
             finished = true;
@@ -67,7 +73,7 @@ namespace
     void runToEnd (juce::Thread& thread)
     {
         thread.startThread();
-        ASSERT_TRUE (thread.waitForThreadToExit (10000));
+        ASSERT_TRUE (thread.waitForThreadToExit (WaitBounds::scaled (20000)));
     }
 }
 
@@ -116,10 +122,10 @@ TEST (TestRunnerThread, StartsNoFurtherTestOnceAskedToExit)
 
     RecordingThread thread ("Exit Tests");
     thread.startThread();
-    ASSERT_TRUE (first.started.wait (10000));
+    ASSERT_TRUE (first.started.wait (WaitBounds::scaled (20000)));
 
     thread.signalThreadShouldExit();
-    ASSERT_TRUE (thread.waitForThreadToExit (10000));
+    ASSERT_TRUE (thread.waitForThreadToExit (WaitBounds::scaled (20000)));
 
     EXPECT_TRUE (first.finished);
     EXPECT_FALSE (second.ran);
@@ -133,11 +139,11 @@ TEST (TestRunnerThread, DestroyingItWhileTestsRunStopsItBeforeTheNextTest)
 
     auto thread = std::make_unique<ApplicationTests::TestRunnerThread> ("Exit Tests");
     thread->startThread();
-    ASSERT_TRUE (first.started.wait (10000));
+    ASSERT_TRUE (first.started.wait (WaitBounds::scaled (20000)));
 
     thread = nullptr;
 
-    // A thread killed after the bounded wait would not have let the test finish.
+    // A killed thread would not have let the test finish.
     EXPECT_TRUE (first.finished);
     EXPECT_FALSE (second.ran);
 }

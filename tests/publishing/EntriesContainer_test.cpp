@@ -172,8 +172,8 @@ TEST (EntriesContainer, ListElementsThatAreNoRecordingWithAnIdShowNoRowAndNoActi
         ASSERT_TRUE (published.load());
         EXPECT_EQ (PublishedPage::rowTexts (published.recordings()), juce::StringArray ("Ada Lane|Real|2026-01-01|Public / Unlocked"));
         EXPECT_EQ (PublishedPage::rowTexts (published.releases()), juce::StringArray ("Roads|Ada Lane"));
-        EXPECT_TRUE (AppLog::getInstance().getText().contains ("*** 1 element of the list was left out: no recording or "
-                                                               "release without an id can be shown."));
+        EXPECT_TRUE (AppLog::getInstance().getText().contains ("*** 1 element of the list was left out (entries: 1, releases: 0): "
+                                                               "no row can show a recording or release without an id that can be read."));
 
         // Every action of every row names its entry (which the service
         // does not know here: it only answers).
@@ -247,17 +247,75 @@ TEST (EntriesContainer, AFailedListLoadIsSaidWithTheServicesMessageAndShowsNoRow
                    (Message { juce::MessageBoxIconType::WarningIcon, "An error occurred", c.shown }));
         EXPECT_FALSE (published.user.standin.journalFor ("GET recordings").empty());
 
-        // A list that loads says nothing, even when it is empty.
+        // The empty page still says why once the box is gone.
+        EXPECT_EQ (published.host.page.getListNote(), "Your published credits could not be loaded.");
+
+        // A list that loads shows no box, even when it is empty.
         published.user.standin.clearFailures();
         ASSERT_TRUE (published.load());
         EXPECT_EQ (published.recordings().getNumRows(), 1);
         EXPECT_EQ (published.dialogs->messages().size(), shown + 1);
+        EXPECT_EQ (published.host.page.getListNote(), "");
     }
 
     published.user.standin.failNext ("GET recordings", 1, 200, "[]");
     ASSERT_TRUE (published.load());
     EXPECT_EQ (published.recordings().getNumRows(), 0);
     EXPECT_EQ (published.dialogs->messages().size(), std::size (cases));
+}
+
+TEST (EntriesContainer, AListThatShowsLessThanTheServiceSentOrNothingSaysHowManyAndWhyInOneLine)
+{
+    PublishedPage published;
+    auto& page = published.host.page;
+
+    const auto real = listReply ({ entry ("1", "h1", "Ada Lane", "Real", "2026-01-01", 1, 0, { album ("2", "r2", "Roads", "Ada Lane") }) });
+    const auto withReal = [&] (const std::string& elements) { return real.substr (0, real.rfind (']')) + "," + elements + "]"; };
+
+    struct Case { const char* name; std::string reply; const char* search; int rows; const char* note; const char* logged; };
+    const Case cases[] = {
+        { "everything shown",           real, "", 1, "", "" },
+        { "an id too large to hold",    withReal (R"({"id":1e400,"hashid":"h9","title":"Gone"})"), "", 1,
+          "1 entry not shown: the service gave it no id that can be read.", "1 element of the list was left out (entries: 1, releases: 0)" },
+        { "a number too large elsewhere", withReal (R"({"id":3,"hashid":"h3","title":"Kept","tempo":1e400})"), "", 2, "", "" },
+        { "entries and a release without an id",
+          withReal (R"({"title":"No Id"},42,{"id":5,"hashid":"h5","title":"Five","albums":[{"album_title":"No Id"}]})"), "", 2,
+          "2 entries and 1 release not shown: the service gave them no id that can be read.",
+          "3 elements of the list were left out (entries: 2, releases: 1)" },
+        { "no usable entry",            R"([[1],{"hashid":"h1","title":"No Id"},{"id":"  "}])", "", 0,
+          "3 entries not shown: the service gave them no id that can be read.",
+          "3 elements of the list were left out (entries: 3, releases: 0)" },
+        { "nothing published yet",      "[]", "", 0, "You have no published credits yet.", "" },
+        { "nothing found",              "[]", "Harbour", 0, "No published credits match your search.", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        published.user.standin.setAnswer ("GET recordings", 200, c.reply);
+        AppLog::getInstance().clear();
+
+        const auto loaded = juce::String (c.search).isEmpty() ? published.load() : published.search (c.search);
+        ASSERT_TRUE (loaded);
+
+        EXPECT_EQ (published.recordings().getNumRows(), c.rows);
+        EXPECT_EQ (page.getListNote(), c.note);
+        EXPECT_EQ (findComponent (page, "List Note")->getY(), 25);
+        EXPECT_EQ (AppLog::getInstance().getText().contains ("left out"), juce::String (c.logged).isNotEmpty());
+        EXPECT_TRUE (AppLog::getInstance().getText().contains (c.logged));
+
+        // The next case lists everything again.
+        if (juce::String (c.search).isNotEmpty())
+        {
+            ASSERT_TRUE (published.search (""));
+        }
+    }
+
+    // Nothing of the last user's list is said to the next one.
+    published.user.standin.setAnswer ("GET recordings", 200, "[]");
+    ASSERT_TRUE (published.load());
+    page.forgetUser();
+    EXPECT_EQ (page.getListNote(), "");
 }
 
 TEST (EntriesContainer, SearchSendsTheTermEncodedAndEveryLaterLoadRepeatsIt)
@@ -584,17 +642,21 @@ TEST (EntriesContainer, AnActionWhileTheListLoadsIsRefusedAndTheLoadStillReports
     PublishedPage published;
     const auto recording = published.user.publish ("Night Drive", "Ada Lane");
     ASSERT_TRUE (published.load());
-    published.user.standin.delayNext ("GET recordings", 1, 1500);
+    auto& standin = published.user.standin;
+    standin.holdNext ("GET recordings");
+    standin.clearJournal();
 
     const auto before = published.host.refreshes;
     published.host.page.postCommandMessage (CommandMessages::reloadEntries);
-    ASSERT_TRUE (pumpUntil ([&] { return published.host.page.isBusy(); }));
+    ASSERT_TRUE (standin.waitForCall ("GET recordings"));
+    EXPECT_TRUE (published.host.page.isBusy());
     PublishedPage::choose (published.recordings(), recording.id, 1);
 
     ASSERT_TRUE (published.waitForMessages (1));
     EXPECT_EQ (published.dialogs->messages()[0],
                (Message { juce::MessageBoxIconType::WarningIcon, "Please wait",
                           "Another request is still under way. Please try again when it has finished." }));
+    EXPECT_EQ (standin.release ("GET recordings"), 1);
 
     // The load's own outcome is still the one reported: the lists are rebuilt.
     ASSERT_TRUE (pumpUntil ([&] { return published.host.refreshes > before; }));
@@ -609,12 +671,16 @@ TEST (EntriesContainer, ThePageGoesAwayWhileItsListIsStillLoading)
     // finish its request before the page's members are destroyed.
     auto published = std::make_unique<PublishedPage>();
     published->user.publish ("Night Drive", "Ada Lane");
-    published->user.standin.delayNext ("GET recordings", 1, 500);
+    auto& standin = published->user.standin;
+    standin.holdNext ("GET recordings");
+    standin.clearJournal();
 
     published->host.page.postCommandMessage (CommandMessages::reloadEntries);
-    ASSERT_TRUE (pumpUntil ([&] { return published->host.page.isBusy(); }));
+    ASSERT_TRUE (standin.waitForCall ("GET recordings"));
+    EXPECT_TRUE (published->host.page.isBusy());
     published = nullptr;
     ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_EQ (standin.release ("GET recordings"), 1);
 }
 
 TEST (EntriesContainer, ForgettingTheUserEmptiesThePageAndDropsALoadStillUnderWay)
@@ -625,16 +691,20 @@ TEST (EntriesContainer, ForgettingTheUserEmptiesThePageAndDropsALoadStillUnderWa
     ASSERT_EQ (published.recordings().getNumRows(), 1);
 
     // The log-out came while the list of the same user was still loading.
-    published.user.standin.delayNext ("GET recordings", 1, 800);
+    auto& standin = published.user.standin;
+    standin.holdNext ("GET recordings");
+    standin.clearJournal();
     published.host.page.postCommandMessage (CommandMessages::reloadEntries);
-    ASSERT_TRUE (pumpUntil ([&] { return published.host.page.isBusy(); }));
+    ASSERT_TRUE (standin.waitForCall ("GET recordings"));
+    EXPECT_TRUE (published.host.page.isBusy());
     published.host.page.forgetUser();
 
     EXPECT_EQ (published.recordings().getNumRows(), 0);
     EXPECT_EQ (published.releases().getNumRows(), 0);
     EXPECT_TRUE (dynamic_cast<juce::TextEditor*> (published.find ("Search Text"))->isEmpty());
 
-    ASSERT_TRUE (pumpUntil ([&] { return ! published.host.page.isBusy() && ! published.user.standin.journalFor ("GET recordings").empty(); }));
+    EXPECT_EQ (standin.release ("GET recordings"), 1);
+    ASSERT_TRUE (pumpUntil ([&] { return ! published.host.page.isBusy(); }));
     ASSERT_TRUE (published.settle());
     EXPECT_EQ (published.recordings().getNumRows(), 0);
     EXPECT_EQ (published.recordings().getShownRow (0), nullptr);
@@ -671,7 +741,7 @@ TEST (EntriesContainer, CancelledRequestsAreSaidAndLeaveTheListsAsTheyWere)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        standin.delayNext (c.endpoint, 1, 10000);
+        standin.holdNext (c.endpoint, 1, true);
         standin.clearJournal();
         const auto shown = published.dialogs->messages().size();
         const auto rebuilds = published.host.refreshes;
@@ -679,7 +749,7 @@ TEST (EntriesContainer, CancelledRequestsAreSaidAndLeaveTheListsAsTheyWere)
         // Cancelled while the service holds the request.
         ASSERT_TRUE (waitUntilNoProgressWindow());
         c.start();
-        ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor (c.endpoint).size() == 1; }));
+        ASSERT_TRUE (standin.waitForCall (c.endpoint));
         ASSERT_TRUE (cancelProgressWindow());
         ASSERT_TRUE (published.waitForMessages (shown + 1));
         EXPECT_EQ (published.dialogs->messages().back(), c.message);
@@ -690,6 +760,9 @@ TEST (EntriesContainer, CancelledRequestsAreSaidAndLeaveTheListsAsTheyWere)
         EXPECT_EQ (standin.journalFor (c.endpoint).size(), 1u);
         EXPECT_EQ (published.recordings().getNumRows(), 1);
         EXPECT_EQ (published.releases().getNumRows(), 1);
+
+        // Let go unanswered: the service does nothing with it.
+        EXPECT_EQ (standin.release (c.endpoint), 1);
     }
 }
 

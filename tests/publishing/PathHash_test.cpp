@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
     juce::File writeImage (const juce::File& file, juce::Colour topLeft, juce::Colour rest)
@@ -50,4 +52,26 @@ TEST (PathHash, DecodedImagesHashTheirFirstPixelBytesOtherFilesTheirContent)
 
     EXPECT_EQ (computePathHash (text), juce::MD5 (juce::String ("not a picture").toUTF8()).toHexString());
     EXPECT_EQ (computePathHash (folder.getFolder().getChildFile ("missing.png")), juce::String::repeatedString ("0", 32));
+}
+
+TEST (PathHash, AnEmptyFileAndAFifoChosenAsPicturesHashTheNothingTheyHeld)
+{
+    TemporaryFolder folder;
+    const auto empty = folder.getFolder().getChildFile ("empty.png");
+    ASSERT_TRUE (empty.create());
+    const auto fifo = folder.getFolder().getChildFile ("fifo.jpg");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    // The MD5 of no bytes, as every MD5 gives it.
+    const juce::String md5OfNothing ("d41d8cd98f00b204e9800998ecf8427e");
+
+    for (const auto& file : { empty, fifo })
+    {
+        SCOPED_TRACE (file.getFileName());
+        const auto picture = PictureReader::read (file);
+        ASSERT_TRUE (picture.opened);
+        EXPECT_TRUE (picture.bytes.isEmpty());
+        EXPECT_EQ (computePathHash (picture), md5OfNothing);
+        EXPECT_EQ (computePathHash (file), md5OfNothing);
+    }
 }

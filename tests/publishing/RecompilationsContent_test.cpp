@@ -43,7 +43,7 @@ namespace
         void waitForMessages (size_t count)
         {
             ASSERT_TRUE (pumpUntil ([&] { return dialogs->messages().size() >= count; }));
-            pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+            EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
         }
 
         ScriptedDialogs::Installation dialogs;
@@ -255,6 +255,47 @@ TEST (RecompilationsContent, RefusedSubmissionShowsTheServicesMessageWhenItGives
         EXPECT_EQ (user.standin.journalFor ("albums").at (0).status, c.status);
         EXPECT_EQ (page.dialogs->messages().back(),
                    (ScriptedDialogs::Message { Dialogs::Icon::WarningIcon, "An error occurred", c.shown }));
+    }
+}
+
+TEST (RecompilationsContent, AReplyThatNamesNoReleaseMadeIsNoSuccessAndTheFormKeepsItsText)
+{
+    SignedInStandin user;
+    const auto track = user.publish ("Night Drive", "Ada Lane");
+
+    struct Case { const char* name; const char* reply; juce::String said; };
+    const Case cases[] = {
+        { "an empty object", "{}", "" },
+        { "a message without the release", R"({"response":200,"message":"Release created."})",
+          " (the service said: \"Release created.\")" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        user.standin.clearJournal();
+        user.standin.failNext ("POST albums", 1, 200, c.reply);
+
+        Page page;
+        page.type ("Release Name:", "Best Of");
+        page.type ("Artist Name:", "Ada Lane");
+        page.type ("Track 1 URL", track.hashid);
+        click (page.button ("Add Track"));
+        page.type ("Track 2 URL", track.hashid);
+        click (page.button ("SUBMIT RELEASE"));
+        page.waitForMessages (1);
+
+        EXPECT_EQ (user.standin.journalFor ("albums").at (0).status, 200);
+        EXPECT_EQ (page.dialogs->messages(),
+                   (std::vector<ScriptedDialogs::Message> { { Dialogs::Icon::WarningIcon, "An error occurred",
+                       "The service answered without naming the release it made, so it is not known whether the release "
+                       "was created" + c.said + ". Look for it on \"Published Credits\" before you submit it again." } }));
+
+        // What the user typed stays.
+        EXPECT_EQ (page.editor ("Release Name:").getText(), "Best Of");
+        EXPECT_EQ (page.editor ("Artist Name:").getText(), "Ada Lane");
+        EXPECT_EQ (page.content().getNumTrackRows(), 2);
+        EXPECT_EQ (page.editor ("Track 2 URL").getText(), track.hashid);
     }
 }
 
@@ -496,10 +537,10 @@ TEST (RecompilationsContent, CancelledLookUpOrSubmissionIsSaidAndKeepsTheForm)
         SignedInStandin user;
         Page page;
         page.type ("Release Name:", "Mine");
-        user.standin.delayNext (c.endpoint, 1, 10000);
+        user.standin.holdNext (c.endpoint);
 
         c.start (page);
-        ASSERT_TRUE (pumpUntil ([&] { return user.standin.journalFor (c.endpoint).size() == 1; }));
+        ASSERT_TRUE (user.standin.waitForCall (c.endpoint));
         ASSERT_TRUE (cancelProgressWindow());
         page.waitForMessages (1);
 
@@ -507,5 +548,6 @@ TEST (RecompilationsContent, CancelledLookUpOrSubmissionIsSaidAndKeepsTheForm)
                    (std::vector<ScriptedDialogs::Message> { { Dialogs::Icon::NoIcon, "Cancelled", c.text } }));
         EXPECT_EQ (user.standin.journalFor (c.endpoint).size(), 1u);
         EXPECT_EQ (page.editor ("Release Name:").getText(), "Mine");
+        EXPECT_EQ (user.standin.release (c.endpoint), 1);
     }
 }

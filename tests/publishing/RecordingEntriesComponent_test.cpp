@@ -1,6 +1,8 @@
 #include "publishing/PublishedPage.h"
 
+#include "documents/RinReader.h"
 #include "documents/RinWriter.h"
+#include "documents/SessionConfig.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceAddress.h"
 #include "service/ServiceReplies.h"
@@ -164,6 +166,44 @@ TEST (RecordingEntriesComponent, ADownloadThatFailsIsReportedAndSavesNothing)
     }
 }
 
+TEST (RecordingEntriesComponent, WhatTheDownloadedFileReadAsAndAFolderThatTookNoFileAreTold)
+{
+    PublishedRecording published;
+    auto& standin = published.page.user.standin;
+    const auto gone = published.folder.getChildFile ("gone");
+    const Message invalidRin { juce::MessageBoxIconType::NoIcon, RinReader::invalidRinTitle, RinReader::invalidRinText };
+    const Message originUnknown { juce::MessageBoxIconType::WarningIcon, RinReader::originUnknownTitle, RinReader::originUnknownText };
+    const Message notSaved { juce::MessageBoxIconType::WarningIcon, "An error occurred",
+                             "The file could not be saved to the location specified: the folder \"" + gone.getFullPathName()
+                                 + "\" does not take new files\n\nReason: No such file or directory." };
+
+    struct Case { const char* name; std::function<void()> arrange; juce::File folder; std::vector<Message> told; };
+    const Case cases[] = {
+        // Read as a RIN file, which it is not: what the read found, then the failure.
+        { "an error page with 200", [&] { standin.failNext ("files", 1, 200, "<html><h1>Sorry</h1></html>"); },
+          published.folder, { invalidRin, originUnknown, downloadFailed } },
+        { "a folder gone before the file came", [] {}, gone, { notSaved } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        c.arrange();
+        const auto shown = published.page.dialogs->messages().size();
+
+        const auto tellsAll = [&] { return published.page.dialogs->messages().size() >= shown + c.told.size(); };
+        published.page.dialogs->answerDirectoryChooser (c.folder);
+        PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
+        ASSERT_TRUE (pumpUntil (tellsAll));
+        ASSERT_TRUE (published.page.settle());
+
+        const auto& messages = published.page.dialogs->messages();
+        EXPECT_EQ (std::vector<Message> (messages.begin() + (long) shown, messages.end()), c.told);
+        EXPECT_TRUE (published.savedNames().isEmpty());
+        standin.clearFailures();
+    }
+}
+
 TEST (RecordingEntriesComponent, AHostileTitleIsSavedInsideTheChosenFolder)
 {
     PublishedRecording published ("../../evil\nname");
@@ -180,7 +220,7 @@ TEST (RecordingEntriesComponent, ASignedLinkIsRequestedExactlyAsTheServiceSentIt
 {
     PublishedRecording published;
     auto& standin = published.page.user.standin;
-    const auto link = getStringProperty (juce::JSON::parse (ApiWrapper::getFromModel ("rin/recording", published.recording.id))[0],
+    const auto link = getStringProperty (juce::JSON::parse (ApiWrapper::getItem ("rin/recording", published.recording.id))[0],
                                          "file_path");
     const std::string query = "?Signature=a+b/c%2Fd%3D&Expires=12:30:00&Key-Pair-Id=K%2BL";
     standin.failNext ("rin/recording", 1, 200, "[{\"file_path\":\"" + link.toStdString() + query + "\"}]");
@@ -197,17 +237,20 @@ TEST (RecordingEntriesComponent, ASignedLinkIsRequestedExactlyAsTheServiceSentIt
 TEST (RecordingEntriesComponent, ASecondDownloadWhileOneRunsIsRefusedWithAMessage)
 {
     PublishedRecording published;
-    published.page.user.standin.delayNext ("files", 1, 1500);
+    auto& standin = published.page.user.standin;
+    standin.holdNext ("files");
 
     published.page.dialogs->answerDirectoryChooser (published.folder);
     PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
-    ASSERT_TRUE (pumpUntil ([&] { return published.page.recordings().getDownloadThread().isDownloading(); }));
+    ASSERT_TRUE (standin.waitForCall ("files"));
+    EXPECT_TRUE (published.page.recordings().getDownloadThread().isDownloading());
 
     // No folder is asked for: the chooser would fail the test.
     PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
     ASSERT_TRUE (published.page.waitForMessages (1));
     EXPECT_EQ (published.page.dialogs->messages()[0], busy);
 
+    EXPECT_EQ (standin.release ("files"), 1);
     ASSERT_TRUE (published.page.waitForMessages (2));
     EXPECT_EQ (published.page.dialogs->messages()[1], downloaded (published.folder, "3-Song.rin"));
     EXPECT_EQ (published.savedNames(), juce::StringArray ("3-Song.rin"));
@@ -226,4 +269,30 @@ TEST (RecordingEntriesComponent, ACancelledFolderChoiceStartsNothing)
     EXPECT_TRUE (published.page.dialogs->messages().empty());
     EXPECT_TRUE (published.page.user.standin.journal().empty());
     EXPECT_FALSE (published.page.recordings().getDownloadThread().isDownloading());
+}
+
+TEST (RecordingEntriesComponent, TheDownloadFolderChooserStartsInTheRinFolderOrElseTheHomeFolder)
+{
+    struct Case { const char* name; bool rinFolderSet; };
+    const Case cases[] = { { "no RIN folder set", false }, { "a RIN folder set", true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PublishedRecording published;
+        const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+        const auto rinFolder = home.getChildFile ("Credits");
+        ASSERT_TRUE (rinFolder.createDirectory());
+
+        // No "Downloads" folder either: nothing else to fall back on.
+        ASSERT_FALSE (home.getChildFile ("Downloads").exists());
+        ASSERT_NE (juce::File::getCurrentWorkingDirectory(), home);
+        SessionConfig config;
+        config.setRinDirectory (c.rinFolderSet ? rinFolder.getFullPathName() : juce::String());
+        ASSERT_TRUE (config.save().wasOk());
+
+        ASSERT_TRUE (published.download (published.folder));
+        EXPECT_EQ (published.page.dialogs->openChooserRequests(),
+                   juce::StringArray ("Select Folder to Download File|" + (c.rinFolderSet ? rinFolder : home).getFullPathName()));
+    }
 }

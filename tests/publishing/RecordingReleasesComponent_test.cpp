@@ -95,3 +95,22 @@ TEST (RecordingReleasesComponent, AFailedArchiveDownloadIsReported)
         EXPECT_EQ (published.user.standin.journalFor ("rin/album").size(), 1u);
     }
 }
+
+TEST (RecordingReleasesComponent, AnArchiveThatCannotBeSavedIsReportedWithItsReason)
+{
+    PublishedPage published;
+    const auto recording = publishOnRelease (published, "Night Drive");
+    const auto gone = published.user.home.folder().getChildFile ("Chosen").getChildFile ("gone");
+    ASSERT_TRUE (published.load());
+
+    // Chosen, then gone before the archive arrived.
+    published.dialogs->answerDirectoryChooser (gone);
+    PublishedPage::choose (published.releases(), recording.albumIds[0], 5);
+    ASSERT_TRUE (published.waitForMessages (1));
+
+    EXPECT_EQ (published.dialogs->messages(),
+               (std::vector<Message> { { juce::MessageBoxIconType::WarningIcon, "An error occurred",
+                                         "Your RIN files could not be downloaded at this time: the folder \""
+                                             + gone.getFullPathName() + "\" does not take new files\n\nReason: No such file or directory." } }));
+    EXPECT_FALSE (gone.exists());
+}

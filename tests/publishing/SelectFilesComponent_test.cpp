@@ -336,6 +336,8 @@ TEST (SelectFilesComponent, DamagedAndLyingPicturesEndInAPlaceholderOrAMessageQu
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     const auto zero = folder.getChildFile ("zero.png");
     ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (zero, true));
+    const auto empty = folder.getChildFile ("empty.png");
+    ASSERT_TRUE (empty.create());
 
     struct Case
     {
@@ -351,6 +353,7 @@ TEST (SelectFilesComponent, DamagedAndLyingPicturesEndInAPlaceholderOrAMessageQu
         { "truncated JPEG", writeBytes (folder.getChildFile ("cut.jpg"), juce::MemoryBlock (jpeg.getData(), jpeg.getDataSize() / 2)), {} },
         { "huge dimensions, few rows", writeBytes (folder.getChildFile ("huge.png"), pngOfZeros (30000, 30000, 1000)), {} },
         { "zeros bomb, whole", writeBytes (folder.getChildFile ("zeros.png"), pngOfZeros (8192, 8192, 8193LL * 8192)), {}, true },
+        { "empty file", empty, {} },
         { "FIFO", fifo, "It is not a regular file." },
         { "link to /dev/zero", zero, "It is not a regular file." },
     };
@@ -385,7 +388,11 @@ TEST (SelectFilesComponent, DamagedAndLyingPicturesEndInAPlaceholderOrAMessageQu
             auto* thumbnail = dynamic_cast<juce::ImageComponent*> (row.getChildren().getLast());
             ASSERT_NE (thumbnail, nullptr);
             EXPECT_TRUE (haveSamePixels (thumbnail->getImage(), placeholder));
-            EXPECT_EQ (row.getImages().getLast().pathHash, juce::MD5 (bytesOfFile (c.file)).toHexString());
+
+            // (The MD5 of no bytes is written out: JUCE's would read a null block.)
+            const auto bytes = bytesOfFile (c.file);
+            EXPECT_EQ (row.getImages().getLast().pathHash,
+                       bytes.isEmpty() ? juce::String ("d41d8cd98f00b204e9800998ecf8427e") : juce::MD5 (bytes).toHexString());
             EXPECT_EQ (page.dialogs->messages().size(), messagesSoFar);
         }
         else

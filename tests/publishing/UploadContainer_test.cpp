@@ -4,13 +4,17 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SignedInStandin.h"
 #include "support/StoredSession.h"
+#include "support/TemporaryHome.h"
 #include "support/LargePictures.h"
 
 #include "documents/PictureReader.h"
+#include "look/FocusInView.h"
 #include "documents/UploadHistory.h"
 #include "service/ApiWrapper.h"
 
 #include <juce_cryptography/juce_cryptography.h>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -117,7 +121,7 @@ TEST (UploadContainer, FullRoadSendsTwoFilesOfOneReleaseWithImagesAttributionDes
     EXPECT_EQ (t.dialogs->messages()[0].text, "Your data was successfully uploaded");
     EXPECT_TRUE (t.dialogs->questions().size() == 2u);
 
-    const std::vector<std::string> expected { "GET batch",
+    const std::vector<std::string> expected { "GET recordings", "GET recordings", "GET batch",
                                               "POST surge/recordings", "POST rin", "POST images",
                                               "POST surge/recordings", "POST rin",
                                               "POST images" };
@@ -600,7 +604,7 @@ TEST (UploadContainer, EachSelectedReleaseGetsItsOwnCover)
     ASSERT_TRUE (t.waitForMessage());
     EXPECT_EQ (t.dialogs->messages()[0].title, "Success!");
 
-    const std::vector<std::string> expected { "GET batch",
+    const std::vector<std::string> expected { "GET recordings", "GET recordings", "GET batch",
                                               "POST surge/recordings", "POST rin", "POST images",
                                               "POST surge/recordings", "POST rin", "POST images" };
     EXPECT_EQ (requestsOf (t.user.standin.journal()), expected);
@@ -638,6 +642,68 @@ TEST (UploadContainer, AFileThatCannotBeReadStopsTheUploadBeforeAnyRequest)
                                                               + ". Nothing was uploaded." } }));
     EXPECT_TRUE (t.user.standin.journal().empty());
     EXPECT_NE (t.ui.find (good.getFullPathName()), nullptr);
+}
+
+TEST (UploadContainer, TheChecksOfTheSelectionStopUploadWithTheirMessageOrLetTheVerificationShow)
+{
+    using Message = ScriptedDialogs::Message;
+    const auto datesDiffer = Message { juce::MessageBoxIconType::WarningIcon, "Inconsistent Release Dates Detected",
+                                       "There are conflicting release dates entered for the album: Roads by Ada. "
+                                       "Please check the RIN files associated with this album to make sure the dates are correct." };
+    const auto tracksClash = Message { juce::MessageBoxIconType::NoIcon, "Conflicting track numbers found",
+                                       "\nConflicting track numbers on Roads by Ada:\n\nTwo - Track #1\n"
+                                       "\n\nPlease return to Prepare Credits and make sure all track numbers are correct" };
+
+    // The checks themselves are tested on their own; here, what the page
+    // gives them (its release rows, the files it reads) and does with them.
+    struct Case { const char* name; std::vector<Track> files; std::optional<Message> expected; };
+    const Case cases[] = {
+        { "nothing selected", {}, std::nullopt },
+        { "dates that differ", { { "One", "Roads", "Ada", "2024-03-01", "1", "1" }, { "Two", "Roads", "Ada", "2024-04-01", "2", "1" } },
+          datesDiffer },
+        { "tracks that clash", { { "One", "Roads", "Ada", "2024-03-01", "1", "1" }, { "Two", "Roads", "Ada", "2024-03-01", "1", "1" } },
+          tracksClash },
+        { "the dates are looked at first", { { "One", "Roads", "Ada", "2024-03-01", "1", "1" }, { "Two", "Roads", "Ada", "", "1", "1" } },
+          datesDiffer },
+        { "the page's rows keep two artists' releases of a title apart",
+          { { "One", "Roads", "Ada", "2024-03-01", "1", "1" }, { "Two", "Roads", "Bo", "2024-05-01", "1", "1" } },
+          std::nullopt },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryHome home;
+        ScriptedDialogs::Installation dialogs;
+        UploadPageHarness ui;
+
+        juce::Array<juce::File> files;
+
+        for (size_t i = 0; i < c.files.size(); ++i)
+            files.add (writeRin (home.folder(), "file" + juce::String ((int) i) + ".rin", c.files[i]));
+
+        if (! files.isEmpty())
+        {
+            dialogs->answerOpenChooser (files);
+            ASSERT_TRUE (ui.click ("SELECT RINS"));
+            ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return ui.find (files.getLast().getFullPathName()) != nullptr; }));
+        }
+
+        ui.giveConsents();
+        ASSERT_TRUE (ui.click ("UPLOAD"));
+
+        if (c.expected.has_value())
+        {
+            EXPECT_EQ (dialogs->messages(), std::vector<Message> { *c.expected });
+            EXPECT_FALSE (ui.isShown ("Verification"));
+            EXPECT_TRUE (ui.uploadEnabled());
+        }
+        else
+        {
+            EXPECT_TRUE (dialogs->messages().empty());
+            EXPECT_TRUE (ui.isShown ("Verification"));
+        }
+    }
 }
 
 TEST (UploadContainer, RemovingAFileKeepsTheImagesOfTheOtherRows)
@@ -678,12 +744,14 @@ TEST (UploadContainer, ACancelledUploadOrLogUploadIsSaidAndNeverASuccess)
                                           writeRin (t.folder(), "two.rin", roadsTwo) };
     t.select (files);
 
-    // The service holds the second recording far longer than the user waits.
-    t.user.standin.delayNext ("POST surge/recordings", 2, 10000);
+    // The service holds the second recording until the user has cancelled,
+    // then drops it unanswered.
+    t.user.standin.holdNext ("POST surge/recordings", 2, true);
     t.ui.uploadVerifiedAs ("Authorizing Agent");
-    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.user.standin.journalFor ("POST surge/recordings").size() == 2; }));
+    ASSERT_TRUE (t.user.standin.waitForCall ("POST surge/recordings", 2));
     ASSERT_TRUE (cancelProgressWindow());
     ASSERT_TRUE (t.waitForMessage());
+    EXPECT_EQ (t.user.standin.release ("POST surge/recordings"), 1);
 
     EXPECT_EQ (t.dialogs->messages().back(),
                (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Cancelled",
@@ -698,13 +766,14 @@ TEST (UploadContainer, ACancelledUploadOrLogUploadIsSaidAndNeverASuccess)
 
     // The retry fails; the user agrees to send the logs, then cancels that too.
     t.user.standin.failNext ("POST surge/recordings", 1, 500, R"({"response":500,"message":"Server Error"})");
-    t.user.standin.delayNext ("POST log", 1, 10000);
+    t.user.standin.holdNext ("POST log");
     t.dialogs->answerQuestion (true);
     ASSERT_TRUE (waitUntilNoProgressWindow());
     t.ui.uploadVerifiedAs ("Authorizing Agent");
-    ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.user.standin.journalFor ("POST log").size() == 1; }));
+    ASSERT_TRUE (t.user.standin.waitForCall ("POST log"));
     ASSERT_TRUE (cancelProgressWindow());
     ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->messages().size() == 2; }));
+    EXPECT_EQ (t.user.standin.release ("POST log"), 1);
 
     EXPECT_EQ (t.dialogs->messages().back(),
                (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Cancelled", "The error logs were not sent." }));
@@ -768,21 +837,16 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
 
     const std::vector<std::string> restOfTwo { "POST rin", "POST images" };
     const std::vector<std::string> three { "POST surge/recordings", "POST rin", "POST images", "POST images" };
-    auto join = [] (std::vector<std::vector<std::string>> parts)
+    // Every selected file is looked for among the published recordings
+    // before anything is sent.
+    auto join = [] (int lookUps, std::vector<std::vector<std::string>> parts)
     {
-        std::vector<std::string> all { "GET batch" };
+        std::vector<std::string> all ((size_t) lookUps, "GET recordings");
+        all.push_back ("GET batch");
 
         for (auto& part : parts)
             all.insert (all.end(), part.begin(), part.end());
 
-        return all;
-    };
-
-    // A recording that may have gone up is looked for before anything else.
-    auto lookedUpFirst = [&join] (std::vector<std::vector<std::string>> parts)
-    {
-        auto all = join (std::move (parts));
-        all.insert (all.begin(), "GET recordings");
         return all;
     };
 
@@ -800,25 +864,26 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
     const std::vector<Case> cases {
         { "recording refused, retried on the same page", Way::refusedSamePage,
           "The upload failed: the service answered with the status 500 (\"Server Error\").\n\n" + published1 + again + question,
-          join ({ { "POST surge/recordings" }, restOfTwo, three }), uploaded },
+          join (2, { { "POST surge/recordings" }, restOfTwo, three }), uploaded },
         { "RIN file refused, retried on the same page", Way::samePage,
           "The upload failed: the service answered with the status 500 (\"Server Error\").\n\n"
               + published1 + rinMissing + again + question,
-          join ({ restOfTwo, three }), uploaded },
+          join (2, { restOfTwo, three }), uploaded },
         { "RIN file refused, retried after leaving the page and selecting all again", Way::afterLeavingThePage,
           "The upload failed: the service answered with the status 500 (\"Server Error\").\n\n"
               + published1 + rinMissing + again + question,
-          join ({ restOfTwo, three }),
-          uploaded + "\n\nAlready published by an earlier upload, and not sent again: \"one.rin\"." },
+          join (3, { restOfTwo, three }),
+          uploaded + "\n\nAlready published by an earlier upload, and not sent again: "
+                     "\"one.rin\" as \"One\" by \"Ada Lane\" on \"Roads\"." },
         { "cancelled while the service held the recording", Way::afterCancel,
           "The upload was cancelled.\n\n" + published1 + mayHave + again,
-          lookedUpFirst ({ restOfTwo, three }), uploaded },
+          join (2, { restOfTwo, three }), uploaded },
         { "line dropped after the service kept the recording", Way::afterDroppedLineKept,
           "The upload failed: the service did not answer.\n\n" + published1 + mayHave + again + question,
-          lookedUpFirst ({ restOfTwo, three }), uploaded },
+          join (2, { restOfTwo, three }), uploaded },
         { "line dropped before the service kept it", Way::afterDroppedLineLost,
           "The upload failed: the service did not answer.\n\n" + published1 + mayHave + again + question,
-          lookedUpFirst ({ { "POST surge/recordings" }, restOfTwo, three }), uploaded },
+          join (2, { { "POST surge/recordings" }, restOfTwo, three }), uploaded },
     };
 
     for (const auto& c : cases)
@@ -842,7 +907,7 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
                 t.user.standin.failNext ("POST rin", 2, 500, R"({"response":500,"message":"Server Error"})");
                 break;
             case Way::afterCancel:
-                failure.delayMs = 30000;
+                failure.hold = true;
                 failure.handleFirst = true;
                 t.user.standin.inject (failure);
                 break;
@@ -865,9 +930,11 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
 
         if (c.way == Way::afterCancel)
         {
+            ASSERT_TRUE (t.user.standin.waitForCall ("POST surge/recordings", 2));
             ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.user.standin.store()["recordings"].size() == 2; }));
             ASSERT_TRUE (cancelProgressWindow());
             ASSERT_TRUE (t.waitForMessage());
+            EXPECT_EQ (t.user.standin.release ("POST surge/recordings"), 1);
             EXPECT_EQ (t.dialogs->messages().back().text, c.told);
         }
         else
@@ -885,10 +952,13 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
 
         if (c.way == Way::afterLeavingThePage)
         {
+            // Another page and back: the rest stays for the next try.
             juce::Component otherPage;
             t.ui.viewport.setViewedComponent (&otherPage, false);
             t.ui.viewport.setViewedComponent (&t.ui.page, false);
-            ASSERT_EQ (t.ui.find (songs.files[1].getFullPathName()), nullptr);
+            EXPECT_NE (t.ui.find (songs.files[1].getFullPathName()), nullptr);
+            EXPECT_NE (t.ui.find (songs.files[2].getFullPathName()), nullptr);
+            ASSERT_EQ (t.ui.find (songs.files[0].getFullPathName()), nullptr);
             songs.select();
         }
 
@@ -1134,10 +1204,11 @@ TEST (UploadContainer, WhatWentUpIsForgottenForTheNextUser)
         EXPECT_EQ (t.dialogs->messages().back().title, "Success!");
 
         const auto boRun = t.user.standin.journal (adaRun);
-        EXPECT_EQ (requestsOf (boRun), (std::vector<std::string> { "GET batch", "POST surge/recordings", "POST rin" }));
-        ASSERT_EQ (boRun.size(), 3u);
-        EXPECT_EQ (boRun[1].header ("Publisher-User-Id"), bo.userId);
-        EXPECT_EQ (partText (boRun[2], "recording"), jsonOf (boRun[1].reply)["id"].toString().toStdString());
+        EXPECT_EQ (requestsOf (boRun), (std::vector<std::string> { "GET recordings", "GET batch", "POST surge/recordings", "POST rin" }));
+        ASSERT_EQ (boRun.size(), 4u);
+        EXPECT_EQ (boRun[0].target, "/api/recordings/users/" + bo.userId + "/search/One");
+        EXPECT_EQ (boRun[2].header ("Publisher-User-Id"), bo.userId);
+        EXPECT_EQ (partText (boRun[3], "recording"), jsonOf (boRun[2].reply)["id"].toString().toStdString());
     }
 }
 
@@ -1213,6 +1284,14 @@ namespace
         std::string boId;
     };
 
+    size_t createsIn (const std::vector<StandinClient::Request>& journal)
+    {
+        return (size_t) std::count_if (journal.begin(), journal.end(), [] (const StandinClient::Request& request)
+        {
+            return request.method == "POST" && request.endpoint == "surge/recordings";
+        });
+    }
+
     /** The request lines of the journal after a sequence, with the user each was sent for. */
     std::vector<std::string> requestsWithUser (const std::vector<StandinClient::Request>& journal)
     {
@@ -1254,7 +1333,7 @@ TEST (UploadContainer, ARecordingThatMayHaveGoneUpIsLookedUpAfterALogOutOrRestar
         failure.handleFirst = true;
 
         if (c.cut == Cut::cancelled)
-            failure.delayMs = 30000;
+            failure.hold = true;
         else
             failure.closeConnection = true;
 
@@ -1263,10 +1342,12 @@ TEST (UploadContainer, ARecordingThatMayHaveGoneUpIsLookedUpAfterALogOutOrRestar
         if (c.cut == Cut::cancelled)
         {
             day.ui().uploadVerifiedAs ("Authorizing Agent");
+            ASSERT_TRUE (day.user.standin.waitForCall ("POST surge/recordings"));
             ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return day.recordingsOf (ada).size() == 1; }));
             ASSERT_TRUE (cancelProgressWindow());
             ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return ! day.dialogs->messages().empty(); }));
             ASSERT_TRUE (waitUntilNoProgressWindow());
+            EXPECT_EQ (day.user.standin.release ("POST surge/recordings"), 1);
             EXPECT_EQ (day.dialogs->messages().back().title, "Cancelled");
         }
         else
@@ -1300,10 +1381,10 @@ TEST (UploadContainer, ARecordingThatMayHaveGoneUpIsLookedUpAfterALogOutOrRestar
 
                 // Bo's upload of the same file is his own: nothing of Ada's is looked for.
                 EXPECT_EQ (requestsWithUser (day.user.standin.journal (before)),
-                           (std::vector<std::string> { "GET batch " + day.boId, "POST surge/recordings " + day.boId,
-                                                       "POST rin " + day.boId }));
+                           (std::vector<std::string> { "GET recordings " + day.boId, "GET batch " + day.boId,
+                                                       "POST surge/recordings " + day.boId, "POST rin " + day.boId }));
                 EXPECT_EQ (day.recordingsOf (day.boId), juce::StringArray ("One"));
-                EXPECT_FALSE (UploadHistory::fileOf (day.boId).exists());
+                EXPECT_TRUE (UploadHistory::fileOf (day.boId).existsAsFile());
 
                 adaAgain = day.logOutAndIn ("ada@example.org");
                 break;
@@ -1325,8 +1406,12 @@ TEST (UploadContainer, ARecordingThatMayHaveGoneUpIsLookedUpAfterALogOutOrRestar
         for (const auto& recording : *store["recordings"].getArray())
             EXPECT_TRUE (recording["rin"].isObject()) << recording["user_id"].toString();
 
-        // Settled: nothing is left to remember.
-        EXPECT_FALSE (UploadHistory::fileOf (ada).exists());
+        // Settled: remembered whole, so it is never sent again.
+        UploadHistory kept;
+        ASSERT_TRUE (UploadHistory::load (ada, kept).wasOk());
+        ASSERT_EQ (kept.files.size(), 1);
+        EXPECT_FALSE (kept.files[0].mayBePublished);
+        EXPECT_TRUE (kept.files[0].rinSent);
     }
 }
 
@@ -1387,21 +1472,21 @@ TEST (UploadContainer, AFileChangedSinceItsRecordingWentUpSendsNothingAndSaysWha
         {
             // Deleted on "Published Credits": the corrected file is new again.
             EXPECT_EQ (day.dialogs->messages().back().title, "Success!");
-            EXPECT_EQ (sent, (std::vector<std::string> { "GET recordings", "GET batch", "POST surge/recordings", "POST rin",
-                                                         "POST surge/recordings", "POST rin" }));
+            EXPECT_EQ (sent, (std::vector<std::string> { "GET recordings", "GET recordings", "GET recordings", "GET batch",
+                                                         "POST surge/recordings", "POST rin", "POST surge/recordings", "POST rin" }));
             EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ({ "One (Radio Edit)", "Two" }));
             continue;
         }
 
-        // Only the look-up that the entry is still there went out: nothing of the file.
-        EXPECT_EQ (sent, std::vector<std::string> { "GET recordings" });
+        // Only the look-ups went out: nothing of either file.
+        EXPECT_EQ (sent, (std::vector<std::string> { "GET recordings", "GET recordings" }));
         EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ("One"));
 
         const auto whole = c.before == Before::wholeUpload;
         EXPECT_EQ (day.dialogs->messages().back(),
                    (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "An error occurred",
                                                "\"one.rin\" has changed since its recording went up as \"One\" by "
-                                               "\"Ada Lane\": the service holds the earlier version, so nothing "
+                                               "\"Ada Lane\" on \"Roads\": the service holds the earlier version, so nothing "
                                                "of the file was sent. To publish the file as it is now, delete that "
                                                "recording on \"Published Credits\" and upload the file again; or restore "
                                                "the file as it was"
@@ -1415,8 +1500,9 @@ TEST (UploadContainer, AFileChangedSinceItsRecordingWentUpSendsNothingAndSaysWha
         day.upload();
         EXPECT_EQ (day.dialogs->messages().back().title, "Success!");
         EXPECT_EQ (requestsOf (day.user.standin.journal (restored)),
-                   whole ? (std::vector<std::string> { "GET batch", "POST surge/recordings", "POST rin" })
-                         : (std::vector<std::string> { "GET batch", "POST rin", "POST surge/recordings", "POST rin" }));
+                   whole ? (std::vector<std::string> { "GET recordings", "GET recordings", "GET batch", "POST surge/recordings", "POST rin" })
+                         : (std::vector<std::string> { "GET recordings", "GET recordings", "GET batch", "POST rin",
+                                                       "POST surge/recordings", "POST rin" }));
         EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ({ "One", "Two" }));
     }
 }
@@ -1429,14 +1515,16 @@ TEST (UploadContainer, TheWindowSaysWhichFileOfHowManyGoesUpAndFilePartsCarryThe
     t.select ({ one, two });
     t.attach (one.getFullPathName(), "Attach Image", { writePng (t.folder(), "photo.png", juce::Colours::red) }, false);
 
-    // The second recording is held long enough to read the window.
-    t.user.standin.delayNext ("POST surge/recordings", 2, 10000);
+    // The second recording is held until the window was read, then dropped.
+    t.user.standin.holdNext ("POST surge/recordings", 2, true);
     t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.user.standin.waitForCall ("POST surge/recordings", 2));
     EXPECT_TRUE (UploadPageHarness::pumpUntil ([] { return progressWindowText() == "Uploading file 2 of 2: \"two.rin\""; }))
         << progressWindowText();
     ASSERT_TRUE (cancelProgressWindow());
     ASSERT_TRUE (t.waitForMessage());
     ASSERT_TRUE (waitUntilNoProgressWindow());
+    EXPECT_EQ (t.user.standin.release ("POST surge/recordings"), 1);
 
     // As libcurl's file form sends them.
     const auto rin = t.user.standin.journalFor ("POST rin");
@@ -1500,5 +1588,222 @@ TEST (UploadContainer, PhotosOfEightThousandBySixThousandPixelsAreAttachedAndUpl
         EXPECT_EQ (stored[0].data, bytesOf (photo));
         EXPECT_EQ (stored[0].pathHash, expectedHash.toStdString());
         EXPECT_EQ (stored[0].contentType, jpeg ? "image/jpeg" : "image/png");
+    }
+}
+
+TEST (UploadContainer, AFileThatWentUpWholeIsNeverMadeTwiceWhateverCameBetween)
+{
+    enum class Then { unchanged, edited, deletedOnTheService };
+    enum class Between { sameSession, logOutAndIn, restart };
+
+    struct Row { const char* name; Then then; size_t creates; juce::String title; juce::String text; };
+    const juce::String entry ("\"one.rin\" as \"One\" by \"Ada Lane\" on \"Roads\"");
+    const Row rows[] = {
+        { "whole, then unchanged", Then::unchanged, 0, "Success!",
+          "Nothing was sent: every file is already published as it is now.\n\n"
+          "Already published by an earlier upload, and not sent again: " + entry + "." },
+        { "whole, then edited", Then::edited, 0, "An error occurred",
+          "\"one.rin\" has changed since its recording went up as \"One\" by \"Ada Lane\" on \"Roads\": the service "
+          "holds the earlier version, so nothing of the file was sent. To publish the file as it is now, delete that "
+          "recording on \"Published Credits\" and upload the file again; or restore the file as it was.\n\n"
+          "Nothing was uploaded." },
+        { "whole, then deleted on the service", Then::deletedOnTheService, 1, "Success!",
+          "Your data was successfully uploaded" },
+    };
+
+    struct Column { const char* name; Between between; };
+    const Column columns[] = {
+        { "in the same session", Between::sameSession },
+        { "after a log-out and log-in", Between::logOutAndIn },
+        { "after a restart", Between::restart },
+    };
+
+    for (const auto& row : rows)
+    {
+        for (const auto& column : columns)
+        {
+            SCOPED_TRACE (juce::String (row.name) + ", " + column.name);
+            UploadDay day;
+            const auto ada = day.user.session.userId;
+            const auto file = writeRin (day.user.home.folder(), "one.rin", roadsOne);
+            day.select (file);
+            day.upload();
+            ASSERT_EQ (day.dialogs->messages().back().title, "Success!");
+            const auto published = day.user.standin.store()["recordings"][0];
+
+            switch (row.then)
+            {
+                case Then::unchanged:
+                    break;
+                case Then::edited:
+                    writeRin (day.user.home.folder(), "one.rin", { "One", "Roads", "Ada Lane & Friends", "2024-03-02", "1", "1" });
+                    break;
+                case Then::deletedOnTheService:
+                {
+                    int status = 0;
+                    ApiWrapper::deleteFromModel ("recordings", published["id"].toString(), &status);
+                    ASSERT_EQ (status, 200);
+                    break;
+                }
+            }
+
+            switch (column.between)
+            {
+                case Between::sameSession: break;
+                case Between::logOutAndIn: day.logOutAndIn ("ada@example.org"); break;
+                case Between::restart:     day.restart(); break;
+            }
+
+            const auto before = day.lastSequence();
+            day.select (file);
+            day.upload();
+
+            EXPECT_EQ (day.dialogs->messages().back(),
+                       (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, row.title, row.text }));
+
+            const auto sent = day.user.standin.journal (before);
+            EXPECT_EQ (createsIn (sent), row.creates);
+            EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ("One"));
+
+            // The recording that went up whole keeps its RIN file.
+            if (row.then != Then::deletedOnTheService)
+                EXPECT_EQ (day.user.standin.rinFileOf (published["hashid"].toString().toStdString()).data,
+                           StandinClient::decodeBase64 (published["rin"]["data_base64"].toString()));
+
+            if (row.then == Then::edited)
+            {
+                // Refused: the selection stays for the next try, also when
+                // the user goes to another page to mend the file first.
+                EXPECT_EQ (requestsOf (sent), std::vector<std::string> { "GET recordings" });
+                juce::Component otherPage;
+                day.ui().viewport.setViewedComponent (&otherPage, false);
+                day.ui().viewport.setViewedComponent (&day.ui().page, false);
+                EXPECT_NE (day.ui().find (file.getFullPathName()), nullptr);
+            }
+        }
+    }
+}
+
+TEST (UploadContainer, OptionsOfARetrySayWhatTheServiceHoldsAndWhereToChangeThem)
+{
+    enum class Before { whole, rinRefused };
+
+    struct Case { const char* name; Before before; std::vector<std::string> retry; juce::String first; };
+    const Case cases[] = {
+        { "whole, then uploaded again private", Before::whole, { "GET recordings", "GET batch" },
+          "Nothing was sent: every file is already published as it is now.\n\nAlready published by an earlier "
+          "upload, and not sent again: \"one.rin\" as \"One\" by \"Ada Lane\" on \"Roads\"." },
+        { "RIN file refused, then retried private", Before::rinRefused, { "GET recordings", "GET batch", "POST rin" },
+          "Your data was successfully uploaded" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInPage t;
+        const auto file = writeRin (t.folder(), "one.rin", roadsOne);
+        t.select ({ file });
+
+        if (c.before == Before::rinRefused)
+        {
+            t.user.standin.failNext ("POST rin", 1, 500, R"({"response":500,"message":"Server Error"})");
+            t.dialogs->answerQuestion (false);   // no log
+            t.ui.uploadVerifiedAs ("Authorizing Agent");
+            ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->questions().size() == 1; }));
+        }
+        else
+        {
+            t.ui.uploadVerifiedAs ("Authorizing Agent");
+            ASSERT_TRUE (t.waitForMessage());
+            t.select ({ file });
+        }
+
+        ASSERT_TRUE (t.ui.settle());
+
+        // Only "Make Private" differs from the first run: the file is not
+        // taken for changed, and nothing is sent again but what it lacks.
+        const auto told = t.dialogs->messages().size();
+        const auto before = t.user.standin.journal().back().sequence;
+        ASSERT_TRUE (t.ui.click ("Make Private"));
+        t.ui.uploadVerifiedAs ("Authorizing Agent");
+        ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->messages().size() == told + 1; }));
+
+        EXPECT_EQ (requestsOf (t.user.standin.journal (before)), c.retry);
+        EXPECT_EQ (t.dialogs->messages().back(),
+                   (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Success!", c.first + "\n\n"
+                       "The service holds \"one.rin\" as public and not locked; the options chosen now (\"Make Private\" on) "
+                       "were not applied to it. Change them on \"Published Credits\"." }));
+        EXPECT_EQ (t.user.standin.store()["recordings"][0]["is_public"].toString(), "1");
+    }
+}
+
+TEST (UploadContainer, TickingAConsentOrAnOptionKeepsThePagesScrollPosition)
+{
+    enum class KeysBack { withTheClick, afterTheClick };
+
+    struct Case { const char* toggle; KeysBack keysBack; };
+    const Case cases[] = {
+        { "I have read and agree to the Vellum Terms", KeysBack::withTheClick },
+        { "I have read and agree to the Vellum Terms", KeysBack::afterTheClick },
+        { "Make Private", KeysBack::withTheClick },
+        { "Lock Editing", KeysBack::afterTheClick },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.toggle) + (c.keysBack == KeysBack::withTheClick ? ", keys back with the click"
+                                                                                      : ", keys back after the click"));
+        SignedInPage t;
+        FocusInView focusInView;   // as the main window has
+        t.ui.holder.addToDesktop (0);
+        t.ui.holder.setVisible (true);
+        auto* peer = t.ui.holder.getPeer();
+        ASSERT_NE (peer, nullptr);
+
+        // Files chosen: the keys are on "SELECT RINS" when the chooser, a
+        // window of its own, takes them.
+        t.select ({ writeRin (t.folder(), "one.rin", roadsOne), writeRin (t.folder(), "two.rin", roadsTwo) });
+        auto* selectButton = t.ui.find ("SELECT RINS");
+        ASSERT_NE (selectButton, nullptr);
+        selectButton->grabKeyboardFocus();
+        ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return selectButton->hasKeyboardFocus (false); }));
+        ASSERT_TRUE (pumpPostedMessages());
+        peer->handleFocusLoss();
+        ASSERT_TRUE (pumpPostedMessages());
+
+        // The user scrolls down to the toggle and clicks it. The press gives
+        // it the keys; the window, which gets the keys back from the X server
+        // with the click, hands them to the control that had them before.
+        auto* toggle = dynamic_cast<juce::Button*> (t.ui.find (c.toggle));
+        ASSERT_NE (toggle, nullptr);
+        t.ui.viewport.setViewPosition (0, t.ui.page.getHeight());
+        const auto position = t.ui.viewport.getViewPosition();
+        ASSERT_GT (position.y, 0);
+        ASSERT_TRUE (t.ui.viewport.getViewArea().contains (t.ui.page.getLocalArea (toggle, toggle->getLocalBounds())));
+
+        const auto centre = t.ui.holder.getLocalPoint (toggle, toggle->getLocalBounds().getCentre()).toFloat();
+        const auto now = juce::Time::currentTimeMillis();
+        auto mouse = [&] (juce::ModifierKeys buttons, juce::int64 time)
+        {
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, centre, buttons, 1.0f, 0.0f, time);
+        };
+
+        mouse (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), now);
+
+        if (c.keysBack == KeysBack::withTheClick)
+            peer->handleFocusGain();
+
+        mouse ({}, now + 50);
+
+        if (c.keysBack == KeysBack::afterTheClick)
+        {
+            ASSERT_TRUE (pumpPostedMessages());
+            peer->handleFocusGain();
+        }
+
+        ASSERT_TRUE (pumpPostedMessages());
+
+        EXPECT_TRUE (toggle->getToggleState());
+        EXPECT_EQ (t.ui.viewport.getViewPosition(), position);
     }
 }

@@ -1,5 +1,7 @@
 #include "reports/ReportsContainer.h"
 
+#include "documents/RinFormat.h"
+#include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "reports/PdfTestHelpers.h"
 #include "support/ComponentSearch.h"
@@ -345,6 +347,25 @@ TEST (ReportsContent, RecordsOfTheSameNameInOneExportGetNumberedReportsInsteadOf
 
     for (const auto& e : expected)
         expectReport (out.getChildFile (e.name), { e.release });
+}
+
+TEST (ReportsContent, WhatTheReadsFoundIsToldBeforeTheOutcome)
+{
+    Page page;
+    auto& home = page.home.folder();
+    const auto foreign = writeRin (home, "f.rin", "Ada Lane", "Night Drive");
+    ASSERT_TRUE (foreign.replaceWithText (foreign.loadFileAsString().replace (originPartyId, "PADPIDA0000000000X")));
+    page.select ({ writeRin (home, "a.rin", "Ada Lane", "Morning"), foreign });
+
+    const auto out = home.getChildFile ("out");
+    ASSERT_TRUE (out.createDirectory());
+    page.dialogs->answerDirectoryChooser (out);
+    click (page.button ("EXPORT ALL REPORTS"));
+    EXPECT_EQ (page.waitForOutcome(), wroteAll (2, out));
+
+    EXPECT_EQ (page.dialogs->messages(),
+               (std::vector<ScriptedDialogs::Message> { { Dialogs::Icon::WarningIcon, RinReader::originUnknownTitle, RinReader::originUnknownText },
+                                                         wroteAll (2, out) }));
 }
 
 TEST (ReportsContent, ExistingReportsAreReplacedOnlyWithConsentAndATargetThatCannotBeWrittenFails)

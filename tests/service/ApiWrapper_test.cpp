@@ -86,13 +86,13 @@ TEST (ApiWrapper, JsonVerbsSendTheirMethodTargetHeadersAndBody)
 
     const Case cases[] = {
         { "GET with an empty id",
-          [] (int* s) { return ApiWrapper::getFromModel ("batch", {}, false, {}, s); },
+          [] (int* s) { return ApiWrapper::getItem ("batch", {}, s); },
           "batch", "GET", api ("batch/"), "", "" },
         { "GET of the users path with a search term",
-          [] (int* s) { return ApiWrapper::getFromModel ("recordings", "17", true, juce::String::fromUTF8 ("a b/\xc3\xa9"), s); },
+          [] (int* s) { return ApiWrapper::getUserItems ("recordings", "17", juce::String::fromUTF8 ("a b/\xc3\xa9"), s); },
           "recordings", "GET", api ("recordings/users/17/search/a%20b%2F%C3%A9"), "", "" },
         { "GET with an id that needs encoding",
-          [] (int* s) { return ApiWrapper::getFromModel ("professionals/public", "x/../y z", false, {}, s); },
+          [] (int* s) { return ApiWrapper::getItem ("professionals/public", "x/../y z", s); },
           "professionals/public", "GET", api ("professionals/public/x%2F..%2Fy%20z"), "", "" },
         { "DELETE",
           [] (int* s) { return ApiWrapper::deleteFromModel ("recordings", "h1", s); },
@@ -140,14 +140,14 @@ TEST (ApiWrapper, JsonRequestsReadTheIdentityStoredAtTheMomentOfTheRequest)
 {
     SignedInUser user;
 
-    ApiWrapper::getFromModel ("users", "first-time");
+    ApiWrapper::getItem ("users", "first-time");
 
     SessionConfig config;
     config.setSessionId ("99");
     config.setSessionToken ("other-token");
     config.save();
 
-    ApiWrapper::getFromModel ("users", "first-time");
+    ApiWrapper::getItem ("users", "first-time");
 
     const auto journal = user.standin.journalFor ("users");
     ASSERT_EQ (journal.size(), 2u);
@@ -168,7 +168,7 @@ TEST (ApiWrapper, SessionFileErrorReachesTheCallerBeforeAnythingIsSent)
     ApiWrapper wrapper;
     int status = 304;
 
-    EXPECT_THROW (ApiWrapper::getFromModel ("batch", {}, false, {}, &status), std::runtime_error);
+    EXPECT_THROW (ApiWrapper::getItem ("batch", {}, &status), std::runtime_error);
     EXPECT_THROW (ApiWrapper::sendJson ("surge/recordings", "{}", false, &status, 1), std::runtime_error);
     EXPECT_THROW (wrapper.sendLog ("/nonexistent", &status), std::runtime_error);
 
@@ -312,11 +312,11 @@ TEST (ApiWrapper, NamedFormPostsSendTheirPartsAndHeaders)
         { "rin", [&] { wrapper.sendRin (path, "recording", "5"); },
           "rin", true, { { "recording", "5" }, { "rin", "x" } }, "" },
         { "image with hash and attribution",
-          [&] { wrapper.sendImage (path, "album", "h7", "hash", { "ignored", "By me", "https://l.example/" }); },
+          [&] { wrapper.sendImage (path, "album", "h7", "hash", { "By me", "https://l.example/" }); },
           "images", true, { { "album", "h7" }, { "path_hash", "hash" }, { "image", "x" } },
           "attribution=By%20me&attribution_link=https%3A%2F%2Fl.example%2F" },
         { "image without hash, link but no attribution text",
-          [&] { wrapper.sendImage (path, "recording", "h8", "", { "p", "", "https://l.example/" }); },
+          [&] { wrapper.sendImage (path, "recording", "h8", "", { "", "https://l.example/" }); },
           "images", true, { { "recording", "h8" }, { "image", "x" } }, "" },
     };
 
@@ -358,7 +358,7 @@ TEST (ApiWrapper, StatusesAndRepliesOfEveryKindOfRequest)
     };
 
     const Request requests[] = {
-        { "GET", "batch", [] (int* s) { return ApiWrapper::getFromModel ("batch", {}, false, {}, s); }, false },
+        { "GET", "batch", [] (int* s) { return ApiWrapper::getItem ("batch", {}, s); }, false },
         { "DELETE", "recordings", [] (int* s) { return ApiWrapper::deleteFromModel ("recordings", "h", s); }, false },
         { "POST", "surge/recordings", [] (int* s) { return ApiWrapper::sendJson ("surge/recordings", "{}", false, s, 0); }, false },
         { "PUT", "recordings", [] (int* s) { return ApiWrapper::sendJson ("recordings/h", "{}", true, s, 0); }, false },
@@ -463,7 +463,7 @@ TEST (ApiWrapper, RequestWithoutReplyReportsNoStatusAndOnlyAGetIsLogged)
     user.standin.closeConnectionOn ("account/login", 1);
 
     int status = 304;
-    EXPECT_EQ (ApiWrapper::getFromModel ("batch", {}, false, {}, &status), "");
+    EXPECT_EQ (ApiWrapper::getItem ("batch", {}, &status), "");
     EXPECT_EQ (status, 0);
 
     status = 304;
@@ -508,12 +508,12 @@ TEST (ApiWrapper, LogEntriesForEachKindOfRequestWithSecretsRedacted)
 
     const Case cases[] = {
         { "GET", "users",
-          [] { int s = 0; ApiWrapper::getFromModel ("users", "first-time", false, {}, &s); },
+          [] { int s = 0; ApiWrapper::getItem ("users", "first-time", &s); },
           "\n\n<time>\nVellum API\nGET Request (ApiWrapper::getFromModel) : \nURL: " + base + "users/first-time"
           + "\nHeaders: Content-Type: application/json\nPublisher-User-Id: " + id + "\nPublisher-User-Token: [redacted]\n"
           + "\n\n<time>\nVellum API\nHTTP Status: 200\nServer response: " + redactedReply + "\n\n\n" },
         { "GET without status", "batch",
-          [] { ApiWrapper::getFromModel ("batch", {}); },
+          [] { ApiWrapper::getItem ("batch", {}); },
           "\n\n<time>\nVellum API\nGET Request (ApiWrapper::getFromModel) : \nURL: " + base + "batch/"
           + "\nHeaders: Content-Type: application/json\nPublisher-User-Id: " + id + "\nPublisher-User-Token: [redacted]\n"
           + "\n\n<time>\nVellum API\nHTTP Status: \nServer response: " + redactedReply + "\n\n\n" },
@@ -589,7 +589,7 @@ TEST (ApiWrapper, RedirectIsAFailureAndItsTargetNeverSeesTheSecrets)
     };
 
     const Case cases[] = {
-        { "GET", "batch", [] (int* s) { return ApiWrapper::getFromModel ("batch", {}, false, {}, s); }, 302 },
+        { "GET", "batch", [] (int* s) { return ApiWrapper::getItem ("batch", {}, s); }, 302 },
         { "DELETE", "recordings", [] (int* s) { return ApiWrapper::deleteFromModel ("recordings", "h", s); }, 307 },
         { "POST", "surge/recordings", [] (int* s) { return ApiWrapper::sendJson ("surge/recordings", "{}", false, s, 3); }, 307 },
         { "PUT", "albums", [] (int* s) { return ApiWrapper::sendJson ("albums/h", "{}", true, s); }, 308 },
@@ -638,7 +638,7 @@ TEST (ApiWrapper, SilentRequestsEndAtTheStallLimitOrAtTheirDeadline)
 
     struct Case { const char* name; const char* endpoint; std::function<juce::String (int*)> send; int status; };
     const Case cases[] = {
-        { "JSON", "batch", [] (int* s) { return ApiWrapper::getFromModel ("batch", {}, false, {}, s); }, 0 },
+        { "JSON", "batch", [] (int* s) { return ApiWrapper::getItem ("batch", {}, s); }, 0 },
         { "form", "rin", [&] (int* s) { return wrapper.sendRin (file.getFullPathName(), "recording", "1", s); }, 304 },
     };
 
@@ -649,8 +649,8 @@ TEST (ApiWrapper, SilentRequestsEndAtTheStallLimitOrAtTheirDeadline)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (std::string (set.name) + ", " + c.name);
-            // Held longer than the test may run: an empty reply is the limit's.
-            user.standin.delayNext (c.endpoint, 1, UnlimitedRequests::holdMs);
+            // Held until the request has ended: an empty reply is the limit's.
+            user.standin.holdNext (c.endpoint);
 
             int status = 304;
             const auto started = juce::Time::getMillisecondCounter();
@@ -661,6 +661,7 @@ TEST (ApiWrapper, SilentRequestsEndAtTheStallLimitOrAtTheirDeadline)
             // a busy machine gets to end it is no concern of this test.
             EXPECT_EQ (status, c.status);
             EXPECT_GE (elapsed, set.atLeastMs);
+            EXPECT_EQ (user.standin.release (c.endpoint), 1);
         }
     }
 
@@ -674,7 +675,7 @@ TEST (ApiWrapper, RequestsEndWhenTheirThreadIsAskedToExit)
 
     struct Case { const char* name; const char* endpoint; std::function<juce::String (ApiWrapper&, int*)> send; int status; };
     const Case cases[] = {
-        { "GET", "batch", [] (ApiWrapper&, int* s) { return ApiWrapper::getFromModel ("batch", {}, false, {}, s); }, 0 },
+        { "GET", "batch", [] (ApiWrapper&, int* s) { return ApiWrapper::getItem ("batch", {}, s); }, 0 },
         { "PUT", "albums", [] (ApiWrapper&, int* s) { return ApiWrapper::sendJson ("albums/h", "{}", true, s); }, 0 },
         { "form", "rin", [&] (ApiWrapper& w, int* s) { return w.sendRin (file.getFullPathName(), "recording", "1", s); }, 304 },
     };
@@ -685,7 +686,7 @@ TEST (ApiWrapper, RequestsEndWhenTheirThreadIsAskedToExit)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        user.standin.delayNext (c.endpoint, 1, UnlimitedRequests::holdMs);
+        user.standin.holdNext (c.endpoint);
 
         struct RequestThread final : public juce::Thread
         {
@@ -707,16 +708,15 @@ TEST (ApiWrapper, RequestsEndWhenTheirThreadIsAskedToExit)
         RequestThread thread (c);
         thread.startThread();
 
-        // Wait until the request has reached the stand-in, then ask the thread to exit.
-        for (int i = 0; i < 500 && user.standin.journalFor (c.endpoint).empty(); ++i)
-            juce::Thread::sleep (10);
-
+        // Once the request has reached the stand-in, the thread is asked to exit.
+        ASSERT_TRUE (user.standin.waitForCall (c.endpoint));
         thread.signalThreadShouldExit();
         ASSERT_TRUE (thread.waitForThreadToExit (WaitBounds::scaled (20000)));
 
         EXPECT_TRUE (thread.finished);
         EXPECT_EQ (thread.reply, "");
         EXPECT_EQ (thread.status, c.status);
+        EXPECT_EQ (user.standin.release (c.endpoint), 1);
         user.standin.clearJournal();
     }
 }
@@ -824,7 +824,7 @@ TEST (ApiWrapper, SecretsARequestCarriesOrAReplyNamesAreRedactedWhereverTheyAppe
           [&] { int s = 0; wrapper.login ("ada@example.org", encodedPassword, &s); } },
         { "list reply echoing the stored token", "recordings",
           R"([{"title":"x","api_key":")" + storedToken + R"("}])",
-          [&] { int s = 0; ApiWrapper::getFromModel ("recordings", user.session.userId, true, {}, &s); } },
+          [&] { int s = 0; ApiWrapper::getUserItems ("recordings", user.session.userId, {}, &s); } },
         { "error page of a form post echoing the stored token", "log",
           "<html>Unknown session " + storedToken + "</html>",
           [&] { int s = 0; wrapper.sendLog (logFile, &s); } },
@@ -848,4 +848,28 @@ TEST (ApiWrapper, SecretsARequestCarriesOrAReplyNamesAreRedactedWhereverTheyAppe
         for (const auto& secret : { storedToken, newToken, password, encodedPassword.toStdString() })
             EXPECT_EQ (text.find (secret), std::string::npos) << secret;
     }
+}
+
+TEST (ApiWrapper, ReplyBytesThatJuceWouldMisreadAsUtf8ReadAsReplacementCharactersAndAreLogged)
+{
+    // An overlong NUL and a surrogate: JUCE took both for UTF-8, and its own
+    // String functions then wrote past the end of the text when the log
+    // redacted the reply.
+    SignedInUser user;
+    const std::string reply = "{\"message\":\"a\xc0\x80" "b\xed\xa0\x80" "c\",\"token\":\"t\xc0\x80\"}";
+    const juce::String replacement (juce::CharPointer_UTF8 ("\xef\xbf\xbd"));
+    const auto expected = "{\"message\":\"a" + replacement + "b" + replacement + "c\",\"token\":\"t" + replacement + "\"}";
+
+    user.standin.setAnswer ("GET rin/recording", 200, reply);
+    AppLog::getInstance().clear();
+    EXPECT_EQ (ApiWrapper::getItem ("rin/recording", "h1"), expected);
+    EXPECT_TRUE (AppLog::getInstance().getText().contains ("\"message\":\"a" + replacement + "b" + replacement + "c\",\"token\":\"[redacted]\""));
+
+    const auto file = writeFile (user.home.folder(), "a.rin", juce::MemoryBlock ("x", 1));
+    ApiWrapper wrapper;
+    user.standin.setAnswer ("rin", 200, reply);
+    int status = 304;
+    EXPECT_EQ (wrapper.sendRin (file.getFullPathName(), "recording", "9", &status), expected);
+    EXPECT_EQ (status, 200);
+    EXPECT_FALSE (AppLog::getInstance().getText().contains ("t" + replacement));
 }

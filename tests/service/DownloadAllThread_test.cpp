@@ -79,12 +79,9 @@ TEST (DownloadAllThread, SavesTheArchiveUnderTheReleaseTitle)
         ASSERT_EQ (archive.getNumEntries(), 2);
         EXPECT_EQ (archive.getEntry (0)->filename, "1-Night Drive.rin");
 
-        const std::vector<ScriptedDialogs::Message> expected {
-            { juce::MessageBoxIconType::NoIcon, "Success!",
-              "Your files were successfully downloaded as \"" + juce::String (c.savedAs) + "\" in the folder \""
-                  + download.folder.getFullPathName() + "\"." }
-        };
-        EXPECT_EQ (dialogs->messages(), expected);
+        // Saved, which its owner tells; the worker itself shows nothing.
+        EXPECT_TRUE (worker.getSaveResult().wasOk());
+        EXPECT_TRUE (dialogs->messages().empty());
     }
 
     EXPECT_EQ (download.savedNames().size(), 7);
@@ -94,7 +91,7 @@ TEST (DownloadAllThread, SavesTheArchiveUnderTheReleaseTitle)
     EXPECT_EQ (linkRequests[0].target, "/api/rin/album/" + download.releaseHashid.toStdString());
 }
 
-TEST (DownloadAllThread, FailuresSaveNothingAndShowOnlyTheirOwnMessages)
+TEST (DownloadAllThread, FailuresSaveNothingAndAreLeftToTheOwnerToTell)
 {
     ReleaseDownload download;
     auto& standin = download.user.standin;
@@ -105,7 +102,7 @@ TEST (DownloadAllThread, FailuresSaveNothingAndShowOnlyTheirOwnMessages)
         std::function<void()> arrange;
         bool reported;              // the owner is told
         bool succeeded;
-        juce::String warning;       // the worker's own message, if any
+        juce::String saveReason;    // why a complete archive was not saved, if it was not
         juce::File folder;
     };
 
@@ -121,10 +118,7 @@ TEST (DownloadAllThread, FailuresSaveNothingAndShowOnlyTheirOwnMessages)
         { "plain http elsewhere",
           [&] { standin.failNext ("rin/album", 1, 200, R"({"archive_link":"http://example.com/a.zip"})"); }, true, false, {}, download.folder },
         { "folder that does not exist",
-          [] {}, true, true, "Your RIN files could not be downloaded at this time: the folder \""
-                                 + download.folder.getChildFile ("gone").getFullPathName()
-                                 + "\" does not take new files\n\nReason: No such file or directory.",
-          download.folder.getChildFile ("gone") },
+          [] {}, true, true, "No such file or directory", download.folder.getChildFile ("gone") },
     };
 
     for (const auto& c : cases)
@@ -143,7 +137,7 @@ TEST (DownloadAllThread, FailuresSaveNothingAndShowOnlyTheirOwnMessages)
         }
         else
         {
-            EXPECT_TRUE (worker.waitForThreadToExit (10000));
+            EXPECT_TRUE (worker.waitForThreadToExit (WaitBounds::scaled (20000)));
             ASSERT_TRUE (pumpPostedMessages());
             EXPECT_EQ (owner.handled, 0);
         }
@@ -153,10 +147,9 @@ TEST (DownloadAllThread, FailuresSaveNothingAndShowOnlyTheirOwnMessages)
         EXPECT_TRUE (download.savedNames().isEmpty());
         EXPECT_FALSE (worker.getTempFile().exists());
 
-        std::vector<ScriptedDialogs::Message> expected;
-        if (c.warning.isNotEmpty())
-            expected.push_back ({ juce::MessageBoxIconType::WarningIcon, "An error occurred", c.warning });
-        EXPECT_EQ (dialogs->messages(), expected);
+        EXPECT_EQ (worker.getSaveResult().getErrorMessage(), c.saveReason);
+        EXPECT_EQ (worker.folderTookNoFile(), c.saveReason.isNotEmpty());
+        EXPECT_TRUE (dialogs->messages().empty());
 
         standin.clearFailures();
     }
@@ -165,14 +158,16 @@ TEST (DownloadAllThread, FailuresSaveNothingAndShowOnlyTheirOwnMessages)
 TEST (DownloadAllThread, ANewStartIsRefusedWhileADownloadRuns)
 {
     ReleaseDownload download;
-    download.user.standin.delayNext ("files", 1, 1500);
+    download.user.standin.holdNext ("files");
     OwnerProbe owner;
     DownloadAllThread worker (&owner);
 
     ASSERT_TRUE (worker.startDownload (download.folder, download.releaseHashid, "Roads"));
+    ASSERT_TRUE (download.user.standin.waitForCall ("files"));
     EXPECT_FALSE (worker.startDownload (download.folder, "other", "Other"));
     EXPECT_EQ (worker.getArchiveName(), "Roads");
 
+    EXPECT_EQ (download.user.standin.release ("files"), 1);
     ASSERT_TRUE (owner.waitUntilHandled());
     EXPECT_EQ (download.savedNames(), juce::StringArray ("Roads.zip"));
 }

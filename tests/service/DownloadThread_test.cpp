@@ -2,6 +2,7 @@
 
 #include "documents/XmlFileReader.h"
 
+#include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceReplies.h"
@@ -57,7 +58,7 @@ namespace
         /** The link the service names for the recording, asked afresh. */
         juce::String freshLink() const
         {
-            const auto reply = juce::JSON::parse (ApiWrapper::getFromModel ("rin/recording", recording.id));
+            const auto reply = juce::JSON::parse (ApiWrapper::getItem ("rin/recording", recording.id));
             return getStringProperty (reply[0], "file_path");
         }
 
@@ -69,11 +70,18 @@ namespace
         juce::File folder;
     };
 
-    /** The success message of a file saved under that name in that folder. */
-    ScriptedDialogs::Message successMessage (const juce::File& folder, const juce::String& savedAs)
+    /** The titles of the alerts that the owner shows of the read of a downloaded file. */
+    juce::String alertsOf (const RinReadNotes& notes)
     {
-        return { juce::MessageBoxIconType::NoIcon, "Success!",
-                 "Your file was successfully downloaded as \"" + savedAs + "\" in the folder \"" + folder.getFullPathName() + "\"." };
+        juce::StringArray titles;
+
+        if (notes.irregularRoot)
+            titles.add (RinReader::invalidRinTitle);
+
+        if (notes.originUnknown)
+            titles.add (RinReader::originUnknownTitle);
+
+        return titles.joinIntoString ("|");
     }
 
     /** Lowers the time limits of every request while it lives. */
@@ -106,7 +114,11 @@ TEST (DownloadThread, SavesTheRinFileUnderTrackNumberAndTitle)
     EXPECT_EQ (worker.getTargetFile().loadFileAsString(), download.rinFile.loadFileAsString());
     EXPECT_FALSE (worker.getTempFile().exists());
     EXPECT_TRUE (worker.getTempFile().getFileName().endsWith ("tmpRinFile"));
-    EXPECT_EQ (download.dialogs->messages(), std::vector<ScriptedDialogs::Message> { successMessage (download.folder, "3-Song.rin") });
+    EXPECT_TRUE (worker.getSaveResult().wasOk());
+    EXPECT_EQ (alertsOf (worker.getReadNotes()), "");
+
+    // The worker shows nothing: its owner tells the user.
+    EXPECT_TRUE (download.dialogs->messages().empty());
 
     // The owner's update came once, through the message loop.
     EXPECT_EQ (download.owner.handled, 1);
@@ -158,7 +170,7 @@ TEST (DownloadThread, FailedDownloadsSaveNothingAndLeaveNoTemporaryFile)
                                      [&] { standin.failNext ("files", 1, 200, download.rinFile.loadFileAsString().toStdString()
                                                                               + std::string ((size_t) XmlFileReader::maxXmlFileSize, ' ')); }, true },
         { "connection closed",       [&] { standin.closeConnectionOn ("files", 1); },                                     true },
-        { "stalled body",            [&] { standin.delayNext ("files", 1, 30000); },                                      true },
+        { "stalled body",            [&] { standin.holdNext ("files"); },                                                 true },
         { "plain http elsewhere",    [&] { linkReply ("http://example.com/files/a.rin"); },                               false },
         { "ftp",                     [&] { linkReply ("ftp://127.0.0.1/a.rin"); },                                         false },
         { "local file",              [&] { linkReply ("file:///etc/passwd"); },                                            false },
@@ -189,12 +201,12 @@ TEST (DownloadThread, FailedDownloadsSaveNothingAndLeaveNoTemporaryFile)
         EXPECT_FALSE (worker.getTempFile().exists());
         EXPECT_EQ (standin.journalFor ("files").empty(), ! c.fileRequested);
 
-        // The owner shows the warning; the worker itself says nothing.
-        juce::StringArray titles;
-        for (const auto& message : dialogs->messages())
-            titles.add (message.title);
-        EXPECT_EQ (titles.joinIntoString ("|"), c.alert);
+        // The worker notes what the read found; its owner shows it and the
+        // warning, the worker itself says nothing.
+        EXPECT_EQ (alertsOf (worker.getReadNotes()), c.alert);
+        EXPECT_TRUE (dialogs->messages().empty());
         standin.clearFailures();
+        standin.release();
     }
 }
 
@@ -235,7 +247,8 @@ TEST (DownloadThread, NamesFromTheRecordStayInsideTheChosenFolder)
         EXPECT_EQ (download.savedNames().joinIntoString ("|"), c.savedAs);
         EXPECT_EQ (worker.getTargetFile().getParentDirectory(), download.folder);
         EXPECT_EQ (download.user.home.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), filesAround);
-        EXPECT_EQ (download.dialogs->messages(), std::vector<ScriptedDialogs::Message> { successMessage (download.folder, c.savedAs) });
+        EXPECT_EQ (worker.getTargetFile().getFileName(), c.savedAs);
+        EXPECT_TRUE (download.dialogs->messages().empty());
     }
 }
 
@@ -322,15 +335,17 @@ TEST (DownloadThread, WithoutALinkNothingIsDownloadedAndTheOwnerIsToldOfTheFailu
 TEST (DownloadThread, ASecondStartIsRefusedWhileADownloadRuns)
 {
     Download download;
-    download.user.standin.delayNext ("files", 1, 1500);
+    download.user.standin.holdNext ("files");
     DownloadThread worker (&download.owner);
 
     ASSERT_TRUE (worker.startDownload (download.folder, download.recording.id));
+    ASSERT_TRUE (download.user.standin.waitForCall ("files"));
     EXPECT_TRUE (worker.isDownloading());
     EXPECT_FALSE (worker.startDownload (download.user.home.folder(), "another"));
     EXPECT_EQ (worker.getFolder(), download.folder);
     EXPECT_EQ (worker.getHashid(), download.recording.id);
 
+    EXPECT_EQ (download.user.standin.release ("files"), 1);
     ASSERT_TRUE (download.owner.waitUntilHandled());
     EXPECT_TRUE (worker.hasSucceeded());
     EXPECT_EQ (download.savedNames(), juce::StringArray ("3-Song.rin"));
@@ -348,22 +363,21 @@ TEST (DownloadThread, StartingTheThreadItselfStartsNoDownload)
 
     // Without a download: nothing is asked for.
     worker.startThread();
-    EXPECT_TRUE (worker.waitForThreadToExit (10000));
+    EXPECT_TRUE (worker.waitForThreadToExit (WaitBounds::scaled (20000)));
     EXPECT_TRUE (download.user.standin.journalFor ("rin/recording").empty());
 
     // While one runs: it goes on undisturbed and is the only one.
-    download.user.standin.delayNext ("files", 1, 1500);
+    download.user.standin.holdNext ("files");
     ASSERT_TRUE (worker.startDownload (download.folder, download.recording.id));
-
-    for (int i = 0; i < 500 && download.user.standin.journalFor ("files").empty(); ++i)
-        juce::Thread::sleep (10);
+    ASSERT_TRUE (download.user.standin.waitForCall ("files"));
 
     const auto tempFile = worker.getTempFile();
     EXPECT_TRUE (tempFile.existsAsFile());
     worker.startThread();
-    EXPECT_TRUE (worker.waitForThreadToExit (10000));
+    EXPECT_TRUE (worker.waitForThreadToExit (WaitBounds::scaled (20000)));
     EXPECT_TRUE (worker.isDownloading());
 
+    EXPECT_EQ (download.user.standin.release ("files"), 1);
     ASSERT_TRUE (download.owner.waitUntilHandled());
     EXPECT_TRUE (worker.hasSucceeded());
     EXPECT_EQ (worker.getTempFile(), tempFile);
@@ -371,7 +385,7 @@ TEST (DownloadThread, StartingTheThreadItselfStartsNoDownload)
     EXPECT_EQ (download.savedNames(), juce::StringArray ("3-Song.rin"));
     EXPECT_EQ (download.user.standin.journalFor ("rin/recording").size(), 1u);
     EXPECT_EQ (download.user.standin.journalFor ("files").size(), 1u);
-    EXPECT_EQ (download.dialogs->messages(), std::vector<ScriptedDialogs::Message> { successMessage (download.folder, "3-Song.rin") });
+    EXPECT_TRUE (download.dialogs->messages().empty());
 }
 
 TEST (DownloadThread, DeletingTheWorkerEndsARunningDownloadAtOnce)
@@ -380,15 +394,13 @@ TEST (DownloadThread, DeletingTheWorkerEndsARunningDownloadAtOnce)
     // Held back, and no limit ends the download: only deleting the worker
     // can, and were it to wait for the download, the test would hang.
     UnlimitedRequests limits;
-    download.user.standin.delayNext ("files", 1, UnlimitedRequests::holdMs);
+    download.user.standin.holdNext ("files");
     juce::File tempFile;
 
     {
         auto worker = std::make_unique<DownloadThread> (&download.owner);
         ASSERT_TRUE (worker->startDownload (download.folder, download.recording.id));
-
-        for (int i = 0; i < 500 && download.user.standin.journalFor ("files").empty(); ++i)
-            juce::Thread::sleep (10);
+        ASSERT_TRUE (download.user.standin.waitForCall ("files"));
 
         tempFile = worker->getTempFile();
         EXPECT_TRUE (tempFile.existsAsFile());
@@ -431,19 +443,16 @@ TEST (DownloadThread, FileThatCannotBeSavedIsReportedOnceWithItsReasonAndTheTemp
             ASSERT_TRUE (download.run (worker));
         }
 
-        // The download itself succeeded: the owner adds no second warning.
+        // The download itself succeeded; why it was not saved is the
+        // owner's to tell.
         EXPECT_TRUE (worker.hasSucceeded());
         EXPECT_EQ (worker.getTargetFile(), juce::File());
         EXPECT_FALSE (worker.getTempFile().exists());
         EXPECT_TRUE (download.savedNames().isEmpty());
-
-        const auto messages = download.dialogs->messages();
-        ASSERT_EQ (messages.size(), before + 1);
-        EXPECT_EQ (messages.back(),
-                   (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "An error occurred",
-                                               "The file could not be saved to the location specified: the folder \""
-                                                   + c.folder.getFullPathName() + "\" does not take new files\n\nReason: "
-                                                   + juce::String (c.reason) + "." }));
+        EXPECT_TRUE (worker.folderTookNoFile());
+        EXPECT_TRUE (worker.getSaveResult().failed());
+        EXPECT_TRUE (worker.getSaveResult().getErrorMessage().contains (c.reason)) << worker.getSaveResult().getErrorMessage();
+        EXPECT_EQ (download.dialogs->messages().size(), before);
     }
 
     EXPECT_FALSE (chosen.getChildFile ("gone").exists());

@@ -77,7 +77,7 @@ namespace
     }
 
     /** The records of a reply given as bytes, which need not be UTF-8. */
-    juce::Result readBytes (std::string reply, juce::Array<RecordingDetails>& entries, int* leftOut = nullptr)
+    juce::Result readBytes (std::string reply, juce::Array<RecordingDetails>& entries, EntryListReader::LeftOut* leftOut = nullptr)
     {
         juce::Array<juce::Array<Album>> albums;
         return EntryListReader::read (reply, entries, albums, leftOut);
@@ -142,7 +142,9 @@ TEST (EntryListReader, RefusesWhatIsNoListOrWouldFillMemory)
         { "cut short", R"([{"title":"Night)", unreadable },
         { "2,000,000 empty objects", "[" + repeated ("{},", 1999999) + "{}]", memory },
         { "empty releases by the million", "[{\"albums\":[" + repeated ("{},", 999999) + "{}]}]", memory },
-        { "a number too long for any field", "[{\"id\":1e999999}]", "it holds a number too long to read" },
+        { "a number with a leading zero", "[{\"id\":1,\"tempo\":0120}]", unreadable },
+        { "a number without digits after its point", "[{\"id\":1,\"title\":1.}]", unreadable },
+        { "an exponent without digits", "[{\"id\":1,\"title\":2e}]", unreadable },
         { "a closing bracket too many", R"([{"id":1,"title":"T"}]])", "it holds more after the end of the list" },
         { "a second list", R"([{"id":1}] [{"id":2}])", "it holds more after the end of the list" },
         { "a value after the list", R"([] true)", unreadable },   // simdjson's own check of what ends the list
@@ -220,16 +222,18 @@ TEST (EntryListReader, BytesThatAreNoUtf8ReadAsReplacementCharactersAndTheListSh
 
 TEST (EntryListReader, ElementsThatAreNoRecordingWithAnIdAreLeftOutAndCounted)
 {
-    struct Case { const char* name; const char* element; int leftOut; int releases; };
+    struct Case { const char* name; const char* element; int entriesLeftOut; int releasesLeftOut; int releases; };
     const Case cases[] = {
-        { "an array",                   R"([{"id":5}])", 1, 1 },
-        { "a number",                   "42", 1, 1 },
-        { "nested arrays",              "[[[[[]]]],[]]", 1, 1 },
-        { "an object without id",       R"({"hashid":"h5","title":"Nameless","albums":[{"id":7,"album_title":"R"}]})", 1, 1 },
-        { "one without id nor releases with one", R"({"title":"Nameless","albums":[{"album_title":"R"},5]})", 1, 1 },
-        { "an object of unknown keys",  R"({"colour":"red","size":3})", 1, 1 },
-        { "an id that is empty",        R"({"id":"  ","title":"Blank"})", 1, 1 },
-        { "a release without id",       R"({"id":6,"title":"Kept","albums":[{"album_title":"No Id"},3,{"id":9,"album_title":"R9"}]})", 2, 2 },
+        { "an array",                   R"([{"id":5}])", 1, 0, 1 },
+        { "a number",                   "42", 1, 0, 1 },
+        { "nested arrays",              "[[[[[]]]],[]]", 1, 0, 1 },
+        { "an object without id",       R"({"hashid":"h5","title":"Nameless","albums":[{"id":7,"album_title":"R"}]})", 1, 0, 1 },
+        { "one without id nor releases with one", R"({"title":"Nameless","albums":[{"album_title":"R"},5]})", 1, 0, 1 },
+        { "an object of unknown keys",  R"({"colour":"red","size":3})", 1, 0, 1 },
+        { "an id that is empty",        R"({"id":"  ","title":"Blank"})", 1, 0, 1 },
+        { "an id too large to hold",    R"({"id":1e400,"title":"Out of range"})", 1, 0, 1 },
+        { "a release without id",       R"({"id":6,"title":"Kept","albums":[{"album_title":"No Id"},3,{"id":9,"album_title":"R9"}]})", 0, 2, 2 },
+        { "a release id too large",     R"({"id":6,"title":"Kept","albums":[{"id":-1e400,"album_title":"Out"},{"id":9,"album_title":"R9"}]})", 0, 1, 2 },
     };
 
     for (const auto& c : cases)
@@ -239,10 +243,11 @@ TEST (EntryListReader, ElementsThatAreNoRecordingWithAnIdAreLeftOutAndCounted)
                             + c.element + "]";
         juce::Array<RecordingDetails> entries;
         juce::Array<juce::Array<Album>> albums;
-        int leftOut = -1;
+        EntryListReader::LeftOut leftOut { -1, -1 };
 
         ASSERT_TRUE (EntryListReader::read (reply, entries, albums, &leftOut).wasOk());
-        EXPECT_EQ (leftOut, c.leftOut);
+        EXPECT_EQ (leftOut.entries, c.entriesLeftOut);
+        EXPECT_EQ (leftOut.releases, c.releasesLeftOut);
 
         int releases = 0;
 
@@ -259,6 +264,59 @@ TEST (EntryListReader, ElementsThatAreNoRecordingWithAnIdAreLeftOutAndCounted)
 
         EXPECT_EQ (entries[0].title, "Real");
         EXPECT_EQ (releases, c.releases);
+    }
+}
+
+TEST (EntryListReader, ANumberThatNoDoubleHoldsCostsAtMostItsFieldOrItsEntry)
+{
+    const std::string manyDigits (400, '9');
+
+    struct Case
+    {
+        const char* name;
+        std::string fields;         // of the second of three entries
+        bool kept;                  // the entry is read
+        juce::String title, tempo, isPublic;
+    };
+
+    const Case cases[] = {
+        { "in an unused field",     R"("id":2,"title":"Two","colour":1e400)",   true,  "Two", "", "" },
+        { "in a credit",            R"("id":2,"title":"Two","professionals":[{"name":"Bo","ipi_cae":1e400}])", true, "Two", "", "" },
+        { "in a shown field",       R"("id":2,"title":1e400,"tempo":-1E+400)",   true,  "1e400", "-1E+400", "" },
+        { "too many digits",        R"("id":2,"title":"Two","tempo":)" + manyDigits, true, "Two", juce::String (manyDigits), "" },
+        { "in a flag",              R"("id":2,"title":"Two","is_public":1e400)", true,  "Two", "", "" },
+        { "as the id",              R"("id":1e400,"title":"Two")",              false, {}, {}, {} },
+        { "as the id, many digits", R"("id":)" + manyDigits + R"(,"title":"Two")", false, {}, {}, {} },
+        { "a long whole number",    R"("id":2,"title":"Two","tempo":123456789012345678901234567890)", true, "Two", "1.234567890123457e29", "" },
+        { "a number near nothing",  R"("id":2,"title":"Two","tempo":1e-400)",   true,  "Two", "0.0", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::string reply = R"([{"id":1,"title":"One","is_public":1},{)" + c.fields + R"(},{"id":3,"title":"Three","albums":[{"id":4,"album_title":"R"}]}])";
+        juce::Array<RecordingDetails> entries;
+        juce::Array<juce::Array<Album>> albums;
+        EntryListReader::LeftOut leftOut { -1, -1 };
+
+        const auto result = EntryListReader::read (reply, entries, albums, &leftOut);
+        ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+        ASSERT_EQ (entries.size(), c.kept ? 3 : 2);
+        EXPECT_EQ (leftOut.entries, c.kept ? 0 : 1);
+        EXPECT_EQ (leftOut.releases, 0);
+
+        EXPECT_EQ (entries.getFirst().title, "One");
+        EXPECT_EQ (entries.getFirst().isPublic, "1");
+        EXPECT_EQ (entries.getLast().title, "Three");
+        EXPECT_EQ (albums.getLast().size(), 1);
+
+        if (c.kept)
+        {
+            EXPECT_EQ (entries[1].id, "2");
+            EXPECT_EQ (entries[1].title, c.title);
+            EXPECT_EQ (entries[1].tempo, c.tempo);
+            EXPECT_EQ (entries[1].isPublic, c.isPublic);
+        }
     }
 }
 

@@ -80,8 +80,8 @@ TEST (GetVersionThread, UnreachableOrStalledServiceShowsNoNoticeAndStillTellsThe
     struct Case { const char* name; std::function<void()> arrange; };
     const Case cases[] = {
         { "connection closed", [&] { user.standin.closeConnectionOn ("version", 1); } },
-        // Held longer than the test may run: no notice means the limit ended it.
-        { "reply stalls",      [&] { user.standin.delayNext ("version", 1, UnlimitedRequests::holdMs); } },
+        // Held until the check has ended: no notice means the limit ended it.
+        { "reply stalls",      [&] { user.standin.holdNext ("version"); } },
         { "reply cut short",   [&] { user.standin.truncateNext ("version", 1, 5); } },
     };
 
@@ -97,6 +97,7 @@ TEST (GetVersionThread, UnreachableOrStalledServiceShowsNoNoticeAndStillTellsThe
         EXPECT_TRUE (owner.takeNotification());
         EXPECT_FALSE (worker.isUpdateAvailable());
         EXPECT_EQ (worker.getResponseText(), "");
+        user.standin.release();
     }
 
     ApiWrapper::setRequestLimits (saved);
@@ -147,19 +148,18 @@ TEST (GetVersionThread, CheckAskedToExitEndsWithoutTellingTheOwner)
         SCOPED_TRACE ("while it waits for the reply");
         // Held back, and no limit ends the request: only the request to exit can.
         UnlimitedRequests limits;
-        user.standin.delayNext ("version", 1, UnlimitedRequests::holdMs);
+        user.standin.holdNext ("version");
         OwnerProbe owner;
         GetVersionThread worker (&owner, "publisher");
         worker.startThread();
 
-        for (int i = 0; i < 500 && user.standin.journalFor ("version").empty(); ++i)
-            juce::Thread::sleep (10);
-
+        ASSERT_TRUE (user.standin.waitForCall ("version"));
         worker.signalThreadShouldExit();
         ASSERT_TRUE (worker.waitForThreadToExit (WaitBounds::scaled (20000)));
 
         EXPECT_FALSE (owner.takeNotification());
         EXPECT_FALSE (worker.isUpdateAvailable());
         EXPECT_EQ (worker.getResponseText(), "");
+        EXPECT_EQ (user.standin.release ("version"), 1);
     }
 }

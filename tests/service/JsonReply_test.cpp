@@ -22,6 +22,34 @@ TEST (JsonReply, TextThatIsNoJsonParsesAsVoid)
     EXPECT_TRUE (JsonReply::parse ("[1]").isArray());
 }
 
+TEST (JsonReply, ASequenceJuceTakesForUtf8ThoughItIsNoneReadsAsAReplacementCharacter)
+{
+    const juce::String replacement (juce::CharPointer_UTF8 ("\xef\xbf\xbd"));
+
+    struct Case { const char* name; std::string bytes; juce::String text; };
+    const Case cases[] = {
+        { "overlong NUL",            "a\xc0\x80" "b",     "a" + replacement + "b" },
+        { "overlong letter",         "\xc1\x81",          replacement },
+        { "overlong of three bytes", "\xe0\x80\xaf!",     replacement + "!" },
+        { "overlong of four bytes",  "\xf0\x80\x80\xaf",  replacement },
+        { "surrogate",               "x\xed\xa0\x80",     "x" + replacement },
+        { "letters beyond ASCII",    "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5")) },
+        // No UTF-8 at all: Windows-1252, as JUCE reads a stream's text.
+        { "a Latin-1 letter",        "caf\xe9",           juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9")) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto text = JsonReply::textOf (c.bytes.data(), c.bytes.size());
+        EXPECT_EQ (text, c.text);
+
+        // What JUCE does with any text, from anywhere in it.
+        EXPECT_EQ (juce::String (text.getCharPointer()), c.text);
+        EXPECT_EQ (text.substring (1), c.text.substring (1));
+    }
+}
+
 TEST (JsonReply, DecimalReadsLeadingDigits)
 {
     struct Case { const char* text; int expected; };

@@ -94,7 +94,7 @@ TEST (LimitedDownloadTask, DeletingTheTaskCancelsItWithoutTellingTheListener)
     // Held back, and no limit ends the download: only deleting the task can,
     // and were it to wait for the download, the test would hang.
     UnlimitedRequests limits;
-    standin.delayNext ("version", 1, UnlimitedRequests::holdMs);
+    standin.holdNext ("version");
     const auto target = home.folder().getChildFile ("download");
     ASSERT_TRUE (target.create());
 
@@ -102,11 +102,11 @@ TEST (LimitedDownloadTask, DeletingTheTaskCancelsItWithoutTellingTheListener)
     auto task = std::make_unique<LimitedDownloadTask> (juce::URL (standin.baseUrl() + "api/version/a/b/c"), target,
                                                        juce::URL::DownloadTaskOptions().withListener (&listener));
 
-    for (int i = 0; i < 500 && standin.journalFor ("version").empty(); ++i)
-        juce::Thread::sleep (10);
+    ASSERT_TRUE (standin.waitForCall ("version"));
 
     task.reset();
     EXPECT_EQ (listener.finishedCalls, 0);
+    EXPECT_EQ (standin.release ("version"), 1);
 }
 
 TEST (LimitedDownloadTask, ABodyOverItsLimitFailsTheDownload)

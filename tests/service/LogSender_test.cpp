@@ -5,6 +5,7 @@
 #include "support/ClientStandin.h"
 #include "support/SignedInStandin.h"
 #include "support/TemporaryHome.h"
+#include "support/WaitBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ TEST (LogSender, UploadsTheWholeLogWithCrLfLinesAndNoSecrets)
     // Requests that carried the password and the token are in the log.
     ApiWrapper wrapper;
     wrapper.login ("ada@example.org", "pw-of-ada");
-    ApiWrapper::getFromModel ("users", "first-time");
+    ApiWrapper::getItem ("users", "first-time");
 
     LogSender sender;
     sender.run();
@@ -124,13 +125,15 @@ TEST (LogSender, CopyIsPrivateWhileItIsSentAndGoneWhateverTheOutcome)
     {
         SCOPED_TRACE (c.name);
 
-        // The stand-in holds the upload for a moment, so that the file can be
-        // looked at while it is being sent.
+        user.standin.clearJournal();
+
+        // The stand-in holds the upload, so that the file can be looked at
+        // while it is being sent.
         StandinClient::Failure failure;
         failure.endpoint = "log";
         failure.status = c.replyStatus;
         failure.body = "{}";
-        failure.delayMs = 1500;
+        failure.hold = true;
         failure.closeConnection = c.closeConnection;
         user.standin.inject (failure);
 
@@ -144,12 +147,8 @@ TEST (LogSender, CopyIsPrivateWhileItIsSentAndGoneWhateverTheOutcome)
         SendThread thread;
         thread.startThread();
 
-        juce::Array<juce::File> seen;
-        for (int i = 0; i < 400 && seen.isEmpty(); ++i)
-        {
-            juce::Thread::sleep (5);
-            seen = tmp.files();
-        }
+        ASSERT_TRUE (user.standin.waitForCall ("log"));
+        const auto seen = tmp.files();
 
         ASSERT_EQ (seen.size(), 1);
         struct stat info {};
@@ -157,7 +156,8 @@ TEST (LogSender, CopyIsPrivateWhileItIsSentAndGoneWhateverTheOutcome)
         EXPECT_EQ (info.st_mode & 0777, 0600u);
         EXPECT_TRUE (S_ISREG (info.st_mode));
 
-        ASSERT_TRUE (thread.waitForThreadToExit (20000));
+        EXPECT_EQ (user.standin.release ("log"), 1);
+        ASSERT_TRUE (thread.waitForThreadToExit (WaitBounds::scaled (20000)));
         EXPECT_EQ (thread.sender.getStatus(), c.status);
         EXPECT_TRUE (tmp.files().isEmpty());
     }

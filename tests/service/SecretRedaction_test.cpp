@@ -1,8 +1,11 @@
 #include "service/SecretRedaction.h"
 
 #include "service/ApiWrapper.h"
+#include "service/AppLog.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 TEST (SecretRedaction, TokensInRepliesAreReplacedAndEverythingElseKept)
 {
@@ -176,4 +179,124 @@ TEST (SecretRedaction, AReplyOfTwentyThousandSecretsIsRedactedWhole)
     EXPECT_EQ (secrets.size(), 20000);
     EXPECT_FALSE (logged.contains ("tok-"));
     EXPECT_TRUE (logged.endsWith (R"("echo":"[redacted] and [redacted]"})"));
+}
+
+//==============================================================================
+namespace
+{
+    /** Each character as a JSON writer may escape it: quote, backslash and slash. */
+    juce::String jsonEscaped (const juce::String& text)
+    {
+        return text.replace ("\\", "\\\\").replace ("\"", "\\\"").replace ("/", "\\/");
+    }
+
+    /** Every character as a JSON "\u" escape, in upper-case hexadecimal. */
+    juce::String unicodeEscaped (const juce::String& text)
+    {
+        juce::String escaped;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            escaped << "\\u" << juce::String::toHexString ((int) p.getAndAdvance()).paddedLeft ('0', 4).toUpperCase();
+
+        return escaped;
+    }
+
+    /** Every byte percent-encoded, letters and digits included. */
+    juce::String everyBytePercentEncoded (const juce::String& text)
+    {
+        juce::String encoded;
+
+        for (const auto* p = text.toRawUTF8(); *p != 0; ++p)
+            encoded << "%" << juce::String::toHexString ((int) (unsigned char) *p).paddedLeft ('0', 2).toUpperCase();
+
+        return encoded;
+    }
+}
+
+TEST (SecretRedaction, APasswordNeverReachesTheLogWhateverStandsBeforeItOrHowItIsWritten)
+{
+    // Each begins with a character that may follow a backslash in an escape:
+    // a reply or an error page that puts a backslash before it must not turn
+    // its first letter into a form feed, a tab or a "\u" escape that hides it.
+    const juce::StringArray passwords { "bass-line 7", "fuzz-password", "night/owl", "r3verb-Hall", "tape-delay",
+                                        "u004e-under", "/slash-first", "\"quoted-first" };
+
+    struct Form { const char* name; std::function<juce::String (const juce::String&)> write; };
+    const Form forms[] = {
+        { "as it is",                 [] (const juce::String& p) { return p; } },
+        { "JSON-escaped",             jsonEscaped },
+        { "every character \\u",      unicodeEscaped },
+        { "percent-encoded",          [] (const juce::String& p) { return ApiWrapper::urlEncode (p); } },
+        { "every byte percent-encoded", everyBytePercentEncoded },
+        { "Base64",                   [] (const juce::String& p) { return juce::Base64::toBase64 (p); } },
+        { "URL-safe Base64, no padding",
+          [] (const juce::String& p) { return juce::Base64::toBase64 (p).replaceCharacter ('+', '-').replaceCharacter ('/', '_').trimCharactersAtEnd ("="); } },
+        { "upper case",               [] (const juce::String& p) { return p.toUpperCase(); } },
+    };
+
+    struct Place { const char* name; const char* before; const char* after; };
+    const Place places[] = {
+        { "alone",                       "",        "" },
+        { "after a backslash",           "\\",      "" },   // the reply fuzzer's "\fuzz-password"
+        { "inside quotes",               "\"",      "\"" },
+        { "after an escaped backslash",  "\\\\",    "" },
+        { "after three backslashes",     "\\\\\\",  "" },
+        { "after an escape",             "\\n",     "" },
+        { "after a \\u escape",          "\\u00e9", "" },
+        { "after a percent-encoded byte", "%41",    "" },
+        { "after half a percent escape", "%4",      "" },
+        { "after half a \\u escape",     "\\u00",   "" },
+    };
+
+    auto& log = AppLog::getInstance();
+
+    for (const auto& password : passwords)
+    {
+        for (const auto& form : forms)
+        {
+            for (const auto& place : places)
+            {
+                for (const bool kept : { false, true })
+                {
+                    const auto written = form.write (password);
+                    SCOPED_TRACE (password + ", " + form.name + ", " + place.name + (kept ? ", as a token" : ", as a password"));
+
+                    // Tokens are held as they are; passwords only as fingerprints.
+                    log.clear();
+                    log.appendApiEntry ("log-in form", kept ? SecretRedaction::Found { { password }, {} }
+                                                            : SecretRedaction::Found { {}, { password } });
+                    log.appendApiEntry ("reply: " + juce::String (place.before) + written + place.after + " end", {});
+
+                    const auto text = log.getText();
+                    EXPECT_FALSE (text.containsIgnoreCase (password)) << text;
+                    EXPECT_FALSE (text.contains (written)) << text;
+                    EXPECT_TRUE (text.contains ("[redacted]")) << text;
+                }
+            }
+        }
+    }
+
+    log.clear();
+}
+
+TEST (SecretRedaction, AFormIsReplacedFromWhereItStartsAndWhatStandsBeforeItIsKept)
+{
+    SecretRedaction::Set set;
+    set.addUnkept ("fuzz-password");
+
+    struct Case { const char* text; const char* expected; };
+    const Case cases[] = {
+        { "\\fuzz-password",             "\\[redacted]" },
+        { "\\\\fuzz-password",           "\\\\[redacted]" },
+        { "a\\tb \\fuzz\\u002Dpassword",  "a\\tb \\[redacted]" },
+        { "%4fuzz%2dpassword!",          "%4[redacted]!" },
+        { "\\\\\\\"fuzz-password\\\"",   "\\\\\\\"[redacted]\\\"" },
+        { "\\fuzz-passwor",              "\\fuzz-passwor" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        EXPECT_EQ (set.redact (juce::String (c.text)), juce::String (c.expected));
+    }
 }

@@ -86,7 +86,7 @@ namespace
     UploadImage image (const juce::File& file, const juce::String& hash,
                        const juce::String& credit = {}, const juce::String& link = {})
     {
-        return { file.getFullPathName(), hash, credit, link };
+        return { file.getFullPathName(), hash, { credit, link } };
     }
 
     juce::var jsonOf (const std::string& text)
@@ -160,7 +160,8 @@ TEST (UploadThread, BatchLinksLaterParticipantsToThoseTheBatchCreatedByExactName
     EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
     EXPECT_TRUE (owner.isUpdatePending());
 
-    const std::vector<std::string> expected { "GET batch",
+    // Each title is looked up before anything is sent.
+    const std::vector<std::string> expected { "GET recordings", "GET recordings", "GET batch",
                                               "POST surge/recordings", "POST rin", "POST images",
                                               "POST surge/recordings", "POST rin", "POST images" };
     EXPECT_EQ (requestsSeen (user.standin), expected);
@@ -275,7 +276,8 @@ TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
         juce::StringArray unsent;
     };
 
-    const std::vector<std::string> firstFile { "GET batch", "POST surge/recordings", "POST rin", "POST images" };
+    const std::vector<std::string> firstFile { "GET recordings", "GET recordings", "GET batch",
+                                               "POST surge/recordings", "POST rin", "POST images" };
     auto then = [&firstFile] (std::vector<std::string> more)
     {
         auto all = firstFile;
@@ -289,7 +291,7 @@ TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
         { "second recording answers 401", Break::secondRecording401,
           then ({ "POST surge/recordings" }), false, "Unauthenticated.", 1, {} },
         { "first RIN file answers 413", Break::rin413,
-          { "GET batch", "POST surge/recordings", "POST rin" }, false, "Too large", 0,
+          { "GET recordings", "GET recordings", "GET batch", "POST surge/recordings", "POST rin" }, false, "Too large", 0,
           { "\"one.rin\" was published without its RIN file." } },
         { "first image post loses its connection", Break::imageClosed,
           firstFile, false, "", 0, { "\"one.rin\" was published without its image." } },
@@ -377,9 +379,9 @@ TEST (UploadThread, ARetrySendsOnlyWhatAFileLackedNeverItsRecordingAgain)
     };
 
     const Case cases[] = {
-        { "RIN file refused", "POST rin", 1, { "GET batch", "POST rin", "POST images", "POST images" } },
-        { "image refused", "POST images", 1, { "GET batch", "POST images", "POST images" } },
-        { "cover refused", "POST images", 2, { "GET batch", "POST images" } },
+        { "RIN file refused", "POST rin", 1, { "GET recordings", "GET batch", "POST rin", "POST images", "POST images" } },
+        { "image refused", "POST images", 1, { "GET recordings", "GET batch", "POST images", "POST images" } },
+        { "cover refused", "POST images", 2, { "GET recordings", "GET batch", "POST images" } },
     };
 
     for (const auto& c : cases)
@@ -453,7 +455,12 @@ TEST (UploadThread, WhatWentUpIsKeptForItsUserAcrossALogOutAndANewWorker)
         EXPECT_FALSE (worker->hasFailed()) << worker->getServerMessage();
         EXPECT_EQ (user.standin.journalFor ("POST surge/recordings").size(), 1u);
         EXPECT_EQ (user.standin.journalFor ("POST rin").size(), 2u);
-        EXPECT_FALSE (UploadHistory::fileOf (user.session.userId).exists());
+
+        // Whole now, and still remembered: it is not sent again.
+        UploadHistory kept;
+        ASSERT_TRUE (UploadHistory::load (user.session.userId, kept).wasOk());
+        ASSERT_EQ (kept.files.size(), 1);
+        EXPECT_TRUE (kept.files[0].rinSent);
     }
 }
 
@@ -485,7 +492,7 @@ TEST (UploadThread, EachReleaseGetsItsCoverOnceItsLastFileWentUp)
     worker.run();
 
     EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
-    const std::vector<std::string> expected { "GET batch",
+    const std::vector<std::string> expected { "GET recordings", "GET recordings", "GET recordings", "GET batch",
                                               "POST surge/recordings", "POST rin",
                                               "POST surge/recordings", "POST rin", "POST images",
                                               "POST surge/recordings", "POST rin", "POST images" };
@@ -600,9 +607,9 @@ TEST (UploadThread, ImagesFollowTheFullPathOfTheirRowAndDescriptionsTheExactRele
     worker.setRinFiles ({ first.getFullPathName(), second.getFullPathName() });
     worker.setRecordingImages ({ rinRow (first, { image (firstImage, "ha") }),
                                  rinRow (second, { image (secondImage, "hb") }) });
-    worker.setReleaseDescriptions ({ StringTriple { "Ada Lane & Friends", "Roads", "The description" },
-                                     StringTriple { "Ada Lane & Friends", "roads", "Wrong case" },
-                                     StringTriple { "Someone Else", "Roads", "Wrong artist" } });
+    worker.setReleaseDescriptions ({ ReleaseDescription { "Ada Lane & Friends", "Roads", "The description" },
+                                     ReleaseDescription { "Ada Lane & Friends", "roads", "Wrong case" },
+                                     ReleaseDescription { "Someone Else", "Roads", "Wrong artist" } });
 
     worker.run();
 
@@ -698,23 +705,18 @@ TEST (UploadThread, DestroyingTheWorkerDuringARunEndsItWithoutWaitingForTheServi
     // Held back, and no limit ends the request: only destroying the worker
     // can, and were it to wait for the service, the test would hang.
     UnlimitedRequests limits;
-    user.standin.delayNext ("POST surge/recordings", 1, UnlimitedRequests::holdMs);
+    user.standin.holdNext ("POST surge/recordings");
 
     auto worker = std::make_unique<UploadThread> (nullptr);
     worker->setRinFiles ({ file.getFullPathName() });
     worker->startThread();
 
     // The worker is inside the held request once the stand-in has it.
-    const auto arrived = [&]
-    {
-        const auto seen = requestsSeen (user.standin);
-        return std::find (seen.begin(), seen.end(), "POST surge/recordings") != seen.end();
-    };
-
-    ASSERT_TRUE (pumpUntil (arrived));
+    ASSERT_TRUE (user.standin.waitForCall ("POST surge/recordings"));
     EXPECT_TRUE (worker->isThreadRunning());
 
     worker.reset();
+    EXPECT_EQ (user.standin.release ("POST surge/recordings"), 1);
 }
 
 TEST (UploadThread, ARecordingThatMayHaveGoneUpIsLookedForBeforeItIsSentAgain)
@@ -781,4 +783,243 @@ TEST (UploadThread, ARecordingThatMayHaveGoneUpIsLookedForBeforeItIsSentAgain)
     EXPECT_EQ (text (retry[2], "recording"), kept["id"].toString().toStdString());
     EXPECT_TRUE (kept["rin"].isObject());
     EXPECT_FALSE (store["recordings"][0]["rin"].isObject());
+}
+
+//==============================================================================
+namespace
+{
+    /** "Intro" by Ada Lane, without ISRC, on a release of hers, produced by one person. */
+    Recording intro (const juce::String& release, const juce::String& producer)
+    {
+        auto r = recordingOf ("Intro", { credited (producer, "Production", "Producer") });
+        r.details.artistName = "Ada Lane";
+        r.details.isrc = {};
+        r.details.releaseTitle = release;
+        r.details.releaseArtist = "Ada Lane";
+        return r;
+    }
+
+    size_t createsIn (const std::vector<StandinClient::Request>& journal)
+    {
+        return (size_t) std::count_if (journal.begin(), journal.end(), [] (const StandinClient::Request& request)
+        {
+            return request.method == "POST" && request.endpoint == "surge/recordings";
+        });
+    }
+
+    /** A stored recording's title, producer and releases. */
+    juce::String describeStored (const juce::var& recording)
+    {
+        juce::StringArray releases;
+
+        for (const auto& album : *recording["albums"].getArray())
+            releases.add (album["album_title"].toString());
+
+        const auto& professionals = *recording["professionals"].getArray();
+        const auto producer = professionals.isEmpty() ? juce::String() : professionals.getFirst()["name"].toString();
+        return recording["title"].toString() + " / " + producer + " / " + releases.joinIntoString (", ");
+    }
+}
+
+TEST (UploadThread, ACreateWhoseAnswerWasLostNeverPutsTheFileOnARecordingThatStoodThereBefore)
+{
+    enum class Standing { otherRelease, fileEdited, fileEditedAfterAnUploadElsewhere, anotherMadeMeanwhile };
+    enum class Lost { beforeStored, afterStored };
+
+    struct Case
+    {
+        const char* name;
+        Standing standing;
+        Lost lost;
+        size_t creates;                // recording requests of the second upload, both runs
+        juce::StringArray recordings;  // on the service at the end: title / producer / releases
+        bool told;                     // the retry sends nothing and says why
+    };
+
+    const juce::String first ("Intro / Sam Fielding / First Album");
+    const Case cases[] = {
+        { "another release of the title, lost before it was stored", Standing::otherRelease, Lost::beforeStored,
+          2, { first, "Intro / Sam Fielding / Second Album" }, false },
+        { "another release of the title, stored and its answer lost", Standing::otherRelease, Lost::afterStored,
+          1, { first, "Intro / Sam Fielding / Second Album" }, false },
+        { "the file edited, lost before it was stored", Standing::fileEdited, Lost::beforeStored,
+          0, { first }, true },
+        { "the file edited, stored and its answer lost", Standing::fileEdited, Lost::afterStored,
+          0, { first }, true },
+        { "the file edited after it went up from another computer, lost before it was stored",
+          Standing::fileEditedAfterAnUploadElsewhere, Lost::beforeStored,
+          2, { first, "Intro / Sam Fielder / First Album" }, false },
+        { "the file edited after it went up from another computer, stored and its answer lost",
+          Standing::fileEditedAfterAnUploadElsewhere, Lost::afterStored,
+          1, { first, "Intro / Sam Fielder / First Album" }, false },
+        { "another recording of the title made meanwhile, lost before it was stored",
+          Standing::anotherMadeMeanwhile, Lost::beforeStored,
+          1, { first, "Intro /  / Live Album" }, true },
+        { "another recording of the title made meanwhile, stored and its answer lost",
+          Standing::anotherMadeMeanwhile, Lost::afterStored,
+          1, { first, "Intro / Sam Fielding / Second Album", "Intro /  / Live Album" }, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInUser user;
+
+        // "Intro" on "First Album" goes up whole.
+        const auto firstFile = writeRin (user.folder().getChildFile ("intro.rin"), intro ("First Album", "Sam Fielding"));
+        const auto firstBytes = bytesOf (firstFile);
+        auto worker = std::make_unique<UploadThread> (nullptr);
+        worker->setRinFiles ({ firstFile.getFullPathName() });
+        worker->run();
+        ASSERT_FALSE (worker->hasFailed()) << worker->getServerMessage();
+        const auto standing = user.standin.store()["recordings"][0];
+        const auto standingId = standing["id"].toString().toStdString();
+        const auto standingHashid = standing["hashid"].toString().toStdString();
+
+        auto second = firstFile;
+
+        switch (c.standing)
+        {
+            case Standing::otherRelease:
+            case Standing::anotherMadeMeanwhile:
+                second = writeRin (user.folder().getChildFile ("intro-second.rin"), intro ("Second Album", "Sam Fielding"));
+                break;
+            case Standing::fileEdited:
+                writeRin (firstFile, intro ("First Album", "Sam Fielder"));
+                break;
+            case Standing::fileEditedAfterAnUploadElsewhere:
+                // This computer has no record of the first upload.
+                writeRin (firstFile, intro ("First Album", "Sam Fielder"));
+                ASSERT_TRUE (UploadHistory::fileOf (user.session.userId).deleteFile());
+                worker = std::make_unique<UploadThread> (nullptr);
+                break;
+        }
+
+        // The second upload's create is cut off.
+        StandinClient::Failure cut;
+        cut.endpoint = "POST surge/recordings";
+        cut.closeConnection = true;
+        cut.handleFirst = c.lost == Lost::afterStored;
+        user.standin.inject (cut);
+
+        const auto before = user.standin.journal().back().sequence;
+        worker->setRinFiles ({ second.getFullPathName() });
+        worker->run();
+        ASSERT_TRUE (worker->hasFailed());
+        user.standin.clearFailures();
+        auto creates = createsIn (user.standin.journal (before));
+
+        if (c.standing == Standing::anotherMadeMeanwhile)
+            user.publish ("Intro", "Ada Lane", { { "Live Album", "1" } });
+
+        // The retry, after a restart.
+        worker = std::make_unique<UploadThread> (nullptr);
+        const auto retry = user.standin.journal().back().sequence;
+        worker->setRinFiles ({ second.getFullPathName() });
+        worker->run();
+
+        const auto store = user.standin.store();
+        juce::StringArray stored;
+
+        for (const auto& recording : *store["recordings"].getArray())
+            stored.add (describeStored (recording));
+
+        EXPECT_EQ (stored, c.recordings);
+        creates += createsIn (user.standin.journal (retry));
+        EXPECT_EQ (creates, c.creates);
+
+        // The recording that stood there keeps its RIN file, and no RIN file
+        // was sent to it.
+        EXPECT_EQ (user.standin.rinFileOf (standingHashid).data, firstBytes);
+
+        for (const auto& request : user.standin.journal (before))
+            if (request.endpoint == "rin")
+                EXPECT_NE (text (request, "recording"), standingId);
+
+        if (! c.told)
+        {
+            EXPECT_FALSE (worker->hasFailed()) << worker->getServerMessage();
+
+            // The file's RIN file went to the recording made from it.
+            const auto made = store["recordings"][c.recordings.size() - 1];
+            EXPECT_EQ (user.standin.rinFileOf (made["hashid"].toString().toStdString()).data, bytesOf (second));
+            continue;
+        }
+
+        // Nothing of the file went out on the retry: only its look-up.
+        EXPECT_TRUE (worker->hasFailed());
+        EXPECT_EQ (requestsOf (user.standin.journal (retry)), std::vector<std::string> { "GET recordings" });
+
+        if (c.standing == Standing::fileEdited)
+        {
+            EXPECT_EQ (worker->getServerMessage(),
+                       "\"intro.rin\" has changed since its recording went up as \"Intro\" by \"Ada Lane\" on \"First Album\": "
+                       "the service holds the earlier version, so nothing of the file was sent. To publish the file as it "
+                       "is now, delete that recording on \"Published Credits\" and upload the file again; or restore the "
+                       "file as it was.\n\nNothing was uploaded.");
+            continue;
+        }
+
+        // Which of the new recordings of the title the create made cannot be told.
+        juce::StringArray named;
+
+        for (const auto& recording : *store["recordings"].getArray())
+        {
+            if (recording["hashid"].toString().toStdString() == standingHashid)
+                continue;
+
+            named.add ("\"Intro\" by \"Ada Lane\" on " + recording["albums"][0]["album_title"].toString().quoted()
+                       + " (added " + recording["created_at"].toString().upToFirstOccurrenceOf (" ", false, false) + ")");
+        }
+
+        EXPECT_EQ (worker->getServerMessage(),
+                   "\"intro-second.rin\" may have been published by an upload that got no answer, and it cannot be told "
+                   "whether one of these recordings is the one that upload made: " + named.joinIntoString ("; ")
+                   + ". Nothing of the file was sent. If none of them was published from elsewhere, delete them on "
+                     "\"Published Credits\" and upload the file again: it then goes up as new.\n\nNothing was uploaded.");
+    }
+}
+
+TEST (UploadThread, ALostCreateInARecordOfTheEarlierVersionTakesOverNothingThatCannotBeTold)
+{
+    struct Case { const char* name; bool anotherOfTheTitle; std::vector<std::string> sent; };
+    const Case cases[] = {
+        { "another recording of the title stands there", true, { "GET recordings" } },
+        { "none of the title stands there", false, { "GET recordings", "GET batch", "POST surge/recordings", "POST rin" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInUser user;
+        const auto file = writeRin (user.folder().getChildFile ("intro.rin"), intro ("Second Album", "Sam Fielding"));
+
+        if (c.anotherOfTheTitle)
+            user.publish ("Intro", "Ada Lane", { { "First Album", "1" } });
+
+        // That version kept neither the credits' digest nor what stood there
+        // before the request went out.
+        UploadHistory::SentFile lost;
+        lost.path = file.getFullPathName();
+        lost.mayBePublished = true;
+        lost.title = "Intro";
+        lost.artistName = "Ada Lane";
+        UploadHistory record;
+        record.files.add (lost);
+        ASSERT_TRUE (record.save (user.session.userId).wasOk());
+        user.standin.clearJournal();
+
+        UploadThread worker (nullptr);
+        worker.setRinFiles ({ file.getFullPathName() });
+        worker.run();
+
+        EXPECT_EQ (requestsSeen (user.standin), c.sent);
+        EXPECT_EQ (worker.hasFailed(), c.anotherOfTheTitle) << worker.getServerMessage();
+
+        if (c.anotherOfTheTitle)
+            EXPECT_TRUE (worker.getServerMessage().startsWith ("\"intro.rin\" may have been published by an upload that "
+                                                               "got no answer, and it cannot be told whether one of these "
+                                                               "recordings is the one that upload made: \"Intro\" by "
+                                                               "\"Ada Lane\" on \"First Album\" (added "));
+    }
 }

@@ -1,6 +1,7 @@
 #include "StandinCalls.h"
 #include "support/ExternalTool.h"
 #include "support/StandinProcess.h"
+#include "support/WaitBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -38,6 +41,18 @@ namespace
         }
 
         return addresses;
+    }
+
+    /** Waits for the stand-in to end by itself; false when it still runs
+        once the bound, which only catches one that never ends, is out. */
+    bool hasStopped (StandinProcess& standin)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (WaitBounds::scaled (20000));
+
+        while (standin.isRunning() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for (std::chrono::milliseconds (10));
+
+        return ! standin.isRunning();
     }
 
     std::string multipartBody()
@@ -80,10 +95,7 @@ TEST (StandinTransport, StopsWhenAskedAndReleasesThePort)
 
     standin.client().stop();
 
-    for (int i = 0; i < 500 && standin.isRunning(); ++i)
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
-
-    EXPECT_FALSE (standin.isRunning());
+    EXPECT_TRUE (hasStopped (standin));
     EXPECT_TRUE (listeningAddresses ("/proc/net/tcp", port).empty());
 }
 
@@ -255,6 +267,82 @@ TEST (StandinFailures, DelayTheReply)
     ASSERT_TRUE (result);
     EXPECT_EQ (result->status, 200);
     EXPECT_GE (elapsed, std::chrono::milliseconds (300));
+}
+
+TEST (StandinFailures, HoldTheRequestUntilReleased)
+{
+    struct Case
+    {
+        const char* name;
+        int status;                                          // 0: the normal reply
+        std::function<int (StandinClient&)> letGo;           // how many it let go
+        int expectedStatus;
+    };
+
+    const Case cases[] = {
+        { "released by its endpoint",       0,   [] (StandinClient& c) { return c.release ("version"); },     200 },
+        { "released by its method",         0,   [] (StandinClient& c) { return c.release ("GET version"); }, 200 },
+        { "every held request released",    0,   [] (StandinClient& c) { return c.release(); },               200 },
+        { "then the rest of the failure",   503, [] (StandinClient& c) { return c.release ("version"); },     503 },
+        { "a reset lets it go",             0,   [] (StandinClient& c) { c.reset(); return 1; },              200 },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        StandinProcess standin;
+        StandinCalls calls (standin.port());
+        auto& control = standin.client();
+
+        StandinClient::Failure failure;
+        failure.endpoint = "version";
+        failure.hold = true;
+        failure.status = c.status;
+        control.inject (failure);
+
+        std::optional<int> status;
+        std::thread caller ([&] { if (auto result = calls.get ("/api/version/publisher/linux/2.0.0")) status = result->status; });
+
+        ASSERT_TRUE (control.waitForCall ("version"));
+
+        // Held: under way, with nothing written back, whatever else is asked.
+        EXPECT_EQ (calls.get ("/api/maintenance")->status, 200);
+        EXPECT_EQ (control.release ("maintenance"), 0);
+        EXPECT_FALSE (control.journalFor ("version").at (0).finished);
+
+        EXPECT_EQ (c.letGo (control), 1);
+        caller.join();
+
+        EXPECT_EQ (status, c.expectedStatus);
+        EXPECT_EQ (control.release(), 0);
+    }
+}
+
+TEST (StandinFailures, AHeldRequestDoesNotKeepTheStandInFromStopping)
+{
+    StandinProcess standin;
+    StandinCalls calls (standin.port());
+    standin.client().holdNext ("version");
+
+    std::thread caller ([&] { calls.get ("/api/version/publisher/linux/2.0.0"); });
+    ASSERT_TRUE (standin.client().waitForCall ("version"));
+
+    // Asked, not killed: a hold that kept it would leave it running.
+    standin.client().stop();
+    caller.join();
+    EXPECT_TRUE (hasStopped (standin));
+}
+
+TEST (StandinFailures, WaitingForACallThatDoesNotComeSaysSo)
+{
+    StandinProcess standin;
+    StandinCalls calls (standin.port());
+    calls.get ("/api/maintenance");
+
+    EXPECT_TRUE (standin.client().waitForCall ("maintenance"));
+    EXPECT_TRUE (standin.client().waitForCall ("GET maintenance"));
+    EXPECT_FALSE (standin.client().waitForCall ("maintenance", 2, 100));
+    EXPECT_FALSE (standin.client().waitForCall ("POST maintenance", 1, 100));
 }
 
 TEST (StandinFailures, CloseTheConnectionWithoutAReply)

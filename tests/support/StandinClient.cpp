@@ -1,5 +1,9 @@
 #include "StandinClient.h"
 
+#include "support/WaitBounds.h"
+
+#include <juce_events/juce_events.h>
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -76,6 +80,12 @@ namespace
             o->setProperty (name, value);
 
         return juce::var (o);
+    }
+
+    /** "rin" names every method's requests of that endpoint, "POST rin" one method's. */
+    bool isOf (const StandinClient::Request& request, const std::string& endpoint)
+    {
+        return request.endpoint == endpoint || request.method + " " + request.endpoint == endpoint;
     }
 
     StandinClient::StoredFile storedFileFrom (const juce::var& item)
@@ -241,10 +251,42 @@ std::vector<StandinClient::Request> StandinClient::journalFor (const std::string
     std::vector<Request> matching;
 
     for (auto& request : journal())
-        if (request.endpoint == endpoint || request.method + " " + request.endpoint == endpoint)
+        if (isOf (request, endpoint))
             matching.push_back (request);
 
     return matching;
+}
+
+bool StandinClient::waitForCall (const std::string& endpoint, size_t calls, int timeoutMs) const
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) WaitBounds::scaled (timeoutMs);
+    const auto onMessageThread = juce::MessageManager::existsAndIsCurrentThread();
+    size_t seen = 0;
+    long lastSequence = 0;
+
+    for (;;)
+    {
+        // Only what arrived since the last look: a journal of large uploads
+        // is not fetched again and again.
+        for (auto& request : journal (lastSequence))
+        {
+            lastSequence = std::max (lastSequence, request.sequence);
+
+            if (isOf (request, endpoint))
+                ++seen;
+        }
+
+        if (seen >= calls)
+            return true;
+
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        if (onMessageThread)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+        else
+            juce::Thread::sleep (5);
+    }
 }
 
 void StandinClient::clearJournal()
@@ -267,6 +309,7 @@ void StandinClient::inject (const Failure& failure)
         o->setProperty ("headers", headersToVar (failure.headers));
     }
 
+    o->setProperty ("hold", failure.hold);
     o->setProperty ("delay_ms", failure.delayMs);
     o->setProperty ("close", failure.closeConnection);
     o->setProperty ("truncate_body_at", (juce::int64) failure.truncateBodyAt);
@@ -291,6 +334,21 @@ void StandinClient::closeConnectionOn (const std::string& endpoint, int callNumb
     failure.call = callNumber;
     failure.closeConnection = true;
     inject (failure);
+}
+
+void StandinClient::holdNext (const std::string& endpoint, int callNumber, bool dropOnRelease)
+{
+    Failure failure;
+    failure.endpoint = endpoint;
+    failure.call = callNumber;
+    failure.hold = true;
+    failure.closeConnection = dropOnRelease;
+    inject (failure);
+}
+
+int StandinClient::release (const std::string& endpoint)
+{
+    return (int) call ("POST", "/__/release", toJson (object ({ { "endpoint", juce::String (endpoint) } })))["released"];
 }
 
 void StandinClient::delayNext (const std::string& endpoint, int callNumber, int delayMs)
@@ -328,8 +386,9 @@ void StandinClient::clearFailures()
 
 void StandinClient::setAnswer (const std::string& endpoint, int status, const std::string& body, const HeaderList& headers)
 {
-    // A body that is no UTF-8 goes in Base64, byte for byte.
-    const auto isText = juce::CharPointer_UTF8::isValidString (body.data(), (int) body.size());
+    // A body beyond ASCII goes in Base64, byte for byte: JUCE takes some
+    // bytes for UTF-8 that are none (an overlong NUL), and would cut them.
+    const auto isText = std::all_of (body.begin(), body.end(), [] (char c) { return (unsigned char) c < 0x80; });
     call ("POST", "/__/answers", toJson (object ({ { "endpoint", juce::String (endpoint) },
                                                    { "status", status },
                                                    { isText ? "body" : "body_base64",

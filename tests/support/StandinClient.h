@@ -73,6 +73,7 @@ public:
         std::string body;
         std::string contentType = "application/json";
         HeaderList headers;
+        bool hold = false;            // hold the request until release(), then do the rest
         int delayMs = 0;
         bool closeConnection = false; // close without writing any reply
         long long truncateBodyAt = -1; // send only this many body bytes, then close
@@ -110,12 +111,31 @@ public:
 
     /** The journal's requests of one endpoint ("rin", or "POST rin"). */
     std::vector<Request> journalFor (const std::string& endpoint) const;
+
+    /** Waits until the journal holds at least `calls` requests of the
+        endpoint; true when they came, false when the bound ran out (a
+        normal build's time, see WaitBounds). On the message thread it runs
+        the message loop meanwhile, so what the test started there goes on.
+        Assert its result: a test must not go on as if the call had come. */
+    bool waitForCall (const std::string& endpoint, size_t calls = 1, int timeoutMs = 20000) const;
     void clearJournal();
 
     //==============================================================================
     void inject (const Failure& failure);
     void failNext (const std::string& endpoint, int callNumber, int status, const std::string& body);
     void closeConnectionOn (const std::string& endpoint, int callNumber = 1);
+
+    /** Holds that call of the endpoint, with nothing written back, until
+        release() (or a reset): the request stays under way for as long as
+        the test needs, however slow the machine. Released, it is answered as
+        usual, or, when dropOnRelease, its connection is closed unanswered and
+        the service does nothing with it. */
+    void holdNext (const std::string& endpoint, int callNumber = 1, bool dropOnRelease = false);
+
+    /** Lets the held requests of the endpoint go on (every held request for
+        an empty name); returns how many were held. */
+    int release (const std::string& endpoint = {});
+
     void delayNext (const std::string& endpoint, int callNumber, int delayMs);
     void truncateNext (const std::string& endpoint, int callNumber, long long bodyBytes);
     void redirectNext (const std::string& endpoint, int callNumber, const std::string& location, int status = 302);

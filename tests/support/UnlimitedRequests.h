@@ -3,10 +3,10 @@
 #include "service/ApiWrapper.h"
 
 /** While it lives, requests have limits far beyond any test's time, so that a
-    request whose reply the stand-in holds back (for holdMs) ends only by what
+    request that the stand-in holds (StandinClient::holdNext) ends only by what
     the test does: a cancel, a closed form, a worker asked to stop. Were that
     to fail, the test would run into its time limit, instead of passing when
-    a limit or the late reply ended the request. */
+    a limit ended the request. */
 class UnlimitedRequests
 {
 public:
@@ -18,9 +18,6 @@ public:
     }
 
     ~UnlimitedRequests() { ApiWrapper::setRequestLimits (saved); }
-
-    /** How long the stand-in holds a reply: longer than any test may run. */
-    static constexpr int holdMs = 3600 * 1000;
 
 private:
     const ApiWrapper::RequestLimits saved = ApiWrapper::getRequestLimits();

@@ -1153,7 +1153,7 @@ Reply CreditsService::listRecordings (const Account& account, const Route& route
     const auto byRecording = releasesByRecording();
     const ReleaseTracks none;
 
-    // Written entry by entry: a label's catalogue is some 175 MB of JSON,
+    // Written entry by entry: a label's catalogue is some 155 MB of JSON,
     // many times that as one tree of values.
     Reply reply { 200, "[", "application/json", {} };
 

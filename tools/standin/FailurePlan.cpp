@@ -72,6 +72,7 @@ void FailurePlan::add (const Json& description)
         throw std::invalid_argument ("\"call\" counts from 1 (the next call)");
 
     instruction.delayMs = description.value ("delay_ms", 0);
+    instruction.hold = description.value ("hold", false);
     instruction.closeConnection = description.value ("close", false);
     instruction.truncateBodyAt = description.value ("truncate_body_at", -1LL);
     instruction.handleFirst = description.value ("handle_first", false);
@@ -144,6 +145,7 @@ Json FailurePlan::toJson() const
         item["endpoint"] = instruction.endpoint;
         item["call"] = instruction.triggerCount - (callCounts.count (instruction.endpoint) ? callCounts.at (instruction.endpoint) : 0);
         item["delay_ms"] = instruction.delayMs;
+        item["hold"] = instruction.hold;
         item["close"] = instruction.closeConnection;
         item["truncate_body_at"] = instruction.truncateBodyAt;
         item["handle_first"] = instruction.handleFirst;

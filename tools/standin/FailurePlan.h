@@ -11,7 +11,8 @@
 //==============================================================================
 /** What a test asked the stand-in to do instead of answering normally: one-shot
     instructions for the n-th next call of an endpoint (a status and body, a
-    delay, a closed connection, a reply cut short) and standing answers that
+    hold until released, a delay, a closed connection, a reply cut short) and
+    standing answers that
     replace an endpoint's reply until they are cleared.
 
     An endpoint is named as "METHOD name" ("POST surge/recordings") or by its
@@ -25,6 +26,10 @@ public:
         long triggerCount = 0;
         std::optional<Reply> reply;
         int delayMs = 0;
+
+        /** The request waits until the test releases it (before any delay,
+            close or cut acts). */
+        bool hold = false;
         bool closeConnection = false;
         long long truncateBodyAt = -1;
 

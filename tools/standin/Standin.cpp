@@ -290,10 +290,14 @@ void Standin::handle (const httplib::Request&, httplib::Response& response)
     }
 
     auto route = CreditsService::route (request.method, request.pathSegments());
+
+    // A held request is registered before it shows in the journal, so a test
+    // that saw it there and releases it cannot miss it.
+    auto planned = plan (request, route);
     auto sequence = journal.add (request, route.name, service.namesAnOpenSession (request));
     currentSequence = sequence;
 
-    const auto answeredInPlace = answer (request, route, *stream, response);
+    const auto answeredInPlace = answer (request, route, std::move (planned), *stream, response);
 
     // The outcome is recorded before any byte of it goes out, so that a test
     // reading the journal right after its request always finds it complete.
@@ -313,10 +317,23 @@ void Standin::handle (const httplib::Request&, httplib::Response& response)
                     answeredInPlace != nullptr ? answeredInPlace->bodyPrefix (kept) : response.body.substr (0, (size_t) kept));
 }
 
-std::shared_ptr<const Reply> Standin::answer (const RawRequest& request, const CreditsService::Route& route, RecordingStream& stream, httplib::Response& response)
+Standin::Planned Standin::plan (const RawRequest& request, const CreditsService::Route& route)
 {
-    auto keys = route.keys (request.method == "HEAD" ? std::string ("GET") : request.method);
-    auto instruction = plan.take (keys);
+    Planned planned;
+    planned.keys = route.keys (request.method == "HEAD" ? std::string ("GET") : request.method);
+    planned.instruction = failures.take (planned.keys);
+
+    if (planned.instruction && planned.instruction->hold)
+        planned.holdTicket = held.arrive (planned.keys);
+
+    return planned;
+}
+
+std::shared_ptr<const Reply> Standin::answer (const RawRequest& request, const CreditsService::Route& route, Planned planned,
+                                              RecordingStream& stream, httplib::Response& response)
+{
+    const auto& keys = planned.keys;
+    auto& instruction = planned.instruction;
 
     if (instruction)
     {
@@ -324,6 +341,9 @@ std::shared_ptr<const Reply> Standin::answer (const RawRequest& request, const C
 
         if (instruction->handleFirst)
             handled = service.handle (route, request);
+
+        if (planned.holdTicket != 0)
+            held.wait (planned.holdTicket, server.stopFlag());
 
         if (instruction->delayMs > 0)
             sleepUnlessStopping (instruction->delayMs);
@@ -350,7 +370,7 @@ std::shared_ptr<const Reply> Standin::answer (const RawRequest& request, const C
         }
     }
 
-    if (auto standing = plan.answerFor (keys))
+    if (auto standing = failures.answerFor (keys))
     {
         sendInPlace (standing, response);
         return standing;
@@ -451,31 +471,41 @@ void Standin::handleControl (const RawRequest& request, httplib::Response& respo
 
             if (body.is_array())
                 for (auto& instruction : body)
-                    plan.add (instruction);
+                    failures.add (instruction);
             else
-                plan.add (body);
+                failures.add (body);
 
             return send (Reply::json (200, { { "ok", true } }), response);
         }
 
         if (path == "/__/failures" && method == "GET")
-            return send (Reply::json (200, plan.toJson()), response);
+        {
+            auto state = failures.toJson();
+            state["held"] = held.toJson();
+            return send (Reply::json (200, state), response);
+        }
+
+        if (path == "/__/release" && method == "POST")
+        {
+            const auto released = held.release (fieldOf (parseBody (request), "endpoint"));
+            return send (Reply::json (200, { { "ok", true }, { "released", released } }), response);
+        }
 
         if (path == "/__/failures" && method == "DELETE")
         {
-            plan.clearInstructions();
+            failures.clearInstructions();
             return send (Reply::json (200, { { "ok", true } }), response);
         }
 
         if (path == "/__/answers" && method == "POST")
         {
-            plan.setAnswer (parseBody (request));
+            failures.setAnswer (parseBody (request));
             return send (Reply::json (200, { { "ok", true } }), response);
         }
 
         if (path == "/__/answers" && method == "DELETE")
         {
-            plan.clearAnswers();
+            failures.clearAnswers();
             return send (Reply::json (200, { { "ok", true } }), response);
         }
 
@@ -530,7 +560,8 @@ void Standin::handleControl (const RawRequest& request, httplib::Response& respo
         if (path == "/__/reset" && method == "POST")
         {
             service.reset();
-            plan.reset();
+            failures.reset();
+            held.release ({});
             journal.clear();
             return send (Reply::json (200, { { "ok", true } }), response);
         }

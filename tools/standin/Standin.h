@@ -2,11 +2,13 @@
 
 #include "CreditsService.h"
 #include "FailurePlan.h"
+#include "HeldRequests.h"
 #include "Journal.h"
 #include "StandinHttpServer.h"
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <chrono>
 
 //==============================================================================
@@ -57,7 +59,15 @@ private:
     bool carriesControlSecret (const RawRequest&) const;
     bool refuseBeforeTheBody (httplib::Response&);
     void handle (const httplib::Request&, httplib::Response&);
-    std::shared_ptr<const Reply> answer (const RawRequest&, const CreditsService::Route&, RecordingStream&, httplib::Response&);
+    struct Planned
+    {
+        std::vector<std::string> keys;
+        std::optional<FailurePlan::Instruction> instruction;
+        long holdTicket = 0;
+    };
+
+    Planned plan (const RawRequest&, const CreditsService::Route&);
+    std::shared_ptr<const Reply> answer (const RawRequest&, const CreditsService::Route&, Planned, RecordingStream&, httplib::Response&);
     bool answerRequestWithoutBody (const httplib::Request&, httplib::Response&);
     void journalRefusedRequest (const httplib::Response&);
     void handleControl (const RawRequest&, httplib::Response&);
@@ -68,7 +78,8 @@ private:
 
     StandinHttpServer server;
     CreditsService service;
-    FailurePlan plan;
+    FailurePlan failures;
+    HeldRequests held;
     Journal journal;
     int port = 0;
     std::string controlSecret;

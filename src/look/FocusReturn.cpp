@@ -1,4 +1,4 @@
-#include "service/FocusReturn.h"
+#include "look/FocusReturn.h"
 
 void returnKeyboardFocus (juce::Component& closedWindow, juce::Component* focusedBefore)
 {

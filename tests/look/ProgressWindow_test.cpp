@@ -1,5 +1,9 @@
-#include "service/ProgressWindowThread.h"
+#include "look/ProgressWindow.h"
 
+#include "model/WorkerStop.h"
+#include "publishing/AlbumUploadThread.h"
+#include "publishing/GetAlbumThread.h"
+#include "reports/PdfWriterThread.h"
 #include "service/AccountActionThread.h"
 #include "service/DeleteEntriesThread.h"
 #include "service/GetEntriesThread.h"
@@ -13,14 +17,17 @@
 
 #include <type_traits>
 
-// Every worker of this folder that shows a progress window leaves nothing of
-// it behind.
-static_assert (std::is_base_of_v<ProgressWindowThread, AccountActionThread>);
-static_assert (std::is_base_of_v<ProgressWindowThread, DeleteEntriesThread>);
-static_assert (std::is_base_of_v<ProgressWindowThread, GetEntriesThread>);
-static_assert (std::is_base_of_v<ProgressWindowThread, LogSender>);
-static_assert (std::is_base_of_v<ProgressWindowThread, UpdateThread>);
-static_assert (std::is_base_of_v<ProgressWindowThread, UploadThread>);
+// Every worker that runs under a progress window reports to it, and the
+// window leaves nothing of itself behind.
+static_assert (std::is_base_of_v<ProgressReportingThread, AccountActionThread>);
+static_assert (std::is_base_of_v<ProgressReportingThread, DeleteEntriesThread>);
+static_assert (std::is_base_of_v<ProgressReportingThread, GetEntriesThread>);
+static_assert (std::is_base_of_v<ProgressReportingThread, LogSender>);
+static_assert (std::is_base_of_v<ProgressReportingThread, UpdateThread>);
+static_assert (std::is_base_of_v<ProgressReportingThread, UploadThread>);
+static_assert (std::is_base_of_v<ProgressReportingThread, AlbumUploadThread>);
+static_assert (std::is_base_of_v<ProgressReportingThread, GetAlbumThread>);
+static_assert (std::is_base_of_v<ProgressReportingThread, PdfWriterThread>);
 
 namespace
 {
@@ -58,30 +65,35 @@ namespace
         juce::RectangleList<int> repainted;
     };
 
-    /** A worker whose run lasts until the test lets it end. */
-    struct HeldWorker final : public ProgressWindowThread
+    /** A worker whose run lasts until the test lets it end (the bound only
+        catches a test that never does). */
+    struct HeldWorker final : public ProgressReportingThread
     {
-        HeldWorker() : ProgressWindowThread ("Fetching Entries...", true) {}
-        ~HeldWorker() override { release.signal(); stopThread (2000); }
+        HeldWorker() : ProgressReportingThread ("held") {}
+        ~HeldWorker() override { release.signal(); WorkerStop::stop (*this); }
 
-        void run() override { release.wait (10000); }
+        void run() override
+        {
+            setStatusMessage ("Held");
+            release.wait (WaitBounds::scaled (20000));
+        }
 
         juce::WaitableEvent release;
     };
 }
 
-TEST (ProgressWindowThread, RepaintsWhatLayBeneathTheProgressWindowOnceItIsHidden)
+TEST (ProgressWindow, RepaintsWhatLayBeneathItOnceItIsHidden)
 {
     HeldWorker worker;
-    auto* progressWindow = worker.getAlertWindow();
-    ASSERT_NE (progressWindow, nullptr);
+    ProgressWindow window (worker, "Fetching Entries...", true);
+    auto* progressWindow = &window.getAlertWindow();
 
     // A page window under the middle of the progress window, as the main
     // window lies under it in the application.
     const auto covered = progressWindow->getScreenBounds();
     DesktopProbe page (covered.withSizeKeepingCentre (covered.getWidth() + 200, covered.getHeight() + 200));
 
-    worker.launchThread();
+    window.launch();
     ASSERT_TRUE (pumpUntil ([&] { return progressWindow->isVisible(); }));
     ASSERT_TRUE (pumpPostedMessages());
     page.repainted.clear();
@@ -94,7 +106,7 @@ TEST (ProgressWindowThread, RepaintsWhatLayBeneathTheProgressWindowOnceItIsHidde
     EXPECT_TRUE (page.repainted.containsRectangle (beneath)) << page.repainted.getBounds().toString();
 }
 
-TEST (ProgressWindowThread, RepaintsOnlyTheVisibleWindowsUnderTheHiddenOne)
+TEST (ProgressWindow, RepaintsOnlyTheVisibleWindowsUnderTheHiddenOne)
 {
     const juce::Rectangle<int> pageBounds (100, 100, 400, 300);
 
@@ -124,21 +136,21 @@ TEST (ProgressWindowThread, RepaintsOnlyTheVisibleWindowsUnderTheHiddenOne)
         hidden.setBounds (c.hiddenWindow);
         hidden.addToDesktop (0);
 
-        ProgressWindowThread::repaintWindowsBeneath (hidden);
+        ProgressWindow::repaintWindowsBeneath (hidden);
         hidden.removeFromDesktop();
 
         EXPECT_EQ (page.repainted.getBounds(), c.expected);
     }
 }
 
-TEST (ProgressWindowThread, CancelEndsTheRunWhichIsCancelledOnlyWhenItsWorkWasNotDone)
+TEST (ProgressWindow, CancelEndsTheRunWhichIsCancelledOnlyWhenItsWorkWasNotDone)
 {
     /** A worker that runs until it is asked to exit, then says whether its
         work got done all the same. */
-    struct CancellableWorker final : public ProgressWindowThread
+    struct CancellableWorker final : public ProgressReportingThread
     {
-        explicit CancellableWorker (bool done) : ProgressWindowThread ("Loading...", true), workDone (done) {}
-        ~CancellableWorker() override { stopThread (-1); }
+        explicit CancellableWorker (bool done) : ProgressReportingThread ("cancellable"), workDone (done) {}
+        ~CancellableWorker() override { WorkerStop::stop (*this); }
 
         void run() override
         {
@@ -155,26 +167,30 @@ TEST (ProgressWindowThread, CancelEndsTheRunWhichIsCancelledOnlyWhenItsWorkWasNo
     {
         SCOPED_TRACE (workDone ? "work done before the cancel took effect" : "work cut short");
         CancellableWorker worker (workDone);
-        worker.launchThread();
+        ProgressWindow window (worker, "Loading...", true);
+        std::vector<bool> closes;
+        window.onClose = [&] (bool cancelledByUser) { closes.push_back (cancelledByUser); };
+        window.launch();
 
-        auto* cancel = findComponent<juce::Button> (*worker.getAlertWindow(), "Cancel");
+        auto* cancel = findComponent<juce::Button> (window.getAlertWindow(), "Cancel");
         ASSERT_NE (cancel, nullptr);
         EXPECT_EQ (cancel->getButtonText(), "Cancel");
 
         click (*cancel);
-        ASSERT_TRUE (pumpUntil ([&] { return ! worker.isThreadRunning() && ! worker.getAlertWindow()->isVisible(); }));
+        ASSERT_TRUE (pumpUntil ([&] { return ! worker.isThreadRunning() && ! window.getAlertWindow().isVisible(); }));
         EXPECT_EQ (worker.wasCancelled(), ! workDone);
+        EXPECT_EQ (closes, std::vector<bool> { true });
     }
 }
 
-TEST (ProgressWindowThread, TheProgressBarAnimatesOnlyWhileItsWindowShows)
+TEST (ProgressWindow, TheProgressBarAnimatesOnlyWhileItsWindowShows)
 {
     // The bar runs a timer whenever it is itself visible; every page holds
-    // such workers from the start, so a visible bar in a hidden window would
+    // such windows from the start, so a visible bar in a hidden window would
     // keep the program busy at rest.
     HeldWorker worker;
-    auto* progressWindow = worker.getAlertWindow();
-    ASSERT_NE (progressWindow, nullptr);
+    ProgressWindow window (worker, "Fetching Entries...", true);
+    auto* progressWindow = &window.getAlertWindow();
 
     juce::ProgressBar* bar = nullptr;
     for (auto* child : progressWindow->getChildren())
@@ -185,11 +201,30 @@ TEST (ProgressWindowThread, TheProgressBarAnimatesOnlyWhileItsWindowShows)
     EXPECT_FALSE (progressWindow->isVisible());
     EXPECT_FALSE (bar->isVisible()) << "before the run";
 
-    worker.launchThread();
+    window.launch();
     ASSERT_TRUE (pumpUntil ([&] { return progressWindow->isVisible(); }));
     EXPECT_TRUE (bar->isVisible()) << "during the run";
 
     worker.release.signal();
     ASSERT_TRUE (pumpUntil ([&] { return ! progressWindow->isVisible(); }));
     EXPECT_FALSE (bar->isVisible()) << "after the run";
+}
+
+TEST (ProgressWindow, ShowsTheWorkersStatusAndSaysWhenTheRunEndedByItself)
+{
+    HeldWorker worker;
+    ProgressWindow window (worker, "Fetching Entries...", true);
+    std::vector<bool> closes;
+    window.onClose = [&] (bool cancelledByUser) { closes.push_back (cancelledByUser); };
+
+    window.launch();
+    ASSERT_TRUE (pumpUntil ([&] { return window.getAlertWindow().getDescription().contains ("Held"); }));
+    EXPECT_EQ (window.getAlertWindow().getName(), "Fetching Entries...");
+    EXPECT_TRUE (window.getAlertWindow().isCurrentlyModal());
+
+    worker.release.signal();
+    ASSERT_TRUE (pumpUntil ([&] { return ! closes.empty(); }));
+    EXPECT_EQ (closes, std::vector<bool> { false });
+    EXPECT_FALSE (worker.wasCancelled());
+    EXPECT_TRUE (noModalWindow());
 }

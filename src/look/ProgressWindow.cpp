@@ -1,0 +1,95 @@
+#include "look/ProgressWindow.h"
+
+#include "model/WorkerStop.h"
+
+ProgressWindow::ProgressWindow (ProgressReportingThread& workerToShow, const juce::String& title, bool hasProgressBar)
+    : worker (workerToShow),
+      alertWindow (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (title, {}, "Cancel", {}, {},
+                                                                                  juce::MessageBoxIconType::NoIcon,
+                                                                                  1, nullptr))
+{
+    // Only "Cancel" interrupts the run.
+    alertWindow->setEscapeKeyCancels (false);
+
+    if (hasProgressBar)
+        alertWindow->addProgressBarComponent (shownProgress);
+
+    for (auto* child : alertWindow->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            button->setComponentID (button->getButtonText());
+
+    alertWindow->addComponentListener (&progressBarWhileShown);
+    keysBack = std::make_unique<KeysBackOnClose> (*alertWindow);
+    progressBarWhileShown.componentVisibilityChanged (*alertWindow);
+}
+
+ProgressWindow::~ProgressWindow()
+{
+    stopTimer();
+    alertWindow->removeComponentListener (&progressBarWhileShown);
+}
+
+void ProgressWindow::launch (juce::Thread::Priority priority)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    // The window was made with the page; the keys now are where they go back.
+    keysBack = std::make_unique<KeysBackOnClose> (*alertWindow);
+
+    shownProgress = worker.getProgress();
+    worker.startThread (priority);
+    startTimer (100);
+    alertWindow->setMessage (worker.getStatusMessage());
+    alertWindow->enterModalState();
+}
+
+void ProgressWindow::timerCallback()
+{
+    const auto stillRunning = worker.isThreadRunning();
+
+    if (stillRunning && alertWindow->isCurrentlyModal (false))
+    {
+        shownProgress = worker.getProgress();
+        alertWindow->setMessage (worker.getStatusMessage());
+        return;
+    }
+
+    // The run ended, or "Cancel" took the window out of its modal state.
+    stopTimer();
+
+    if (stillRunning)
+        WorkerStop::stop (worker);
+
+    alertWindow->exitModalState (1);
+    alertWindow->setVisible (false);
+    repaintWindowsBeneath (*alertWindow);
+
+    if (onClose != nullptr)
+        onClose (stillRunning);
+}
+
+void ProgressWindow::ProgressBarWhileShown::componentVisibilityChanged (juce::Component& window)
+{
+    for (auto* child : window.getChildren())
+        if (auto* bar = dynamic_cast<juce::ProgressBar*> (child))
+            bar->setVisible (window.isVisible());
+}
+
+void ProgressWindow::repaintWindowsBeneath (const juce::Component& window)
+{
+    const auto covered = window.getScreenBounds();
+    auto& desktop = juce::Desktop::getInstance();
+
+    for (int i = desktop.getNumComponents(); --i >= 0;)
+    {
+        auto* other = desktop.getComponent (i);
+
+        if (other == nullptr || other == &window || ! other->isVisible())
+            continue;
+
+        const auto area = other->getLocalArea (nullptr, covered).getIntersection (other->getLocalBounds());
+
+        if (! area.isEmpty())
+            other->repaint (area);
+    }
+}

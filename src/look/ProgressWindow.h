@@ -1,0 +1,64 @@
+#pragma once
+
+#include "look/FocusReturn.h"
+#include "model/ProgressReportingThread.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+/** The modal window, as juce::ThreadWithProgressWindow shows it, that a
+    worker's owner shows over the worker's run: it starts the worker and
+    shows its status line (and its progress) until the run ends. Its
+    "Cancel" button (component id "Cancel") asks the worker to exit, which
+    ends a request at once, and waits for the run to end (WorkerStop: the
+    thread is never killed). The owner asks the worker's wasCancelled() and
+    tells the user the outcome.
+
+    On X11, JUCE handles the exposure that hiding a window causes only when
+    further X events wake its event loop; without a window manager (a bare
+    X server) none come, and the window would stay drawn over the page until
+    the mouse moves: once hidden, it repaints what lay beneath it, without
+    waiting for the X server. It gives the keys back as it closes. */
+class ProgressWindow final : private juce::Timer
+{
+public:
+    /** The worker must outlive the window. */
+    ProgressWindow (ProgressReportingThread& worker, const juce::String& title, bool hasProgressBar);
+    ~ProgressWindow() override;
+
+    /** Starts the worker and shows the window over its run; the control that
+        holds the keys now (or takes them while the window shows) gets them
+        back once the window has closed. Message thread only. */
+    void launch (juce::Thread::Priority priority = juce::Thread::Priority::normal);
+
+    /** Called on the message thread right after the window was hidden, with
+        whether "Cancel" ended the run. */
+    std::function<void (bool cancelledByUser)> onClose;
+
+    juce::AlertWindow& getAlertWindow() const noexcept { return *alertWindow; }
+
+    /** Repaints the part of every other visible desktop window that lies
+        beneath the given window. */
+    static void repaintWindowsBeneath (const juce::Component& window);
+
+private:
+    void timerCallback() override;
+
+    /** Shows the window's progress bar only while the window shows: the bar
+        animates with a timer whenever it is itself visible, and every page
+        holds such a window from the start. */
+    struct ProgressBarWhileShown final : public juce::ComponentListener
+    {
+        void componentVisibilityChanged (juce::Component& window) override;
+    };
+
+    ProgressReportingThread& worker;
+    double shownProgress = 0.0;   // what the bar reads; copied from the worker on the message thread
+    std::unique_ptr<juce::AlertWindow> alertWindow;
+    ProgressBarWhileShown progressBarWhileShown;
+    std::unique_ptr<KeysBackOnClose> keysBack;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ProgressWindow)
+};
