@@ -203,3 +203,102 @@ TEST (KeysOnly, TheUpdateNoticeTakesTheKeysAndEscapeHandsThemBackToTheLogIn)
 
     main.removeFromDesktop();
 }
+
+namespace
+{
+    /** The focused control's surroundings as its parent draws them: the
+        control and the ring beside it, whatever scrolls the page. */
+    juce::Image markArea (juce::Component& control)
+    {
+        auto* parent = control.getParentComponent();
+        return parent->createComponentSnapshot (control.getBounds().expanded (4).getIntersection (parent->getLocalBounds()),
+                                                true, 1.0f);
+    }
+
+    int differingPixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return a.getWidth() * a.getHeight();
+
+        int count = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    ++count;
+
+        return count;
+    }
+}
+
+TEST (KeysOnly, EveryTabStopOfEveryPageShowsAMarkAndAPageChangeGivesItsFirstControlTheKeys)
+{
+    auto& standin = ClientStandin::fresh();
+    standin.addAccount ("keys@vellum.test", "key-pass", "Kay", "Board");
+    TemporaryHome home;
+    const auto session = standin.openSession ("keys@vellum.test");
+    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+    ScriptedDialogs::Installation dialogs;
+
+    Application application;
+    application.start ({ "--enable-tests" });
+    auto& window = *application.getMainWindow();
+    auto& main = *window.getMainComponent();
+    ASSERT_TRUE (pumpUntil ([&] { return ! main.getLoginView().isVisible() && standin.journalFor ("GET recordings").size() == 1
+                                         && ! main.getEntriesPage().isBusy() && noModalWindow(); }));
+    ASSERT_TRUE (pumpPostedMessages());
+
+    for (auto* pageName : { "Published Credits", "Prepare Credits", "Upload Credits", "Recompilations", "Export PDF",
+                            "Settings" })
+    {
+        SCOPED_TRACE (pageName);
+        main.getNavigationButton (pageName)->triggerClick();
+        // "Published Credits" loads its list again, under a progress window.
+        const auto loads = standin.journalFor ("GET recordings").size() + (juce::String (pageName) == "Published Credits" ? 1 : 0);
+        ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getPageHeading() == juce::String (pageName)
+                                             && standin.journalFor ("GET recordings").size() == loads
+                                             && ! main.getEntriesPage().isBusy() && noModalWindow(); }));
+        ASSERT_TRUE (pumpPostedMessages());
+        auto& page = *main.getPageViewport().getViewedComponent();
+
+        // The page's first control takes the keys.
+        ASSERT_TRUE (pumpUntil ([&] { return focusIsIn (page); })) << focusedName();
+        auto* first = juce::Component::getCurrentlyFocusedComponent();
+
+        // Once round the window: every stop is a control the user sees,
+        // marked so that the mark shows.
+        juce::StringArray unmarked;
+        auto* stop = first;
+        int stops = 0;
+
+        for (; stops < 300; ++stops)
+        {
+            ASSERT_TRUE (pumpPostedMessages());
+            const auto marked = markArea (*stop);
+            const auto name = stop->getComponentID().isNotEmpty() ? stop->getComponentID() : juce::String (typeid (*stop).name());
+
+            ASSERT_TRUE (RealKeys::press ("Tab"));
+            ASSERT_TRUE (pumpUntil ([&] { return juce::Component::getCurrentlyFocusedComponent() != stop; })) << name;
+            ASSERT_TRUE (pumpPostedMessages());
+
+            // The mark: the control looks different with the keys than
+            // without them, around more than a sliver of its edge.
+            const auto edge = stop->getWidth() + stop->getHeight();
+
+            if (differingPixels (marked, markArea (*stop)) < edge)
+                unmarked.add (name);
+
+            stop = juce::Component::getCurrentlyFocusedComponent();
+            ASSERT_NE (stop, nullptr);
+            ASSERT_TRUE (window.isParentOf (stop)) << name << " -> " << focusedName();
+
+            if (stop == first)
+                break;
+        }
+
+        EXPECT_LT (stops, 300) << "Tab never came back to the first control";
+        EXPECT_TRUE (unmarked.isEmpty()) << "stops without a visible mark: " << unmarked.joinIntoString (", ");
+    }
+
+    application.shutdown();
+}
