@@ -8,6 +8,10 @@
 #include "support/ScriptedDialogs.h"
 #include "support/StoredSession.h"
 #include "support/TemporaryHome.h"
+#include "support/WhileModal.h"
+#include "documents/RinWriter.h"
+#include "editor/EditorContainer.h"
+#include "support/RinFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +303,74 @@ TEST (KeysOnly, EveryTabStopOfEveryPageShowsAMarkAndAPageChangeGivesItsFirstCont
         EXPECT_LT (stops, 300) << "Tab never came back to the first control";
         EXPECT_TRUE (unmarked.isEmpty()) << "stops without a visible mark: " << unmarked.joinIntoString (", ");
     }
+
+    application.shutdown();
+}
+
+TEST (KeysOnly, TwoFilesAreLoadedThroughTheProgramsOwnChooserByKeys)
+{
+    auto& standin = ClientStandin::fresh();
+    standin.addAccount ("keys@vellum.test", "key-pass", "Kay", "Board");
+    TemporaryHome home;
+    const auto session = standin.openSession ("keys@vellum.test");
+    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+
+    // The chooser opens in the home folder, where the two files are.
+    juce::Array<juce::File> files;
+
+    for (auto* title : { "First Light", "Second Wind" })
+    {
+        auto record = RinFixtures::typicalRecording();
+        record.details.title = title;
+        files.add (home.folder().getChildFile (juce::String (title).removeCharacters (" ") + ".rin"));
+        ASSERT_TRUE (RinWriter (record).writeToFile (files.getLast()));
+    }
+
+    ProgramDialogs dialogs;
+    Application application;
+    application.start ({ "--enable-tests" });
+    auto& window = *application.getMainWindow();
+    auto& main = *window.getMainComponent();
+    ASSERT_TRUE (pumpUntil ([&] { return ! main.getLoginView().isVisible() && standin.journalFor ("GET recordings").size() == 1
+                                         && ! main.getEntriesPage().isBusy() && noModalWindow(); }));
+    ASSERT_TRUE (pumpPostedMessages());
+    ASSERT_TRUE (pumpUntil ([&] { return focusIsIn (main.getEntriesPage()); })) << focusedName();
+
+    ASSERT_TRUE (tabTo (window, *main.getNavigationButton ("Prepare Credits")));
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    auto& page = main.getEditorPage();
+    ASSERT_TRUE (pumpUntil ([&] { return focusIsIn (page); })) << focusedName();
+
+    // In the chooser: Tab from the name field to the list, Down selects the
+    // first file, Shift+Down adds the second, Return opens both.
+    bool chose = false;
+    WhileModal user ([&] (juce::Component& modal)
+    {
+        auto lists = findAllComponents<juce::FileListComponent> (modal);
+
+        if (lists.size() != 1 || ! pumpUntil ([&] { return static_cast<juce::ListBox*> (lists[0])->getModel()->getNumRows() >= 2; }))
+            return;
+
+        auto& list = *lists[0];
+        const auto selected = [&] { return list.getNumSelectedFiles(); };
+
+        chose = RealKeys::press ("Tab") && RealKeys::waitForFocus ([&] (juce::Component* focused) { return focused == &list; })
+                && RealKeys::press ("Down") && pumpUntil ([&] { return selected() == 1; })
+                && RealKeys::press ("shift+Down") && pumpUntil ([&] { return selected() == 2; })
+                && RealKeys::press ("Return");
+    });
+
+    ASSERT_TRUE (tabTo (window, requireComponent<juce::Button> (page, "Load RIN(s)")));
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    ASSERT_TRUE (pumpUntil ([&] { return page.getLoadedFiles().getListedFiles().size() == 2; }))
+        << user.getHandled().joinIntoString (", ");
+    EXPECT_TRUE (chose);
+
+    auto listed = page.getLoadedFiles().getListedFiles();
+    listed.sort();
+    files.sort();
+    EXPECT_EQ (listed, files);
+    EXPECT_TRUE (pumpUntil ([&] { return noModalWindow(); }));
 
     application.shutdown();
 }
