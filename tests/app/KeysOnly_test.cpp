@@ -78,6 +78,41 @@ namespace
     }
 }
 
+namespace
+{
+    /** A user with a kept session, so that the log-in form goes away by
+        itself: the account, and the session stored in a fresh home. */
+    struct KeptSession
+    {
+        KeptSession()
+        {
+            standin.addAccount ("keys@vellum.test", "key-pass", "Kay", "Board");
+            const auto session = standin.openSession ("keys@vellum.test");
+            stored = storeSessionFile (session.userId, session.token, true);
+        }
+
+        /** Starts the program; true once the log-in has loaded the user's
+            list (once, behind its progress window) and the keys are on the
+            page shown. */
+        bool start (Application& application)
+        {
+            application.start ({ "--enable-tests" });
+            auto& main = *application.getMainWindow()->getMainComponent();
+
+            return stored
+                   && pumpUntil ([&] { return ! main.getLoginView().isVisible()
+                                              && standin.journalFor ("GET recordings").size() == 1
+                                              && ! main.getEntriesPage().isBusy() && noModalWindow(); })
+                   && pumpPostedMessages()
+                   && pumpUntil ([&] { return focusIsIn (main.getEntriesPage()); });
+        }
+
+        StandinClient& standin = ClientStandin::fresh();
+        TemporaryHome home;
+        bool stored = false;
+    };
+}
+
 TEST (KeysOnly, TheUserLogsInFromTheKeyboardAtStart)
 {
     auto& standin = ClientStandin::fresh();
@@ -117,25 +152,13 @@ TEST (KeysOnly, TheUserLogsInFromTheKeyboardAtStart)
 
 TEST (KeysOnly, TheUserMovesThroughThePagesAndAnswersABoxWithKeys)
 {
-    auto& standin = ClientStandin::fresh();
-    standin.addAccount ("keys@vellum.test", "key-pass", "Kay", "Board");
-    TemporaryHome home;
-
-    // A kept session, so that the form goes away by itself. The boxes are
-    // the program's own windows.
-    const auto session = standin.openSession ("keys@vellum.test");
-    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+    // The boxes are the program's own windows.
+    KeptSession user;
     ProgramDialogs dialogs;
-
     Application application;
-    application.start ({ "--enable-tests" });
+    ASSERT_TRUE (user.start (application)) << focusedName();
     auto& window = *application.getMainWindow();
     auto& main = *window.getMainComponent();
-    // The log-in loads the user's list once, behind its progress window.
-    ASSERT_TRUE (pumpUntil ([&] { return ! main.getLoginView().isVisible() && standin.journalFor ("GET recordings").size() == 1
-                                         && ! main.getEntriesPage().isBusy() && noModalWindow(); }));
-    ASSERT_TRUE (pumpPostedMessages());
-    ASSERT_TRUE (pumpUntil ([&] { return focusIsIn (main.getEntriesPage()); })) << focusedName();
 
     // Down the navigation column to "Export PDF", which Return opens.
     auto& export_ = *main.getNavigationButton ("Export PDF");
@@ -237,20 +260,13 @@ namespace
 
 TEST (KeysOnly, EveryTabStopOfEveryPageShowsAMarkAndAPageChangeGivesItsFirstControlTheKeys)
 {
-    auto& standin = ClientStandin::fresh();
-    standin.addAccount ("keys@vellum.test", "key-pass", "Kay", "Board");
-    TemporaryHome home;
-    const auto session = standin.openSession ("keys@vellum.test");
-    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+    KeptSession user;
+    auto& standin = user.standin;
     ScriptedDialogs::Installation dialogs;
-
     Application application;
-    application.start ({ "--enable-tests" });
+    ASSERT_TRUE (user.start (application)) << focusedName();
     auto& window = *application.getMainWindow();
     auto& main = *window.getMainComponent();
-    ASSERT_TRUE (pumpUntil ([&] { return ! main.getLoginView().isVisible() && standin.journalFor ("GET recordings").size() == 1
-                                         && ! main.getEntriesPage().isBusy() && noModalWindow(); }));
-    ASSERT_TRUE (pumpPostedMessages());
 
     for (auto* pageName : { "Published Credits", "Prepare Credits", "Upload Credits", "Recompilations", "Export PDF",
                             "Settings" })
@@ -309,11 +325,7 @@ TEST (KeysOnly, EveryTabStopOfEveryPageShowsAMarkAndAPageChangeGivesItsFirstCont
 
 TEST (KeysOnly, TwoFilesAreLoadedThroughTheProgramsOwnChooserByKeys)
 {
-    auto& standin = ClientStandin::fresh();
-    standin.addAccount ("keys@vellum.test", "key-pass", "Kay", "Board");
-    TemporaryHome home;
-    const auto session = standin.openSession ("keys@vellum.test");
-    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+    KeptSession user;
 
     // The chooser opens in the home folder, where the two files are.
     juce::Array<juce::File> files;
@@ -322,19 +334,15 @@ TEST (KeysOnly, TwoFilesAreLoadedThroughTheProgramsOwnChooserByKeys)
     {
         auto record = RinFixtures::typicalRecording();
         record.details.title = title;
-        files.add (home.folder().getChildFile (juce::String (title).removeCharacters (" ") + ".rin"));
+        files.add (user.home.folder().getChildFile (juce::String (title).removeCharacters (" ") + ".rin"));
         ASSERT_TRUE (RinWriter (record).writeToFile (files.getLast()));
     }
 
     ProgramDialogs dialogs;
     Application application;
-    application.start ({ "--enable-tests" });
+    ASSERT_TRUE (user.start (application)) << focusedName();
     auto& window = *application.getMainWindow();
     auto& main = *window.getMainComponent();
-    ASSERT_TRUE (pumpUntil ([&] { return ! main.getLoginView().isVisible() && standin.journalFor ("GET recordings").size() == 1
-                                         && ! main.getEntriesPage().isBusy() && noModalWindow(); }));
-    ASSERT_TRUE (pumpPostedMessages());
-    ASSERT_TRUE (pumpUntil ([&] { return focusIsIn (main.getEntriesPage()); })) << focusedName();
 
     ASSERT_TRUE (tabTo (window, *main.getNavigationButton ("Prepare Credits")));
     ASSERT_TRUE (RealKeys::press ("Return"));
@@ -344,7 +352,7 @@ TEST (KeysOnly, TwoFilesAreLoadedThroughTheProgramsOwnChooserByKeys)
     // In the chooser: Tab from the name field to the list, Down selects the
     // first file, Shift+Down adds the second, Return opens both.
     bool chose = false;
-    WhileModal user ([&] (juce::Component& modal)
+    WhileModal chooser ([&] (juce::Component& modal)
     {
         auto lists = findAllComponents<juce::FileListComponent> (modal);
 
@@ -363,7 +371,7 @@ TEST (KeysOnly, TwoFilesAreLoadedThroughTheProgramsOwnChooserByKeys)
     ASSERT_TRUE (tabTo (window, requireComponent<juce::Button> (page, "Load RIN(s)")));
     ASSERT_TRUE (RealKeys::press ("Return"));
     ASSERT_TRUE (pumpUntil ([&] { return page.getLoadedFiles().getListedFiles().size() == 2; }))
-        << user.getHandled().joinIntoString (", ");
+        << chooser.getHandled().joinIntoString (", ");
     EXPECT_TRUE (chose);
 
     auto listed = page.getLoadedFiles().getListedFiles();
