@@ -19,7 +19,9 @@ namespace
         explicit FixedChooserDialogs (juce::Array<juce::File> filesToChoose) : files (std::move (filesToChoose)) {}
 
         void showMessage (Icon, const juce::String&, const juce::String&) override {}
-        bool askQuestion (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&) override { return false; }
+        using Dialogs::askQuestion;
+        bool askQuestion (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&,
+                          EscapeGives escapeGives) override { return escapeGives == EscapeGives::first; }
         Answer askQuestionWithCancel (Icon, const juce::String&, const juce::String&, const juce::String&,
                                       const juce::String&, const juce::String&) override { return Answer::second; }
         juce::File chooseFileToSave (const juce::String&, const juce::File&, const juce::String&, bool) override { return {}; }

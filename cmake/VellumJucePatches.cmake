@@ -3,7 +3,9 @@
 # exists, so a program at rest still wakes a hundred times a second. The
 # module juce_gui_basics is compiled here from a copy (in the build folder)
 # whose window timer runs only while there is something to paint or a vblank
-# listener to call; everything else of the module is left as it is.
+# listener to call, and which handles at once the X events that a round trip
+# to the server leaves in Xlib's queue; everything else of the module is left
+# as it is.
 #
 # The patch is made for JUCE's files of exactly these SHA-256 sums. When the
 # system's JUCE changes, configuring stops and says so; to re-make the patch:
@@ -23,8 +25,10 @@ endif()
 
 set (vellum_windowing "native/juce_linux_Windowing.cpp")
 set (vellum_vblank_attachment "windows/juce_VBlankAttachement.cpp")
+set (vellum_x_window_system "native/x11/juce_linux_XWindowSystem.cpp")
 set (vellum_original_sha256_${vellum_windowing} 20c9f9c5ca1276c63fff0ee6013ae73bb77ce47b82f3282e8bd2c358d0c3fd5c)
 set (vellum_original_sha256_${vellum_vblank_attachment} d033e82b5ca3914b522fa82ee86100f75913117da8d3a846269ad05916ebd333)
+set (vellum_original_sha256_${vellum_x_window_system} 7df227ec74c7c5fabb6cf4047c662d4ef9f873081001ae0a8960baad40024d3d)
 
 get_target_property (vellum_gui_basics_sources juce_gui_basics INTERFACE_SOURCES)
 list (FILTER vellum_gui_basics_sources INCLUDE REGEX "/juce_gui_basics\\.cpp$")
@@ -43,7 +47,8 @@ set_property (DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${vellum_module_
 
 file (COPY "${vellum_gui_basics_dir}/" DESTINATION "${vellum_patched_dir}"
       PATTERN "juce_linux_Windowing.cpp" EXCLUDE
-      PATTERN "juce_VBlankAttachement.cpp" EXCLUDE)
+      PATTERN "juce_VBlankAttachement.cpp" EXCLUDE
+      PATTERN "juce_linux_XWindowSystem.cpp" EXCLUDE)
 
 # vellum_read_original (FILE VARIABLE): JUCE's FILE, refused unless it is the
 # one the patch was made for.
@@ -210,6 +215,73 @@ void VBlankAttachment::updatePeer()
 ]=])
 
 vellum_write_patched (${vellum_vblank_attachment} "${vblank_attachment}")
+
+#==============================================================================
+vellum_read_original (${vellum_x_window_system} x_window_system)
+
+# The X events come in through the connection's file descriptor, which the
+# message loop watches. A round trip to the server (the sync that destroying
+# a window waits for, a look at which window holds the keys) reads whatever
+# the server sent meanwhile into Xlib's queue, where the descriptor no longer
+# shows it: the exposure that a closed box leaves on the window beneath, or a
+# key the user pressed, would wait there until the next input arrived, and a
+# box's picture stay on the screen. Whenever Xlib's lock is let go with
+# events in its queue, the descriptor's handler is run for them from a
+# message posted then (one at a time), which also wakes the window's resting
+# timer for an exposure.
+vellum_patch (x_window_system [=[
+namespace juce
+{
+]=] [=[
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
+namespace juce
+{
+
+static std::atomic<bool> vellumQueuedXEventsPosted { false };
+
+/** Hands the X events that a round trip left in Xlib's queue to the message
+    loop's handler of the connection, from a message posted now; called with
+    Xlib's lock held. */
+static void vellumHandleQueuedXEvents (::Display* display)
+{
+    if (vellumQueuedXEventsPosted.load() || X11Symbols::getInstance()->xEventsQueued (display, QueuedAlready) <= 0
+        || vellumQueuedXEventsPosted.exchange (true))
+        return;
+
+    MessageManager::callAsync ([]
+    {
+        vellumQueuedXEventsPosted = false;
+
+        if (auto* windowSystem = XWindowSystem::getInstanceWithoutCreating())
+            if (auto* connection = windowSystem->getDisplay())
+                LinuxEventLoopInternal::invokeEventLoopCallbackForFd (X11Symbols::getInstance()->xConnectionNumber (connection));
+    });
+}
+]=])
+
+vellum_patch (x_window_system [=[
+XWindowSystemUtilities::ScopedXLock::~ScopedXLock()
+{
+    if (auto* xWindow = XWindowSystem::getInstanceWithoutCreating())
+        if (auto* d = xWindow->getDisplay())
+            X11Symbols::getInstance()->xUnlockDisplay (d);
+}
+]=] [=[
+XWindowSystemUtilities::ScopedXLock::~ScopedXLock()
+{
+    if (auto* xWindow = XWindowSystem::getInstanceWithoutCreating())
+    {
+        if (auto* d = xWindow->getDisplay())
+        {
+            vellumHandleQueuedXEvents (d);
+            X11Symbols::getInstance()->xUnlockDisplay (d);
+        }
+    }
+}
+]=])
+
+vellum_write_patched (${vellum_x_window_system} "${x_window_system}")
 
 #==============================================================================
 get_target_property (vellum_all_sources juce_gui_basics INTERFACE_SOURCES)

@@ -19,7 +19,9 @@ namespace
     {
     public:
         void showMessage (Icon, const juce::String&, const juce::String&) override {}
-        bool askQuestion (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&) override { std::abort(); }
+        using Dialogs::askQuestion;
+        bool askQuestion (Icon, const juce::String&, const juce::String&, const juce::String&, const juce::String&,
+                          EscapeGives) override { std::abort(); }
         Answer askQuestionWithCancel (Icon, const juce::String&, const juce::String&, const juce::String&,
                                       const juce::String&, const juce::String&) override { std::abort(); }
         juce::File chooseFileToSave (const juce::String&, const juce::File&, const juce::String&, bool) override { std::abort(); }

@@ -224,8 +224,7 @@ void Application::openHandedOverFiles()
     // content that action works on.
     const auto* content = mainWindow != nullptr ? mainWindow->getMainComponent() : nullptr;
 
-    if (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0
-        || (content != nullptr && content->isBoxOpen()))
+    if (isAnyDialogOpen() || (content != nullptr && content->isBoxOpen()))
     {
         startTimer (100);
         return;

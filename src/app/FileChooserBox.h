@@ -3,9 +3,18 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The framework's own file chooser window, which the program shows where the
-    system offers no chooser of its own. It opens with the keyboard focus in
-    its file-name field, so that a name can be typed at once; Return chooses
-    and Escape cancels from there, as its buttons do. Message thread only. */
+    system offers no chooser of its own, made usable from the keyboard alone
+    in every mode:
+    - it opens with the keyboard focus in its file-name field, where a name
+      can be typed at once (also where several files may be chosen: one name,
+      or several each in double quotes or apart by commas), and a folder's
+      name or path typed there opens that folder;
+    - Tab goes from the name field to the list of files, then to the buttons;
+    - in the list, which shows a ring while it holds the keys, the arrows move
+      the selection, Shift and the arrows extend it, and Return opens a folder
+      or chooses what is selected;
+    - Return chooses and Escape cancels from the name field, as the window's
+      buttons do. Message thread only. */
 class FileChooserBox final
 {
 public:
@@ -27,21 +36,40 @@ public:
     /** The field in which the file's name is typed. */
     juce::TextEditor& getFileNameField();
 
+    /** The list of the files in the folder shown. */
+    juce::FileListComponent* getFileList();
+
+    /** The window's buttons in the order Tab reaches them: the one that
+        chooses, "Cancel", and "New Folder" where there is one. */
+    juce::Array<juce::Button*> getButtons();
+
 private:
-    /** Hands the focus that the window takes on to the file-name field. */
+    /** Hands the focus that the window takes on to the file-name field, and
+        sets the order in which Tab goes round its controls. */
     struct Window final : public juce::FileChooserDialogBox
     {
         Window (FileChooserBox& ownerToTell, const juce::String& title, juce::FileBrowserComponent& browser, bool warn);
         void focusGained (FocusChangeType) override;
         void visibilityChanged() override;
         void broughtToFront() override;
+        void selectionChanged() override;
+        std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
         FileChooserBox& owner;
     };
 
+    class TabOrder;
+
+    /** Where several files may be chosen: what the name field names, from
+        the list's selection or as typed; none while it names no file. */
+    juce::Array<juce::File> filesNamed();
+    void chooseNamedFiles();
+
     juce::WildcardFileFilter filter;
     juce::FileBrowserComponent browser;
     Window window;
+    const bool choosesSeveral;
+    juce::Array<juce::File> chosen;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileChooserBox)
 };

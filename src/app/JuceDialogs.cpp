@@ -1,6 +1,7 @@
 #include "app/JuceDialogs.h"
 
 #include "app/FileChooserBox.h"
+#include "look/MessageBoxWindow.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,10 +24,22 @@ void JuceDialogs::showMessage (Icon icon, const juce::String& title, const juce:
 }
 
 bool JuceDialogs::askQuestion (Icon icon, const juce::String& title, const juce::String& text,
-                               const juce::String& firstButtonText, const juce::String& secondButtonText)
+                               const juce::String& firstButtonText, const juce::String& secondButtonText,
+                               EscapeGives escapeGives)
 {
     JUCE_ASSERT_MESSAGE_THREAD
-    return juce::AlertWindow::showOkCancelBox (icon, title, text, firstButtonText, secondButtonText, nullptr, nullptr);
+    const ScopedCall call;
+
+    // As the framework's own question of two buttons (results 1 and 0), made
+    // here so that Escape can be told which of them changes nothing.
+    std::unique_ptr<juce::AlertWindow> box (juce::LookAndFeel::getDefaultLookAndFeel()
+                                                .createAlertWindow (title, text, firstButtonText, secondButtonText, {},
+                                                                    icon, 2, nullptr));
+
+    if (auto* window = dynamic_cast<MessageBoxWindow*> (box.get()))
+        window->setEscapeButton (escapeGives == EscapeGives::first ? 0 : 1);
+
+    return box->runModalLoop() == 1;
 }
 
 Dialogs::Answer JuceDialogs::askQuestionWithCancel (Icon icon, const juce::String& title, const juce::String& text,
@@ -35,6 +48,7 @@ Dialogs::Answer JuceDialogs::askQuestionWithCancel (Icon icon, const juce::Strin
                                                      const juce::String& cancelButtonText)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    const ScopedCall call;
 
     // The three-button box gives the third button, Escape and a dismissal the
     // result 0.
@@ -47,12 +61,18 @@ Dialogs::Answer JuceDialogs::askQuestionWithCancel (Icon icon, const juce::Strin
     }
 }
 
+bool JuceDialogs::showsOwnChoosers() const
+{
+    return choosers == Choosers::own || ! juce::FileChooser::isPlatformDialogAvailable();
+}
+
 juce::File JuceDialogs::chooseFileToSave (const juce::String& title, const juce::File& initialFileOrDirectory,
                                           const juce::String& filePatterns, bool warnAboutOverwriting)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    const ScopedCall call;
 
-    if (! juce::FileChooser::isPlatformDialogAvailable())
+    if (showsOwnChoosers())
         return FileChooserBox (title, initialFileOrDirectory, filePatterns,
                                juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
                                    | (warnAboutOverwriting ? juce::FileBrowserComponent::warnAboutOverwriting : 0))
@@ -66,8 +86,9 @@ juce::Array<juce::File> JuceDialogs::chooseFilesToOpen (const juce::String& titl
                                                         const juce::String& filePatterns, bool allowMultipleSelection)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    const ScopedCall call;
 
-    if (! juce::FileChooser::isPlatformDialogAvailable())
+    if (showsOwnChoosers())
         return FileChooserBox (title, initialFileOrDirectory, filePatterns,
                                juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles
                                    | (allowMultipleSelection ? juce::FileBrowserComponent::canSelectMultipleItems : 0))
@@ -82,8 +103,9 @@ juce::Array<juce::File> JuceDialogs::chooseFilesToOpen (const juce::String& titl
 juce::File JuceDialogs::chooseDirectory (const juce::String& title, const juce::File& initialDirectory)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    const ScopedCall call;
 
-    if (! juce::FileChooser::isPlatformDialogAvailable())
+    if (showsOwnChoosers())
         return FileChooserBox (title, initialDirectory, "*",
                                juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories)
                    .run()[0];
@@ -97,6 +119,7 @@ std::optional<juce::String> JuceDialogs::promptForText (const juce::String& titl
                                                         const juce::String& cancelButtonText)
 {
     JUCE_ASSERT_MESSAGE_THREAD
+    const ScopedCall call;
     juce::AlertWindow window (title, message, juce::MessageBoxIconType::NoIcon);
     window.addTextEditor ("text", initialText);
     window.addButton (okButtonText, 1, juce::KeyPress (juce::KeyPress::returnKey));

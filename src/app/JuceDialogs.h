@@ -9,11 +9,20 @@
 class JuceDialogs final : public Dialogs
 {
 public:
-    JuceDialogs() = default;
+    /** Which file choosers the dialogs show. */
+    enum class Choosers
+    {
+        system,     /**< The system's (zenity, kdialog) where it has one, else the program's own. */
+        own         /**< Always the program's own (FileChooserBox). */
+    };
+
+    explicit JuceDialogs (Choosers choosersToShow = Choosers::system) : choosers (choosersToShow) {}
 
     void showMessage (Icon icon, const juce::String& title, const juce::String& text) override;
+    using Dialogs::askQuestion;
     bool askQuestion (Icon icon, const juce::String& title, const juce::String& text,
-                      const juce::String& firstButtonText, const juce::String& secondButtonText) override;
+                      const juce::String& firstButtonText, const juce::String& secondButtonText,
+                      EscapeGives escapeGives) override;
     Answer askQuestionWithCancel (Icon icon, const juce::String& title, const juce::String& text,
                                   const juce::String& firstButtonText, const juce::String& secondButtonText,
                                   const juce::String& cancelButtonText) override;
@@ -28,5 +37,9 @@ public:
     bool openLink (const juce::URL& link) override;
 
 private:
+    bool showsOwnChoosers() const;
+
+    const Choosers choosers;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JuceDialogs)
 };

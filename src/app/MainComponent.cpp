@@ -201,6 +201,16 @@ void MainComponent::focusStartingControl()
         focusFirstControlIn (*page);
 }
 
+bool MainComponent::isUncovered (juce::Component& control) const
+{
+    for (auto* cover : { (const juce::Component*) &updateNotice, (const juce::Component*) &loginView,
+                         (const juce::Component*) &renameBox })
+        if (cover->isVisible())
+            return cover->isParentOf (&control);
+
+    return true;
+}
+
 void MainComponent::componentVisibilityChanged (juce::Component& component)
 {
     if (&component == &updateNotice && ! updateNotice.isVisible())
@@ -540,8 +550,11 @@ void MainComponent::paint (juce::Graphics& g)
         return;
     }
 
-    const auto baseName = headerNameFor (pages->editor.getCurrentFile());
-    header.setFileName (baseName);
+    // Beside another listed file of the same name, the folder tells them apart.
+    const auto& currentFile = pages->editor.getCurrentFile();
+    const auto baseName = headerNameFor (currentFile);
+    const auto folder = baseName.isNotEmpty() ? pages->editor.getLoadedFiles().folderToTell (currentFile) : juce::String();
+    header.setFileName (folder.isEmpty() ? baseName : baseName + " (" + folder + ")");
     header.setRenameButtonVisible (pageViewport.getViewedComponent() == &pages->editor && baseName.isNotEmpty());
 }
 

@@ -73,6 +73,11 @@ public:
         control. The window calls it when it takes the focus itself. */
     void focusStartingControl();
 
+    /** False for a control that lies under what covers the window now (the
+        update notice, the log-in view, the rename box): the keys must not
+        go there. */
+    bool isUncovered (juce::Component& control) const;
+
     //==============================================================================
     /** The viewport of the pages. Replacing the editor page, by another page
         or by itself, first asks whether its changes should be saved; when the

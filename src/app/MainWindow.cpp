@@ -2,6 +2,7 @@
 
 #include "app/FrameArtwork.h"
 #include "app/MainComponent.h"
+#include "look/ProgressWindow.h"
 #include "ui/CommandMessages.h"
 #include "ui/Dialogs.h"
 
@@ -14,6 +15,8 @@ MainWindow::MainWindow (const juce::String& title)
             app->systemRequestedQuit();
     };
 
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+    juce::Desktop::getInstance().addGlobalMouseListener (&blockedCloseClicks);
     setUsingNativeTitleBar (false);
     setTitleBarHeight (titleBarHeight);
     setContentOwned (new MainComponent (this), true);
@@ -37,14 +40,55 @@ MainWindow::~MainWindow()
     // The content's pages point at the document state, so they go first.
     // A control that held the focus hands it up to the window as it goes,
     // and the content is half gone by then: it is not asked to take it.
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    juce::Desktop::getInstance().removeGlobalMouseListener (&blockedCloseClicks);
     deletingContent = true;
     clearContentComponent();
 }
 
 void MainWindow::focusGained (FocusChangeType)
 {
-    if (auto* content = getMainComponent(); content != nullptr && ! deletingContent)
-        content->focusStartingControl();
+    auto* content = getMainComponent();
+
+    if (content == nullptr || deletingContent)
+        return;
+
+    // Back from a box or another window: the keys go to the control that
+    // last held them here, as a window manager would give them back (the
+    // window's own memory of it is lost when a box took the keys first).
+    if (auto* last = lastFocusedControl.getComponent();
+        last != nullptr && isParentOf (last) && last->isShowing() && last->isEnabled() && content->isUncovered (*last)
+            && last->getWantsKeyboardFocus() && ! last->isCurrentlyBlockedByAnotherModalComponent())
+    {
+        last->grabKeyboardFocus();
+        return;
+    }
+
+    content->focusStartingControl();
+}
+
+void MainWindow::globalFocusChanged (juce::Component* focused)
+{
+    if (focused != nullptr && focused != this && isParentOf (focused))
+        lastFocusedControl = focused;
+}
+
+void MainWindow::BlockedCloseClicks::mouseDown (const juce::MouseEvent& event)
+{
+    // A progress window is modal, so the close button's click would be lost
+    // and the program would run on: the click quits as a signal does.
+    auto* closeButton = window.getCloseButton();
+
+    if (closeButton == nullptr || event.eventComponent != closeButton
+        || ! closeButton->isCurrentlyBlockedByAnotherModalComponent()
+        || ! ProgressWindow::isProgressWindow (juce::Component::getCurrentlyModalComponent()))
+        return;
+
+    juce::MessageManager::callAsync ([target = juce::Component::SafePointer<MainWindow> (&window)]
+    {
+        if (target != nullptr)
+            target->requestQuit();
+    });
 }
 
 //==============================================================================
@@ -52,7 +96,11 @@ void MainWindow::userTriedToCloseWindow()
 {
     // The system's close request takes the close button's path; the question
     // is asked once, and a save that did not happen keeps the window open.
-    closeButtonPressed();
+    // Under a progress window it quits as the close button then does.
+    if (ProgressWindow::isProgressWindow (juce::Component::getCurrentlyModalComponent()))
+        requestQuit();
+    else
+        closeButtonPressed();
 }
 
 void MainWindow::closeButtonPressed()
@@ -76,28 +124,47 @@ void MainWindow::requestQuit()
         return;
     }
 
-    // A chooser or box that is open belongs to an action under way: the
-    // question asked under it would take its clicks. With changes to ask
-    // about, the quit goes on, once, when it has closed; without, at once.
-    if (juce::Component::getCurrentlyModalComponent() != nullptr && hasChangesToAskAbout())
+    // The work a progress window shows is cancelled, as its "Cancel" does;
+    // the quit goes on once the window has closed.
+    if (auto* progress = juce::Component::getCurrentlyModalComponent(); ProgressWindow::isProgressWindow (progress))
     {
-        if (! std::exchange (quitWaitingForDialog, true))
-        {
-            juce::Component::SafePointer<MainWindow> window (this);
-            whenNoDialogIsOpen ([window]
-            {
-                if (window == nullptr)
-                    return;
-
-                window->quitWaitingForDialog = false;
-                window->requestQuit();
-            });
-        }
+        if (quitOnceOpenDialogCloses())
+            progress->exitModalState (0);
 
         return;
     }
 
+    // A chooser or box that is open belongs to an action under way: the
+    // question asked under it would take its clicks, and would ask about
+    // changes that the action is about to save. With changes to ask about,
+    // the quit looks again once it has closed and its action has gone on
+    // with the answer, and asks only about what is still unsaved then;
+    // without, it goes on at once.
+    if (isAnyDialogOpen() && hasChangesToAskAbout())
+    {
+        quitOnceOpenDialogCloses();
+        return;
+    }
+
     closeButtonPressed();
+}
+
+bool MainWindow::quitOnceOpenDialogCloses()
+{
+    if (std::exchange (quitWaitingForDialog, true))
+        return false;
+
+    juce::Component::SafePointer<MainWindow> window (this);
+    whenOpenDialogCloses ([window]
+    {
+        if (window == nullptr)
+            return;
+
+        window->quitWaitingForDialog = false;
+        window->requestQuit();
+    });
+
+    return true;
 }
 
 bool MainWindow::hasChangesToAskAbout()

@@ -15,7 +15,8 @@ class MainComponent;
     changed) and CommandMessages::storeDigest (the record shown now counts
     as saved). Both close paths offer to save first; "Cancel", or a save
     that did not happen, leaves the window open. */
-class MainWindow final : public juce::DocumentWindow
+class MainWindow final : public juce::DocumentWindow,
+                         private juce::FocusChangeListener
 {
 public:
     explicit MainWindow (const juce::String& title);
@@ -27,8 +28,9 @@ public:
     void closeButtonPressed() override;
 
     /** The window took the keyboard focus with no control of its own holding
-        it (it was just shown, or came back to the front): the keys go where
-        the user starts, never nowhere. */
+        it (it was just shown, or came back to the front): the keys go back to
+        the control of the window that last held them, or where the user
+        starts; never nowhere. */
     void focusGained (FocusChangeType cause) override;
 
     //==============================================================================
@@ -39,10 +41,11 @@ public:
     RinDocumentState::SaveResult askToSaveChanges();
 
     /** A quit asked for from outside the window (the session ending, a
-        signal): like the close button, but while the save question is open
-        it brings the question to the front and waits for its answer, and
-        while another dialog, chooser or box is open it asks only once that
-        has closed. */
+        signal), or by the close button while a progress window shows: like
+        the close button, but while the save question is open it brings the
+        question to the front and waits for its answer; a progress window's
+        run is cancelled first; while another dialog, chooser or box is open
+        it asks only once that has closed. */
     void requestQuit();
 
     /** True while the save question (or its chooser) is open. */
@@ -64,10 +67,27 @@ public:
     static constexpr int titleBarHeight = 33;
 
 private:
+    /** Has the quit asked for again once the open dialog has closed; false
+        when it waits so already. */
+    bool quitOnceOpenDialogCloses();
+
     /** True when the save question would be asked now. */
     bool hasChangesToAskAbout();
 
+    void globalFocusChanged (juce::Component* focused) override;
+
+    /** Sees the clicks that a modal window keeps from the window's controls:
+        the close button's while a progress window shows. */
+    struct BlockedCloseClicks final : public juce::MouseListener
+    {
+        explicit BlockedCloseClicks (MainWindow& w) : window (w) {}
+        void mouseDown (const juce::MouseEvent& event) override;
+        MainWindow& window;
+    };
+
     RinDocumentState documentState;
+    BlockedCloseClicks blockedCloseClicks { *this };
+    juce::Component::SafePointer<juce::Component> lastFocusedControl;
     bool askingToSave = false;
     bool deletingContent = false;
     bool quitWaitingForAnswer = false;

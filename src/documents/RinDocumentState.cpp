@@ -28,13 +28,13 @@ bool RinDocumentState::mustStop (SaveResult result) noexcept
            || result == SaveResult::saveAsDismissed || result == SaveResult::refusedByChecks;
 }
 
-juce::String RinDocumentState::saveQuestionText (const juce::File& currentFile)
+juce::String RinDocumentState::saveQuestionText (const juce::File& currentFile, const juce::String& shownName)
 {
     // Named, so that the user knows whose changes a "Don't Save" would drop.
     if (currentFile.getFullPathName().isEmpty())
         return "Save changes to the record you are editing?";
 
-    return "Save changes to \"" + currentFile.getFileName() + "\"?";
+    return "Save changes to \"" + (shownName.isNotEmpty() ? shownName : currentFile.getFileName()) + "\"?";
 }
 
 RinDocumentState::RinDocumentState() = default;
@@ -56,9 +56,10 @@ RinDocumentState::SaveResult RinDocumentState::saveIfModified (const Recording& 
     if (digestOf (shownRecord) == savedDigest)
         return remember (SaveResult::nothingToSave);
 
+    const auto shownName = nameOfFile != nullptr ? nameOfFile (currentFile) : juce::String();
     const auto answer = Dialogs::get().askQuestionWithCancel (juce::MessageBoxIconType::NoIcon,
                                                               "File has been modified",
-                                                              saveQuestionText (currentFile),
+                                                              saveQuestionText (currentFile, shownName),
                                                               "OK", "Don't Save", "Cancel");
 
     if (answer == Dialogs::Answer::cancel)

@@ -61,8 +61,13 @@ public:
         action to stop. */
     SaveResult saveIfModified (const Recording& record, const juce::File& currentFile);
 
-    /** The question's text for the record of that file. */
-    static juce::String saveQuestionText (const juce::File& currentFile);
+    /** The question's text for the record of that file, named as given (its
+        file name when no name is given). */
+    static juce::String saveQuestionText (const juce::File& currentFile, const juce::String& shownName = {});
+
+    /** How the question names the current file: the page gives its folder
+        where another listed file has the same name. Its file name without. */
+    std::function<juce::String (const juce::File&)> nameOfFile;
 
     /** Run when OK is chosen in the question, before anything is written:
         the editor's own checks before a save. It gives the record to write

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 /** The fixed names of a RIN file that both the writer and the reader rely on. */
 namespace RinFormat
 {
@@ -17,6 +19,37 @@ namespace RinFormat
 
     /** Longest line before JUCE wraps a list of attributes. */
     inline constexpr int lineWrapLength = 60;
+
+    /** True for a whole date written "YYYY-MM-DD". */
+    inline bool isWholeDate (const juce::String& text)
+    {
+        return text.length() == 10 && text[4] == '-' && text[7] == '-'
+            && (text.substring (0, 4) + text.substring (5, 7) + text.substring (8)).containsOnly ("0123456789");
+    }
+
+    /** The time of day that a session's whole date is written with. */
+    inline constexpr const char* startOfDay = "T00:00:00Z";
+
+    /** A session's StartDateTime for its date as the record holds it: a
+        whole date starts at midnight; any other text (a year alone, "circa
+        1970") is no date-time, and is written as it is. */
+    inline juce::String startDateTimeFor (const juce::String& date)
+    {
+        return isWholeDate (date) ? date + startOfDay : date;
+    }
+
+    /** The date a StartDateTime holds: the text before a time of day (a "T"
+        followed by a digit, as in "2018-05-01T00:00:00Z" or, from earlier
+        versions, "circa 1970T00:00:00Z"), or the whole text when it holds
+        none, so that a text such as "TBC" comes back as it was written. */
+    inline juce::String dateOfStartDateTime (const juce::String& text)
+    {
+        for (int i = 1; i + 1 < text.length(); ++i)
+            if (text[i] == 'T' && juce::CharacterFunctions::isDigit (text[i + 1]))
+                return text.substring (0, i);
+
+        return text;
+    }
 }
 
 /** Our own DDEX party identifier ("PADPIDA" and eleven characters). Every

@@ -1,12 +1,18 @@
 #include "documents/RinLoadReport.h"
 #include "ui/Dialogs.h"
 #include "documents/RinFormat.h"
+#include "documents/SameNamedFiles.h"
+
+RinLoadReport::RinLoadReport (juce::Array<juce::File> filesNamedTogether)
+    : namedTogether (std::move (filesNamedTogether))
+{
+}
 
 Recording RinLoadReport::read (const juce::File& file)
 {
     RinReadNotes notes;
     auto recording = readRinFileQuietly (file, notes);
-    const auto name = file.getFileName();
+    const auto name = SameNamedFiles::describe (file, namedTogether);
 
     if (notes.failureReason.isNotEmpty() || recording.albums.isEmpty())
     {

@@ -11,6 +11,11 @@
 class RinLoadReport
 {
 public:
+    /** filesNamedTogether: the files of the load and those listed beside
+        them; a file whose name another of them shares is named with its
+        folder. */
+    explicit RinLoadReport (juce::Array<juce::File> filesNamedTogether = {});
+
     /** Reads one file of the load and notes what the user must hear of it.
         The record holds no album when the file was refused. */
     Recording read (const juce::File& file);
@@ -30,6 +35,7 @@ public:
     static constexpr const char* cannotLoadTitle = "Error loading file";
 
 private:
+    juce::Array<juce::File> namedTogether;
     juce::StringArray failures;      // "name: reason" lines
     juce::String onlyFailure;        // the whole text when one file failed
     juce::StringArray irregularRoot; // names of files read whose root is not the RIN root

@@ -768,7 +768,7 @@ Participant readSession (const juce::XmlElement& session)
 {
     Participant p;
     p.role = toUserFacing (textAt (&session, { "SessionType" }), RoleCategories::studio);
-    p.setParticipationDate (textAt (&session, { "StartDateTime" }).upToFirstOccurrenceOf ("T", false, false));
+    p.setParticipationDate (RinFormat::dateOfStartDateTime (textAt (&session, { "StartDateTime" })));
     p.setName (textAt (&session, { "VenueName" }));
     p.setAddress1 (textAt (&session, { "VenueAddress" }));
     p.setCountry (countryNameForCode (textAt (&session, { "TerritoryCode" })));

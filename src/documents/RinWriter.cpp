@@ -545,7 +545,7 @@ std::unique_ptr<juce::XmlElement> RinWriter::writeSession (const Participant& p,
     addText (*session, "SessionType", toRinFacing (p.role.category, p.role.role));
 
     if (p.participationDate.isNotEmpty())
-        addText (*session, "StartDateTime", p.participationDate + "T00:00:00Z");
+        addText (*session, "StartDateTime", RinFormat::startDateTimeFor (p.participationDate));
 
     addText (*session, "VenueName", p.name);
     addText (*session, "VenueAddress", p.address1);

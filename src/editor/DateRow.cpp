@@ -2,6 +2,10 @@
 
 namespace
 {
+    // What the user can do about a date the row shows beside its year box.
+    const char* const keptHint = "Choose a year to replace it";
+    const char* const removedHint = "Goes when saved; choose a year to keep one";
+
     juce::String padded (const juce::String& text) { return text.paddedLeft ('0', 2); }
 
     bool isNumberOfDigits (const juce::String& text, int minDigits, int maxDigits)
@@ -48,7 +52,13 @@ DateRow::~DateRow()
 
 DateRow::Texts DateRow::boxTexts() const
 {
-    return { year.getText(), month.getText(), day.getText() };
+    // "None" is told to the listeners before the box clears it.
+    auto textOf = [] (const juce::ComboBox& box)
+    {
+        return box.getSelectedId() == BrdlComboBox::noneItemId ? juce::String() : box.getText();
+    };
+
+    return { textOf (year), textOf (month), textOf (day) };
 }
 
 juce::String DateRow::getDate() const
@@ -74,6 +84,7 @@ void DateRow::setDate (const juce::String& date)
 {
     // Forgotten while the boxes change, so their notifications see no date.
     shownDate.reset();
+    removedDate.clear();
 
     const auto parts = partsToShow (date).value_or (juce::StringArray { {}, {}, {} });
 
@@ -89,23 +100,32 @@ void DateRow::setDate (const juce::String& date)
     show (month, parts[1].isEmpty() ? juce::String() : padded (parts[1]), juce::sendNotificationSync);
     show (day, parts[2].isEmpty() ? juce::String() : padded (parts[2]), juce::dontSendNotification);
 
-    if (date.isNotEmpty())
-    {
-        shownDate = date;
-        shownTexts = boxTexts();
-    }
-
-    showKeptText();
+    remember (date.isNotEmpty() ? std::optional<juce::String> (date) : std::nullopt);
 }
 
 void DateRow::clear (juce::NotificationType notification)
 {
     shownDate.reset();
+    removedDate.clear();
 
     for (auto* box : std::initializer_list<juce::ComboBox*> { &year, &month, &day })
         box->setSelectedId (0, notification);
 
-    showKeptText();
+    remember (std::nullopt);
+}
+
+void DateRow::remember (std::optional<juce::String> date)
+{
+    shownDate = std::move (date);
+    shownTexts = boxTexts();
+
+    // A box that showed nothing may be stepped back to nothing, which gives
+    // the shown date back; one that showed a value keeps one under the keys.
+    year.setArrowsReachNothingChosen (shownTexts.year.isEmpty());
+    month.setArrowsReachNothingChosen (shownTexts.month.isEmpty());
+    day.setArrowsReachNothingChosen (shownTexts.day.isEmpty());
+
+    showNote();
 }
 
 juce::String DateRow::getKeptText() const
@@ -116,31 +136,48 @@ juce::String DateRow::getKeptText() const
     return *shownDate;
 }
 
-void DateRow::comboBoxChanged (juce::ComboBox* box)
+juce::String DateRow::getRemovedText() const
 {
-    // "None" takes the date away, also one the boxes could not show.
-    if (box->getSelectedId() == BrdlComboBox::noneItemId)
-        shownDate.reset();
-
-    showKeptText();
+    return boxTexts().year.isEmpty() ? removedDate : juce::String();
 }
 
-void DateRow::showKeptText()
+void DateRow::comboBoxChanged (juce::ComboBox* box)
+{
+    // "None" in the year box takes the date away, also one the boxes could
+    // not show; the row says so until another date is shown.
+    if (box == &year && box->getSelectedId() == BrdlComboBox::noneItemId && shownDate.has_value())
+    {
+        removedDate = *shownDate;
+        shownDate.reset();
+    }
+
+    showNote();
+}
+
+void DateRow::showNote()
 {
     const auto kept = getKeptText();
+    const auto removed = getRemovedText();
+    const auto note = kept.isNotEmpty()      ? "Kept: " + kept + "\n" + keptHint
+                      : removed.isNotEmpty() ? "Removed: " + removed + "\n" + removedHint
+                                             : juce::String();
 
-    if (kept == keptTextShown)
+    if (note == noteShown)
         return;
 
-    keptTextShown = kept;
+    noteShown = note;
 
     // The note stands where the month and day boxes were; a date chosen
     // starts from its year, and brings them back.
-    row.setNote (kept.isNotEmpty() ? "Kept: " + kept : juce::String(),
-                 kept.isNotEmpty() ? "\"" + kept + "\" is kept as it was written. Choose a year to replace it, "
-                                     "or \"None\" to remove it."
-                                   : juce::String(),
-                 1);
+    const auto tooltip = kept.isNotEmpty()
+                             ? "\"" + kept + "\" is kept as it was written. To replace it, choose a year (the arrow "
+                               "keys step through the years); to remove it, choose \"None\" in the year box."
+                         : removed.isNotEmpty()
+                             ? "\"" + removed + "\" will be removed when the file is saved. Choose a year to give "
+                               "a date instead."
+                             : juce::String();
+
+    row.setNote (note, tooltip, 1);
 }
 
 void DateRow::refillDays()

@@ -17,7 +17,13 @@
     boxes alone: the boxes show what they can of it, and a text they cannot
     show at all leaves them empty and is shown beside the year box, where the
     month and day boxes were, as kept. Once the user chooses, the date is
-    "YYYY", "YYYY-MM" or "YYYY-MM-DD", from what is chosen. */
+    "YYYY", "YYYY-MM" or "YYYY-MM-DD", from what is chosen.
+
+    The arrow keys step through real years, months and days, never onto
+    "None"; stepping back past the first item returns a box to nothing
+    chosen only where it showed nothing, so the shown date comes back whole.
+    A date goes only when "None" is chosen in its year box, and the row then
+    says that it will be removed. */
 class DateRow : private juce::ComboBox::Listener
 {
 public:
@@ -46,6 +52,10 @@ public:
         empty when there is none or the user has chosen since. */
     juce::String getKeptText() const;
 
+    /** The date shown that "None" in the year box takes away, while no year
+        is chosen; empty otherwise. */
+    juce::String getRemovedText() const;
+
     /** Shares a date's row out so that the year box has room for its
         "YYYY" and the month and day boxes for their two digits: 5 to 4 to 4,
         8 pixels apart. */
@@ -68,15 +78,17 @@ private:
 
     Texts boxTexts() const;
     void comboBoxChanged (juce::ComboBox* box) override;
-    void showKeptText();
+    void remember (std::optional<juce::String> date);
+    void showNote();
 
     ComboBoxesWithLabel<BrdlComboBox>& row;
 
     // The date last shown, and what the boxes showed of it; gone once the
-    // user chooses "None".
+    // user chooses "None" in the year box, which makes it the date removed.
     std::optional<juce::String> shownDate;
     Texts shownTexts;
-    juce::String keptTextShown;
+    juce::String removedDate;
+    juce::String noteShown;
 
     JUCE_DECLARE_NON_COPYABLE (DateRow)
 };

@@ -105,6 +105,20 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
     participantsHeader.toFront (false);
     equipmentHeader.toFront (false);
 
+    // Tab goes down the left column first, sections and file commands, the
+    // list of files, and then into the form (which the position alone would
+    // put first, as it starts higher).
+    int order = 0;
+
+    for (juce::Component* child : { (juce::Component*) &recordingTab, (juce::Component*) &participantsTab,
+                                     (juce::Component*) &equipmentTab, (juce::Component*) &newButton,
+                                     (juce::Component*) &loadButton, (juce::Component*) &saveButton,
+                                     (juce::Component*) &saveAsButton, (juce::Component*) &albumButton,
+                                     (juce::Component*) &closeAllButton, (juce::Component*) &listViewport,
+                                     (juce::Component*) &participantsHeader, (juce::Component*) &equipmentHeader,
+                                     (juce::Component*) &editorViewport })
+        child->setExplicitFocusOrder (++order);
+
     participantsHeader.getAddParticipantControl().onClick = [this]
     {
         participantContainer.addParticipant();
@@ -118,9 +132,12 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
     recordingEditor.setLoadedFiles (&loadedFiles);
     loadedFiles.onBatchWritten = [this] (const LoadedRinBatch::Result& result) { batchWritten (result); };
 
-    // OK in the "modified" question saves only what "Save RIN" would.
+    // OK in the "modified" question saves only what "Save RIN" would, and
+    // the question names the file as the list does.
     if (documentState != nullptr)
     {
+        documentState->nameOfFile = [this] (const juce::File& file) { return loadedFiles.describe (file); };
+
         documentState->checkBeforeSave = [this]() -> std::optional<Recording>
         {
             if (! passesSaveChecks())
@@ -134,7 +151,10 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
 EditorContainer::~EditorContainer()
 {
     if (documentState != nullptr)
+    {
         documentState->checkBeforeSave = nullptr;
+        documentState->nameOfFile = nullptr;
+    }
 
     cancelPendingUpdate();
     fileList.clear();
@@ -255,7 +275,9 @@ bool EditorContainer::loadRinFile (const juce::File& file, bool addToList)
     }
 
     // A refused file leaves the content and the file it belongs to as they were.
-    RinLoadReport load;
+    auto namedTogether = loadedFiles.getListedFiles();
+    namedTogether.addIfNotAlreadyThere (file);
+    RinLoadReport load (namedTogether);
     const auto read = readRecordingToOpen (file, load);
     load.show();
 
@@ -305,7 +327,9 @@ bool EditorContainer::loadRinFiles()
 
     std::vector<RinFileEntry> entries;
     juce::Array<juce::File> readable;
-    RinLoadReport load;
+    auto namedTogether = loadedFiles.getListedFiles();
+    namedTogether.addArray (chosen);
+    RinLoadReport load (namedTogether);
 
     for (const auto& file : chosen)
     {
@@ -469,7 +493,9 @@ void EditorContainer::importParticipantsFromRin()
     if (chosen.isEmpty())
         return;
 
-    RinLoadReport load;
+    auto namedTogether = loadedFiles.getListedFiles();
+    namedTogether.addIfNotAlreadyThere (chosen.getFirst());
+    RinLoadReport load (namedTogether);
     const auto recording = readRecordingToOpen (chosen.getFirst(), load);
     load.show();
 
@@ -586,7 +612,7 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName)
 
     if (showFileAsItIs)
     {
-        RinLoadReport load;
+        RinLoadReport load (loadedFiles.getListedFiles());
         const auto recording = readRecordingToOpen (target, load);
         load.show();
 
@@ -793,7 +819,7 @@ void EditorContainer::showFiles()
         icons.move (index, position);
 
         auto* row = rowAt (position++);
-        row->setFile (entry.name, entry.file.getFullPathName());
+        row->setFile (entry.name, entry.file.getFullPathName(), loadedFiles.shownNameOf (entry));
         row->setTrackNumber (entry.trackNumber);
     }
 
@@ -1065,7 +1091,7 @@ void EditorContainer::openCreatedAlbum (const juce::Array<juce::File>& targets)
         && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "Album Created Successfully",
                                          "Your original copy still exists at:\n" + source.getFullPathName()
                                              + "\nWould you like to keep it?",
-                                         "Keep", "Delete"))
+                                         "Keep", "Delete", Dialogs::EscapeGives::first))
     {
         if (const auto* listed = loadedFiles.findFile (source))
             loadedFiles.remove (listed->id);

@@ -1,4 +1,5 @@
 #include "editor/LoadedRinBatch.h"
+#include "documents/SameNamedFiles.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "editor/TrackEntry.h"
@@ -130,13 +131,7 @@ juce::String LoadedRinBatch::nameOf (const juce::File& file, const juce::String&
     if (file == juce::File())
         return rowName;
 
-    const auto name = file.getFileName();
-
-    for (const auto& other : listed)
-        if (other != file && other.getFileName() == name)
-            return name + " (in " + file.getParentDirectory().getFullPathName() + ")";
-
-    return name;
+    return SameNamedFiles::describe (file, listed);
 }
 
 juce::String LoadedRinBatch::listOfNames (const juce::Array<Target>& targets)

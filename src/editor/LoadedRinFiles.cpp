@@ -1,4 +1,5 @@
 #include "editor/LoadedRinFiles.h"
+#include "documents/SameNamedFiles.h"
 #include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
 #include "documents/RinReader.h"
@@ -130,6 +131,44 @@ const LoadedRinFiles::Entry* LoadedRinFiles::findFile (const juce::File& file) c
             return &entry;
 
     return nullptr;
+}
+
+juce::Array<juce::File> LoadedRinFiles::getListedFiles() const
+{
+    juce::Array<juce::File> listed;
+
+    for (const auto& entry : entries)
+        if (entry.file != juce::File())
+            listed.add (entry.file);
+
+    return listed;
+}
+
+juce::String LoadedRinFiles::describe (const juce::File& file) const
+{
+    return SameNamedFiles::describe (file, getListedFiles());
+}
+
+juce::String LoadedRinFiles::folderToTell (const juce::File& file) const
+{
+    return SameNamedFiles::folderToTell (file, getListedFiles());
+}
+
+juce::String LoadedRinFiles::shownNameOf (const Entry& entry) const
+{
+    // Rows are told apart by what they show, which after an album may differ
+    // from their files' names.
+    juce::Array<juce::File> sameName;
+
+    for (const auto& other : entries)
+        if (other.name == entry.name && other.file != juce::File())
+            sameName.add (other.file.getSiblingFile (entry.name));
+
+    if (entry.file == juce::File() || sameName.size() < 2)
+        return entry.name;
+
+    const auto folder = SameNamedFiles::folderToTell (entry.file.getSiblingFile (entry.name), sameName);
+    return folder.isEmpty() ? entry.name : entry.name + " (" + folder + ")";
 }
 
 LoadedRinFiles::Entry* LoadedRinFiles::openEntryWithoutFile()
@@ -378,12 +417,7 @@ int LoadedRinFiles::trackNumberOf (const juce::File& file)
 //==============================================================================
 juce::Array<LoadedRinBatch::Target> LoadedRinFiles::batchTargets (bool withoutOpenEntry) const
 {
-    juce::Array<juce::File> listed;
-
-    for (const auto& entry : entries)
-        if (entry.file != juce::File())
-            listed.add (entry.file);
-
+    const auto listed = getListedFiles();
     juce::Array<LoadedRinBatch::Target> targets;
 
     for (const auto& entry : entries)

@@ -47,6 +47,21 @@ public:
     /** The first entry listing that file, or null (always for a default File). */
     const Entry* findFile (const juce::File& file) const;
 
+    /** The files of the entries, in list order. */
+    juce::Array<juce::File> getListedFiles() const;
+
+    /** A file as questions, warnings and results name it: its name, with its
+        folder where another listed file has the same name. */
+    juce::String describe (const juce::File& file) const;
+
+    /** What an entry's row shows: its name, and where another row shows the
+        same name, the end of its folder's path that tells them apart. */
+    juce::String shownNameOf (const Entry& entry) const;
+
+    /** The end of the file's folder path that tells it from another listed
+        file of the same name; empty when there is none. */
+    juce::String folderToTell (const juce::File& file) const;
+
     /** Appends an entry and gives its id. A track number of 0 is taken from
         the file, read for the list alone when it changed since last read. */
     int add (const juce::String& name, const juce::File& file, int trackNumber = 0);

@@ -34,11 +34,12 @@ RecentProjectButton::~RecentProjectButton()
     setLookAndFeel (nullptr);
 }
 
-void RecentProjectButton::setFile (const juce::String& name, const juce::String& path)
+void RecentProjectButton::setFile (const juce::String& name, const juce::String& path, const juce::String& shownText)
 {
     setName (name);
     setComponentID (path);
-    getCaption().setText (name, juce::dontSendNotification);
+    setTooltip (path);
+    getCaption().setText (shownText.isNotEmpty() ? shownText : name, juce::dontSendNotification);
 }
 
 void RecentProjectButton::setTrackNumber (int number)

@@ -38,8 +38,10 @@ public:
     RecentProjectButton (const juce::String& name, const juce::String& path, int trackNumber);
     ~RecentProjectButton() override;
 
-    /** Changes the file the row stands for. */
-    void setFile (const juce::String& name, const juce::String& path);
+    /** Changes the file the row stands for: its name (the row's component
+        name) and path, and what the row shows when that is more than the
+        name (its folder, beside another row of the same name). */
+    void setFile (const juce::String& name, const juce::String& path, const juce::String& shownText = {});
 
     int getTrackNumber() const noexcept { return trackNumber; }
     void setTrackNumber (int number);

@@ -27,3 +27,45 @@ void BrdlComboBox::comboBoxChanged (juce::ComboBox*)
     if (getSelectedId() == noneItemId)
         setSelectedId (0, juce::dontSendNotification);
 }
+
+bool BrdlComboBox::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getModifiers().isAnyModifierKeyDown())
+        return juce::ComboBox::keyPressed (key);
+
+    if (key.isKeyCode (juce::KeyPress::upKey) || key.isKeyCode (juce::KeyPress::leftKey))
+    {
+        stepSelection (-1);
+        return true;
+    }
+
+    if (key.isKeyCode (juce::KeyPress::downKey) || key.isKeyCode (juce::KeyPress::rightKey))
+    {
+        stepSelection (1);
+        return true;
+    }
+
+    return juce::ComboBox::keyPressed (key);
+}
+
+void BrdlComboBox::stepSelection (int delta)
+{
+    auto isStop = [this] (int index)
+    {
+        const auto id = getItemId (index);
+        return id != 0 && id != noneItemId && isItemEnabled (id);
+    };
+
+    for (auto index = getSelectedItemIndex() + delta; juce::isPositiveAndBelow (index, getNumItems()); index += delta)
+    {
+        if (isStop (index))
+        {
+            setSelectedItemIndex (index, juce::sendNotificationAsync);
+            return;
+        }
+    }
+
+    // Past the first item lies nothing chosen, where the owner allows it.
+    if (delta < 0 && arrowsReachNothingChosen && getSelectedId() != 0)
+        setSelectedId (0, juce::sendNotificationAsync);
+}

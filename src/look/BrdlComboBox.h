@@ -5,7 +5,12 @@
 /** The choice list of the forms. It always offers "None" (id 999) first, so
     that a choice can be taken back: choosing it clears the selection, and the
     box then shows its nothing-selected text. Every other item has the id of
-    its position in its source list + 1; id 0 means nothing is chosen. */
+    its position in its source list + 1; id 0 means nothing is chosen.
+
+    The arrow keys step through the real items only: "None" takes a value
+    away, so it is reached only by choosing it from the list. Down (or Right)
+    from nothing chosen gives the first item; Up (or Left) from the first item
+    goes back to nothing chosen only where the owner allows it. */
 class BrdlComboBox : public juce::ComboBox,
                      public juce::ComboBox::Listener
 {
@@ -22,6 +27,17 @@ public:
     /** Clears a choice of "None"; subclasses that override this call it first. */
     void comboBoxChanged (juce::ComboBox* box) override;
 
+    /** Whether Up (or Left) from the first item goes back to nothing chosen:
+        where nothing chosen is what the box showed before the user came. */
+    void setArrowsReachNothingChosen (bool shouldReach) noexcept { arrowsReachNothingChosen = shouldReach; }
+
+    bool keyPressed (const juce::KeyPress& key) override;
+
 private:
+    /** Moves the selection by delta items, past "None" and disabled items. */
+    void stepSelection (int delta);
+
+    bool arrowsReachNothingChosen = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrdlComboBox)
 };

@@ -13,8 +13,9 @@ template <typename BoxType>
 class ComboBoxesWithLabel : public BrdlComponent
 {
 public:
-    /** A line of small grey text with its whole text as a tooltip, for a
-        value that the boxes cannot show. */
+    /** Small grey text with its whole text as a tooltip, for a value that
+        the boxes cannot show: one line, or two where the text holds a line
+        break (what the value is, then what the user can do about it). */
     class Note : public juce::Component,
                  public juce::SettableTooltipClient
     {
@@ -34,8 +35,22 @@ public:
         void paint (juce::Graphics& g) override
         {
             g.setColour (ThemePalette::frameGrey());
-            g.setFont (getMontserratRegularFont().withHeight (13.0f));
-            g.drawFittedText (text, getLocalBounds(), juce::Justification::centredLeft, 1, 0.8f);
+            const auto lines = juce::StringArray::fromLines (text);
+
+            if (lines.size() < 2)
+            {
+                g.setFont (getMontserratRegularFont().withHeight (13.0f));
+                g.drawFittedText (text, getLocalBounds(), juce::Justification::centredLeft, 1, 0.8f);
+                return;
+            }
+
+            // The value in the upper half, what to do about it below.
+            auto area = getLocalBounds();
+            const auto height = juce::jmin (13.0f, (float) area.getHeight() / 2.0f);
+            g.setFont (getMontserratRegularFont().withHeight (height));
+            g.drawFittedText (lines[0], area.removeFromTop (area.getHeight() / 2), juce::Justification::bottomLeft, 1, 0.8f);
+            g.setFont (getMontserratRegularFont().withHeight (height - 1.0f));
+            g.drawFittedText (lines[1], area, juce::Justification::topLeft, 1, 0.8f);
         }
 
     private:

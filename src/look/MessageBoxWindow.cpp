@@ -63,6 +63,8 @@ MessageBoxWindow::MessageBoxWindow (const juce::String& title, const juce::Strin
         textButtons.add (button);
     }
 
+    escapeButton = buttons.getLast();
+
     const auto widths = getLookAndFeel().getWidthsForTextButtons (*this, textButtons);
 
     for (int i = 0; i < count; ++i)
@@ -108,6 +110,17 @@ MessageBoxWindow::BoxButton::BoxButton (const juce::String& text, int resultToGi
     setWantsKeyboardFocus (true);
     setExplicitFocusOrder (1);
     setMouseClickGrabsKeyboardFocus (false);
+}
+
+void MessageBoxWindow::setEscapeButton (int index)
+{
+    if (auto* button = buttons[index])
+        escapeButton = button;
+}
+
+void MessageBoxWindow::userTriedToCloseWindow()
+{
+    exitModalState (escapeButton->result);
 }
 
 void MessageBoxWindow::broughtToFront()
@@ -236,7 +249,7 @@ MessageBoxWindow::BoxButton* MessageBoxWindow::buttonFor (const juce::KeyPress& 
         return focused != nullptr ? focused : buttons.getFirst();
 
     if (key.isKeyCode (juce::KeyPress::escapeKey))
-        return buttons.getLast();
+        return escapeButton;
 
     if (key.isKeyCode (juce::KeyPress::spaceKey))
         return focused;

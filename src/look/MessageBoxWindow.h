@@ -12,8 +12,10 @@
     with a margin: the text scrolls inside it, and a line too long for the
     width (a file's whole path) wraps instead of running past the edge.
 
-    Escape answers as the last button (the one that cancels, or the only
-    one), Return presses the first; the button drawn pressed is the one that
+    Escape, and closing the window otherwise, answer as the button that
+    changes nothing: the last one (the one that cancels, or the only one)
+    unless the asker names another. Return presses the first; the button
+    drawn pressed is the one that
     the held key will press, and it acts when the key is let go. Space presses
     the button that has the keyboard focus, and Tab moves between the buttons.
     Once it closes, the keys go back to the control that held them before. */
@@ -38,6 +40,13 @@ public:
 
     /** The margin kept free on every side of the screen. */
     static constexpr int screenMargin = 20;
+
+    /** The button (by its place, from 0) that Escape presses and that closing
+        the window answers as; the last one unless set. */
+    void setEscapeButton (int index);
+
+    /** A window closed by other means than its buttons answers as Escape does. */
+    void userTriedToCloseWindow() override;
 
     void lookAndFeelChanged() override;
     void broughtToFront() override;
@@ -64,6 +73,7 @@ private:
 
     juce::TextEditor textView;
     juce::OwnedArray<BoxButton> buttons;   // in the order of their texts
+    BoxButton* escapeButton = nullptr;
     BoxButton* heldButton = nullptr;
     int heldKeyCode = 0;
     juce::Rectangle<int> allowedArea;

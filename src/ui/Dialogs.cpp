@@ -71,20 +71,78 @@ juce::File chooseFileToSaveWithEnding (const juce::String& title,
     return chosen;
 }
 
-void whenNoDialogIsOpen (std::function<void()> action)
+//==============================================================================
+namespace
+{
+    int callsUnderWay = 0;
+
+    std::vector<std::function<void()>>& actionsAfterCalls()
+    {
+        static std::vector<std::function<void()>> actions;
+        return actions;
+    }
+}
+
+Dialogs::ScopedCall::ScopedCall()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    ++callsUnderWay;
+}
+
+Dialogs::ScopedCall::~ScopedCall()
+{
+    if (--callsUnderWay > 0)
+        return;
+
+    // Posted, so that the caller goes on with the answer first.
+    for (auto& action : std::exchange (actionsAfterCalls(), {}))
+        juce::MessageManager::callAsync (std::move (action));
+}
+
+bool Dialogs::ScopedCall::isAnyUnderWay() noexcept
+{
+    return callsUnderWay > 0;
+}
+
+void Dialogs::ScopedCall::afterCalls (std::function<void()> action)
+{
+    if (callsUnderWay > 0)
+        actionsAfterCalls().push_back (std::move (action));
+    else
+        action();
+}
+
+bool isAnyDialogOpen()
+{
+    return juce::Component::getCurrentlyModalComponent() != nullptr || Dialogs::ScopedCall::isAnyUnderWay();
+}
+
+void whenOpenDialogCloses (std::function<void()> action)
 {
     auto* open = juce::Component::getCurrentlyModalComponent();
 
     if (open == nullptr)
     {
-        action();
+        Dialogs::ScopedCall::afterCalls (std::move (action));
         return;
     }
 
     // Posted, so that the closed box's own modal loop has ended before the
-    // action runs; a box opened meanwhile is waited for in turn.
+    // action runs, and after the call that showed it has returned.
     juce::ModalComponentManager::getInstance()->attachCallback (open, juce::ModalCallbackFunction::create ([action] (int)
     {
-        juce::MessageManager::callAsync ([action] { whenNoDialogIsOpen (action); });
+        juce::MessageManager::callAsync ([action] { Dialogs::ScopedCall::afterCalls (action); });
     }));
+}
+
+void whenNoDialogIsOpen (std::function<void()> action)
+{
+    if (! isAnyDialogOpen())
+    {
+        action();
+        return;
+    }
+
+    // A box opened meanwhile is waited for in turn.
+    whenOpenDialogCloses ([action] { whenNoDialogIsOpen (action); });
 }

@@ -23,12 +23,35 @@ public:
         call from any thread: the window is made on the message thread. */
     virtual void showMessage (Icon icon, const juce::String& title, const juce::String& text) = 0;
 
-    /** A modal question with two buttons; true when the first one was chosen. */
+    /** Which answer of a question of two buttons Escape, and closing its box
+        otherwise, give: always the one that changes nothing, never one that
+        deletes, overwrites or discards, wherever its button stands. */
+    enum class EscapeGives
+    {
+        first,      /**< As "Keep" in a question of "Keep" and "Delete". */
+        second      /**< As "Cancel" after "OK", "Replace" or "Delete". */
+    };
+
+    /** A modal question with two buttons; true when the first one was chosen.
+        Return presses the first button; Escape, and a box closed otherwise,
+        give the answer that escapeGives names. */
     virtual bool askQuestion (Icon icon,
                               const juce::String& title,
                               const juce::String& text,
                               const juce::String& firstButtonText,
-                              const juce::String& secondButtonText) = 0;
+                              const juce::String& secondButtonText,
+                              EscapeGives escapeGives) = 0;
+
+    /** The usual question, whose second button ("Cancel", "No", "Return")
+        changes nothing and is what Escape gives. */
+    bool askQuestion (Icon icon,
+                      const juce::String& title,
+                      const juce::String& text,
+                      const juce::String& firstButtonText,
+                      const juce::String& secondButtonText)
+    {
+        return askQuestion (icon, title, text, firstButtonText, secondButtonText, EscapeGives::second);
+    }
 
     /** The answers of a question that can also be cancelled. */
     enum class Answer
@@ -86,6 +109,27 @@ public:
 
     /** True for links that may be handed to the browser: http and https only. */
     static bool isOpenableLink (const juce::URL& link);
+
+    /** Marks a call that shows a modal dialog (a question, a chooser) as
+        under way, from before its window opens until the call has returned
+        to its caller. A dialog's window closes a moment before its call
+        returns, and a message handled meanwhile (in the modal loop's last
+        turns) would run before the action that asked has gone on with the
+        answer. Implementations make one for each such call. */
+    class ScopedCall
+    {
+    public:
+        ScopedCall();
+        ~ScopedCall();
+
+        /** True while any such call is under way. */
+        static bool isAnyUnderWay() noexcept;
+
+        /** Runs the action once no call is under way any more (message thread). */
+        static void afterCalls (std::function<void()> action);
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedCall)
+    };
 };
 
 //==============================================================================
@@ -104,6 +148,16 @@ void showWarningMessage (const juce::String& title, const juce::String& text);
 juce::File chooseFileToSaveWithEnding (const juce::String& title,
                                        const juce::File& initialFileOrDirectory,
                                        const juce::String& ending);
+
+/** True while a dialog, chooser or box of the program is open, or the call
+    that showed one has not yet returned to the action that asked. */
+bool isAnyDialogOpen();
+
+/** Runs the action on the message thread once the dialog, chooser or box
+    open now has closed and the action that opened it has gone on with its
+    answer (at once when none is open). Another dialog may be open by then:
+    the action decides itself whether to wait again. */
+void whenOpenDialogCloses (std::function<void()> action);
 
 /** Runs the action on the message thread once no dialog, chooser or box of
     the program is open: at once when none is, otherwise after the one open

@@ -9,9 +9,10 @@ void UnattendedDialogs::showMessage (Icon, const juce::String& title, const juce
 }
 
 bool UnattendedDialogs::askQuestion (Icon, const juce::String&, const juce::String&,
-                                     const juce::String&, const juce::String&)
+                                     const juce::String&, const juce::String&, EscapeGives escapeGives)
 {
-    return false;
+    // Nobody answers: as if the question were closed.
+    return escapeGives == EscapeGives::first;
 }
 
 Dialogs::Answer UnattendedDialogs::askQuestionWithCancel (Icon, const juce::String&, const juce::String&,

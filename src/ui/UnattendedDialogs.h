@@ -12,8 +12,10 @@ public:
     UnattendedDialogs() = default;
 
     void showMessage (Icon icon, const juce::String& title, const juce::String& text) override;
+    using Dialogs::askQuestion;
     bool askQuestion (Icon icon, const juce::String& title, const juce::String& text,
-                      const juce::String& firstButtonText, const juce::String& secondButtonText) override;
+                      const juce::String& firstButtonText, const juce::String& secondButtonText,
+                      EscapeGives escapeGives) override;
     Answer askQuestionWithCancel (Icon icon, const juce::String& title, const juce::String& text,
                                   const juce::String& firstButtonText, const juce::String& secondButtonText,
                                   const juce::String& cancelButtonText) override;

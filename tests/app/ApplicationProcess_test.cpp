@@ -492,6 +492,68 @@ TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTh
     EXPECT_EQ (readRinFile (song).details.artistName, "Edited Artist");
 }
 
+TEST (ApplicationProcess, ABoxAnsweredByReturnLeavesThePageOnTheScreenWithoutFurtherInput)
+{
+    auto& standin = ClientStandin::fresh();
+    TemporaryHome home;
+    TemporaryFolder work;
+    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (work.getFolder().getChildFile ("song.rin")));
+    ASSERT_TRUE (work.getFolder().getChildFile ("broken.rin").replaceWithText ("not a RIN file"));
+
+    standin.addAccount ("box@vellum.test", "secret", "Box", "Keys");
+    const auto session = standin.openSession ("box@vellum.test");
+    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+
+    XServer server (1440, 900);
+    ASSERT_TRUE (server.display.isNotEmpty());
+
+    juce::StringPairArray environment;
+    environment.set ("HOME", home.folder().getFullPathName());
+    environment.set ("DISPLAY", server.display);
+    environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+
+    Child app (juce::StringArray ({ "--enable-tests", "song.rin" }), environment, work.getFolder());
+
+    // The file's page shows once the form has gone: the artist field is white.
+    juce::Point<int> artistField;
+    ASSERT_TRUE (waitUntil ([&]
+    {
+        const auto window = waitForWindow (server.display, app);
+        artistField = window.getPosition() + juce::Point<int> (1052, 182);
+        return ! window.isEmpty() && pixelAt (server.display, artistField) == "255,255,255";
+    })) << app.errorOutput() << server.endNote();
+
+    // A click gives the window the keys (there is no window manager); then
+    // the pointer rests outside the window for the rest of the test, so
+    // that no crossing or motion event brings a paint about.
+    ASSERT_TRUE (xdotool (server.display, { "mousemove", juce::String (artistField.x), juce::String (artistField.y), "click", "1" }));
+    ASSERT_TRUE (xdotool (server.display, { "mousemove", "1439", "899" }));
+
+    // A second launch hands a file over that cannot be read: a box says so.
+    const juce::String title ("Error loading file");
+    Child second (juce::StringArray ("broken.rin"), environment, work.getFolder());
+    EXPECT_EQ (second.waitForExit(), 0) << second.errorOutput();
+    const auto box = waitForWindowMatching (server.display, { "--name", "^" + title + "$" }, app);
+    ASSERT_FALSE (box.isEmpty()) << app.errorOutput() << server.endNote();
+    ASSERT_TRUE (waitUntil ([&] { return focusedWindowName (server.display) == title; }))
+        << focusedWindowName (server.display);
+
+    // A place inside the box, away from its text and button.
+    const auto inside = box.getTopLeft() + juce::Point<int> (6, box.getHeight() / 2);
+    juce::String boxColour;
+    ASSERT_TRUE (waitUntil ([&] { boxColour = pixelAt (server.display, inside); return boxColour.isNotEmpty(); }));
+
+    ASSERT_TRUE (xdotool (server.display, { "key", "Return" }));
+    ASSERT_TRUE (waitUntil ([&] { return ! xdotool (server.display, { "search", "--onlyvisible", "--name", "^" + title + "$" }); }));
+
+    // The window beneath paints where the box was, with no input after the key.
+    EXPECT_TRUE (waitUntil ([&] { return pixelAt (server.display, inside) != boxColour; }, 20000))
+        << "the box's picture stayed at " << inside.toString();
+
+    app.signal (SIGTERM);
+    EXPECT_EQ (app.waitForExit(), 0) << app.errorOutput();
+}
+
 //==============================================================================
 namespace
 {
@@ -607,6 +669,47 @@ TEST (ApplicationProcess, SigtermDuringADownloadEndsTheProcessAndTheNextStartOpe
 
     app = std::make_unique<Child> (juce::StringArray ("--enable-tests"), environment, work.getFolder());
     EXPECT_FALSE (waitForWindow (server.display, *app).isEmpty()) << app->errorOutput() << server.endNote();
+}
+
+//==============================================================================
+TEST (ApplicationProcess, TheCloseButtonWhileTheListLoadsEndsTheProgramWithinTheQuitBound)
+{
+    auto& standin = ClientStandin::fresh();
+    TemporaryHome home;
+    TemporaryFolder work;
+
+    // A kept session: the list of entries loads under its progress window
+    // at the start, and the service holds it there.
+    standin.addAccount ("close@vellum.test", "secret", "Close", "Button");
+    const auto session = standin.openSession ("close@vellum.test");
+    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+    standin.holdNext ("GET recordings");
+
+    XServer server (1440, 900);
+    ASSERT_TRUE (server.display.isNotEmpty());
+
+    juce::StringPairArray environment;
+    environment.set ("HOME", home.folder().getFullPathName());
+    environment.set ("DISPLAY", server.display);
+    environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+
+    Child app (juce::StringArray ("--enable-tests"), environment, work.getFolder());
+    ASSERT_TRUE (standin.waitForCall ("GET recordings")) << app.errorOutput();
+    ASSERT_FALSE (waitForWindowMatching (server.display, { "--name", "^Fetching Entries\\.\\.\\.$" }, app).isEmpty())
+        << app.errorOutput() << server.endNote();
+
+    // The close button, at the right end of the window's own title bar.
+    const auto window = waitForWindow (server.display, app);
+    const auto closeButton = window.getTopRight() + juce::Point<int> (-24, 16);
+    ASSERT_TRUE (xdotool (server.display, { "mousemove", juce::String (closeButton.x), juce::String (closeButton.y),
+                                            "click", "1" }));
+
+    // The quit ends the process within its bound of 5 s: the run is
+    // cancelled, not waited for, so the program's own deadline, which would
+    // say so, is not what ends it.
+    EXPECT_EQ (app.waitForExit (5000), 0) << app.errorOutput();
+    EXPECT_FALSE (app.errorOutput().contains ("did not stop in time")) << app.errorOutput();
+    standin.release ("GET recordings");
 }
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "app/FileChooserBox.h"
 
+#include "look/FocusRings.h"
 #include "look/LightTheme.h"
 #include "support/MessageLoop.h"
 #include "support/RealKeys.h"
@@ -15,8 +16,8 @@ namespace
         loop of its own: its answer is kept when it closes. */
     struct ShownChooser
     {
-        ShownChooser (const juce::File& folder, int flags)
-            : box ("Save RIN As...", folder, "*.rin", flags)
+        ShownChooser (const juce::File& folder, int flags, const juce::String& title = "Save RIN As...")
+            : box (title, folder, "*.rin", flags)
         {
             juce::LookAndFeel::setDefaultLookAndFeel (&theme);
             box.getWindow().centreWithDefaultSize (nullptr);
@@ -39,6 +40,30 @@ namespace
 
     constexpr int saveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
     constexpr int openFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    constexpr int severalFlags = openFlags | juce::FileBrowserComponent::canSelectMultipleItems;
+    constexpr int folderFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories;
+
+    /** A folder holding a.rin, b.rin and c.rin, and a folder "Inside". */
+    struct ThreeFiles
+    {
+        ThreeFiles()
+        {
+            for (auto* name : { "a.rin", "b.rin", "c.rin" })
+                EXPECT_TRUE (folder.getFolder().getChildFile (name).replaceWithText ("x"));
+
+            EXPECT_TRUE (folder.getFolder().getChildFile ("Inside").createDirectory());
+        }
+
+        juce::File file (const char* name) const { return folder.getFolder().getChildFile (name); }
+
+        TemporaryFolder folder;
+    };
+
+    /** Presses keys and waits until the keys are on the component. */
+    bool pressUntilFocusOn (const juce::String& keys, juce::Component* component)
+    {
+        return component != nullptr && RealKeys::press (keys) && RealKeys::waitForFocusOn (*component);
+    }
 }
 
 TEST (FileChooserBox, OpensWithTheKeysInTheFileNameFieldAndReturnChoosesTheTypedName)
@@ -90,4 +115,137 @@ TEST (FileChooserBox, EscapeInTheFileNameFieldCancels)
         ASSERT_TRUE (pumpUntil ([&] { return *shown.result >= 0 || ! shown.box.getWindow().isVisible(); }));
         EXPECT_NE (*shown.result, 1);
     }
+}
+
+TEST (FileChooserBox, EveryModeTakesANameTypedInItsField)
+{
+    struct Case { const char* name; int flags; };
+    const Case cases[] = {
+        { "save",          saveFlags },
+        { "open one",      openFlags },
+        { "open several",  severalFlags },
+        { "folder",        folderFlags },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ThreeFiles files;
+        ShownChooser shown (files.folder.getFolder(), c.flags);
+        ASSERT_TRUE (RealKeys::waitForFocusOn (shown.box.getFileNameField()));
+
+        ASSERT_TRUE (RealKeys::type ("b.rin"));
+        EXPECT_TRUE (pumpUntil ([&] { return shown.box.getFileNameField().getText() == "b.rin"; }))
+            << shown.box.getFileNameField().getText();
+    }
+}
+
+TEST (FileChooserBox, WhereSeveralFilesMayBeChosenANameOrSeveralTypedAreChosenByReturn)
+{
+    struct Case { const char* name; const char* typed; juce::StringArray chosen; };
+    const Case cases[] = {
+        { "one name",              "b.rin",                 { "b.rin" } },
+        { "names in quotes",       "\"a.rin\" \"c.rin\"",   { "a.rin", "c.rin" } },
+        { "names apart by commas", "c.rin, a.rin",          { "c.rin", "a.rin" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ThreeFiles files;
+        ShownChooser shown (files.folder.getFolder(), severalFlags, "Select RIN File(s)");
+        ASSERT_TRUE (RealKeys::waitForFocusOn (shown.box.getFileNameField()));
+
+        ASSERT_TRUE (RealKeys::type (c.typed));
+        ASSERT_TRUE (pumpUntil ([&] { return shown.box.getFileNameField().getText() == c.typed; }));
+        EXPECT_TRUE (shown.box.getButtons()[0]->isEnabled()) << "the name chooses files that exist";
+        ASSERT_TRUE (RealKeys::press ("Return"));
+
+        ASSERT_TRUE (pumpUntil ([&] { return *shown.result >= 0; }));
+        EXPECT_EQ (*shown.result, 1);
+        juce::StringArray chosen;
+
+        for (const auto& file : shown.box.getResults())
+        {
+            EXPECT_EQ (file.getParentDirectory(), files.folder.getFolder());
+            chosen.add (file.getFileName());
+        }
+
+        EXPECT_EQ (chosen, c.chosen);
+    }
+}
+
+TEST (FileChooserBox, ANameOfNoFileChoosesNothingAndAFolderNameOpensTheFolder)
+{
+    ThreeFiles files;
+    ASSERT_TRUE (files.file ("Inside").getChildFile ("d.rin").replaceWithText ("x"));
+    ShownChooser shown (files.folder.getFolder(), severalFlags, "Select RIN File(s)");
+    auto& field = shown.box.getFileNameField();
+    ASSERT_TRUE (RealKeys::waitForFocusOn (field));
+
+    ASSERT_TRUE (RealKeys::type ("missing.rin"));
+    ASSERT_TRUE (pumpUntil ([&] { return field.getText() == "missing.rin"; }));
+    EXPECT_FALSE (shown.box.getButtons()[0]->isEnabled());
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_EQ (*shown.result, -1) << "nothing is chosen";
+
+    // A folder's name opens it, and the field is empty for the next name.
+    ASSERT_TRUE (RealKeys::press ("ctrl+a"));
+    ASSERT_TRUE (RealKeys::type ("Inside"));
+    ASSERT_TRUE (pumpUntil ([&] { return field.getText() == "Inside"; }));
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    ASSERT_TRUE (pumpUntil ([&] { return shown.box.getBrowser().getRoot() == files.file ("Inside"); }));
+    EXPECT_EQ (field.getText(), "");
+
+    ASSERT_TRUE (RealKeys::type ("d.rin"));
+    ASSERT_TRUE (pumpUntil ([&] { return field.getText() == "d.rin"; }));
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    ASSERT_TRUE (pumpUntil ([&] { return *shown.result >= 0; }));
+    ASSERT_EQ (shown.box.getResults().size(), 1);
+    EXPECT_EQ (shown.box.getResults()[0], files.file ("Inside").getChildFile ("d.rin"));
+}
+
+TEST (FileChooserBox, TabGoesNameListButtonsAndInTheListTheArrowsSelectShiftExtendsAndReturnChooses)
+{
+    FocusRings rings;
+    ThreeFiles files;
+    ShownChooser shown (files.folder.getFolder(), severalFlags, "Select RIN File(s)");
+    auto& box = shown.box;
+    auto* list = box.getFileList();
+    ASSERT_NE (list, nullptr);
+    ASSERT_TRUE (RealKeys::waitForFocusOn (box.getFileNameField()));
+
+    // A name typed makes the choosing button usable, so that Tab reaches it.
+    ASSERT_TRUE (RealKeys::type ("a.rin"));
+    ASSERT_TRUE (pumpUntil ([&] { return box.getButtons()[0]->isEnabled(); }));
+
+    ASSERT_TRUE (pressUntilFocusOn ("Tab", list));
+    EXPECT_TRUE (pumpUntil ([&] { return list->hasFocusOutline(); })) << "the list shows that it holds the keys";
+    ASSERT_TRUE (pressUntilFocusOn ("Tab", box.getButtons()[0]));
+    ASSERT_TRUE (pressUntilFocusOn ("Tab", box.getButtons()[1]));
+    ASSERT_TRUE (pressUntilFocusOn ("shift+Tab", box.getButtons()[0]));
+    ASSERT_TRUE (pressUntilFocusOn ("shift+Tab", list));
+
+    // The list's rows are the three files in name order, then the folder.
+    auto selectedNames = [&]
+    {
+        juce::StringArray names;
+
+        for (int i = 0; i < list->getNumSelectedFiles(); ++i)
+            names.add (list->getSelectedFile (i).getFileName());
+
+        return names;
+    };
+
+    ASSERT_TRUE (RealKeys::press ("Down"));
+    ASSERT_TRUE (pumpUntil ([&] { return selectedNames() == juce::StringArray { "a.rin" }; })) << selectedNames().joinIntoString (",");
+    ASSERT_TRUE (RealKeys::press ("shift+Down"));
+    ASSERT_TRUE (pumpUntil ([&] { return selectedNames() == juce::StringArray { "a.rin", "b.rin" }; })) << selectedNames().joinIntoString (",");
+    EXPECT_EQ (box.getFileNameField().getText(), "a.rin, b.rin");
+
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    ASSERT_TRUE (pumpUntil ([&] { return *shown.result >= 0; }));
+    EXPECT_EQ (*shown.result, 1);
+    EXPECT_EQ (box.getResults(), (juce::Array<juce::File> { files.file ("a.rin"), files.file ("b.rin") }));
 }

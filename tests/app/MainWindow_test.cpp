@@ -1,8 +1,10 @@
 #include "app/MainWindow.h"
 
 #include "AppTestHelpers.h"
+#include "app/JuceDialogs.h"
 #include "app/MainComponent.h"
 #include "app/TerminationSignals.h"
+#include "documents/RinFormat.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "editor/EditorPageHarness.h"
@@ -15,6 +17,8 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryFolder.h"
 #include "support/TemporaryHome.h"
+#include "support/RealKeys.h"
+#include "support/WhileModal.h"
 #include "ui/CommandMessages.h"
 
 #include <gtest/gtest.h>
@@ -744,6 +748,111 @@ TEST_F (WindowFixture, AQuitSignalWhileAChooserIsOpenWaitsForItToCloseAndLosesNo
             EXPECT_EQ (kept.participants.getLast().name == "Dee Drums", c.asks);
         }
     }
+}
+
+TEST_F (WindowFixture, AQuitSignalWhileTheProgramsOwnSaveChooserIsOpenSavesOnceWhereTheUserChoseAndEnds)
+{
+    // The program's own windows for every box and chooser, answered by keys.
+    auto scripted = Dialogs::install (std::make_unique<JuceDialogs> (JuceDialogs::Choosers::own));
+    showEditorPage();
+    auto& page = window.getMainComponent()->getEditorPage();
+
+    int signals = 0;
+    TerminationSignals quitSignals ([&] { ++signals; window.requestQuit(); });
+
+    // The signal comes while the chooser holds the keys; the user then types
+    // a name and saves. Any other window is answered with Escape.
+    WhileModal user ([&] (juce::Component& modal)
+    {
+        if (modal.getName() == "Save RIN As" && signals == 0)
+        {
+            ::raise (SIGTERM);
+            EXPECT_TRUE (pumpUntil ([&] { return signals > 0; }));
+            EXPECT_TRUE (pumpPostedMessages());
+            EXPECT_EQ (quits, 0) << "the quit waits for the chooser";
+            EXPECT_TRUE (RealKeys::type ("Signalled Song"));
+            EXPECT_TRUE (RealKeys::press ("Return"));
+        }
+        else
+        {
+            EXPECT_TRUE (RealKeys::press ("Escape"));
+        }
+    });
+
+    click (requireComponent<juce::Button> (page, "Save RIN As..."));
+    ASSERT_TRUE (pumpUntil ([&] { return quits > 0; }));
+    ASSERT_TRUE (pumpPostedMessages());
+
+    // One chooser, no question: the file chosen holds the edit, and no other was written.
+    EXPECT_EQ (quits, 1);
+    EXPECT_EQ (user.getHandled().indexOf ("Save RIN As"), 0);
+    EXPECT_EQ (user.getHandled().indexOf ("Save RIN As", false, 1), -1) << "no second chooser: " << user.getHandled().joinIntoString (", ");
+    EXPECT_FALSE (user.getHandled().contains ("File has been modified")) << user.getHandled().joinIntoString (", ");
+
+    const auto written = home.folder().findChildFiles (juce::File::findFiles, true, "*.rin");
+    ASSERT_EQ (written.size(), 1) << written[0].getFullPathName() << " " << written[1].getFullPathName();
+    EXPECT_EQ (written[0].getFileName(), "Signalled Song.rin");
+    EXPECT_EQ (readRinFile (written[0]).details.artistName, "Edited Artist");
+
+    pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+    Dialogs::install (std::move (scripted));
+}
+
+TEST_F (WindowFixture, TwoListedFilesOfOneNameAreToldApartByTheirFoldersWhereverTheyAreNamed)
+{
+    // Two files called t1.rin from two folders, both written by another tool.
+    juce::Array<juce::File> files;
+
+    for (auto* folderName : { "Mixes", "Masters" })
+    {
+        const auto folderOfFile = folder.getFolder().getChildFile (folderName);
+        ASSERT_TRUE (folderOfFile.createDirectory());
+        const auto file = folderOfFile.getChildFile ("t1.rin");
+        auto record = RinFixtures::typicalRecording();
+        record.details.title = folderName;
+        ASSERT_TRUE (file.replaceWithText (RinWriter (record).toText().replace (originPartyId, "PADPIDAOTHERTOOL01")));
+        files.add (file);
+    }
+
+    showEditorPage();
+    auto& page = window.getMainComponent()->getEditorPage();
+    window.handleCommandMessage (CommandMessages::storeDigest);
+    const auto shown = dialogs->messages().size();
+    dialogs->answerOpenChooser (files);
+    click (requireComponent<juce::Button> (page, "Load RIN(s)"));
+
+    // The load's warning names each with its folder.
+    ASSERT_TRUE (dialogs->waitForMessages (shown + 1));
+    const auto warning = dialogs->messages().back();
+    EXPECT_EQ (warning.title, "Warning: Origin Unknown");
+
+    for (const auto& file : files)
+    {
+        EXPECT_TRUE (warning.text.contains ("t1.rin (in " + file.getParentDirectory().getFullPathName() + ")")) << warning.text;
+    }
+
+    // The rows show the folder that tells them apart; the header too.
+    juce::StringArray rowTexts;
+
+    for (auto* row : findAllComponents<RecentProjectButton> (page))
+        rowTexts.add (row->getCaption().getText());
+
+    rowTexts.sort (false);
+    EXPECT_EQ (rowTexts, (juce::StringArray { "t1.rin (Masters)", "t1.rin (Mixes)" }));
+
+    // The header takes the file's name when the window paints.
+    auto& main = *window.getMainComponent();
+    main.createComponentSnapshot (main.getLocalBounds());
+    const auto open = page.getCurrentFile();
+    EXPECT_EQ (window.getMainComponent()->getHeader().getFileName(), "t1 (" + open.getParentDirectory().getFileName() + ")");
+
+    // The question about changes names the open file with its folder.
+    requireComponent<juce::TextEditor> (page, "Artist Name").setText ("Edited Artist", false);
+    dialogs->answerQuestion (Dialogs::Answer::cancel);
+    click (requireComponent<juce::Button> (page, "New RIN"));
+    ASSERT_FALSE (dialogs->questions().empty());
+    EXPECT_EQ (dialogs->questions().back().text,
+               "Save changes to \"t1.rin (in " + open.getParentDirectory().getFullPathName() + ")\"?");
 }
 
 TEST_F (WindowFixture, CancelInTheQuestionOfTheRenameBoxRenamesNothingAndKeepsTheEdit)

@@ -585,6 +585,52 @@ TEST (RinReader, SessionsMergeByVenueName)
     }
 }
 
+TEST (RinReader, ASessionDateComesBackAsItWasHeldAndAnEarlierVersionsTimeOfDayGoes)
+{
+    // As read from a file: the date before a time of day, or the whole text.
+    struct Read { const char* written; const char* date; };
+    const Read reads[] = {
+        { "2018-05-01T00:00:00Z",  "2018-05-01" },
+        { "2020-01-02T10:00:00Z",  "2020-01-02" },
+        { "2018T00:00:00Z",        "2018" },          // an earlier version's year
+        { "circa 1970T00:00:00Z",  "circa 1970" },    // an earlier version's text
+        { "circa 1970",            "circa 1970" },
+        { "TBC",                   "TBC" },
+        { "TBCT00:00:00Z",         "TBC" },
+        { "2021-05-06",            "2021-05-06" },
+    };
+
+    for (const auto& c : reads)
+    {
+        SCOPED_TRACE (c.written);
+        const auto session = "<SessionList><Session><SessionType>Tracking</SessionType><StartDateTime>" + juce::String (c.written)
+                           + "</StartDateTime><VenueName>Room</VenueName><Comment>{}</Comment></Session></SessionList>";
+        const auto result = readText (document ({}, session));
+        ASSERT_EQ (result.recording.participants.size(), 1);
+        EXPECT_EQ (result.recording.participants[0].participationDate, c.date);
+    }
+
+    // Whatever the record holds is written so that it reads back the same.
+    TemporaryHome home;
+
+    for (const auto* date : { "2018-05-01", "2018", "2019-03", "2018-5-7", "05/07/2018", "circa 1970", "TBC" })
+    {
+        SCOPED_TRACE (date);
+        Recording record;
+        Participant studio;
+        studio.name = "Room";
+        studio.role = { "Studio", "Tracking" };
+        studio.participationDate = date;
+        record.participants.add (studio);
+
+        const auto file = home.folder().getChildFile ("session.rin");
+        ASSERT_TRUE (RinWriter (record).writeToFile (file));
+        const auto back = readWithDialogs (file).recording;
+        ASSERT_EQ (back.participants.size(), 1);
+        EXPECT_EQ (back.participants[0].participationDate, date);
+    }
+}
+
 TEST (RinReader, AlbumArtistFallsBackToTheRecordingArtist)
 {
     struct Case { const char* name; const char* releaseArtist; const char* artist; const char* expected; };

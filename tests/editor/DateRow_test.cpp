@@ -87,6 +87,13 @@ namespace
             return requireComponent<DateNote> (formOf (row), row.noteId);
         }
 
+        /** What the row's note says of the date: its first line. The second
+            says what the user can do about it. */
+        juce::String noteOf (const DateRowKind& row)
+        {
+            return note (row).getText().upToFirstOccurrenceOf ("\n", false, false);
+        }
+
         /** Chooses an item of a box as a user does, by its text. */
         void choose (const DateRowKind& row, const char* part, const juce::String& text)
         {
@@ -103,6 +110,15 @@ namespace
             }
 
             ADD_FAILURE() << row.name << ": no item " << text << " in the " << part << " box";
+        }
+
+        /** A key pressed on a box that holds the keyboard focus. */
+        void press (const DateRowKind& row, const char* part, int keyCode)
+        {
+            auto& target = box (row, part);
+            target.grabKeyboardFocus();
+            target.keyPressed (juce::KeyPress (keyCode));
+            h.pump();
         }
 
         void save()
@@ -147,7 +163,7 @@ TEST (DateRows, ADateNotTouchedIsWrittenBackAsItWasReadAndShownAsFarAsTheBoxesCa
             EXPECT_EQ (page.box (row, "Year").getText(), c.year);
             EXPECT_EQ (page.box (row, "Month").getText(), c.month);
             EXPECT_EQ (page.box (row, "Day").getText(), c.day);
-            EXPECT_EQ (page.note (row).getText(), c.kept);
+            EXPECT_EQ (page.noteOf (row), c.kept);
 
             // A kept text stands where the month and day boxes were.
             const auto kept = juce::String (c.kept).isNotEmpty();
@@ -157,7 +173,9 @@ TEST (DateRows, ADateNotTouchedIsWrittenBackAsItWasReadAndShownAsFarAsTheBoxesCa
             EXPECT_EQ (page.box (row, "Day").isVisible(), ! kept);
 
             if (kept)
+            {
                 EXPECT_EQ (page.note (row).getX(), page.box (row, "Month").getX());
+            }
         }
 
         page.h.click ("Recording Details");
@@ -206,8 +224,10 @@ TEST (DateRows, WhatTheUserChoosesIsWrittenAsYearYearAndMonthOrWholeDate)
             if (c.day != nullptr)
                 page.choose (row, "Day", c.day);
 
-            EXPECT_FALSE (page.note (row).isVisible()) << "a choice replaces the kept text";
-            EXPECT_TRUE (page.box (row, "Month").isVisible());
+            // A year replaces the kept text; "None" says that it goes.
+            const auto removes = juce::String (c.year) == "None";
+            EXPECT_EQ (page.noteOf (row), removes ? "Removed: circa 1970" : "");
+            EXPECT_EQ (page.box (row, "Month").isVisible(), ! removes);
         }
 
         page.save();
@@ -245,4 +265,124 @@ TEST (DateRows, AChoiceOverAPartialDateKeepsWhatIsStillShown)
     EXPECT_EQ (written.details.dateMastered, "2018-12");
     EXPECT_EQ (written.participants[0].birthDate, "");
     EXPECT_EQ (written.participants[0].participationDate, "2018");
+}
+
+TEST (DateRows, ArrowKeysNoneAndAChosenYearOverEachKindOfDateWriteWhatTheRowShows)
+{
+    // The newest year each kind of row offers: the release date's list starts
+    // a year ahead.
+    const auto thisYear = juce::Time::getCurrentTime().getYear();
+    auto newestYear = [&] (const DateRowKind& row) { return juce::String (thisYear + (juce::String (row.name) == "release date" ? 1 : 0)); };
+
+    struct Date { const char* name; const char* text; };
+    const Date dates[] = {
+        { "kept text",    "05/07/2018" },
+        { "partial date", "2019-03" },
+        { "whole date",   "2018-05-07" },
+    };
+
+    enum class Action { downAndUp, down, none, year };
+    struct Case { const char* name; Action action; };
+    const Case actions[] = {
+        { "Down, then Up",     Action::downAndUp },
+        { "Down",              Action::down },
+        { "\"None\" chosen", Action::none },
+        { "2001 chosen",       Action::year },
+    };
+
+    // What each row writes, from the date read and the row's newest year.
+    auto expected = [] (const Date& date, Action action, const juce::String& newest) -> juce::String
+    {
+        const juce::String text (date.text);
+        const auto kept = text.contains ("/");
+
+        switch (action)
+        {
+            case Action::downAndUp: return text;
+            case Action::down:      return kept ? newest : juce::String (text.getIntValue() - 1) + text.substring (4);
+            case Action::none:      return {};
+            case Action::year:      return kept ? juce::String ("2001") : "2001" + text.substring (4);
+        }
+
+        return {};
+    };
+
+    for (const auto& date : dates)
+    {
+        for (const auto& action : actions)
+        {
+            SCOPED_TRACE (juce::String (date.name) + ", " + action.name);
+            DatedPage page (date.text);
+
+            for (const auto& row : dateRows)
+            {
+                SCOPED_TRACE (row.name);
+
+                switch (action.action)
+                {
+                    case Action::downAndUp:
+                        page.press (row, "Year", juce::KeyPress::downKey);
+                        EXPECT_NE (page.box (row, "Year").getText(), "") << "Down reaches a year";
+                        page.press (row, "Year", juce::KeyPress::upKey);
+                        break;
+
+                    case Action::down:
+                        page.press (row, "Year", juce::KeyPress::downKey);
+                        break;
+
+                    case Action::none:  page.choose (row, "Year", "None"); break;
+                    case Action::year:  page.choose (row, "Year", "2001"); break;
+                }
+
+                // The row says what a save will write: the kept text while it
+                // stands, the date removed once "None" took it.
+                const auto keptStands = juce::String (date.text).contains ("/") && action.action == Action::downAndUp;
+                EXPECT_EQ (page.noteOf (row), keptStands ? "Kept: " + juce::String (date.text)
+                                                       : action.action == Action::none ? "Removed: " + juce::String (date.text)
+                                                                                       : juce::String());
+                EXPECT_NE (page.box (row, "Year").getText(), "None") << "the arrows never choose \"None\"";
+
+                if (keptStands)
+                {
+                    EXPECT_TRUE (page.note (row).getText().endsWith ("\nChoose a year to replace it")) << page.note (row).getText();
+                }
+            }
+
+            page.h.click ("Recording Details");
+            page.h.type ("Tempo", "99");
+            page.save();
+            const auto written = readRinFile (page.file);
+
+            for (const auto& row : dateRows)
+            {
+                SCOPED_TRACE (row.name);
+                EXPECT_EQ (row.dateOf (written).toStdString(), expected (date, action.action, newestYear (row)).toStdString());
+            }
+        }
+    }
+}
+
+TEST (DateRows, AnEmptyRowStepsFromNothingToTheNewestYearAndBackAndNeverOntoNone)
+{
+    DatedPage page ("");
+    const auto& birth = dateRows[2];
+    auto& year = page.box (birth, "Year");
+
+    page.press (birth, "Year", juce::KeyPress::upKey);
+    EXPECT_EQ (year.getSelectedId(), 0) << "Up from nothing chosen stays there";
+
+    page.press (birth, "Year", juce::KeyPress::downKey);
+    EXPECT_EQ (year.getText(), juce::String (juce::Time::getCurrentTime().getYear()));
+    page.press (birth, "Year", juce::KeyPress::downKey);
+    EXPECT_EQ (year.getText(), juce::String (juce::Time::getCurrentTime().getYear() - 1));
+
+    page.press (birth, "Year", juce::KeyPress::upKey);
+    page.press (birth, "Year", juce::KeyPress::upKey);
+    EXPECT_EQ (year.getSelectedId(), 0);
+    EXPECT_EQ (page.noteOf (birth), "");
+
+    // A shown year is never stepped away to nothing.
+    page.choose (birth, "Year", "1878");
+    page.press (birth, "Year", juce::KeyPress::downKey);
+    EXPECT_EQ (year.getText(), "1878") << "the last year stays";
 }

@@ -170,3 +170,36 @@ TEST (RequiredComboBox, AnEmptyBoxThatHadFocusIsDrawnWithARedFrame)
     EXPECT_NE (framePixel(), juce::Colours::red);
     box.setLookAndFeel (nullptr);
 }
+
+TEST (BrdlComboBox, ArrowKeysStepThroughTheRealItemsAndNeverChooseNone)
+{
+    BrdlComboBox box;
+    box.addItem ("A", 1);
+    box.addItem ("B", 2);
+    box.addItem ("C", 3);
+    box.setItemEnabled (2, false);
+
+    auto press = [&] (int keyCode)
+    {
+        EXPECT_TRUE (box.keyPressed (juce::KeyPress (keyCode)));
+        pumpMessages();
+        return box.getSelectedId();
+    };
+
+    // Nothing chosen: Up stays there, Down takes the first real item.
+    EXPECT_EQ (press (juce::KeyPress::upKey), 0);
+    EXPECT_EQ (press (juce::KeyPress::downKey), 1);
+
+    // A disabled item is passed; past the last item the box stays put.
+    EXPECT_EQ (press (juce::KeyPress::rightKey), 3);
+    EXPECT_EQ (press (juce::KeyPress::downKey), 3);
+
+    // Back up to the first item, never onto "None".
+    EXPECT_EQ (press (juce::KeyPress::leftKey), 1);
+    EXPECT_EQ (press (juce::KeyPress::upKey), 1);
+
+    // Where its owner allows it, Up from the first item leaves nothing chosen.
+    box.setArrowsReachNothingChosen (true);
+    EXPECT_EQ (press (juce::KeyPress::upKey), 0);
+    EXPECT_EQ (press (juce::KeyPress::upKey), 0);
+}

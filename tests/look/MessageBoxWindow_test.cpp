@@ -73,7 +73,10 @@ TEST (MessageBoxWindow, EveryBoxOfTheProgramIsOneOfThem)
 
 TEST (MessageBoxWindow, KeysAnswerAsTheButtonTheyPressAndThatButtonLooksPressedWhileTheKeyIsDown)
 {
-    struct Case { const char* name; juce::StringArray buttons; const char* key; const char* pressed; int result; };
+    // Escape presses the button that changes nothing: the last, or the one
+    // the asker names (the first of "Keep" and "Delete").
+    struct Case { const char* name; juce::StringArray buttons; const char* key; const char* pressed; int result; int escapeButton = -1; };
+    const juce::StringArray keepOrDelete { "Keep", "Delete" };
     const Case cases[] = {
         { "the only button, Escape",  one,   "Escape", "Ok",         0 },
         { "the only button, Return",  one,   "Return", "Ok",         0 },
@@ -82,6 +85,9 @@ TEST (MessageBoxWindow, KeysAnswerAsTheButtonTheyPressAndThatButtonLooksPressedW
         { "three buttons, Return",    three, "Return", "Save",       1 },
         { "three buttons, Escape",    three, "Escape", "Cancel",     0 },
         { "three buttons, a letter",  three, "d",      "Don't Save", 2 },
+        { "Keep or Delete, Escape",   keepOrDelete, "Escape", "Keep",   1, 0 },
+        { "Keep or Delete, Return",   keepOrDelete, "Return", "Keep",   1, 0 },
+        { "Keep or Delete, a letter", keepOrDelete, "d",      "Delete", 0, 0 },
     };
 
     for (const auto& c : cases)
@@ -89,6 +95,10 @@ TEST (MessageBoxWindow, KeysAnswerAsTheButtonTheyPressAndThatButtonLooksPressedW
         SCOPED_TRACE (c.name);
         ShownBox shown ("An error occurred during login", "These credentials do not match our records.", c.buttons);
         ASSERT_NE (shown.box, nullptr);
+
+        if (c.escapeButton >= 0)
+            shown.box->setEscapeButton (c.escapeButton);
+
         ASSERT_TRUE (shown.hasTheKeys());
 
         auto& pressed = shown.button (c.pressed);
@@ -109,6 +119,31 @@ TEST (MessageBoxWindow, KeysAnswerAsTheButtonTheyPressAndThatButtonLooksPressedW
         }
 
         ASSERT_TRUE (RealKeys::send ({ "keyup", c.key }));
+        ASSERT_TRUE (pumpUntil ([&] { return shown.box == nullptr; }));
+        EXPECT_EQ (*shown.result, c.result);
+    }
+}
+
+TEST (MessageBoxWindow, ABoxClosedOtherwiseAnswersAsEscapeDoes)
+{
+    struct Case { const char* name; juce::StringArray buttons; int escapeButton; int result; };
+    const Case cases[] = {
+        { "OK and Cancel",  two,                        -1, 0 },
+        { "three buttons",  three,                      -1, 0 },
+        { "Keep or Delete", { "Keep", "Delete" },        0, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ShownBox shown ("Album Created Successfully", "Would you like to keep it?", c.buttons);
+        ASSERT_NE (shown.box, nullptr);
+
+        if (c.escapeButton >= 0)
+            shown.box->setEscapeButton (c.escapeButton);
+
+        // What a window manager's close button asks for.
+        shown.box->userTriedToCloseWindow();
         ASSERT_TRUE (pumpUntil ([&] { return shown.box == nullptr; }));
         EXPECT_EQ (*shown.result, c.result);
     }

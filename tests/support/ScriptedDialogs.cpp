@@ -8,6 +8,7 @@
 
 void ScriptedDialogs::answerQuestion (bool chooseFirstButton)               { std::lock_guard l (lock); answers.push_back (chooseFirstButton); }
 void ScriptedDialogs::answerQuestion (Answer answer)                        { std::lock_guard l (lock); answers.push_back (answer); }
+void ScriptedDialogs::answerQuestionWithEscape()                            { std::lock_guard l (lock); answers.push_back (EscapeAnswer {}); }
 void ScriptedDialogs::answerSaveChooser (const juce::File& file)             { std::lock_guard l (lock); answers.push_back (SaveAnswer { file }); }
 void ScriptedDialogs::answerOpenChooser (const juce::Array<juce::File>& f)   { std::lock_guard l (lock); answers.push_back (OpenAnswer { f }); }
 void ScriptedDialogs::answerDirectoryChooser (const juce::File& directory)   { std::lock_guard l (lock); answers.push_back (DirectoryAnswer { directory }); }
@@ -83,6 +84,9 @@ void ScriptedDialogs::runWhileChooserOpen()
     if (whileOpen == nullptr)
         return;
 
+    // As a real chooser's call, under way until it has returned.
+    const ScopedCall call;
+
     juce::Component chooserWindow ("Chooser");
     chooserWindow.enterModalState (false);
     whileOpen();
@@ -91,6 +95,8 @@ void ScriptedDialogs::runWhileChooserOpen()
 
 void ScriptedDialogs::recordQuestion (Question question)
 {
+    const ScopedCall call;
+
     {
         std::lock_guard l (lock);
         askedQuestions.push_back (std::move (question));
@@ -102,11 +108,27 @@ void ScriptedDialogs::recordQuestion (Question question)
         whileOpen();
 }
 
-bool ScriptedDialogs::askQuestion (Icon, const juce::String& title, const juce::String& text,
-                                   const juce::String& firstButtonText, const juce::String& secondButtonText)
+bool ScriptedDialogs::takeEscape()
 {
-    recordQuestion ({ title, text, firstButtonText, secondButtonText, {} });
-    return takeAnswer<bool> ("question \"" + title + "\": " + text).value_or (false);
+    std::lock_guard l (lock);
+
+    if (answers.empty() || ! std::holds_alternative<EscapeAnswer> (answers.front()))
+        return false;
+
+    answers.pop_front();
+    return true;
+}
+
+bool ScriptedDialogs::askQuestion (Icon, const juce::String& title, const juce::String& text,
+                                   const juce::String& firstButtonText, const juce::String& secondButtonText,
+                                   EscapeGives escapeGives)
+{
+    recordQuestion ({ title, text, firstButtonText, secondButtonText, {}, escapeGives });
+
+    if (takeEscape())
+        return escapeGives == EscapeGives::first;
+
+    return takeAnswer<bool> ("question \"" + title + "\": " + text).value_or (escapeGives == EscapeGives::first);
 }
 
 Dialogs::Answer ScriptedDialogs::askQuestionWithCancel (Icon, const juce::String& title, const juce::String& text,
@@ -115,6 +137,10 @@ Dialogs::Answer ScriptedDialogs::askQuestionWithCancel (Icon, const juce::String
                                                         const juce::String& cancelButtonText)
 {
     recordQuestion ({ title, text, firstButtonText, secondButtonText, cancelButtonText });
+
+    if (takeEscape())
+        return Answer::cancel;
+
     return takeAnswer<Answer> ("question \"" + title + "\": " + text).value_or (Answer::cancel);
 }
 

@@ -36,8 +36,13 @@ public:
         }
     };
 
-    /** A question as it was asked; cancelButton is empty for a question of two buttons. */
-    struct Question { juce::String title, text, firstButton, secondButton, cancelButton; };
+    /** A question as it was asked; cancelButton is empty for a question of
+        two buttons, and escapeGives says what Escape answers there. */
+    struct Question
+    {
+        juce::String title, text, firstButton, secondButton, cancelButton;
+        EscapeGives escapeGives = EscapeGives::second;
+    };
 
     //==============================================================================
     /** Queues the answer to the next question of two buttons: true picks the first. */
@@ -45,6 +50,10 @@ public:
 
     /** Queues the answer to the next question that can be cancelled. */
     void answerQuestion (Answer answer);
+
+    /** Queues Escape as the answer to the next question of either kind: what
+        the question says Escape gives. */
+    void answerQuestionWithEscape();
 
     /** Queues the file that the next save chooser returns (a default File dismisses it). */
     void answerSaveChooser (const juce::File& file);
@@ -104,8 +113,10 @@ public:
 
     //==============================================================================
     void showMessage (Icon icon, const juce::String& title, const juce::String& text) override;
+    using Dialogs::askQuestion;
     bool askQuestion (Icon icon, const juce::String& title, const juce::String& text,
-                      const juce::String& firstButtonText, const juce::String& secondButtonText) override;
+                      const juce::String& firstButtonText, const juce::String& secondButtonText,
+                      EscapeGives escapeGives) override;
     Answer askQuestionWithCancel (Icon icon, const juce::String& title, const juce::String& text,
                                   const juce::String& firstButtonText, const juce::String& secondButtonText,
                                   const juce::String& cancelButtonText) override;
@@ -141,7 +152,8 @@ private:
     struct OpenAnswer { juce::Array<juce::File> files; };
     struct DirectoryAnswer { juce::File directory; };
     struct TextAnswer { std::optional<juce::String> text; };
-    using ScriptedAnswer = std::variant<bool, Answer, SaveAnswer, OpenAnswer, DirectoryAnswer, TextAnswer>;
+    struct EscapeAnswer {};
+    using ScriptedAnswer = std::variant<bool, Answer, SaveAnswer, OpenAnswer, DirectoryAnswer, TextAnswer, EscapeAnswer>;
 
     template <typename Kind>
     std::optional<Kind> takeAnswer (const juce::String& what);
@@ -160,5 +172,6 @@ private:
     std::deque<std::unique_ptr<juce::Component>> openMessages;
 
     void recordQuestion (Question question);
+    bool takeEscape();
     void runWhileChooserOpen();
 };
