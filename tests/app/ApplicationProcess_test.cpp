@@ -370,7 +370,9 @@ TEST (ApplicationProcess, ASecondLaunchThatGetsNoAnswerFromTheRunningInstanceNam
         ASSERT_TRUE (running.becomePrimary());
 
         if (socketGone)
+        {
             ASSERT_EQ (::unlink (running.getFolder().getChildFile ("socket").getFullPathName().toRawUTF8()), 0);
+        }
 
         juce::StringPairArray environment;
         environment.set ("HOME", home.folder().getFullPathName());

@@ -275,7 +275,9 @@ TEST (EscapeChangesNothing, EveryQuestionWithADestructiveAnswerAnsweredWithEscap
         }
 
         if (! question.writesFilesFirst)
+        {
             EXPECT_EQ (after.size(), before.size()) << "no file was written";
+        }
 
         EXPECT_EQ (answered.indexOf (question.title), answered.size() - 1) << "nothing was asked after Escape: "
                                                                             << answered.joinIntoString (", ");

@@ -108,7 +108,9 @@ TEST (Header, ALongUserNameIsShortenedWhereItWouldMeetOtherText)
         // Never under the heading, the file name or the account picture.
         EXPECT_GT (name.getX(), requireComponent (header, "Page Heading").getRight());
         if (c.fileNameShown)
+        {
             EXPECT_GT (name.getX(), fileArea->getRight());
+        }
         EXPECT_LE (name.getRight(), requireComponent (header, "Account").getX());
     }
 }

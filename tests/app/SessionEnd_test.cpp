@@ -174,7 +174,9 @@ TEST_F (SessionEnd, AnEndedSessionAnswerEndsTheSessionAtTheLogInViewWhateverAske
             // Nothing more goes out with the ended session.
             for (const auto& request : standin.journal())
                 if (request.endpoint != "version" && request.endpoint != "maintenance")
+                {
                     EXPECT_LT (request.status, 500) << request.target;
+                }
         }
     }
 }

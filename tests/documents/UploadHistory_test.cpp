@@ -15,11 +15,18 @@ namespace
         return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? (int) (info.st_mode & 07777) : -1;
     }
 
+    UploadHistory::SentFile sentFileAt (const juce::String& path)
+    {
+        UploadHistory::SentFile file;
+        file.path = path;
+        return file;
+    }
+
     UploadHistory aHistory()
     {
         UploadHistory history;
 
-        UploadHistory::SentFile half { "/music/one \"&<.rin" };
+        auto half = sentFileAt ("/music/one \"&<.rin");
         half.recordingReply = juce::JSON::parse (R"({"id":"17","hashid":"h17","artist_name":"Ada","albums":[{"hashid":"r1","album_title":"Roads"}],"professionals":[{"name":"Bo","hashid":"p1"}]})");
         half.rinSent = false;
         half.sentImage = "/music/photo.png";
@@ -35,12 +42,12 @@ namespace
         half.publicFlag = "0";
         half.lockFlag = "1";
 
-        UploadHistory::SentFile unanswered { "/music/two.rin" };
+        auto unanswered = sentFileAt ("/music/two.rin");
         unanswered.mayBePublished = true;
         unanswered.digest = "d2";
         unanswered.title = juce::String::fromUTF8 ("Tw\xc3\xb6");
 
-        history.files = { half, unanswered, UploadHistory::SentFile { "/music/three.rin" } };
+        history.files = { half, unanswered, sentFileAt ("/music/three.rin") };
         history.covers.add ({ "r1", "/music/cover.png" });
         return history;
     }
@@ -124,7 +131,7 @@ TEST (UploadHistory, NothingToRememberLeavesNoFileAndNoUserWritesNothing)
     ASSERT_TRUE (UploadHistory::fileOf ("1001").existsAsFile());
 
     UploadHistory settled;
-    settled.files.add ({ "/music/three.rin" });
+    settled.files.add (sentFileAt ("/music/three.rin"));
     ASSERT_TRUE (settled.save ("1001").wasOk());
     EXPECT_FALSE (UploadHistory::fileOf ("1001").exists());
 

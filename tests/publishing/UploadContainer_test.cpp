@@ -1667,8 +1667,10 @@ TEST (UploadContainer, AFileThatWentUpWholeIsNeverMadeTwiceWhateverCameBetween)
 
             // The recording that went up whole keeps its RIN file.
             if (row.then != Then::deletedOnTheService)
+            {
                 EXPECT_EQ (day.user.standin.rinFileOf (published["hashid"].toString().toStdString()).data,
                            StandinClient::decodeBase64 (published["rin"]["data_base64"].toString()));
+            }
 
             if (row.then == Then::edited)
             {

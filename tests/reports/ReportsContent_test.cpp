@@ -171,7 +171,9 @@ TEST (ReportsContent, ExportReportWritesOnePdfAndSaysWhereOrWhyNot)
         auto rin = writeRin (home, "night.rin", "Ada Lane", "Night Drive");
 
         if (! c.readable)
+        {
             ASSERT_TRUE (rin.replaceWithText ("<rin:"));
+        }
 
         page.select ({ rin });
 
@@ -188,7 +190,9 @@ TEST (ReportsContent, ExportReportWritesOnePdfAndSaysWhereOrWhyNot)
         }
 
         if (c.removeFolder)
+        {
             ASSERT_TRUE (out.deleteRecursively());
+        }
 
         click (page.content().getRow (0)->getExportButton());
         const auto message = page.waitForOutcome();
@@ -668,7 +672,9 @@ TEST (ReportsContent, ExportAllReportsSaysHowManyWereWrittenWhereAndWhichWereNot
         const auto out = home.getChildFile ("out");
 
         if (c.folderState != 1)
+        {
             ASSERT_TRUE (out.createDirectory());
+        }
 
         // No folder is asked for when there is nothing to export.
         if (c.title != nullptr)

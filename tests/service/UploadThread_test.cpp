@@ -934,7 +934,9 @@ TEST (UploadThread, ACreateWhoseAnswerWasLostNeverPutsTheFileOnARecordingThatSto
 
         for (const auto& request : user.standin.journal (before))
             if (request.endpoint == "rin")
+            {
                 EXPECT_NE (text (request, "recording"), standingId);
+            }
 
         if (! c.told)
         {
@@ -1017,9 +1019,11 @@ TEST (UploadThread, ALostCreateInARecordOfTheEarlierVersionTakesOverNothingThatC
         EXPECT_EQ (worker.hasFailed(), c.anotherOfTheTitle) << worker.getServerMessage();
 
         if (c.anotherOfTheTitle)
+        {
             EXPECT_TRUE (worker.getServerMessage().startsWith ("\"intro.rin\" may have been published by an upload that "
                                                                "got no answer, and it cannot be told whether one of these "
                                                                "recordings is the one that upload made: \"Intro\" by "
                                                                "\"Ada Lane\" on \"First Album\" (added "));
+        }
     }
 }
