@@ -420,39 +420,67 @@ TEST (ApplicationProcess, ASecondLaunchNamingAFileItCannotOpenSaysWhyAndFails)
     }
 }
 
+//==============================================================================
+namespace
+{
+    /** The program on an X server of its own, with a kept session (so that
+        the log-in form goes away by itself) and "song.rin", a typical
+        recording, named on its command line. */
+    struct ProgramWithASong
+    {
+        bool start (const juce::String& email)
+        {
+            const auto song = work.getFolder().getChildFile ("song.rin");
+
+            if (! RinWriter (RinFixtures::typicalRecording()).writeToFile (song))
+                return false;
+
+            standin.addAccount (email.toStdString(), "secret", "Sig", "Term");
+            const auto session = standin.openSession (email.toStdString());
+
+            if (! storeSessionFile (session.userId, session.token, true) || server.display.isEmpty())
+                return false;
+
+            environment.set ("HOME", home.folder().getFullPathName());
+            environment.set ("DISPLAY", server.display);
+            environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+
+            app = std::make_unique<Child> (juce::StringArray ({ "--enable-tests", "song.rin" }), environment, work.getFolder());
+
+            // The file's page is shown once the form has gone: the artist
+            // field is white. The window's place is read at each look: on a
+            // busy machine the first reading can be taken before the window
+            // has its place.
+            const auto shown = waitUntil ([&]
+            {
+                const auto window = waitForWindow (server.display, *app);
+                artistField = window.getPosition() + juce::Point<int> (1052, 182);
+                return ! window.isEmpty() && pixelAt (server.display, artistField) == "255,255,255";
+            });
+
+            EXPECT_TRUE (shown) << app->errorOutput() << server.endNote();
+            return shown;
+        }
+
+        juce::File song() const  { return work.getFolder().getChildFile ("song.rin"); }
+
+        StandinClient& standin = ClientStandin::fresh();
+        TemporaryHome home;
+        TemporaryFolder work;
+        XServer server { 1440, 900 };
+        juce::StringPairArray environment;
+        std::unique_ptr<Child> app;
+        juce::Point<int> artistField;
+    };
+}
+
 TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTheProcessWithoutInput)
 {
-    auto& standin = ClientStandin::fresh();
-    TemporaryHome home;
-    TemporaryFolder work;
-    const auto song = work.getFolder().getChildFile ("song.rin");
-    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
-
-    // A kept session, so that the log-in form goes away by itself.
-    standin.addAccount ("sig@vellum.test", "secret", "Sig", "Term");
-    const auto session = standin.openSession ("sig@vellum.test");
-    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
-
-    XServer server (1440, 900);
-    ASSERT_TRUE (server.display.isNotEmpty());
-
-    juce::StringPairArray environment;
-    environment.set ("HOME", home.folder().getFullPathName());
-    environment.set ("DISPLAY", server.display);
-    environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
-
-    Child app (juce::StringArray ({ "--enable-tests", "song.rin" }), environment, work.getFolder());
-
-    // The file's page is shown once the form has gone: the artist field is
-    // white. The window's place is read at each look: on a busy machine the
-    // first reading can be taken before the window has its place.
-    juce::Point<int> artistField;
-    ASSERT_TRUE (waitUntil ([&]
-    {
-        const auto window = waitForWindow (server.display, app);
-        artistField = window.getPosition() + juce::Point<int> (1052, 182);
-        return ! window.isEmpty() && pixelAt (server.display, artistField) == "255,255,255";
-    })) << app.errorOutput() << server.endNote();
+    ProgramWithASong program;
+    ASSERT_TRUE (program.start ("sig@vellum.test"));
+    auto& server = program.server;
+    auto& app = *program.app;
+    const auto artistField = program.artistField;
 
     // Without a window manager nothing gives the window the keyboard focus:
     // the first click does, the second reaches the field.
@@ -491,39 +519,19 @@ TEST (ApplicationProcess, ASignalAsksAboutChangesCancelKeepsTheWindowAndOkEndsTh
     // "OK" saves, and the process ends with no further input.
     ASSERT_TRUE (xdotool (server.display, { "key", "o" }));
     EXPECT_EQ (app.waitForExit(), 0) << app.errorOutput();
-    EXPECT_EQ (readRinFile (song).details.artistName, "Edited Artist");
+    EXPECT_EQ (readRinFile (program.song()).details.artistName, "Edited Artist");
 }
 
 TEST (ApplicationProcess, ABoxAnsweredByReturnLeavesThePageOnTheScreenWithoutFurtherInput)
 {
-    auto& standin = ClientStandin::fresh();
-    TemporaryHome home;
-    TemporaryFolder work;
-    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (work.getFolder().getChildFile ("song.rin")));
-    ASSERT_TRUE (work.getFolder().getChildFile ("broken.rin").replaceWithText ("not a RIN file"));
-
-    standin.addAccount ("box@vellum.test", "secret", "Box", "Keys");
-    const auto session = standin.openSession ("box@vellum.test");
-    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
-
-    XServer server (1440, 900);
-    ASSERT_TRUE (server.display.isNotEmpty());
-
-    juce::StringPairArray environment;
-    environment.set ("HOME", home.folder().getFullPathName());
-    environment.set ("DISPLAY", server.display);
-    environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
-
-    Child app (juce::StringArray ({ "--enable-tests", "song.rin" }), environment, work.getFolder());
-
-    // The file's page shows once the form has gone: the artist field is white.
-    juce::Point<int> artistField;
-    ASSERT_TRUE (waitUntil ([&]
-    {
-        const auto window = waitForWindow (server.display, app);
-        artistField = window.getPosition() + juce::Point<int> (1052, 182);
-        return ! window.isEmpty() && pixelAt (server.display, artistField) == "255,255,255";
-    })) << app.errorOutput() << server.endNote();
+    ProgramWithASong program;
+    ASSERT_TRUE (program.work.getFolder().getChildFile ("broken.rin").replaceWithText ("not a RIN file"));
+    ASSERT_TRUE (program.start ("box@vellum.test"));
+    auto& server = program.server;
+    auto& app = *program.app;
+    const auto& environment = program.environment;
+    const auto& work = program.work;
+    const auto artistField = program.artistField;
 
     // A click gives the window the keys (there is no window manager); then
     // the pointer rests outside the window for the rest of the test, so
