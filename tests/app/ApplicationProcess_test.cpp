@@ -223,6 +223,21 @@ namespace
 }
 
 //==============================================================================
+namespace
+{
+    /** What the program under test runs with: its home, its X display and
+        the service it talks to. */
+    juce::StringPairArray programEnvironment (const juce::String& home, const juce::String& display,
+                                              const juce::String& serviceUrl)
+    {
+        juce::StringPairArray environment;
+        environment.set ("HOME", home);
+        environment.set ("DISPLAY", display);
+        environment.set ("VELLUM_SERVICE_URL", serviceUrl);
+        return environment;
+    }
+}
+
 TEST (ApplicationProcess, WindowGeometrySecondLaunchKilledInstanceAndSigterm)
 {
     auto& standin = ClientStandin::fresh();
@@ -242,10 +257,7 @@ TEST (ApplicationProcess, WindowGeometrySecondLaunchKilledInstanceAndSigterm)
         XServer server (c.width, c.height);
         ASSERT_TRUE (server.display.isNotEmpty());
 
-        juce::StringPairArray environment;
-        environment.set ("HOME", home.getFolder().getFullPathName());
-        environment.set ("DISPLAY", server.display);
-        environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+        auto environment = programEnvironment (home.getFolder().getFullPathName(), server.display, juce::String (standin.baseUrl()));
 
         auto first = std::make_unique<Child> (juce::StringArray ("--enable-tests"), environment, work.getFolder());
         EXPECT_EQ (waitForWindow (server.display, *first), c.window)
@@ -441,9 +453,7 @@ namespace
             if (! storeSessionFile (session.userId, session.token, true) || server.display.isEmpty())
                 return false;
 
-            environment.set ("HOME", home.folder().getFullPathName());
-            environment.set ("DISPLAY", server.display);
-            environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+            environment = programEnvironment (home.folder().getFullPathName(), server.display, juce::String (standin.baseUrl()));
 
             app = std::make_unique<Child> (juce::StringArray ({ "--enable-tests", "song.rin" }), environment, work.getFolder());
 
@@ -595,10 +605,7 @@ TEST (ApplicationProcess, AStartWithoutAConnectionKeepsTheStoredSessionAndSaysTh
     XServer server (1366, 768);
     ASSERT_TRUE (server.display.isNotEmpty());
 
-    juce::StringPairArray environment;
-    environment.set ("HOME", home.folder().getFullPathName());
-    environment.set ("DISPLAY", server.display);
-    environment.set ("VELLUM_SERVICE_URL", "http://127.0.0.1:" + juce::String (port) + "/");
+    auto environment = programEnvironment (home.folder().getFullPathName(), server.display, "http://127.0.0.1:" + juce::String (port) + "/");
 
     Child app (juce::StringArray ("--enable-tests"), environment, work.getFolder());
 
@@ -646,10 +653,7 @@ TEST (ApplicationProcess, SigtermDuringADownloadEndsTheProcessAndTheNextStartOpe
     XServer server (1440, 900);
     ASSERT_TRUE (server.display.isNotEmpty());
 
-    juce::StringPairArray environment;
-    environment.set ("HOME", user.home.folder().getFullPathName());
-    environment.set ("DISPLAY", server.display);
-    environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+    auto environment = programEnvironment (user.home.folder().getFullPathName(), server.display, juce::String (standin.baseUrl()));
 
     auto app = std::make_unique<Child> (juce::StringArray ("--enable-tests"), environment, work.getFolder());
 
@@ -698,10 +702,7 @@ TEST (ApplicationProcess, TheCloseButtonWhileTheListLoadsEndsTheProgramWithinThe
     XServer server (1440, 900);
     ASSERT_TRUE (server.display.isNotEmpty());
 
-    juce::StringPairArray environment;
-    environment.set ("HOME", home.folder().getFullPathName());
-    environment.set ("DISPLAY", server.display);
-    environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+    auto environment = programEnvironment (home.folder().getFullPathName(), server.display, juce::String (standin.baseUrl()));
 
     Child app (juce::StringArray ("--enable-tests"), environment, work.getFolder());
     ASSERT_TRUE (standin.waitForCall ("GET recordings")) << app.errorOutput();
@@ -741,10 +742,7 @@ TEST (ApplicationProcess, TheHelpPagesBrowserEndsWithTheProgramOnSigtermAndOnSig
         XServer server (1440, 900);
         ASSERT_TRUE (server.display.isNotEmpty());
 
-        juce::StringPairArray environment;
-        environment.set ("HOME", home.folder().getFullPathName());
-        environment.set ("DISPLAY", server.display);
-        environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+        auto environment = programEnvironment (home.folder().getFullPathName(), server.display, juce::String (standin.baseUrl()));
 
         Child app (juce::StringArray ("--enable-tests"), environment, work.getFolder());
 
@@ -809,10 +807,7 @@ TEST (ApplicationProcess, WithoutAnXDisplayItSaysSoAndEndsWithStatus1)
     TemporaryFolder home, work;
     const auto display = displayThatDoesNotExist();
 
-    juce::StringPairArray environment;
-    environment.set ("HOME", home.getFolder().getFullPathName());
-    environment.set ("DISPLAY", display);
-    environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+    auto environment = programEnvironment (home.getFolder().getFullPathName(), display, juce::String (standin.baseUrl()));
 
     Child program (juce::StringArray ("--enable-tests"), environment, work.getFolder());
     EXPECT_EQ (program.waitForExit(), 1);
@@ -830,10 +825,7 @@ TEST (ApplicationProcess, AnXServerThatGoesAwayEndsTheProgramWithStatus1)
         XServer server (1280, 1024);
         ASSERT_TRUE (server.display.isNotEmpty());
 
-        juce::StringPairArray environment;
-        environment.set ("HOME", home.getFolder().getFullPathName());
-        environment.set ("DISPLAY", server.display);
-        environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+        auto environment = programEnvironment (home.getFolder().getFullPathName(), server.display, juce::String (standin.baseUrl()));
 
         Child program (juce::StringArray ("--enable-tests"), environment, work.getFolder());
 
