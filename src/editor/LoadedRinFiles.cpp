@@ -367,7 +367,7 @@ void LoadedRinFiles::saved (const juce::File& file, const Recording& recording)
 void LoadedRinFiles::markRead (const juce::File& file)
 {
     // The list's own facts are read again when the list is next ordered.
-    listedFiles[file.getFullPathName()].readStamp = fileStampOf (file);
+    listedFiles[file.getFullPathName()].read = FileOnDisk::of (file);
 }
 
 void LoadedRinFiles::forget (const juce::File& file)
@@ -377,9 +377,8 @@ void LoadedRinFiles::forget (const juce::File& file)
 
 void LoadedRinFiles::remember (const juce::File& file, const Recording& recording)
 {
-    const auto stamp = fileStampOf (file);
-    listedFiles[file.getFullPathName()] = { stamp, recording.details.releaseTitle,
-                                            trackNumberFromText (recording.details.trackNumber), stamp };
+    listedFiles[file.getFullPathName()] = { fileStampOf (file), recording.details.releaseTitle,
+                                            trackNumberFromText (recording.details.trackNumber), FileOnDisk::of (file) };
 }
 
 void LoadedRinFiles::noteFileOnDisk (const juce::File& file)
@@ -398,11 +397,11 @@ LoadedRinFiles::ListedFileInfo LoadedRinFiles::infoOf (const juce::File& file)
 
     // Only a file changed since it was last read is read again, for the
     // list alone: what the user was shown of it stays as it was.
-    const auto readStamp = found != listedFiles.end() ? found->second.readStamp : juce::String();
+    const auto read = found != listedFiles.end() ? found->second.read : FileOnDisk();
     remember (file, readRecording (file));
 
     auto& info = listedFiles[file.getFullPathName()];
-    info.readStamp = readStamp;
+    info.read = read;
     return info;
 }
 
@@ -430,7 +429,7 @@ juce::Array<LoadedRinBatch::Target> LoadedRinFiles::batchTargets (bool withoutOp
 
         const auto known = hasFile ? listedFiles.find (entry.file.getFullPathName()) : listedFiles.end();
         targets.add ({ LoadedRinBatch::nameOf (entry.file, entry.name, listed), entry.file,
-                       known != listedFiles.end() ? known->second.readStamp : juce::String() });
+                       known != listedFiles.end() ? known->second.read : FileOnDisk() });
     }
 
     return targets;

@@ -203,10 +203,10 @@ private:
     /** What the list knows of one file without reading it again. */
     struct ListedFileInfo
     {
-        juce::String stamp;
+        juce::String stamp;         // fileStampOf: only the list's cue to read the file again for these facts
         juce::String releaseTitle;
         int trackNumber = 0;
-        juce::String readStamp;     // the stamp when the page last read or wrote the whole file
+        FileOnDisk read;            // the file when the page last read or wrote it whole
     };
 
     LoadedRinBatch::Result write (const juce::Array<LoadedRinBatch::Target>& targets, const LoadedRinBatch::Change& change);

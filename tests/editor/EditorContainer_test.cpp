@@ -1265,7 +1265,8 @@ TEST (EditorPage, AddParticipantToAllFilesSkipsTheOpenFileDuplicatesAndUnreadabl
     EXPECT_EQ (readRinFile (hasDrummer).participants.size(), 2);
 
     // Once the bad file is fixed and loaded again, the write reaches it with the next index.
-    writeTrack (home.folder(), "a2.rin", makeTrack ("Artist", "Alpha Two", "Album A", "2"));
+    // (Fixed with other bytes than those loaded: the same bytes would not count as a change.)
+    writeTrack (home.folder(), "a2.rin", makeTrack ("Artist", "Alpha Two, fixed", "Album A", "2"));
     EXPECT_FALSE (addParticipantToAllFiles (h, drummer));
     EXPECT_EQ (readRinFile (files.a2).participants.size(), 1);
     h.clickRow ("a2.rin");

@@ -64,11 +64,11 @@ namespace
         return numbers;
     }
 
-    juce::String readStampOf (const LoadedRinFiles& files, const juce::File& file)
+    FileOnDisk readStampOf (const LoadedRinFiles& files, const juce::File& file)
     {
         for (const auto& target : files.batchTargets (false))
             if (target.file == file)
-                return target.readStamp;
+                return target.read;
 
         ADD_FAILURE() << "not listed: " << file.getFullPathName();
         return {};
@@ -130,11 +130,11 @@ TEST (LoadedRinFiles, AFileCountsAsReadOnlyWhenThePageReadOrWroteItWhole)
     const auto file = write (folder.getFolder(), "song.rin", track ("Song", "Album", "1"));
 
     load (files, file);
-    EXPECT_EQ (readStampOf (files, file), fileStampOf (file));
+    EXPECT_EQ (readStampOf (files, file), FileOnDisk::of (file));
 
     // Read again for the list alone, a file another program changed stays
     // unread: what the user was shown of it is not what it holds.
-    const auto stampWhenLoaded = fileStampOf (file);
+    const auto stampWhenLoaded = FileOnDisk::of (file);
     rewriteElsewhere (file, track ("Theirs", "Album", "4"));
     files.putInTrackOrder();
     EXPECT_EQ (readStampOf (files, file), stampWhenLoaded);
@@ -142,7 +142,7 @@ TEST (LoadedRinFiles, AFileCountsAsReadOnlyWhenThePageReadOrWroteItWhole)
 
     // Opened, it is read as it stands.
     files.opened (file, readRinFile (file));
-    EXPECT_EQ (readStampOf (files, file), fileStampOf (file));
+    EXPECT_EQ (readStampOf (files, file), FileOnDisk::of (file));
     EXPECT_EQ (files.getCurrentFile(), file);
     EXPECT_FALSE (state.wasChangedOnDisk (file));
 
@@ -150,10 +150,10 @@ TEST (LoadedRinFiles, AFileCountsAsReadOnlyWhenThePageReadOrWroteItWhole)
     rewriteElsewhere (file, track ("Theirs again", "Album", "4"));
     dialogs->answerQuestion (true);   // replace the file changed on disk
     ASSERT_TRUE (state.saveToFile (track ("Mine", "Album", "4"), file));
-    EXPECT_EQ (readStampOf (files, file), fileStampOf (file));
+    EXPECT_EQ (readStampOf (files, file), FileOnDisk::of (file));
 
     files.forget (file);
-    EXPECT_EQ (readStampOf (files, file), juce::String());
+    EXPECT_FALSE (readStampOf (files, file).isKnown());
 }
 
 TEST (LoadedRinFiles, BatchTargetsFollowTheListAndCanLeaveOutTheOpenRecord)
@@ -202,9 +202,9 @@ TEST (LoadedRinFiles, BatchTargetsFollowTheListAndCanLeaveOutTheOpenRecord)
     const auto targets = files.batchTargets (false);
     ASSERT_EQ (targets.size(), 4);
     EXPECT_EQ (targets[1].file, juce::File());
-    EXPECT_EQ (targets[1].readStamp, juce::String());
+    EXPECT_FALSE (targets[1].read.isKnown());
     EXPECT_EQ (targets[2].file, second);
-    EXPECT_EQ (targets[2].readStamp, fileStampOf (second));
+    EXPECT_EQ (targets[2].read, FileOnDisk::of (second));
 }
 
 TEST (LoadedRinFiles, ASavedFileBelongsToTheNeverSavedRecordItWasSavedFrom)
@@ -268,7 +268,7 @@ TEST (LoadedRinFiles, TheFileOfTheSaveQuestionsChooserJoinsTheRecordItWasAskedAb
     ASSERT_EQ (files.getEntries().size(), 1u);
     EXPECT_EQ (files.getEntries().front().id, newId);
     EXPECT_EQ (files.getEntries().front().file, chosen);
-    EXPECT_EQ (readStampOf (files, chosen), fileStampOf (chosen));
+    EXPECT_EQ (readStampOf (files, chosen), FileOnDisk::of (chosen));
 }
 
 TEST (LoadedRinFiles, NewRecordsTakeANameThatNoEntryAndNoFileHolds)
@@ -332,7 +332,7 @@ TEST (LoadedRinFiles, RenameMovesTheFileWithWhatWasReadOfItAndTheEntryTakesItsNa
     const auto songId = load (files, song);
     load (files, taken);
     files.opened (song, readRinFile (song));
-    const auto stamp = fileStampOf (song);
+    const auto stamp = FileOnDisk::of (song);
 
     ASSERT_TRUE (files.moveCurrentFileTo (taken).wasOk());
     EXPECT_FALSE (song.exists());
@@ -365,7 +365,7 @@ TEST (LoadedRinFiles, ARenameThatFailsGivesTheReasonAndMovesNothing)
     EXPECT_EQ (moved.getErrorMessage(), "Permission denied");
     EXPECT_TRUE (song.existsAsFile());
     EXPECT_EQ (files.getCurrentFile(), song);
-    EXPECT_EQ (readStampOf (files, song), fileStampOf (song));
+    EXPECT_EQ (readStampOf (files, song), FileOnDisk::of (song));
 }
 
 TEST (LoadedRinFiles, ANeverSavedRecordRenamedTakesItsFileInItsOwnEntry)
@@ -416,7 +416,7 @@ TEST (LoadedRinFiles, AnAlbumListsEachFileWithItsTrackNumberAndCountsItAsRead)
     EXPECT_FALSE (state.wasChangedOnDisk (replaced)) << "the open file was written here";
 
     for (const auto& file : targets)
-        EXPECT_EQ (readStampOf (files, file), fileStampOf (file)) << file.getFileName();
+        EXPECT_EQ (readStampOf (files, file), FileOnDisk::of (file)) << file.getFileName();
 
     files.putInTrackOrder();
     EXPECT_EQ (namesOf (files), juce::StringArray ({ "A_1.rin", "02 - B.rin" }));
@@ -526,7 +526,7 @@ TEST (LoadedRinFiles, DetailsWritesCopyOnlyWhatTheFormGivesOfTheirFields)
             EXPECT_EQ (after.*field, expected.*field);
 
         // The written file counts as read, and the page was told.
-        EXPECT_EQ (readStampOf (listed.files, file), fileStampOf (file));
+        EXPECT_EQ (readStampOf (listed.files, file), FileOnDisk::of (file));
         ASSERT_EQ (listed.told.size(), 1u);
         EXPECT_EQ (listed.told[0].written.size(), 1);
     }
