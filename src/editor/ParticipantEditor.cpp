@@ -6,6 +6,7 @@
 #include "editor/EditorContainer.h"
 #include "editor/IdentifierCodesPage.h"
 #include "editor/LoadedRinFiles.h"
+#include "editor/RinDocument.h"
 #include "editor/ParticipantEditorContainer.h"
 #include "look/BrdlViewportChild.h"
 #include "look/EmbeddedFonts.h"
@@ -548,8 +549,8 @@ void ParticipantEditor::addParticipantToAllLoadedRins()
 
     if (const auto missing = LoadedRinFiles::findMissingInformation (participant); missing.isNotEmpty())
     {
-        showMessage (EditorContainer::incompleteParticipantTitle,
-                     EditorContainer::describeIncompleteParticipant (participant, index, missing));
+        showMessage (RinDocument::incompleteParticipantTitle,
+                     RinDocument::describeIncompleteParticipant (participant, index, missing));
         return;
     }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "documents/RinDocumentState.h"
 #include "documents/RinWriter.h"
 #include "editor/EditorContainer.h"
 #include "look/BrdlViewport.h"
@@ -8,13 +7,11 @@
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 #include "support/PixelSamples.h"
-#include "ui/CommandMessages.h"
 
 #include <gtest/gtest.h>
 
-/** The editor page inside a viewport whose owner answers the commands
-    askToSave and storeDigest as the main window does, with helpers that act
-    through the page's own widgets. */
+/** The editor page inside a viewport, with helpers that act through the
+    page's own widgets. */
 class EditorPageHarness : public juce::Component
 {
 public:
@@ -30,22 +27,6 @@ public:
     ~EditorPageHarness() override
     {
         viewport.setViewedComponent (nullptr, false);
-    }
-
-    void handleCommandMessage (int commandId) override
-    {
-        ++commandCounts[commandId];
-
-        if (commandId == CommandMessages::askToSave)
-        {
-            if (state.saveIfModified (page.getCurrentRecording(), page.getCurrentFile())
-                    == RinDocumentState::SaveResult::saved)
-                page.refreshFileList();
-        }
-        else if (commandId == CommandMessages::storeDigest)
-        {
-            state.storeDigest (page.getCurrentRecording());
-        }
     }
 
     //==============================================================================
@@ -177,10 +158,8 @@ public:
 
     //==============================================================================
     ScopedDefaultTheme<LightTheme> theme;
-    RinDocumentState state;
     BrdlViewport viewport;
-    EditorContainer page { this, &state };
-    std::map<int, int> commandCounts;
+    EditorContainer page { this };
 
 private:
     static void collectRows (juce::Component& from, juce::Array<RecentProjectButton*>& found)
