@@ -116,6 +116,7 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent)
 
     // The batch writes rewrite the rows listed at the moment they run.
     recordingEditor.setLoadedFiles (&files());
+    participantContainer.setDocument (&document);
     files().onBatchWritten = [this] (const LoadedRinBatch::Result& result) { batchWritten (result); };
 
     // The empty content of a fresh start counts as saved.
