@@ -2,6 +2,7 @@
 
 #include "app/FrameArtwork.h"
 #include "app/MainComponent.h"
+#include "look/ProgressWindow.h"
 #include "ui/Dialogs.h"
 
 MainWindow::MainWindow (const juce::String& title)
@@ -14,6 +15,7 @@ MainWindow::MainWindow (const juce::String& title)
     };
 
     juce::Desktop::getInstance().addFocusChangeListener (this);
+    juce::Desktop::getInstance().addGlobalMouseListener (&blockedCloseClicks);
     setUsingNativeTitleBar (false);
     setTitleBarHeight (titleBarHeight);
     setContentOwned (new MainComponent (this), true);
@@ -37,6 +39,7 @@ MainWindow::~MainWindow()
     // A control that held the focus hands it up to the window as it goes,
     // and the content is half gone by then: it is not asked to take it.
     juce::Desktop::getInstance().removeFocusChangeListener (this);
+    juce::Desktop::getInstance().removeGlobalMouseListener (&blockedCloseClicks);
     deletingContent = true;
     clearContentComponent();
 }
@@ -68,12 +71,34 @@ void MainWindow::globalFocusChanged (juce::Component* focused)
         lastFocusedControl = focused;
 }
 
+void MainWindow::BlockedCloseClicks::mouseDown (const juce::MouseEvent& event)
+{
+    // A progress window is modal, so the close button's click would be lost
+    // and the program would run on: the click quits as a signal does.
+    auto* closeButton = window.getCloseButton();
+
+    if (closeButton == nullptr || event.eventComponent != closeButton
+        || ! closeButton->isCurrentlyBlockedByAnotherModalComponent()
+        || ! ProgressWindow::isProgressWindow (juce::Component::getCurrentlyModalComponent()))
+        return;
+
+    juce::MessageManager::callAsync ([target = juce::Component::SafePointer<MainWindow> (&window)]
+    {
+        if (target != nullptr)
+            target->requestQuit();
+    });
+}
+
 //==============================================================================
 void MainWindow::userTriedToCloseWindow()
 {
     // The system's close request takes the close button's path; the question
     // is asked once, and a save that did not happen keeps the window open.
-    closeButtonPressed();
+    // Under a progress window it quits as the close button then does.
+    if (ProgressWindow::isProgressWindow (juce::Component::getCurrentlyModalComponent()))
+        requestQuit();
+    else
+        closeButtonPressed();
 }
 
 void MainWindow::closeButtonPressed()
@@ -114,6 +139,16 @@ void MainWindow::requestQuit()
         return;
     }
 
+    // The work a progress window shows is cancelled, as its "Cancel" does;
+    // the quit goes on once the window has closed.
+    if (auto* progress = juce::Component::getCurrentlyModalComponent(); ProgressWindow::isProgressWindow (progress))
+    {
+        if (quitOnceOpenDialogCloses())
+            progress->exitModalState (0);
+
+        return;
+    }
+
     // A chooser or box that is open belongs to an action under way: the
     // question asked under it would take its clicks, and would ask about
     // changes that the action is about to save. With changes to ask about,
@@ -122,23 +157,29 @@ void MainWindow::requestQuit()
     // without, it goes on at once.
     if (isAnyDialogOpen() && hasChangesToAskAbout())
     {
-        if (! std::exchange (quitWaitingForDialog, true))
-        {
-            juce::Component::SafePointer<MainWindow> window (this);
-            whenOpenDialogCloses ([window]
-            {
-                if (window == nullptr)
-                    return;
-
-                window->quitWaitingForDialog = false;
-                window->requestQuit();
-            });
-        }
-
+        quitOnceOpenDialogCloses();
         return;
     }
 
     closeButtonPressed();
+}
+
+bool MainWindow::quitOnceOpenDialogCloses()
+{
+    if (std::exchange (quitWaitingForDialog, true))
+        return false;
+
+    juce::Component::SafePointer<MainWindow> window (this);
+    whenOpenDialogCloses ([window]
+    {
+        if (window == nullptr)
+            return;
+
+        window->quitWaitingForDialog = false;
+        window->requestQuit();
+    });
+
+    return true;
 }
 
 bool MainWindow::hasChangesToAskAbout()

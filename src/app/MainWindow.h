@@ -37,10 +37,11 @@ public:
     RinDocument::SaveResult askToSaveChanges();
 
     /** A quit asked for from outside the window (the session ending, a
-        signal): like the close button, but while the save question is open
-        it brings the question to the front and waits for its answer, and
-        while another dialog, chooser or box is open it asks only once that
-        has closed. */
+        signal), or by the close button while a progress window shows: like
+        the close button, but while the save question is open it brings the
+        question to the front and waits for its answer; a progress window's
+        run is cancelled first; while another dialog, chooser or box is open
+        it asks only once that has closed. */
     void requestQuit();
 
     /** True while the save question (or its chooser) is open. */
@@ -55,6 +56,10 @@ public:
     static constexpr int titleBarHeight = 33;
 
 private:
+    /** Has the quit asked for again once the open dialog has closed; false
+        when it waits so already. */
+    bool quitOnceOpenDialogCloses();
+
     /** True when the save question would be asked now. */
     bool hasChangesToAskAbout();
 
@@ -63,6 +68,16 @@ private:
     /** The editor page, once it exists; the pages are built after the first paint. */
     EditorContainer* editorPage() const;
 
+    /** Sees the clicks that a modal window keeps from the window's controls:
+        the close button's while a progress window shows. */
+    struct BlockedCloseClicks final : public juce::MouseListener
+    {
+        explicit BlockedCloseClicks (MainWindow& w) : window (w) {}
+        void mouseDown (const juce::MouseEvent& event) override;
+        MainWindow& window;
+    };
+
+    BlockedCloseClicks blockedCloseClicks { *this };
     juce::Component::SafePointer<juce::Component> lastFocusedControl;
     bool deletingContent = false;
     bool quitWaitingForAnswer = false;

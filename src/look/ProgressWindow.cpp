@@ -2,6 +2,11 @@
 
 #include "model/WorkerStop.h"
 
+namespace
+{
+    const juce::Identifier progressWindowProperty ("progressWindow");
+}
+
 ProgressWindow::ProgressWindow (ProgressReportingThread& workerToShow, const juce::String& title, bool hasProgressBar)
     : worker (workerToShow),
       alertWindow (juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (title, {}, "Cancel", {}, {},
@@ -18,6 +23,7 @@ ProgressWindow::ProgressWindow (ProgressReportingThread& workerToShow, const juc
         if (auto* button = dynamic_cast<juce::TextButton*> (child))
             button->setComponentID (button->getButtonText());
 
+    alertWindow->getProperties().set (progressWindowProperty, true);
     alertWindow->addComponentListener (&progressBarWhileShown);
     keysBack = std::make_unique<KeysBackOnClose> (*alertWindow);
     progressBarWhileShown.componentVisibilityChanged (*alertWindow);
@@ -73,6 +79,11 @@ void ProgressWindow::ProgressBarWhileShown::componentVisibilityChanged (juce::Co
     for (auto* child : window.getChildren())
         if (auto* bar = dynamic_cast<juce::ProgressBar*> (child))
             bar->setVisible (window.isVisible());
+}
+
+bool ProgressWindow::isProgressWindow (const juce::Component* component)
+{
+    return component != nullptr && (bool) component->getProperties()[progressWindowProperty];
 }
 
 void ProgressWindow::repaintWindowsBeneath (const juce::Component& window)

@@ -39,6 +39,10 @@ public:
 
     juce::AlertWindow& getAlertWindow() const noexcept { return *alertWindow; }
 
+    /** True for the window of a ProgressWindow: a quit asked for while it
+        shows cancels its run as "Cancel" does. */
+    static bool isProgressWindow (const juce::Component* component);
+
     /** Repaints the part of every other visible desktop window that lies
         beneath the given window. */
     static void repaintWindowsBeneath (const juce::Component& window);

@@ -672,6 +672,47 @@ TEST (ApplicationProcess, SigtermDuringADownloadEndsTheProcessAndTheNextStartOpe
 }
 
 //==============================================================================
+TEST (ApplicationProcess, TheCloseButtonWhileTheListLoadsEndsTheProgramWithinTheQuitBound)
+{
+    auto& standin = ClientStandin::fresh();
+    TemporaryHome home;
+    TemporaryFolder work;
+
+    // A kept session: the list of entries loads under its progress window
+    // at the start, and the service holds it there.
+    standin.addAccount ("close@vellum.test", "secret", "Close", "Button");
+    const auto session = standin.openSession ("close@vellum.test");
+    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+    standin.holdNext ("GET recordings");
+
+    XServer server (1440, 900);
+    ASSERT_TRUE (server.display.isNotEmpty());
+
+    juce::StringPairArray environment;
+    environment.set ("HOME", home.folder().getFullPathName());
+    environment.set ("DISPLAY", server.display);
+    environment.set ("VELLUM_SERVICE_URL", juce::String (standin.baseUrl()));
+
+    Child app (juce::StringArray ("--enable-tests"), environment, work.getFolder());
+    ASSERT_TRUE (standin.waitForCall ("GET recordings")) << app.errorOutput();
+    ASSERT_FALSE (waitForWindowMatching (server.display, { "--name", "^Fetching Entries\\.\\.\\.$" }, app).isEmpty())
+        << app.errorOutput() << server.endNote();
+
+    // The close button, at the right end of the window's own title bar.
+    const auto window = waitForWindow (server.display, app);
+    const auto closeButton = window.getTopRight() + juce::Point<int> (-24, 16);
+    ASSERT_TRUE (xdotool (server.display, { "mousemove", juce::String (closeButton.x), juce::String (closeButton.y),
+                                            "click", "1" }));
+
+    // The quit ends the process within its bound of 5 s: the run is
+    // cancelled, not waited for, so the program's own deadline, which would
+    // say so, is not what ends it.
+    EXPECT_EQ (app.waitForExit (5000), 0) << app.errorOutput();
+    EXPECT_FALSE (app.errorOutput().contains ("did not stop in time")) << app.errorOutput();
+    standin.release ("GET recordings");
+}
+
+//==============================================================================
 TEST (ApplicationProcess, TheHelpPagesBrowserEndsWithTheProgramOnSigtermAndOnSigkill)
 {
     auto& standin = ClientStandin::fresh();
