@@ -2,7 +2,6 @@
 
 #include "documents/RinWriter.h"
 #include "editor/EditorContainer.h"
-#include "look/BrdlViewport.h"
 #include "look/LightTheme.h"
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
@@ -10,23 +9,15 @@
 
 #include <gtest/gtest.h>
 
-/** The editor page inside a viewport, with helpers that act through the
-    page's own widgets. */
-class EditorPageHarness : public juce::Component
+/** The editor page on its own, as the main component's viewport shows it,
+    with helpers that act through the page's own widgets. The page needs no
+    frame: it asks its questions and keeps its document itself. */
+class EditorPageHarness
 {
 public:
     EditorPageHarness()
     {
-        addAndMakeVisible (viewport);
-        viewport.setViewedComponent (&page, false);
-        setSize (1280, 1000);
-        viewport.setBounds (getLocalBounds());
         page.setSize (1280, 1000);
-    }
-
-    ~EditorPageHarness() override
-    {
-        viewport.setViewedComponent (nullptr, false);
     }
 
     //==============================================================================
@@ -158,8 +149,7 @@ public:
 
     //==============================================================================
     ScopedDefaultTheme<LightTheme> theme;
-    BrdlViewport viewport;
-    EditorContainer page { this };
+    EditorContainer page { nullptr };
 
 private:
     static void collectRows (juce::Component& from, juce::Array<RecentProjectButton*>& found)
