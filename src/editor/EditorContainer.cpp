@@ -105,6 +105,20 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent)
     participantsHeader.toFront (false);
     equipmentHeader.toFront (false);
 
+    // Tab goes down the left column first, sections and file commands, the
+    // list of files, and then into the form (which the position alone would
+    // put first, as it starts higher).
+    int order = 0;
+
+    for (juce::Component* child : { (juce::Component*) &recordingTab, (juce::Component*) &participantsTab,
+                                     (juce::Component*) &equipmentTab, (juce::Component*) &newButton,
+                                     (juce::Component*) &loadButton, (juce::Component*) &saveButton,
+                                     (juce::Component*) &saveAsButton, (juce::Component*) &albumButton,
+                                     (juce::Component*) &closeAllButton, (juce::Component*) &listViewport,
+                                     (juce::Component*) &participantsHeader, (juce::Component*) &equipmentHeader,
+                                     (juce::Component*) &editorViewport })
+        child->setExplicitFocusOrder (++order);
+
     participantsHeader.getAddParticipantControl().onClick = [this]
     {
         participantContainer.addParticipant();

@@ -4,6 +4,10 @@ BrdlViewport::BrdlViewport()
     : juce::Viewport (juce::String())
 {
     setScrollBarThickness (16);
+
+    // The controls it shows take the keys and bring themselves into view; a
+    // stop on the viewport itself would show nothing.
+    setWantsKeyboardFocus (false);
 }
 
 void BrdlViewport::parentHierarchyChanged()

@@ -351,13 +351,25 @@ std::unique_ptr<juce::FocusOutline> LightTheme::createFocusRing()
     {
         juce::Rectangle<int> getOutlineBounds (juce::Component& focused) override
         {
-            return focused.getScreenBounds().expanded (3);
+            // Around the control where its parent leaves room, else over its
+            // own edge: a ring the parent cut off would show as a sliver.
+            auto bounds = focused.getScreenBounds().expanded (3);
+
+            if (auto* parent = focused.getParentComponent())
+                bounds = bounds.getIntersection (parent->getScreenBounds());
+
+            return bounds;
         }
 
         void drawOutline (juce::Graphics& g, int width, int height) override
         {
+            // The accent ring, lined inside with the text colour so that it
+            // also shows on a control of the accent colour.
+            const auto area = juce::Rectangle<float> ((float) width, (float) height);
             g.setColour (ThemePalette::accent());
-            g.drawRoundedRectangle (juce::Rectangle<float> ((float) width, (float) height).reduced (1.0f), 3.0f, 2.0f);
+            g.drawRoundedRectangle (area.reduced (1.0f), 3.0f, 2.0f);
+            g.setColour (ThemePalette::text());
+            g.drawRoundedRectangle (area.reduced (2.5f), 2.0f, 1.0f);
         }
     };
 

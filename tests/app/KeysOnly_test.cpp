@@ -8,6 +8,10 @@
 #include "support/ScriptedDialogs.h"
 #include "support/StoredSession.h"
 #include "support/TemporaryHome.h"
+#include "support/WhileModal.h"
+#include "documents/RinWriter.h"
+#include "editor/EditorContainer.h"
+#include "support/RinFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +78,41 @@ namespace
     }
 }
 
+namespace
+{
+    /** A user with a kept session, so that the log-in form goes away by
+        itself: the account, and the session stored in a fresh home. */
+    struct KeptSession
+    {
+        KeptSession()
+        {
+            standin.addAccount ("keys@vellum.test", "key-pass", "Kay", "Board");
+            const auto session = standin.openSession ("keys@vellum.test");
+            stored = storeSessionFile (session.userId, session.token, true);
+        }
+
+        /** Starts the program; true once the log-in has loaded the user's
+            list (once, behind its progress window) and the keys are on the
+            page shown. */
+        bool start (Application& application)
+        {
+            application.start ({ "--enable-tests" });
+            auto& main = *application.getMainWindow()->getMainComponent();
+
+            return stored
+                   && pumpUntil ([&] { return ! main.getLoginView().isVisible()
+                                              && standin.journalFor ("GET recordings").size() == 1
+                                              && ! main.getEntriesPage().isBusy() && noModalWindow(); })
+                   && pumpPostedMessages()
+                   && pumpUntil ([&] { return focusIsIn (main.getEntriesPage()); });
+        }
+
+        StandinClient& standin = ClientStandin::fresh();
+        TemporaryHome home;
+        bool stored = false;
+    };
+}
+
 TEST (KeysOnly, TheUserLogsInFromTheKeyboardAtStart)
 {
     auto& standin = ClientStandin::fresh();
@@ -113,25 +152,13 @@ TEST (KeysOnly, TheUserLogsInFromTheKeyboardAtStart)
 
 TEST (KeysOnly, TheUserMovesThroughThePagesAndAnswersABoxWithKeys)
 {
-    auto& standin = ClientStandin::fresh();
-    standin.addAccount ("keys@vellum.test", "key-pass", "Kay", "Board");
-    TemporaryHome home;
-
-    // A kept session, so that the form goes away by itself. The boxes are
-    // the program's own windows.
-    const auto session = standin.openSession ("keys@vellum.test");
-    ASSERT_TRUE (storeSessionFile (session.userId, session.token, true));
+    // The boxes are the program's own windows.
+    KeptSession user;
     ProgramDialogs dialogs;
-
     Application application;
-    application.start ({ "--enable-tests" });
+    ASSERT_TRUE (user.start (application)) << focusedName();
     auto& window = *application.getMainWindow();
     auto& main = *window.getMainComponent();
-    // The log-in loads the user's list once, behind its progress window.
-    ASSERT_TRUE (pumpUntil ([&] { return ! main.getLoginView().isVisible() && standin.journalFor ("GET recordings").size() == 1
-                                         && ! main.getEntriesPage().isBusy() && noModalWindow(); }));
-    ASSERT_TRUE (pumpPostedMessages());
-    ASSERT_TRUE (pumpUntil ([&] { return focusIsIn (main.getEntriesPage()); })) << focusedName();
 
     // Down the navigation column to "Export PDF", which Return opens.
     auto& export_ = *main.getNavigationButton ("Export PDF");
@@ -202,4 +229,156 @@ TEST (KeysOnly, TheUpdateNoticeTakesTheKeysAndEscapeHandsThemBackToTheLogIn)
     }));
 
     main.removeFromDesktop();
+}
+
+namespace
+{
+    /** The focused control's surroundings as its parent draws them: the
+        control and the ring beside it, whatever scrolls the page. */
+    juce::Image markArea (juce::Component& control)
+    {
+        auto* parent = control.getParentComponent();
+        return parent->createComponentSnapshot (control.getBounds().expanded (4).getIntersection (parent->getLocalBounds()),
+                                                true, 1.0f);
+    }
+
+    int differingPixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return a.getWidth() * a.getHeight();
+
+        int count = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    ++count;
+
+        return count;
+    }
+}
+
+TEST (KeysOnly, EveryTabStopOfEveryPageShowsAMarkAndAPageChangeGivesItsFirstControlTheKeys)
+{
+    KeptSession user;
+    auto& standin = user.standin;
+    ScriptedDialogs::Installation dialogs;
+    Application application;
+    ASSERT_TRUE (user.start (application)) << focusedName();
+    auto& window = *application.getMainWindow();
+    auto& main = *window.getMainComponent();
+
+    for (auto* pageName : { "Published Credits", "Prepare Credits", "Upload Credits", "Recompilations", "Export PDF",
+                            "Settings" })
+    {
+        SCOPED_TRACE (pageName);
+        main.getNavigationButton (pageName)->triggerClick();
+        // "Published Credits" loads its list again, under a progress window.
+        const auto loads = standin.journalFor ("GET recordings").size() + (juce::String (pageName) == "Published Credits" ? 1 : 0);
+        ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getPageHeading() == juce::String (pageName)
+                                             && standin.journalFor ("GET recordings").size() == loads
+                                             && ! main.getEntriesPage().isBusy() && noModalWindow(); }));
+        ASSERT_TRUE (pumpPostedMessages());
+        auto& page = *main.getPageViewport().getViewedComponent();
+
+        // The page's first control takes the keys.
+        ASSERT_TRUE (pumpUntil ([&] { return focusIsIn (page); })) << focusedName();
+        auto* first = juce::Component::getCurrentlyFocusedComponent();
+
+        // Once round the window: every stop is a control the user sees,
+        // marked so that the mark shows.
+        juce::StringArray unmarked;
+        auto* stop = first;
+        int stops = 0;
+
+        for (; stops < 300; ++stops)
+        {
+            ASSERT_TRUE (pumpPostedMessages());
+            const auto marked = markArea (*stop);
+            const auto name = stop->getComponentID().isNotEmpty() ? stop->getComponentID() : juce::String (typeid (*stop).name());
+
+            ASSERT_TRUE (RealKeys::press ("Tab"));
+            ASSERT_TRUE (pumpUntil ([&] { return juce::Component::getCurrentlyFocusedComponent() != stop; })) << name;
+            ASSERT_TRUE (pumpPostedMessages());
+
+            // The mark: the control looks different with the keys than
+            // without them, around more than a sliver of its edge.
+            const auto edge = stop->getWidth() + stop->getHeight();
+
+            if (differingPixels (marked, markArea (*stop)) < edge)
+                unmarked.add (name);
+
+            stop = juce::Component::getCurrentlyFocusedComponent();
+            ASSERT_NE (stop, nullptr);
+            ASSERT_TRUE (window.isParentOf (stop)) << name << " -> " << focusedName();
+
+            if (stop == first)
+                break;
+        }
+
+        EXPECT_LT (stops, 300) << "Tab never came back to the first control";
+        EXPECT_TRUE (unmarked.isEmpty()) << "stops without a visible mark: " << unmarked.joinIntoString (", ");
+    }
+
+    application.shutdown();
+}
+
+TEST (KeysOnly, TwoFilesAreLoadedThroughTheProgramsOwnChooserByKeys)
+{
+    KeptSession user;
+
+    // The chooser opens in the home folder, where the two files are.
+    juce::Array<juce::File> files;
+
+    for (auto* title : { "First Light", "Second Wind" })
+    {
+        auto record = RinFixtures::typicalRecording();
+        record.details.title = title;
+        files.add (user.home.folder().getChildFile (juce::String (title).removeCharacters (" ") + ".rin"));
+        ASSERT_TRUE (RinWriter (record).writeToFile (files.getLast()));
+    }
+
+    ProgramDialogs dialogs;
+    Application application;
+    ASSERT_TRUE (user.start (application)) << focusedName();
+    auto& window = *application.getMainWindow();
+    auto& main = *window.getMainComponent();
+
+    ASSERT_TRUE (tabTo (window, *main.getNavigationButton ("Prepare Credits")));
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    auto& page = main.getEditorPage();
+    ASSERT_TRUE (pumpUntil ([&] { return focusIsIn (page); })) << focusedName();
+
+    // In the chooser: Tab from the name field to the list, Down selects the
+    // first file, Shift+Down adds the second, Return opens both.
+    bool chose = false;
+    WhileModal chooser ([&] (juce::Component& modal)
+    {
+        auto lists = findAllComponents<juce::FileListComponent> (modal);
+
+        if (lists.size() != 1 || ! pumpUntil ([&] { return static_cast<juce::ListBox*> (lists[0])->getModel()->getNumRows() >= 2; }))
+            return;
+
+        auto& list = *lists[0];
+        const auto selected = [&] { return list.getNumSelectedFiles(); };
+
+        chose = RealKeys::press ("Tab") && RealKeys::waitForFocus ([&] (juce::Component* focused) { return focused == &list; })
+                && RealKeys::press ("Down") && pumpUntil ([&] { return selected() == 1; })
+                && RealKeys::press ("shift+Down") && pumpUntil ([&] { return selected() == 2; })
+                && RealKeys::press ("Return");
+    });
+
+    ASSERT_TRUE (tabTo (window, requireComponent<juce::Button> (page, "Load RIN(s)")));
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    ASSERT_TRUE (pumpUntil ([&] { return page.getLoadedFiles().getListedFiles().size() == 2; }))
+        << chooser.getHandled().joinIntoString (", ");
+    EXPECT_TRUE (chose);
+
+    auto listed = page.getLoadedFiles().getListedFiles();
+    listed.sort();
+    files.sort();
+    EXPECT_EQ (listed, files);
+    EXPECT_TRUE (pumpUntil ([&] { return noModalWindow(); }));
+
+    application.shutdown();
 }

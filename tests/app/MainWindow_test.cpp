@@ -229,7 +229,7 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
     struct Case
     {
         const char* name;
-        bool storeDigestFirst;     // storeDigest before closing: nothing changed
+        bool savedFirst;           // counted as saved before closing: nothing changed
         bool systemClose;          // the system's close request instead of the close button
         std::optional<Dialogs::Answer> answer;
         int chooser;               // 0 none, 1 a file, 2 a file that cannot be written, 3 dismissed
@@ -259,7 +259,7 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
         ASSERT_TRUE (waitForFirstPage (*caseWindow.getMainComponent()));
         showEditorAndEdit (caseWindow);
 
-        if (c.storeDigestFirst)
+        if (c.savedFirst)
         {
             auto& editor = caseWindow.getMainComponent()->getEditorPage();
             editor.getDocument().countAsSaved (editor.getCurrentRecording());
