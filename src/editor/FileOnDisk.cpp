@@ -2,6 +2,8 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+#include <cstring>
+
 FileOnDisk FileOnDisk::of (const juce::File& file)
 {
     FileOnDisk state;
@@ -14,8 +16,10 @@ FileOnDisk FileOnDisk::of (const juce::File& file)
     if (! file.loadFileAsData (bytes))
         return state;
 
+    const auto digest = juce::SHA256 (bytes).getRawData();
+    jassert (digest.getSize() == state.digest.size());
+    std::memcpy (state.digest.data(), digest.getData(), juce::jmin (digest.getSize(), state.digest.size()));
     state.size = (juce::int64) bytes.getSize();
-    state.digest = juce::SHA256 (bytes).getRawData();
     return state;
 }
 

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <array>
+
 /** What the editor last read or wrote of a file: its size and the SHA-256 of
     its bytes. It holds the one rule for "changed on disk" that saves and
     batch writes share:
@@ -37,6 +39,7 @@ public:
     bool operator!= (const FileOnDisk& other) const noexcept { return ! operator== (other); }
 
 private:
+    // A plain array: copying an empty MemoryBlock copies from a null pointer.
     juce::int64 size = -1;
-    juce::MemoryBlock digest;
+    std::array<juce::uint8, 32> digest {};
 };
