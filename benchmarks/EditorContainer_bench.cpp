@@ -2,7 +2,6 @@
 #include "editor/EditorContainer.h"
 #include "look/LightTheme.h"
 #include "documents/RinWriter.h"
-#include "ui/CommandMessages.h"
 
 #include "TypicalRecording.h"
 
@@ -35,7 +34,7 @@ namespace
         juce::Array<juce::File> files;
     };
 
-    /** The page inside a viewport whose owner stores digests as the main window does. */
+    /** The page inside a viewport, as the main component shows it. */
     struct Page : public juce::Component
     {
         Page()
@@ -48,12 +47,6 @@ namespace
         }
 
         ~Page() override { viewport.setViewedComponent (nullptr, false); }
-
-        void handleCommandMessage (int id) override
-        {
-            if (id == CommandMessages::storeDigest)
-                state.storeDigest (page.getCurrentRecording());
-        }
 
         void click (const juce::String& id)
         {
@@ -71,9 +64,8 @@ namespace
                     static_cast<juce::Button*> (child)->onClick();
         }
 
-        RinDocumentState state;
         juce::Viewport viewport;
-        EditorContainer page { this, &state };
+        EditorContainer page { this };
     };
 
     /** 100 typical files of five releases, track numbers 1 to 20 each. */

@@ -259,7 +259,7 @@ void Application::openRinFromArguments (const juce::StringArray& arguments)
 
     auto* content = mainWindow->getMainComponent();
 
-    if (content == nullptr || RinDocumentState::mustStop (mainWindow->askToSaveChanges()))
+    if (content == nullptr || RinDocument::mustStop (mainWindow->askToSaveChanges()))
         return;
 
     // The page is on show before the file is opened, so that the opened

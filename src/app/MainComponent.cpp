@@ -37,7 +37,7 @@ bool MainComponent::ModDetectionViewport::setViewedComponent (juce::Component* n
     if (dynamic_cast<EditorContainer*> (getViewedComponent()) != nullptr)
         if (auto* main = dynamic_cast<MainComponent*> (getParentComponent()))
             if (auto* window = main->getOwnerWindow())
-                if (RinDocumentState::mustStop (window->askToSaveChanges()))
+                if (RinDocument::mustStop (window->askToSaveChanges()))
                     return false;
 
     juce::Viewport::setViewedComponent (newComponent, deleteWhenDone);
@@ -46,7 +46,7 @@ bool MainComponent::ModDetectionViewport::setViewedComponent (juce::Component* n
 
 //==============================================================================
 MainComponent::Pages::Pages (MainComponent& owner)
-    : editor (&owner, owner.ownerWindow != nullptr ? &owner.ownerWindow->getDocumentState() : nullptr)
+    : editor (&owner)
 {
 }
 
@@ -347,11 +347,16 @@ void MainComponent::closeRenameBox (bool rename)
         const auto newName = renameBox.getEnteredText();
 
         // A name that is refused is told before the question, which would
-        // otherwise be asked for nothing.
-        if (EditorContainer::checkNewFileName (newName)
-            && ! RinDocumentState::mustStop (ownerWindow != nullptr ? ownerWindow->askToSaveChanges()
-                                                                    : RinDocumentState::SaveResult::nothingToSave))
-            getEditorPage().renameCurrentFile (newName);
+        // otherwise be asked for nothing; the answer decides what the rename
+        // writes.
+        if (EditorContainer::checkNewFileName (newName))
+        {
+            const auto answer = ownerWindow != nullptr ? ownerWindow->askToSaveChanges()
+                                                       : RinDocument::SaveResult::nothingToSave;
+
+            if (! RinDocument::mustStop (answer))
+                getEditorPage().renameCurrentFile (newName, answer);
+        }
     }
 
     setOtherChildrenEnabled (true);
@@ -396,13 +401,7 @@ juce::String MainComponent::headerNameFor (const juce::File& file)
 void MainComponent::handleCommandMessage (int commandId)
 {
     if (commandId == CommandMessages::profilesImported)
-    {
         getEditorPage().reloadProfiles();
-        return;
-    }
-
-    if (ownerWindow != nullptr)
-        ownerWindow->handleCommandMessage (commandId);
 }
 
 void MainComponent::refreshNavigationButtons()

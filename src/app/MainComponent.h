@@ -35,8 +35,7 @@ class MainWindow;
     notice and banner.
 
     Pages reach it only through BrdlViewportChild::getViewportParent and
-    handleCommandMessage; every command but CommandMessages::profilesImported
-    goes on to the owner window. */
+    handleCommandMessage. */
 class MainComponent final : public juce::Component,
                             public LoginContainer::Listener,
                             public NavigationButtonsHost,
@@ -52,8 +51,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    /** CommandMessages::profilesImported reloads the participant profiles;
-        any other id goes to the owner window. */
+    /** CommandMessages::profilesImported reloads the participant profiles. */
     void handleCommandMessage (int commandId) override;
 
     /** Redraws every navigation button that the mouse is not over in its

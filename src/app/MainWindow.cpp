@@ -3,7 +3,6 @@
 #include "app/FrameArtwork.h"
 #include "app/MainComponent.h"
 #include "look/ProgressWindow.h"
-#include "ui/CommandMessages.h"
 #include "ui/Dialogs.h"
 
 MainWindow::MainWindow (const juce::String& title)
@@ -37,7 +36,6 @@ MainWindow::MainWindow (const juce::String& title)
 
 MainWindow::~MainWindow()
 {
-    // The content's pages point at the document state, so they go first.
     // A control that held the focus hands it up to the window as it goes,
     // and the content is half gone by then: it is not asked to take it.
     juce::Desktop::getInstance().removeFocusChangeListener (this);
@@ -105,7 +103,7 @@ void MainWindow::userTriedToCloseWindow()
 
 void MainWindow::closeButtonPressed()
 {
-    if (RinDocumentState::mustStop (askToSaveChanges()))
+    if (RinDocument::mustStop (askToSaveChanges()))
         return;
 
     if (onQuit != nullptr)
@@ -114,9 +112,26 @@ void MainWindow::closeButtonPressed()
 
 void MainWindow::requestQuit()
 {
-    if (askingToSave)
+    if (isAskingToSave())
     {
-        quitWaitingForAnswer = true;
+        // The quit goes on once the user has answered, and asks again only if
+        // the record still differs.
+        if (! std::exchange (quitWaitingForAnswer, true))
+        {
+            juce::Component::SafePointer<MainWindow> window (this);
+            editorPage()->whenSaveQuestionAnswered ([window]
+            {
+                if (window == nullptr)
+                    return;
+
+                window->quitWaitingForAnswer = false;
+                juce::MessageManager::callAsync ([window]
+                {
+                    if (window != nullptr)
+                        window->closeButtonPressed();
+                });
+            });
+        }
 
         if (auto* question = juce::Component::getCurrentlyModalComponent())
             question->toFront (true);
@@ -169,57 +184,41 @@ bool MainWindow::quitOnceOpenDialogCloses()
 
 bool MainWindow::hasChangesToAskAbout()
 {
-    auto* content = getMainComponent();
-
-    if (content != nullptr && ! content->isEditorPageShown())
-        return false;
-
-    return documentState.isModified (getCurrentRecording());
+    auto* page = editorPage();
+    return page != nullptr && page->getDocument().isModified (page->getCurrentRecording());
 }
 
-//==============================================================================
-void MainWindow::handleCommandMessage (int commandId)
+bool MainWindow::isAskingToSave() const
 {
-    if (commandId == CommandMessages::storeDigest)
-        documentState.storeDigest (getCurrentRecording());
-    else if (commandId == CommandMessages::askToSave)
-        askToSaveChanges();
+    auto* page = editorPage();
+    return page != nullptr && page->isAskingToSave();
 }
 
-RinDocumentState::SaveResult MainWindow::askToSaveChanges()
+EditorContainer* MainWindow::editorPage() const
 {
     auto* content = getMainComponent();
 
-    if (content != nullptr && ! content->isEditorPageShown())
-        return RinDocumentState::SaveResult::nothingToSave;
+    // No question before the editor page was first shown.
+    if (content == nullptr || ! content->isEditorPageShown())
+        return nullptr;
 
-    if (askingToSave)
-        return RinDocumentState::SaveResult::saveAsDismissed;
+    return &content->getEditorPage();
+}
 
-    const juce::ScopedValueSetter<bool> asking (askingToSave, true);
-    const auto result = documentState.saveIfModified (getCurrentRecording(), juce::File (getCurrentFilePath()));
+RinDocument::SaveResult MainWindow::askToSaveChanges()
+{
+    auto* page = editorPage();
 
-    if (result == RinDocumentState::SaveResult::saved && content != nullptr)
-        content->getEditorPage().refreshFileList();
+    if (page == nullptr)
+        return RinDocument::SaveResult::nothingToSave;
+
+    const auto result = page->askToSaveChanges();
 
     // The area the question covered is painted again at once: asked from a
     // posted message (a signal, a file handed over), the X events that would
     // have asked for it can wait in the client's queue until the next input.
-    if (result != RinDocumentState::SaveResult::nothingToSave)
+    if (result != RinDocument::SaveResult::nothingToSave)
         repaint();
-
-    if (quitWaitingForAnswer)
-    {
-        // A quit arrived while the question was open: it goes on now that the
-        // user has answered, and asks again only if the record still differs.
-        quitWaitingForAnswer = false;
-        juce::Component::SafePointer<MainWindow> window (this);
-        juce::MessageManager::callAsync ([window]
-        {
-            if (window != nullptr)
-                window->closeButtonPressed();
-        });
-    }
 
     return result;
 }
@@ -228,22 +227,6 @@ RinDocumentState::SaveResult MainWindow::askToSaveChanges()
 juce::BorderSize<int> MainWindow::getBorderThickness()
 {
     return juce::BorderSize<int> (2);
-}
-
-Recording MainWindow::getCurrentRecording()
-{
-    if (auto* content = getMainComponent())
-        return content->getEditorPage().getCurrentRecording();
-
-    return {};
-}
-
-juce::String MainWindow::getCurrentFilePath()
-{
-    if (auto* content = getMainComponent())
-        return content->getEditorPage().getCurrentFile().getFullPathName();
-
-    return {};
 }
 
 MainComponent* MainWindow::getMainComponent() const

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "documents/RinDocumentState.h"
+#include "editor/RinDocument.h"
 #include "model/Recording.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
+class EditorContainer;
 class MainComponent;
 
-/** The application's only top-level window. Its content is the MainComponent;
-    it owns the state of the RIN file being edited and answers the commands
-    CommandMessages::askToSave (offer to save the record shown, if it
-    changed) and CommandMessages::storeDigest (the record shown now counts
-    as saved). Both close paths offer to save first; "Cancel", or a save
-    that did not happen, leaves the window open. */
+/** The application's only top-level window. Its content is the MainComponent.
+    Both close paths ask the editor page to offer to save the record first;
+    "Cancel", or a save that did not happen, leaves the window open. */
 class MainWindow final : public juce::DocumentWindow,
                          private juce::FocusChangeListener
 {
@@ -23,7 +21,6 @@ public:
     ~MainWindow() override;
 
     void userTriedToCloseWindow() override;
-    void handleCommandMessage (int commandId) override;
     juce::BorderSize<int> getBorderThickness() override;
     void closeButtonPressed() override;
 
@@ -34,11 +31,10 @@ public:
     void focusGained (FocusChangeType cause) override;
 
     //==============================================================================
-    /** CommandMessages::askToSave with its outcome: asks to save the record
-        shown when it changed (never before the editor page was first
-        shown). The caller must not go on when RinDocumentState::mustStop
-        says so. */
-    RinDocumentState::SaveResult askToSaveChanges();
+    /** Asks the editor page to offer to save the record shown when it
+        changed (never before the editor page was first shown). The caller
+        must not go on when RinDocument::mustStop says so. */
+    RinDocument::SaveResult askToSaveChanges();
 
     /** A quit asked for from outside the window (the session ending, a
         signal), or by the close button while a progress window shows: like
@@ -49,16 +45,9 @@ public:
     void requestQuit();
 
     /** True while the save question (or its chooser) is open. */
-    bool isAskingToSave() const noexcept { return askingToSave; }
-
-    /** The record shown on the editor page; empty without a MainComponent. */
-    Recording getCurrentRecording();
-
-    /** The full path of the editor page's current file; empty without one. */
-    juce::String getCurrentFilePath();
+    bool isAskingToSave() const;
 
     MainComponent* getMainComponent() const;
-    RinDocumentState& getDocumentState() noexcept { return documentState; }
 
     /** What a close that may go on does: the application's quit request.
         Tests put their own here. */
@@ -76,6 +65,9 @@ private:
 
     void globalFocusChanged (juce::Component* focused) override;
 
+    /** The editor page, once it exists; the pages are built after the first paint. */
+    EditorContainer* editorPage() const;
+
     /** Sees the clicks that a modal window keeps from the window's controls:
         the close button's while a progress window shows. */
     struct BlockedCloseClicks final : public juce::MouseListener
@@ -85,10 +77,8 @@ private:
         MainWindow& window;
     };
 
-    RinDocumentState documentState;
     BlockedCloseClicks blockedCloseClicks { *this };
     juce::Component::SafePointer<juce::Component> lastFocusedControl;
-    bool askingToSave = false;
     bool deletingContent = false;
     bool quitWaitingForAnswer = false;
     bool quitWaitingForDialog = false;

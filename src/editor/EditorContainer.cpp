@@ -3,9 +3,9 @@
 #include "service/ServiceAddress.h"
 
 #include "ui/Dialogs.h"
-#include "ui/CommandMessages.h"
 #include "documents/FileNameCleaner.h"
 #include "documents/FileWriteError.h"
+#include "documents/RinFileChooser.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
@@ -35,8 +35,8 @@ namespace
 }
 
 //==============================================================================
-EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentState* state)
-    : owner (ownerComponent), loadedFiles (state), documentState (state)
+EditorContainer::EditorContainer (juce::Component* ownerComponent)
+    : owner (ownerComponent)
 {
     setComponentID ("Prepare Credits");
 
@@ -59,7 +59,7 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
 
     newButton.onClick = [this]
     {
-        if (askToSaveChanges())
+        if (goesOnAfterAskingToSave())
             newFile();
 
         repaintOwner();
@@ -67,7 +67,7 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
 
     loadButton.onClick = [this]
     {
-        if (! askToSaveChanges())
+        if (! goesOnAfterAskingToSave())
             return;
 
         if (loadRinFiles())
@@ -93,7 +93,7 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
     closeAllButton.setClickingTogglesState (false);
     closeAllButton.onClick = [this]
     {
-        if (askToSaveChanges())
+        if (goesOnAfterAskingToSave())
             closeAll();
 
         repaintOwner();
@@ -129,33 +129,16 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent, RinDocumentSt
     equipmentHeader.getAddEquipmentControl().onClick = [this] { equipmentContainer.addEquipmentRow(); };
 
     // The batch writes rewrite the rows listed at the moment they run.
-    recordingEditor.setLoadedFiles (&loadedFiles);
-    loadedFiles.onBatchWritten = [this] (const LoadedRinBatch::Result& result) { batchWritten (result); };
+    recordingEditor.setLoadedFiles (&files());
+    participantContainer.setDocument (&document);
+    files().onBatchWritten = [this] (const LoadedRinBatch::Result& result) { batchWritten (result); };
 
-    // OK in the "modified" question saves only what "Save RIN" would, and
-    // the question names the file as the list does.
-    if (documentState != nullptr)
-    {
-        documentState->nameOfFile = [this] (const juce::File& file) { return loadedFiles.describe (file); };
-
-        documentState->checkBeforeSave = [this]() -> std::optional<Recording>
-        {
-            if (! passesSaveChecks())
-                return std::nullopt;
-
-            return getCurrentRecording();
-        };
-    }
+    // The empty content of a fresh start counts as saved.
+    declareContentSaved();
 }
 
 EditorContainer::~EditorContainer()
 {
-    if (documentState != nullptr)
-    {
-        documentState->checkBeforeSave = nullptr;
-        documentState->nameOfFile = nullptr;
-    }
-
     cancelPendingUpdate();
     fileList.clear();
     editorViewport.setViewedComponent (nullptr, false);
@@ -163,28 +146,81 @@ EditorContainer::~EditorContainer()
 }
 
 //==============================================================================
-void EditorContainer::sendCommandToViewportParent (int commandId)
+RinDocument::SaveResult EditorContainer::askToSaveChanges()
 {
-    if (getParentComponent() == nullptr)
-        return;
+    // The question is open already (a quit or a handed-over file asked
+    // meanwhile): the asking action waits for no second answer.
+    if (askingToSave)
+        return RinDocument::SaveResult::saveAsDismissed;
 
-    if (auto* parent = getViewportParent())
-        parent->handleCommandMessage (commandId);
+    RinDocument::SaveResult result;
+    {
+        const juce::ScopedValueSetter<bool> asking (askingToSave, true);
+        result = saveAnswered();
+    }
+
+    if (result == RinDocument::SaveResult::saved)
+        refreshFileList();
+
+    for (auto& action : std::exchange (afterSaveQuestion, {}))
+        action();
+
+    return result;
 }
 
-bool EditorContainer::askToSaveChanges()
+RinDocument::SaveResult EditorContainer::saveAnswered()
 {
-    documentState->clearLastResult();
-    sendCommandToViewportParent (CommandMessages::askToSave);
+    using SaveResult = RinDocument::SaveResult;
 
-    const auto result = documentState->getLastResult();
-    documentState->clearLastResult();
-    return ! RinDocumentState::mustStop (result);
+    if (! document.isModified (getCurrentRecording()))
+        return SaveResult::nothingToSave;
+
+    const auto answer = Dialogs::get().askQuestionWithCancel (juce::MessageBoxIconType::NoIcon,
+                                                              "File has been modified", document.saveQuestionText(),
+                                                              "OK", "Don't Save", "Cancel");
+
+    if (answer == Dialogs::Answer::cancel)
+        return SaveResult::cancelled;
+
+    if (answer == Dialogs::Answer::second)
+    {
+        // Given up once: the same changes are not asked about again.
+        declareContentSaved();
+        return SaveResult::discarded;
+    }
+
+    // OK saves only what "Save RIN" would save.
+    if (! passesSaveChecks())
+        return SaveResult::refusedByChecks;
+
+    if (document.fileExists())
+        return writeContentTo (getCurrentFile()) ? SaveResult::saved : SaveResult::saveFailed;
+
+    const auto chosen = RinFileChooser::chooseFileToSave ("Save RIN As...");
+
+    if (chosen == juce::File())
+        return SaveResult::saveAsDismissed;
+
+    if (! writeContentTo (chosen))
+        return SaveResult::saveFailed;
+
+    // The record never saved, and its row, now have their file.
+    document.listSaved (chosen);
+    showFiles();
+    return SaveResult::saved;
+}
+
+void EditorContainer::whenSaveQuestionAnswered (std::function<void()> action)
+{
+    if (askingToSave)
+        afterSaveQuestion.push_back (std::move (action));
+    else
+        action();
 }
 
 void EditorContainer::declareContentSaved()
 {
-    sendCommandToViewportParent (CommandMessages::storeDigest);
+    document.countAsSaved (getCurrentRecording());
 }
 
 void EditorContainer::repaintOwner()
@@ -262,7 +298,7 @@ void EditorContainer::tellRenameFailed (const juce::Result& reason)
 void EditorContainer::openRecording (const Recording& recording, const juce::File& file)
 {
     setCurrentRecording (recording);
-    loadedFiles.opened (file, recording);
+    document.opened (file, recording);
     declareContentSaved();
 }
 
@@ -275,7 +311,7 @@ bool EditorContainer::loadRinFile (const juce::File& file, bool addToList)
     }
 
     // A refused file leaves the content and the file it belongs to as they were.
-    auto namedTogether = loadedFiles.getListedFiles();
+    auto namedTogether = files().getListedFiles();
     namedTogether.addIfNotAlreadyThere (file);
     RinLoadReport load (namedTogether);
     const auto read = readRecordingToOpen (file, load);
@@ -289,7 +325,7 @@ bool EditorContainer::loadRinFile (const juce::File& file, bool addToList)
 
     if (addToList)
     {
-        const auto entry = loadedFiles.listFile (file, trackNumberFromText (recording.details.trackNumber));
+        const auto entry = files().listFile (file, trackNumberFromText (recording.details.trackNumber));
         showFiles();
         selectRow (entry);
     }
@@ -301,33 +337,33 @@ bool EditorContainer::loadRinFile (const juce::File& file, bool addToList)
 void EditorContainer::newFile()
 {
     const auto folder = newFileFolder();
-    const auto name = loadedFiles.freeNewFileName (folder);
+    const auto name = files().freeNewFileName (folder);
 
-    const auto entry = loadedFiles.add (name, {});
+    const auto entry = files().add (name, {});
     showFiles();
     selectRow (entry);
     clearEditors();
-    loadedFiles.setCurrentFile (folder.getChildFile (name));
+    document.belongsTo (folder.getChildFile (name));
     declareContentSaved();
     repaintOwner();
 }
 
 juce::File EditorContainer::newFileFolder()
 {
-    return RinDocumentState::startFolderForChooser();
+    return RinFileChooser::startFolder();
 }
 
 bool EditorContainer::loadRinFiles()
 {
     const auto chosen = Dialogs::get().chooseFilesToOpen ("Select RIN File(s)",
-                                                          RinDocumentState::startFolderForChooser(),
+                                                          RinFileChooser::startFolder(),
                                                           "*.rin", true);
     if (chosen.isEmpty())
         return false;
 
     std::vector<RinFileEntry> entries;
     juce::Array<juce::File> readable;
-    auto namedTogether = loadedFiles.getListedFiles();
+    auto namedTogether = files().getListedFiles();
     namedTogether.addArray (chosen);
     RinLoadReport load (namedTogether);
 
@@ -338,7 +374,7 @@ bool EditorContainer::loadRinFiles()
 
         if (auto recording = readRecordingToOpen (file, load))
         {
-            loadedFiles.read (file, *recording);
+            files().read (file, *recording);
             readable.add (file);
             entries.push_back ({ std::move (*recording), file.getFullPathName() });
         }
@@ -350,18 +386,16 @@ bool EditorContainer::loadRinFiles()
     if (entries.empty())
         return false;
 
-    for (const auto& entry : entries)
-        loadedFiles.listFile (juce::File (entry.path), trackNumberFromText (entry.recording.details.trackNumber));
-
+    const auto first = document.listLoaded (entries);
     showFiles();
-    sortInTrackOrder (entries);
-    const auto& first = entries.front();
-
-    selectRow (loadedFiles.findFile (juce::File (first.path))->id);
+    selectRow (files().findFile (first)->id);
 
     // The first file was read a moment ago; reading it again would only
     // repeat its alerts.
-    openRecording (first.recording, juce::File (first.path));
+    for (const auto& entry : entries)
+        if (juce::File (entry.path) == first)
+            openRecording (entry.recording, first);
+
     return true;
 }
 
@@ -372,68 +406,55 @@ bool EditorContainer::isArtistOrTitleMissing() const
     return details.artistName.isEmpty() || details.title.isEmpty();
 }
 
-bool EditorContainer::findIncompleteParticipant (int& index, juce::String& missing) const
-{
-    const auto participants = participantContainer.getParticipants();
-
-    for (int i = 0; i < participants.size(); ++i)
-    {
-        if (const auto gaps = LoadedRinFiles::findMissingInformation (participants.getReference (i)); gaps.isNotEmpty())
-        {
-            index = i;
-            missing = gaps;
-            return true;
-        }
-    }
-
-    return false;
-}
-
-juce::String EditorContainer::describeIncompleteParticipant (const Participant& participant, int number,
-                                                             const juce::String& missing)
-{
-    const auto who = "Participant #" + juce::String (number)
-                     + (participant.name.isNotEmpty() ? ", \"" + participant.name + "\"," : juce::String());
-
-    return who + " has " + missing + ".\nYou must remove this participant or add the required information to continue.";
-}
-
 bool EditorContainer::passesSaveChecks()
 {
-    if (isArtistOrTitleMissing())
+    // Asked again after every removal, so no incomplete participant is ever
+    // written, not only the first.
+    for (;;)
     {
-        // Nothing to choose: the save stops whichever button is pressed.
-        showMessage ("No Artist / Song Name Entered",
-                     "You have not entered the artist or song name. Please enter this information to continue.");
-        return false;
+        const auto check = RinDocument::checkBeforeSave (getCurrentRecording());
+
+        switch (check.need)
+        {
+            case RinDocument::SaveCheck::Need::nothing:
+                return true;
+
+            case RinDocument::SaveCheck::Need::artistAndTitle:
+                // Nothing to choose: the save stops whichever button is pressed.
+                showMessage (RinDocument::noArtistOrTitleTitle, check.text);
+                return false;
+
+            case RinDocument::SaveCheck::Need::completeParticipant:
+                if (! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, RinDocument::incompleteParticipantTitle,
+                                                  check.text, "Remove Participant", "Return"))
+                    return false;
+
+                participantContainer.removeParticipant (check.participantIndex);
+                break;
+        }
     }
-
-    // Every incomplete participant is asked about, not only the first, so no
-    // incomplete one is ever written.
-    juce::String missing;
-
-    for (int index = 0; findIncompleteParticipant (index, missing);)
-    {
-        if (! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, incompleteParticipantTitle,
-                                          describeIncompleteParticipant (participantContainer.getParticipants()[index],
-                                                                         index + 1, missing),
-                                          "Remove Participant", "Return"))
-            return false;
-
-        participantContainer.removeParticipant (index);
-    }
-
-    return true;
 }
 
 bool EditorContainer::writeContentTo (const juce::File& file)
 {
-    const auto recording = getCurrentRecording();
+    if (const auto folder = RinDocument::checkTarget (file); folder.failed())
+    {
+        showMessage ("An error occurred", RinDocument::failedSaveText (file, folder));
+        return false;
+    }
 
-    if (! documentState->saveToFile (recording, file))
+    if (document.wasChangedOnDisk (file)
+        && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::WarningIcon, "File changed on disk",
+                                         RinDocument::changedOnDiskQuestion (file), "Replace", "Cancel"))
         return false;
 
-    loadedFiles.saved (file, recording);
+    if (const auto written = document.save (getCurrentRecording(), file); written.failed())
+    {
+        showMessage ("An error occurred", RinDocument::failedSaveText (file, written));
+        return false;
+    }
+
+    showMessage ("Success!", "Your file was saved.");
     return true;
 }
 
@@ -447,12 +468,12 @@ bool EditorContainer::saveFileAs (const juce::String& verb)
     if (! passesSaveChecks())
         return false;
 
-    const auto file = RinDocumentState::chooseRinFileToSave (verb + " RIN As");
+    const auto file = RinFileChooser::chooseFileToSave (verb + " RIN As");
 
     if (file == juce::File() || ! writeContentTo (file))
         return false;
 
-    const auto entry = loadedFiles.listSavedFile (file);
+    const auto entry = document.listSaved (file);
     showFiles();
     selectRow (entry);
     repaintOwner();
@@ -461,8 +482,8 @@ bool EditorContainer::saveFileAs (const juce::String& verb)
 
 void EditorContainer::saveRin()
 {
-    if (loadedFiles.currentFileExists())
-        saveCurrentFile (loadedFiles.getCurrentFile());
+    if (document.fileExists())
+        saveCurrentFile (getCurrentFile());
     else if (saveFileAs ("Save"))
         declareContentSaved();
 
@@ -479,7 +500,7 @@ void EditorContainer::saveRinAs()
 void EditorContainer::closeAll()
 {
     clearEditors();
-    loadedFiles.clear();
+    document.closeAll();
     showFiles();
     declareContentSaved();
     resized();
@@ -488,12 +509,12 @@ void EditorContainer::closeAll()
 void EditorContainer::importParticipantsFromRin()
 {
     const auto chosen = Dialogs::get().chooseFilesToOpen ("Select RIN File to Import Participants",
-                                                          RinDocumentState::startFolderForChooser(),
+                                                          RinFileChooser::startFolder(),
                                                           "*.rin", false);
     if (chosen.isEmpty())
         return;
 
-    auto namedTogether = loadedFiles.getListedFiles();
+    auto namedTogether = files().getListedFiles();
     namedTogether.addIfNotAlreadyThere (chosen.getFirst());
     RinLoadReport load (namedTogether);
     const auto recording = readRecordingToOpen (chosen.getFirst(), load);
@@ -540,7 +561,7 @@ bool EditorContainer::checkNewFileName (const juce::String& newFileName)
 
 bool EditorContainer::moveCurrentFileTo (const juce::File& target)
 {
-    const auto moved = loadedFiles.moveCurrentFileTo (target);
+    const auto moved = document.moveTo (target);
 
     if (moved.failed())
         tellRenameFailed (moved);
@@ -548,99 +569,76 @@ bool EditorContainer::moveCurrentFileTo (const juce::File& target)
     return moved.wasOk();
 }
 
-void EditorContainer::renameCurrentFile (const juce::String& newFileName)
+void EditorContainer::renameCurrentFile (const juce::String& newFileName, RinDocument::SaveResult answer)
 {
-    // The rename box asked the "modified" question just before; Cancel, or a
-    // save that failed or was dismissed there, stops the rename.
-    const auto answer = documentState->getLastResult();
-    documentState->clearLastResult();
-
-    if (RinDocumentState::mustStop (answer) || ! checkNewFileName (newFileName))
+    // Cancel in the question asked before, or a save that failed or was
+    // dismissed there, stops the rename.
+    if (RinDocument::mustStop (answer) || ! checkNewFileName (newFileName))
         return;
 
-    const auto base = LoadedRinFiles::typedBaseName (newFileName);
-    const auto name = LoadedRinFiles::fileNameForRename (base);
-    const auto keptBase = name.dropLastCharacters (4);
+    auto folder = document.folderForRename();
 
-    const auto oldFile = getCurrentFile();
-    const auto hadFile = loadedFiles.currentFileExists();
-    const auto folder = hadFile ? oldFile.getParentDirectory()
-                                : Dialogs::get().chooseDirectory ("Select a folder in which to save the file", {});
+    if (folder == juce::File())
+        folder = Dialogs::get().chooseDirectory ("Select a folder in which to save the file", {});
 
     if (folder == juce::File())
         return;
 
-    const auto target = folder.getChildFile (name);
+    const auto oldFile = document.fileExists() ? getCurrentFile() : juce::File();
+    const auto rename = document.planRename (newFileName, folder, answer, document.isModified (getCurrentRecording()));
 
-    if (target.getParentDirectory() != folder)
+    if (rename.stops || (rename.checksFirst && ! passesSaveChecks()))
         return;
 
-    const auto keepsName = hadFile && target == oldFile;
-
-    // The changes were given up in answer to the question: the file moves as
-    // it is and the editors show what it holds. Otherwise the content is
-    // written under the new name, so it is checked before anything on disk
-    // is touched.
-    const auto showFileAsItIs = hadFile && answer == RinDocumentState::SaveResult::discarded;
-    const auto writesContent = ! hadFile || (! showFileAsItIs && documentState->isModified (getCurrentRecording()));
-
-    if (writesContent && ! passesSaveChecks())
-        return;
-
-    // A folder of that name is never replaced.
-    if (target.isDirectory())
+    if (rename.targetIsFolder)
     {
         tellRenameFailed (FileWriteError::fromErrorNumber (EISDIR));
         return;
     }
 
-    if (! keepsName && target.exists()
+    if (rename.asksToOverwrite
         && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "File already exists",
                                          "A file with that name already exists. Do you want to overwrite it?",
                                          "OK", "Cancel"))
         return;
 
-    if (hadFile)
-    {
-        if (! keepsName && ! moveCurrentFileTo (target))
-            return;
-    }
-    else if (! writeContentTo (target))
-    {
+    if (rename.moves && ! moveCurrentFileTo (rename.target))
         return;
-    }
 
-    if (showFileAsItIs)
+    if (rename.writesNewFile && ! writeContentTo (rename.target))
+        return;
+
+    if (rename.showsFileAsItIs)
     {
-        RinLoadReport load (loadedFiles.getListedFiles());
-        const auto recording = readRecordingToOpen (target, load);
+        RinLoadReport load (files().getListedFiles());
+        const auto recording = readRecordingToOpen (rename.target, load);
         load.show();
 
         if (recording.has_value())
-            openRecording (*recording, target);
+            openRecording (*recording, rename.target);
     }
-    else if (hadFile && writesContent)
+    else if (rename.rewritesContent)
     {
         // A failed write was reported; the content stays modified.
-        writeContentTo (target);
+        writeContentTo (rename.target);
     }
 
-    const auto entry = loadedFiles.listRenamed (hadFile ? oldFile : juce::File(), target);
+    const auto entry = document.listRenamed (oldFile, rename.target);
     showFiles();
     selectRow (entry);
     repaintOwner();
 
     juce::StringArray changes;
 
-    if (! base.startsWith (keptBase))
+    if (rename.name.charactersReplaced)
         changes.add ("A file name cannot hold \"/\", \"\\\" or control characters; they were replaced with \"_\".");
 
-    if (keptBase.length() < base.length())
+    if (rename.name.shortened)
         changes.add ("A file name holds at most " + juce::String (FileNameCleaner::maximumNameBytes)
                      + " bytes, so the name was shortened.");
 
     if (! changes.isEmpty())
-        showMessage ("File renamed", changes.joinIntoString (" ") + " The file is now called \"" + name + "\".");
+        showMessage ("File renamed", changes.joinIntoString (" ") + " The file is now called \"" + rename.name.fileName + "\".");
 }
 
 //==============================================================================
@@ -670,7 +668,7 @@ void EditorContainer::buttonClicked (juce::Button* button)
     // Only the copied file is used after the question: answering it may
     // rebuild the list.
     juce::Component::SafePointer<RecentProjectButton> row (rowAt (rowIndex));
-    const auto* entry = loadedFiles.find (entryOf (row));
+    const auto* entry = files().find (entryOf (row));
     const auto file = entry != nullptr ? entry->file : juce::File();
 
     ScopedRowEvent event (rowEventDepth);
@@ -681,20 +679,20 @@ void EditorContainer::rowSwitchedOn (juce::Component::SafePointer<RecentProjectB
 {
     auto restoreSelection = [this]
     {
-        if (auto* open = rowFor (loadedFiles.getOpenId()))
+        if (auto* open = rowFor (files().getOpenId()))
             open->setToggleState (true, juce::dontSendNotification);
         else if (auto* on = selectedRow())
             on->setToggleState (false, juce::dontSendNotification);
     };
 
-    const auto isOpenRow = entryOf (row) == loadedFiles.getOpenId();
+    const auto isOpenRow = entryOf (row) == files().getOpenId();
 
     // A file deleted or moved by another program: said, and taken off the
     // list, without asking about changes that stay where they are.
     if (file != juce::File() && ! file.existsAsFile())
     {
         tellFileIsGone (file, row != nullptr && isOpenRow);
-        loadedFiles.forget (file);
+        files().forget (file);
         restoreSelection();
 
         // The row is deleted once its click has been delivered.
@@ -710,7 +708,7 @@ void EditorContainer::rowSwitchedOn (juce::Component::SafePointer<RecentProjectB
         return;
     }
 
-    if (! askToSaveChanges())
+    if (! goesOnAfterAskingToSave())
     {
         restoreSelection();
         return;
@@ -727,15 +725,15 @@ void EditorContainer::rowSwitchedOn (juce::Component::SafePointer<RecentProjectB
     else
     {
         const auto folder = newFileFolder();
-        const auto* entry = loadedFiles.find (entryOf (row));
+        const auto* entry = files().find (entryOf (row));
         const auto name = entry != nullptr ? entry->name : juce::String();
 
         setCurrentRecording ({});
         declareContentSaved();
-        loadedFiles.setCurrentFile (loadedFiles.fileForNewRecord (folder, name));
+        document.belongsTo (files().fileForNewRecord (folder, name));
     }
 
-    loadedFiles.setOpenId (entryOf (row));
+    files().setOpenId (entryOf (row));
     repaintOwner();
     resized();
 }
@@ -743,12 +741,12 @@ void EditorContainer::rowSwitchedOn (juce::Component::SafePointer<RecentProjectB
 void EditorContainer::closeRow (juce::Component::SafePointer<RecentProjectButton> row)
 {
     const auto isLastRow = numRows() == 1;
-    const auto isOpenRow = entryOf (row) == loadedFiles.getOpenId();
+    const auto isOpenRow = entryOf (row) == files().getOpenId();
 
     // Closing the open file or the last row replaces the content, so the
     // changes are offered for saving first; closing another row leaves the
     // open file and its changes alone.
-    if ((isLastRow || isOpenRow) && ! askToSaveChanges())
+    if ((isLastRow || isOpenRow) && ! goesOnAfterAskingToSave())
         return;
 
     if (row == nullptr)
@@ -796,7 +794,7 @@ void EditorContainer::showFiles()
     auto& icons = fileList.getCloseButtons();
     int position = 0;
 
-    for (const auto& entry : loadedFiles.getEntries())
+    for (const auto& entry : files().getEntries())
     {
         auto index = -1;
 
@@ -819,7 +817,7 @@ void EditorContainer::showFiles()
         icons.move (index, position);
 
         auto* row = rowAt (position++);
-        row->setFile (entry.name, entry.file.getFullPathName(), loadedFiles.shownNameOf (entry));
+        row->setFile (entry.name, entry.file.getFullPathName(), files().shownNameOf (entry));
         row->setTrackNumber (entry.trackNumber);
     }
 
@@ -841,7 +839,7 @@ void EditorContainer::selectRow (int entryId)
         return;
 
     row->setToggleState (true, juce::dontSendNotification);
-    loadedFiles.setOpenId (entryId);
+    files().setOpenId (entryId);
     listViewport.setViewPosition (row->getPosition());
 }
 
@@ -851,7 +849,7 @@ void EditorContainer::removeRow (RecentProjectButton* row)
     if (row == nullptr)
         return;
 
-    loadedFiles.remove (entryOf (row));
+    files().remove (entryOf (row));
     showFiles();
 }
 
@@ -885,12 +883,6 @@ RecentProjectButton* EditorContainer::selectedRow()
 
 void EditorContainer::refreshFileList()
 {
-    // A file that the "modified" question saved to belongs to the record and
-    // row shown while it was asked, so it is bound now: a row click that
-    // asked is about to show another record, before the rebuild runs.
-    if (loadedFiles.takeSavedFile())
-        showFiles();
-
     if (rowEventDepth > 0)
     {
         triggerAsyncUpdate();
@@ -899,16 +891,16 @@ void EditorContainer::refreshFileList()
 
     cancelPendingUpdate();
 
-    const auto* on = loadedFiles.find (entryOf (selectedRow()));
+    const auto* on = files().find (entryOf (selectedRow()));
     const auto selectedFile = on != nullptr ? on->file : juce::File();
 
-    loadedFiles.putInTrackOrder();
+    files().putInTrackOrder();
     showFiles();
 
-    if (const auto* entry = loadedFiles.findFile (selectedFile))
+    if (const auto* entry = files().findFile (selectedFile))
         selectRow (entry->id);
     else
-        loadedFiles.setOpenId (0);
+        files().setOpenId (0);
 }
 
 void EditorContainer::handleAsyncUpdate()
@@ -917,17 +909,6 @@ void EditorContainer::handleAsyncUpdate()
 }
 
 //==============================================================================
-void EditorContainer::parentHierarchyChanged()
-{
-    // Counted once the command can reach the main component, so the empty
-    // content of a fresh start is declared saved exactly once.
-    if (getParentComponent() != nullptr && getViewportParent() != nullptr && ! digestInitialised)
-    {
-        digestInitialised = true;
-        declareContentSaved();
-    }
-}
-
 void EditorContainer::paint (juce::Graphics& g)
 {
     g.fillAll (ThemePalette::white());
@@ -1066,7 +1047,7 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
         return;
     }
 
-    loadedFiles.albumWritten (targets, trackNames);
+    files().albumWritten (targets, trackNames);
     showFiles();
     showMessage ("Success!", "Your album was created successfully");
     albumPopover.setVisible (false);
@@ -1093,10 +1074,10 @@ void EditorContainer::openCreatedAlbum (const juce::Array<juce::File>& targets)
                                              + "\nWould you like to keep it?",
                                          "Keep", "Delete", Dialogs::EscapeGives::first))
     {
-        if (const auto* listed = loadedFiles.findFile (source))
-            loadedFiles.remove (listed->id);
+        if (const auto* listed = files().findFile (source))
+            files().remove (listed->id);
 
-        loadedFiles.forget (source);
+        files().forget (source);
         showFiles();
 
         if (! source.deleteFile())
@@ -1110,7 +1091,7 @@ void EditorContainer::openCreatedAlbum (const juce::Array<juce::File>& targets)
         if (safeThis == nullptr)
             return;
 
-        const auto* firstEntry = safeThis->loadedFiles.findFile (firstFile);
+        const auto* firstEntry = safeThis->files().findFile (firstFile);
 
         if (auto* first = safeThis->rowFor (firstEntry != nullptr ? firstEntry->id : 0))
         {

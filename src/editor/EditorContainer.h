@@ -9,7 +9,6 @@
 #include "look/LightTextButton.h"
 
 #include "documents/FileWriteError.h"
-#include "documents/RinDocumentState.h"
 #include "documents/RinLoadReport.h"
 #include "editor/EquipmentContainerHeader.h"
 #include "editor/EquipmentEditorContainer.h"
@@ -19,6 +18,7 @@
 #include "editor/ParticipantEditorContainer.h"
 #include "editor/RecentProjectButton.h"
 #include "editor/RecordingEditor.h"
+#include "editor/RinDocument.h"
 #include "editor/TrackEntry.h"
 #include "model/Recording.h"
 
@@ -26,21 +26,20 @@
 
 /** The "Prepare Credits" page: edits one credit record at a time under three
     tabs, lists the loaded RIN files at the left and carries the file
-    commands. The files, their order and what was read of them are the
-    model's (LoadedRinFiles); the page shows its entries as rows and asks it.
+    commands. The record's file, the listed files and every decision about
+    them are its document's (RinDocument); the page shows the record and the
+    list, puts the document's questions to the user and tells the outcomes.
 
-    Before it replaces the content it asks the main component whether the
-    record must be saved first (CommandMessages::askToSave) and, after
-    loading or emptying, declares the content saved
-    (CommandMessages::storeDigest); both are direct calls on the component
-    that holds the page's viewport. Message thread only. */
+    Before it replaces the content it asks whether the record must be saved
+    first (askToSaveChanges, which the main window asks too before a quit).
+    Message thread only. */
 class EditorContainer : public BrdlViewportChild,
                         public juce::Button::Listener,
                         public AlbumCreationPopover::Listener,
                         private juce::AsyncUpdater
 {
 public:
-    EditorContainer (juce::Component* ownerComponent, RinDocumentState* state);
+    explicit EditorContainer (juce::Component* ownerComponent);
     ~EditorContainer() override;
 
     //==============================================================================
@@ -54,11 +53,25 @@ public:
 
     /** Puts the loaded files in order again from what they hold on disk (see
         LoadedRinFiles::putInTrackOrder), shows them and re-selects the row
-        that was on. A file that the "modified" question saved to is bound at
-        once to the record and row it was saved from; asked for while a row's
-        click is being handled, the rebuild runs once that click has been
-        delivered. */
+        that was on. Asked for while a row's click is being handled, the
+        rebuild runs once that click has been delivered. */
     void refreshFileList();
+
+    /** When the record shown changed since it was last saved or loaded, asks
+        whether to save the changes, naming its file: OK runs the checks of
+        "Save RIN" and saves to the record's file when that exists, otherwise
+        to a file chosen in "Save RIN As...", "Don't Save" gives the changes
+        up, and "Cancel" (or Escape) leaves everything as it is. The caller
+        must not go on when RinDocument::mustStop says so. Asked again while
+        the question or its chooser is open, it asks nothing and says stop. */
+    RinDocument::SaveResult askToSaveChanges();
+
+    /** True while the save question (or its chooser) is open. */
+    bool isAskingToSave() const noexcept { return askingToSave; }
+
+    /** Runs the action once the open save question has been answered and
+        its save has ended (at once when none is open). */
+    void whenSaveQuestionAnswered (std::function<void()> action);
 
     /** False, after telling the user why, for a name that a rename refuses
         (the typed text, with or without its ".rin"): an empty one, or one
@@ -69,17 +82,10 @@ public:
         added unless it ends the text already) in its folder and writes the
         editors' content to it, or saves a never-saved record under it. Path
         separators and control characters in the name are replaced with "_",
-        and the user is told so. */
-    void renameCurrentFile (const juce::String& newFileName);
-
-    /** The text of "Incomplete Participant Found" about the participant at
-        a 1-based position, lacking what LoadedRinFiles::findMissingInformation
-        gave. */
-    static juce::String describeIncompleteParticipant (const Participant& participant, int number,
-                                                       const juce::String& missing);
-
-    /** The title of the box about an incomplete participant. */
-    static constexpr const char* incompleteParticipantTitle = "Incomplete Participant Found";
+        and the user is told so. answer is what askToSaveChanges, asked just
+        before, led to: "Don't Save" moves the file as it is and shows it. */
+    void renameCurrentFile (const juce::String& newFileName,
+                            RinDocument::SaveResult answer = RinDocument::SaveResult::nothingToSave);
 
     /** Refills the profile box of every participant form from the profiles
         file (after a profile import on the settings page). */
@@ -95,23 +101,23 @@ public:
     bool isAlbumBoxOpen() const { return albumPopover.isVisible() && albumPopover.getParentComponent() != nullptr; }
 
     /** The file the content belongs to; may not exist yet. */
-    const juce::File& getCurrentFile() const noexcept { return loadedFiles.getCurrentFile(); }
+    const juce::File& getCurrentFile() const noexcept { return document.getFile(); }
 
-    /** The model of the listed files, which the forms' batch writes ask; the
-        page hears of every batch write through its onBatchWritten. */
-    LoadedRinFiles& getLoadedFiles() noexcept { return loadedFiles; }
+    /** The open record's document, which the forms' batch writes ask; the
+        page hears of every batch write through the list's onBatchWritten. */
+    RinDocument& getDocument() noexcept { return document; }
+    LoadedRinFiles& getLoadedFiles() noexcept { return document.getFiles(); }
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void parentHierarchyChanged() override;
     void buttonClicked (juce::Button* button) override;
 
 private:
     //==============================================================================
-    void sendCommandToViewportParent (int commandId);
-    bool askToSaveChanges();
+    bool goesOnAfterAskingToSave() { return ! RinDocument::mustStop (askToSaveChanges()); }
     void declareContentSaved();
+    RinDocument::SaveResult saveAnswered();
     void repaintOwner();
 
     void closeAlbumBox();
@@ -134,7 +140,6 @@ private:
     bool saveFileAs (const juce::String& verb);
     bool passesSaveChecks();
     bool isArtistOrTitleMissing() const;
-    bool findIncompleteParticipant (int& index, juce::String& missing) const;
     void closeAll();
     void importParticipantsFromRin();
 
@@ -154,11 +159,12 @@ private:
     void handleAsyncUpdate() override;
 
     void batchWritten (const LoadedRinBatch::Result& result);
+    LoadedRinFiles& files() noexcept { return document.getFiles(); }
     static juce::File newFileFolder();
 
     //==============================================================================
     juce::Component* owner;
-    LoadedRinFiles loadedFiles;
+    RinDocument document;
     RecordingEditor recordingEditor;
     EquipmentEditorContainer equipmentContainer;
     ParticipantEditorContainer participantContainer;
@@ -173,12 +179,12 @@ private:
     BrdlViewport listViewport;
     LightButton closeAllButton { "close all" };
     ButtonList fileList;
-    RinDocumentState* documentState;
     ParticipantContainerHeader participantsHeader;
     EquipmentContainerHeader equipmentHeader;
 
     int rowEventDepth = 0;
-    bool digestInitialised = false;
+    bool askingToSave = false;
+    std::vector<std::function<void()>> afterSaveQuestion;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorContainer)
 };

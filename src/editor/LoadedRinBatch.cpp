@@ -2,7 +2,6 @@
 #include "documents/SameNamedFiles.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
-#include "editor/TrackEntry.h"
 
 #include <cerrno>
 
@@ -53,7 +52,7 @@ LoadedRinBatch::Result LoadedRinBatch::run (const juce::Array<Target>& targets, 
 
         // What another program wrote since the page read the file is not
         // what the user saw listed: it is left alone until read again.
-        if (target.readStamp.isEmpty() || fileStampOf (target.file) != target.readStamp)
+        if (! target.read.isKnown() || target.read.changedOn (target.file))
         {
             fail (juce::Result::fail (changedOnDiskText));
             continue;
@@ -91,7 +90,7 @@ LoadedRinBatch::Result LoadedRinBatch::run (const juce::Array<Target>& targets, 
         }
 
         auto done = target;
-        done.readStamp = fileStampOf (target.file);
+        done.read = FileOnDisk::of (target.file);
         result.written.add (done);
         result.records.add (record);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/FileWriteError.h"
+#include "editor/FileOnDisk.h"
 #include "model/Recording.h"
 
 #include <functional>
@@ -12,7 +13,7 @@
 
     A file is never rewritten when the page did not read what it holds: a
     record never saved, a file gone, a file changed on disk since the page
-    read or wrote it, a file that cannot be read, and a file of unknown
+    read or wrote it (FileOnDisk's rule), a file that cannot be read, and a file of unknown
     origin of which nothing could be read (a batch write would replace it
     with a nearly empty record). Each is named with its reason. Message
     thread only. */
@@ -24,13 +25,13 @@ public:
     {
         juce::String name;          /**< As messages name it (see nameOf). */
         juce::File file;            /**< None for a record that was never saved. */
-        juce::String readStamp;     /**< fileStampOf when the page last read or wrote the whole file; empty when it never did. */
+        FileOnDisk read;            /**< The file when the page last read or wrote it whole; nothing known when it never did. */
     };
 
     /** What one batch did. */
     struct Result
     {
-        juce::Array<Target> written;        /**< With the stamps of the files as written. */
+        juce::Array<Target> written;        /**< With the files as written. */
         juce::Array<Recording> records;     /**< What each written file now holds, in the order of written. */
         juce::Array<Target> unchanged;      /**< Files that held the change already. */
         juce::Array<Target> notWritten;     /**< In the order of failures. */

@@ -92,19 +92,8 @@ namespace
 }
 
 //==============================================================================
-LoadedRinFiles::LoadedRinFiles (RinDocumentState* state)
-    : documentState (state)
-{
-    // Whoever asked for a save, the file it wrote holds what the page showed.
-    if (documentState != nullptr)
-        documentState->onFileWritten = [this] (const juce::File& file) { markRead (file); };
-}
-
-LoadedRinFiles::~LoadedRinFiles()
-{
-    if (documentState != nullptr)
-        documentState->onFileWritten = nullptr;
-}
+LoadedRinFiles::LoadedRinFiles() = default;
+LoadedRinFiles::~LoadedRinFiles() = default;
 
 //==============================================================================
 const LoadedRinFiles::Entry* LoadedRinFiles::find (int id) const
@@ -214,15 +203,9 @@ void LoadedRinFiles::clear()
 {
     entries.clear();
     openId = 0;
-    currentFile = juce::File();
 }
 
 //==============================================================================
-bool LoadedRinFiles::currentFileExists() const
-{
-    return isExistingFile (currentFile);
-}
-
 juce::String LoadedRinFiles::freeNewFileName (const juce::File& folder) const
 {
     auto isTaken = [&] (const juce::String& name)
@@ -304,30 +287,6 @@ void LoadedRinFiles::putInTrackOrder()
         openId = 0;
 }
 
-bool LoadedRinFiles::takeSavedFile()
-{
-    if (documentState == nullptr)
-        return false;
-
-    const auto saved = documentState->getSaveAsFile();
-
-    if (! isExistingFile (saved))
-        return false;
-
-    documentState->clearSaveAsFile();
-
-    // The new document that the question saved now belongs to its file.
-    if (! isExistingFile (currentFile))
-        currentFile = saved;
-
-    if (currentFile == saved)
-        listSavedFile (saved);
-    else if (findFile (saved) == nullptr)
-        add (saved.getFileName(), saved);
-
-    return true;
-}
-
 int LoadedRinFiles::listSavedFile (const juce::File& file)
 {
     const auto trackNumber = trackNumberOf (file);
@@ -346,28 +305,21 @@ int LoadedRinFiles::listSavedFile (const juce::File& file)
 }
 
 //==============================================================================
-void LoadedRinFiles::opened (const juce::File& file, const Recording& recording)
-{
-    currentFile = file;
-    remember (file, recording);
-    noteFileOnDisk (file);
-}
-
 void LoadedRinFiles::read (const juce::File& file, const Recording& recording)
 {
     remember (file, recording);
 }
 
-void LoadedRinFiles::saved (const juce::File& file, const Recording& recording)
+FileOnDisk LoadedRinFiles::readOf (const juce::File& file) const
 {
-    currentFile = file;
-    remember (file, recording);
+    const auto known = listedFiles.find (file.getFullPathName());
+    return known != listedFiles.end() ? known->second.read : FileOnDisk();
 }
 
 void LoadedRinFiles::markRead (const juce::File& file)
 {
     // The list's own facts are read again when the list is next ordered.
-    listedFiles[file.getFullPathName()].readStamp = fileStampOf (file);
+    listedFiles[file.getFullPathName()].read = FileOnDisk::of (file);
 }
 
 void LoadedRinFiles::forget (const juce::File& file)
@@ -377,15 +329,8 @@ void LoadedRinFiles::forget (const juce::File& file)
 
 void LoadedRinFiles::remember (const juce::File& file, const Recording& recording)
 {
-    const auto stamp = fileStampOf (file);
-    listedFiles[file.getFullPathName()] = { stamp, recording.details.releaseTitle,
-                                            trackNumberFromText (recording.details.trackNumber), stamp };
-}
-
-void LoadedRinFiles::noteFileOnDisk (const juce::File& file)
-{
-    if (documentState != nullptr)
-        documentState->noteFileOnDisk (file);
+    listedFiles[file.getFullPathName()] = { fileStampOf (file), recording.details.releaseTitle,
+                                            trackNumberFromText (recording.details.trackNumber), FileOnDisk::of (file) };
 }
 
 LoadedRinFiles::ListedFileInfo LoadedRinFiles::infoOf (const juce::File& file)
@@ -398,11 +343,11 @@ LoadedRinFiles::ListedFileInfo LoadedRinFiles::infoOf (const juce::File& file)
 
     // Only a file changed since it was last read is read again, for the
     // list alone: what the user was shown of it stays as it was.
-    const auto readStamp = found != listedFiles.end() ? found->second.readStamp : juce::String();
+    const auto read = found != listedFiles.end() ? found->second.read : FileOnDisk();
     remember (file, readRecording (file));
 
     auto& info = listedFiles[file.getFullPathName()];
-    info.readStamp = readStamp;
+    info.read = read;
     return info;
 }
 
@@ -415,7 +360,7 @@ int LoadedRinFiles::trackNumberOf (const juce::File& file)
 }
 
 //==============================================================================
-juce::Array<LoadedRinBatch::Target> LoadedRinFiles::batchTargets (bool withoutOpenEntry) const
+juce::Array<LoadedRinBatch::Target> LoadedRinFiles::batchTargets (bool withoutOpenEntry, const juce::File& openFile) const
 {
     const auto listed = getListedFiles();
     juce::Array<LoadedRinBatch::Target> targets;
@@ -425,12 +370,12 @@ juce::Array<LoadedRinBatch::Target> LoadedRinFiles::batchTargets (bool withoutOp
         const auto hasFile = entry.file != juce::File();
 
         // The open record holds a participant added from its form already.
-        if (withoutOpenEntry && (entry.id == openId || (hasFile && entry.file == currentFile)))
+        if (withoutOpenEntry && (entry.id == openId || (hasFile && entry.file == openFile)))
             continue;
 
         const auto known = hasFile ? listedFiles.find (entry.file.getFullPathName()) : listedFiles.end();
         targets.add ({ LoadedRinBatch::nameOf (entry.file, entry.name, listed), entry.file,
-                       known != listedFiles.end() ? known->second.readStamp : juce::String() });
+                       known != listedFiles.end() ? known->second.read : FileOnDisk() });
     }
 
     return targets;
@@ -489,15 +434,10 @@ LoadedRinBatch::Result LoadedRinFiles::write (const juce::Array<LoadedRinBatch::
 {
     const auto result = LoadedRinBatch::run (targets, change);
 
+    // Written here, so the next save or batch does not take them for another
+    // program's change.
     for (int i = 0; i < result.written.size(); ++i)
-    {
-        const auto& file = result.written.getReference (i).file;
-        remember (file, result.records.getReference (i));
-
-        // Written here, so the next save does not take it for another program's change.
-        if (file == currentFile)
-            noteFileOnDisk (file);
-    }
+        remember (result.written.getReference (i).file, result.records.getReference (i));
 
     if (onBatchWritten != nullptr)
         onBatchWritten (result);
@@ -555,10 +495,8 @@ juce::String LoadedRinFiles::fileNameForRename (const juce::String& typedBase)
     return FileNameCleaner::fileName ({}, typedBase, ".rin");
 }
 
-juce::Result LoadedRinFiles::moveCurrentFileTo (const juce::File& target)
+juce::Result LoadedRinFiles::moveFile (const juce::File& oldFile, const juce::File& target)
 {
-    const auto oldFile = currentFile;
-
     // rename() replaces an existing target in one step, so the target is
     // never gone while the file has not arrived.
     if (std::rename (oldFile.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
@@ -572,10 +510,6 @@ juce::Result LoadedRinFiles::moveCurrentFileTo (const juce::File& target)
         listedFiles.erase (oldFile.getFullPathName());
     }
 
-    if (documentState != nullptr)
-        documentState->noteFileMoved (oldFile, target);
-
-    currentFile = target;
     return juce::Result::ok();
 }
 
@@ -610,9 +544,6 @@ void LoadedRinFiles::albumWritten (const juce::Array<juce::File>& targets, const
         const auto& file = targets.getReference (i);
         forget (file);
         markRead (file);
-
-        if (file == currentFile)
-            noteFileOnDisk (file);
 
         // An entry already listing a replaced file shows its new track number.
         if (auto* listed = const_cast<Entry*> (findFile (file)))

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "documents/RinDocumentState.h"
 #include "editor/LoadedRinBatch.h"
 #include "editor/TrackEntry.h"
 #include "model/Recording.h"
@@ -9,16 +8,16 @@
 #include <map>
 #include <vector>
 
-/** The files listed on the "Prepare Credits" page and the record open among
-    them, kept apart from the widgets so that every rule about them can be
-    tested without a window: the list and its track order, what the page last
-    read of each file (so that a file another program changed is never
-    rewritten unseen), the file the open record belongs to, renames, and the
-    batch writes that the forms ask for over every listed file.
+/** The files listed on the "Prepare Credits" page, kept apart from the
+    widgets so that every rule about them can be tested without a window: the
+    list and its track order, what the page last read or wrote of each file
+    (so that a file another program changed is never rewritten unseen),
+    renames, and the batch writes that the forms ask for over every listed
+    file. The open record's document (RinDocument) owns it.
 
-    The page shows the entries as rows and asks this model; where the user
-    must be asked or told something, the page does it with what the model
-    returns. Message thread only. */
+    The page shows the entries as rows; where the user must be asked or told
+    something, the page does it with what the model returns. Message thread
+    only. */
 class LoadedRinFiles
 {
 public:
@@ -31,10 +30,7 @@ public:
         int trackNumber = 0;        /**< 0 when the file gives none. */
     };
 
-    /** documentState, when given, is told how each file that the page opens,
-        writes or renames stands on disk, and tells this model of every file
-        it saves. */
-    explicit LoadedRinFiles (RinDocumentState* documentState = nullptr);
+    LoadedRinFiles();
     ~LoadedRinFiles();
 
     //==============================================================================
@@ -72,20 +68,13 @@ public:
     /** Takes an entry off the list; the open entry leaves none open. */
     void remove (int id);
 
-    /** Empties the list: nothing is open and the record belongs to no file. */
+    /** Empties the list: no entry is open. */
     void clear();
 
     //==============================================================================
     /** The entry of the record shown in the editor; 0 when it has none. */
     int getOpenId() const noexcept { return openId; }
     void setOpenId (int id) noexcept { openId = id; }
-
-    /** The file the record shown belongs to; it may not exist yet. */
-    const juce::File& getCurrentFile() const noexcept { return currentFile; }
-    void setCurrentFile (const juce::File& file) { currentFile = file; }
-
-    /** True when the record shown belongs to a file that exists. */
-    bool currentFileExists() const;
 
     /** "new song.rin", or "new song (n).rin" with the smallest n, that
         neither an entry nor a file of the folder holds. */
@@ -103,26 +92,18 @@ public:
         list; a file changed on disk is read again for the list alone. */
     void putInTrackOrder();
 
-    /** Binds the file that the "modified" question saved to through its own
-        "Save RIN As..." chooser to the record it was asked about: the open
-        entry, when that was never saved, or a new entry. False when there
-        was no such file. */
-    bool takeSavedFile();
-
     /** After a save under a new name: the entry of the file, or the open
         never-saved entry, which now has it, or a new entry. */
     int listSavedFile (const juce::File& file);
 
     //==============================================================================
-    /** The record read from a file is shown: it belongs to the file now, and
-        the file counts as read as it stands on disk. */
-    void opened (const juce::File& file, const Recording& recording);
-
-    /** A file was read whole (to be opened, or by a load). */
+    /** A file was read or written whole (opened, loaded, saved): it counts
+        as read as it stands on disk now. */
     void read (const juce::File& file, const Recording& recording);
 
-    /** The record shown was saved to a file, which it now belongs to. */
-    void saved (const juce::File& file, const Recording& recording);
+    /** What the page last read or wrote of the file; nothing known when it
+        never did. */
+    FileOnDisk readOf (const juce::File& file) const;
 
     /** The file holds, as it stands now, what the page showed or wrote. */
     void markRead (const juce::File& file);
@@ -132,9 +113,10 @@ public:
 
     //==============================================================================
     /** The rows that a batch write rewrites, in list order; withoutOpenEntry
-        leaves out the record shown in the editor. The forms ask the user
-        about exactly these, then hand them to the write. */
-    juce::Array<LoadedRinBatch::Target> batchTargets (bool withoutOpenEntry) const;
+        leaves out the record shown in the editor (the open entry, and the
+        entry of openFile). The forms ask the user about exactly these, then
+        hand them to the write. */
+    juce::Array<LoadedRinBatch::Target> batchTargets (bool withoutOpenEntry, const juce::File& openFile = {}) const;
 
     /** "Write release details to all loaded RINs": the release fields and
         the formats of the form's values go into every target file. A field
@@ -183,9 +165,9 @@ public:
         file stays in its folder whatever was typed. */
     static juce::String fileNameForRename (const juce::String& typedBase);
 
-    /** Renames the current file on disk to target, replacing a file there in
-        one step. What was read of it, and its state on disk, move with it. */
-    juce::Result moveCurrentFileTo (const juce::File& target);
+    /** Renames a file on disk to target, replacing a file there in one step.
+        What was read of it moves with it. */
+    juce::Result moveFile (const juce::File& file, const juce::File& target);
 
     /** After the record was renamed to, or first saved as, target: the entry
         that had oldFile (or the open never-saved entry when oldFile is none)
@@ -203,10 +185,10 @@ private:
     /** What the list knows of one file without reading it again. */
     struct ListedFileInfo
     {
-        juce::String stamp;
+        juce::String stamp;         // fileStampOf: only the list's cue to read the file again for these facts
         juce::String releaseTitle;
         int trackNumber = 0;
-        juce::String readStamp;     // the stamp when the page last read or wrote the whole file
+        FileOnDisk read;            // the file when the page last read or wrote it whole
     };
 
     LoadedRinBatch::Result write (const juce::Array<LoadedRinBatch::Target>& targets, const LoadedRinBatch::Change& change);
@@ -216,13 +198,10 @@ private:
     ListedFileInfo infoOf (const juce::File& file);
     int trackNumberOf (const juce::File& file);
     void remember (const juce::File& file, const Recording& recording);
-    void noteFileOnDisk (const juce::File& file);
 
     //==============================================================================
-    RinDocumentState* documentState;
     std::vector<Entry> entries;
     std::map<juce::String, ListedFileInfo> listedFiles;
-    juce::File currentFile;
     int openId = 0;
     int lastId = 0;
 

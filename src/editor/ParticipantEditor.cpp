@@ -3,11 +3,9 @@
 #include "model/WorkerStop.h"
 #include "ui/Dialogs.h"
 #include "documents/FileWriteError.h"
-#include "editor/EditorContainer.h"
 #include "editor/IdentifierCodesPage.h"
 #include "editor/LoadedRinFiles.h"
-#include "editor/ParticipantEditorContainer.h"
-#include "look/BrdlViewportChild.h"
+#include "editor/RinDocument.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
@@ -528,19 +526,15 @@ void ParticipantEditor::removeProfile()
 
 void ParticipantEditor::reloadAllProfileLists()
 {
-    if (auto* list = dynamic_cast<ParticipantEditorContainer*> (getParentComponent()))
-        list->reloadProfiles();
+    if (onProfilesChanged != nullptr)
+        onProfilesChanged();
     else
         loadProfileNames();
 }
 
 void ParticipantEditor::addParticipantToAllLoadedRins()
 {
-    auto* list = dynamic_cast<BrdlViewportChild*> (getParentComponent());
-    auto* viewport = list != nullptr ? findEnclosingViewport (*list) : nullptr;
-    auto* page = viewport != nullptr ? dynamic_cast<EditorContainer*> (viewport->getParentComponent()) : nullptr;
-
-    if (page == nullptr)
+    if (document == nullptr)
         return;
 
     // Held to the checks of "Save RIN": a file must never be given a
@@ -549,13 +543,12 @@ void ParticipantEditor::addParticipantToAllLoadedRins()
 
     if (const auto missing = LoadedRinFiles::findMissingInformation (participant); missing.isNotEmpty())
     {
-        showMessage (EditorContainer::incompleteParticipantTitle,
-                     EditorContainer::describeIncompleteParticipant (participant, index, missing));
+        showMessage (RinDocument::incompleteParticipantTitle,
+                     RinDocument::describeIncompleteParticipant (participant, index, missing));
         return;
     }
 
-    auto& files = page->getLoadedFiles();
-    const auto targets = files.batchTargets (true);
+    const auto targets = document->batchTargets (true);
     const auto who = "\"" + participant.name + "\"";
 
     if (targets.isEmpty())
@@ -575,7 +568,7 @@ void ParticipantEditor::addParticipantToAllLoadedRins()
                                       "OK", "Cancel"))
         return;
 
-    const auto outcome = files.addParticipant (participant, targets);
+    const auto outcome = document->getFiles().addParticipant (participant, targets);
     const auto heldAlready = "These files hold " + who + " already and were left as they were:";
 
     if (outcome.allWritten())

@@ -4,6 +4,7 @@
 #include "editor/DateRow.h"
 #include "editor/GetParticipantThread.h"
 #include "editor/ProfilePopover.h"
+#include "editor/RinDocument.h"
 #include "editor/RoleBoxes.h"
 #include "look/BrdlButton.h"
 #include "look/ComboBoxesWithLabel.h"
@@ -29,6 +30,14 @@ class ParticipantEditor : public juce::Component,
 public:
     ParticipantEditor (juce::Button::Listener* removeListener, int index);
     ~ParticipantEditor() override;
+
+    /** The document whose loaded files "Add Participant to all loaded RINs"
+        writes to; without one the action does nothing. */
+    void setDocument (RinDocument* documentToUse) noexcept { document = documentToUse; }
+
+    /** Run after this form saved or removed a profile, so that every form's
+        profile box follows; without it only this form's box is refilled. */
+    std::function<void()> onProfilesChanged;
 
     //==============================================================================
     /** The form as a record; its index is the editor's, its hashid the one
@@ -165,6 +174,8 @@ private:
 
     std::unique_ptr<SvgButton> codesHelpButton;
     juce::HyperlinkButton todayLink { "USE TODAY'S DATE", {} };
+
+    RinDocument* document = nullptr;
 
     // Opened in the constructor, where a failure is shown and the form goes
     // on with an empty profile list; null then.

@@ -15,6 +15,15 @@ ParticipantEditorContainer::ParticipantEditorContainer()
 
 ParticipantEditorContainer::~ParticipantEditorContainer() = default;
 
+void ParticipantEditorContainer::setDocument (RinDocument* documentToUse)
+{
+    document = documentToUse;
+
+    for (auto& slot : slots)
+        if (slot.editor != nullptr)
+            slot.editor->setDocument (document);
+}
+
 void ParticipantEditorContainer::setParticipants (const juce::Array<Participant>& participants, bool clearFirst)
 {
     if (clearFirst)
@@ -139,6 +148,8 @@ ParticipantEditor& ParticipantEditorContainer::makeEditor (int position, int top
     auto& slot = slots[(size_t) position];
     slot.editor = std::make_unique<ParticipantEditor> (this, position + 1);
     auto& editor = *slot.editor;
+    editor.setDocument (document);
+    editor.onProfilesChanged = [this] { reloadProfiles(); };
 
     // Filled before it joins the list, so that its role rows do not lay the
     // whole list out again.

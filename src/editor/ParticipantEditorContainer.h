@@ -19,6 +19,9 @@ public:
     ParticipantEditorContainer();
     ~ParticipantEditorContainer() override;
 
+    /** The document handed to every form, for its batch write. */
+    void setDocument (RinDocument* documentToUse);
+
     /** Shows the participants after the present ones, or instead of them when
         clearFirst is true; they are numbered on from the present count. */
     void setParticipants (const juce::Array<Participant>& participants, bool clearFirst);
@@ -68,6 +71,7 @@ private:
     void renumberAndLayOut();
 
     std::vector<Slot> slots;
+    RinDocument* document = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParticipantEditorContainer)
 };

@@ -39,8 +39,9 @@ bool comesBeforeInTrackOrder (int a, int b) noexcept;
 void sortInTrackOrder (juce::Array<TrackEntry>& entries);
 void sortInTrackOrder (std::vector<RinFileEntry>& entries);
 
-/** A text that changes whenever the file is replaced or rewritten (device,
-    inode, size and modification time to the nanosecond); empty when the file
-    cannot be examined. Saves replace files by renaming a new one over them,
-    so even a rewrite within the same second gives a new stamp. */
+/** A text that changes whenever the file is replaced, rewritten or touched
+    (device, inode, size and modification time to the nanosecond); empty when
+    the file cannot be examined. Only the list's cue to read a file again for
+    its track number and release title, where reading once too often costs
+    nothing but time; whether a file changed on disk is FileOnDisk's to say. */
 juce::String fileStampOf (const juce::File& file);

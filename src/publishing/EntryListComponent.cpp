@@ -2,7 +2,7 @@
 
 #include "ui/Dialogs.h"
 #include "documents/FileWriteError.h"
-#include "documents/RinDocumentState.h"
+#include "documents/RinFileChooser.h"
 #include "documents/RinReader.h"
 #include "look/EmbeddedFonts.h"
 #include "service/DownloadWorkerThread.h"
@@ -215,7 +215,7 @@ void EntryListComponent::downloadIntoChosenFolder (DownloadWorkerThread& worker,
     // In the user's RIN folder, or the home folder: never the folder the
     // program happened to be started from.
     const auto folder = Dialogs::get().chooseDirectory ("Select Folder to Download File",
-                                                        RinDocumentState::startFolderForChooser());
+                                                        RinFileChooser::startFolder());
 
     if (folder == juce::File())
         return;

@@ -3,7 +3,7 @@
 #include "ui/Dialogs.h"
 #include "documents/RinLoadReport.h"
 #include "documents/RinReader.h"
-#include "documents/RinDocumentState.h"
+#include "documents/RinFileChooser.h"
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
@@ -31,7 +31,7 @@ SelectFilesComponent::~SelectFilesComponent()
 //==============================================================================
 void SelectFilesComponent::chooseRinFiles()
 {
-    const auto chosen = Dialogs::get().chooseFilesToOpen ("Select RIN Files", RinDocumentState::startFolderForChooser(), "*.rin", true);
+    const auto chosen = Dialogs::get().chooseFilesToOpen ("Select RIN Files", RinFileChooser::startFolder(), "*.rin", true);
 
     if (chosen.isEmpty())
         return;

@@ -18,15 +18,6 @@ namespace CommandMessages
         box. */
     constexpr int releaseAction = 515;
 
-    /** The editor page asks the window, through the frame, to offer to save
-        the record shown when it changed; a direct call, so the answer is
-        known before the page replaces the record. */
-    constexpr int askToSave = 768;
-
-    /** The editor page tells the window, through the frame, that the record
-        shown now counts as saved (after loading or emptying). */
-    constexpr int storeDigest = 769;
-
     /** A RIN file's row asks the upload page about attributions, after
         every attach of pictures. */
     constexpr int attributionQuestion = 1024;

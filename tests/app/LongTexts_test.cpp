@@ -84,7 +84,7 @@ TEST (LongTexts, AreShownAndKeptWhole)
           [&] (Scene& s) -> juce::Component&
           {
               s.open (s.writeFile (recordWith ([&] (Recording& r) { r.details.title = title; })));
-              return s.h;
+              return s.h.page;
           },
           [&] (Scene& s)
           {
@@ -97,7 +97,7 @@ TEST (LongTexts, AreShownAndKeptWhole)
           [&] (Scene& s) -> juce::Component&
           {
               s.open (s.writeFile (recordWith ([&] (Recording& r) { r.details.privateNotes = word; })));
-              return s.h;
+              return s.h.page;
           },
           [&] (Scene& s) { EXPECT_TRUE (s.saveAndReadBack().details.privateNotes == word); } },
 
@@ -117,7 +117,7 @@ TEST (LongTexts, AreShownAndKeptWhole)
                   }
               })));
               s.h.click ("Participants");
-              return s.h;
+              return s.h.page;
           },
           [] (Scene& s)
           {

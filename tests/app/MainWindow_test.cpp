@@ -19,7 +19,6 @@
 #include "support/TemporaryHome.h"
 #include "support/RealKeys.h"
 #include "support/WhileModal.h"
-#include "ui/CommandMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -230,7 +229,7 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
     struct Case
     {
         const char* name;
-        bool storeDigestFirst;     // storeDigest before closing: nothing changed
+        bool savedFirst;           // counted as saved before closing: nothing changed
         bool systemClose;          // the system's close request instead of the close button
         std::optional<Dialogs::Answer> answer;
         int chooser;               // 0 none, 1 a file, 2 a file that cannot be written, 3 dismissed
@@ -260,8 +259,11 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
         ASSERT_TRUE (waitForFirstPage (*caseWindow.getMainComponent()));
         showEditorAndEdit (caseWindow);
 
-        if (c.storeDigestFirst)
-            caseWindow.getMainComponent()->handleCommandMessage (CommandMessages::storeDigest);
+        if (c.savedFirst)
+        {
+            auto& editor = caseWindow.getMainComponent()->getEditorPage();
+            editor.getDocument().countAsSaved (editor.getCurrentRecording());
+        }
 
         const auto questionsBefore = dialogs->questions().size();
         const auto messagesBefore = dialogs->messages().size();
@@ -321,14 +323,15 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
     }
 }
 
-TEST_F (WindowFixture, CommandsReachTheWindowThroughTheMainComponent)
+TEST_F (WindowFixture, ARecordCountedAsSavedIsAskedNothingAboutOnLeavingTheEditor)
 {
     showEditorPage();
     auto* content = window.getMainComponent();
 
-    // storeDigest makes the record the saved one, so askToSave then asks nothing.
-    content->handleCommandMessage (CommandMessages::storeDigest);
-    content->handleCommandMessage (CommandMessages::askToSave);
+    // Counted as saved, the record is asked nothing about.
+    auto& editor = content->getEditorPage();
+    editor.getDocument().countAsSaved (editor.getCurrentRecording());
+    EXPECT_EQ (window.askToSaveChanges(), RinDocument::SaveResult::nothingToSave);
     EXPECT_TRUE (dialogs->questions().empty());
 
     // Leaving the editor page for another page asks nothing either.
@@ -639,7 +642,8 @@ TEST_F (WindowFixture, AQuitRequestAsksAndCancelKeepsTheWindowAndTheEdit)
                 caseWindow.requestQuit();
             });
 
-            caseWindow.handleCommandMessage (CommandMessages::askToSave);
+            // Asked by the page itself, as a row click or "New RIN" asks.
+            page.askToSaveChanges();
             EXPECT_EQ (caseQuits, 0) << "the quit waits for the answer";
         }
         else
@@ -816,7 +820,7 @@ TEST_F (WindowFixture, TwoListedFilesOfOneNameAreToldApartByTheirFoldersWherever
 
     showEditorPage();
     auto& page = window.getMainComponent()->getEditorPage();
-    window.handleCommandMessage (CommandMessages::storeDigest);
+    page.getDocument().countAsSaved (page.getCurrentRecording());
     const auto shown = dialogs->messages().size();
     dialogs->answerOpenChooser (files);
     click (requireComponent<juce::Button> (page, "Load RIN(s)"));
@@ -883,5 +887,5 @@ TEST_F (WindowFixture, CancelInTheQuestionOfTheRenameBoxRenamesNothingAndKeepsTh
 
     // Still unsaved: asked again.
     dialogs->answerQuestion (Dialogs::Answer::cancel);
-    EXPECT_EQ (window.askToSaveChanges(), RinDocumentState::SaveResult::cancelled);
+    EXPECT_EQ (window.askToSaveChanges(), RinDocument::SaveResult::cancelled);
 }

@@ -168,7 +168,7 @@ TEST (ShownFile, WhatTheEditorHoldsAfterAFileDependsOnThatFileAlone)
 
             // What is shown counts as saved: nothing is asked before it is replaced.
             EXPECT_EQ (app.application.getMainWindow()->askToSaveChanges(),
-                       RinDocumentState::SaveResult::nothingToSave);
+                       RinDocument::SaveResult::nothingToSave);
         }
 
         EXPECT_NE (fullDocument, alone);
@@ -422,7 +422,7 @@ TEST (FileFromOutside, StartingWithAFileEndsOnItsPage)
         EXPECT_EQ (requireComponent<juce::TextEditor> (main->getEditorPage(), "Artist Name").getText(), "Ada Lane");
 
         // The file counts as saved: nothing is asked before it is replaced.
-        EXPECT_EQ (application.getMainWindow()->askToSaveChanges(), RinDocumentState::SaveResult::nothingToSave);
+        EXPECT_EQ (application.getMainWindow()->askToSaveChanges(), RinDocument::SaveResult::nothingToSave);
         EXPECT_TRUE (dialogs->questions().empty());
 
         application.shutdown();

@@ -210,10 +210,10 @@ TEST (AlbumCreation, RowsOfReplacedFilesShowTheirNewTrackNumbers)
 TEST (AlbumCreation, EscapeClosesThePopoverAsCancelDoes)
 {
     AlbumPage a;
-    a.h.addToDesktop (0);
-    a.h.setVisible (true);
-    a.h.toFront (true);
-    ASSERT_TRUE (pumpUntil ([&] { return a.h.getPeer() != nullptr && a.h.getPeer()->isFocused(); }));
+    a.h.page.addToDesktop (0);
+    a.h.page.setVisible (true);
+    a.h.page.toFront (true);
+    ASSERT_TRUE (pumpUntil ([&] { return a.h.page.getPeer() != nullptr && a.h.page.getPeer()->isFocused(); }));
 
     // The popover takes the keys as it opens, so Escape reaches it at once;
     // from one of its fields it does the same.
@@ -239,8 +239,8 @@ TEST (AlbumCreation, EscapeClosesThePopoverAsCancelDoes)
         }
 
         // Delivered as the window delivers a key: to the focused component, then up.
-        ASSERT_NE (a.h.getPeer(), nullptr);
-        a.h.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        ASSERT_NE (a.h.page.getPeer(), nullptr);
+        a.h.page.getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
         EditorPageHarness::pump();
 
         EXPECT_EQ (a.dialogs->questions().back().title, "Entered data will be lost");

@@ -281,7 +281,7 @@ TEST (EditorPage, ASaveOverAFileChangedOnDiskAsksFirst)
         ASSERT_EQ (dialogs->questions().size(), questionsBefore + 1);
         const auto question = dialogs->questions().back();
         EXPECT_EQ (question.title, "File changed on disk");
-        EXPECT_EQ (question.text, RinDocumentState::changedOnDiskQuestion (file));
+        EXPECT_EQ (question.text, RinDocument::changedOnDiskQuestion (file));
         EXPECT_TRUE (question.text.contains ("\"a1.rin\" was changed by another program"));
         EXPECT_EQ (readRinFile (file).details.title, c.titleAfter);
     }
@@ -414,9 +414,9 @@ TEST (EditorPage, LoadingFilesOfTwoReleasesGroupsOrdersAndOpensTheFirstTrack)
 
     EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin", "b1.rin", "bx.rin" }));
 
-    // Two files carry track 1; either may open, and its row is the one on.
+    // Two files carry track 1: the first row shown opens, and is the one on.
     const auto opened = h.page.getCurrentFile();
-    EXPECT_TRUE (opened == files.a1 || opened == files.b1) << opened.getFullPathName();
+    EXPECT_EQ (opened, files.a1);
     EXPECT_EQ (h.selectedRowName(), opened.getFileName());
     EXPECT_EQ (h.text ("Song Name"), readRinFile (opened).details.title);
 
@@ -426,11 +426,12 @@ TEST (EditorPage, LoadingFilesOfTwoReleasesGroupsOrdersAndOpensTheFirstTrack)
         targets.add (target.file.getFileName());
     EXPECT_EQ (targets, h.rowNames());
 
-    // Loading the same files again lists none of them twice.
+    // Loading the same files again lists none of them twice, and opens the
+    // first of them that the list shows.
     loadFiles (h, dialogs.dialogs(), { files.b1, files.a2 });
     EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin", "b1.rin", "bx.rin" }));
-    EXPECT_EQ (h.page.getCurrentFile(), files.b1);
-    EXPECT_EQ (h.selectedRowName(), "b1.rin");
+    EXPECT_EQ (h.page.getCurrentFile(), files.a2);
+    EXPECT_EQ (h.selectedRowName(), "a2.rin");
     EXPECT_TRUE (dialogs->messages().empty());
 }
 
@@ -446,6 +447,7 @@ TEST (EditorPage, RebuildFollowsTheFilesOnDiskAndDropsFilesThatWent)
 
     loadFiles (h, dialogs.dialogs(), { a2, loose, a1, gone });
     EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a2.rin", "gone.rin", "loose.rin", "a1.rin" }));
+    EXPECT_EQ (h.selectedRowName(), "a2.rin") << "the first row shown opens, not the lowest track number";
 
     // Changed on disk within the same second: a1 joins release A, 3 of A goes.
     writeTrack (home.folder(), "a1.rin", makeTrack ("X", "A one", "A", "1"));
@@ -454,7 +456,7 @@ TEST (EditorPage, RebuildFollowsTheFilesOnDiskAndDropsFilesThatWent)
 
     EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin", "loose.rin" }));
     EXPECT_EQ (h.rows()[0]->getTrackNumber(), 1);
-    EXPECT_EQ (h.selectedRowName(), "a1.rin");
+    EXPECT_EQ (h.selectedRowName(), "a2.rin") << "the open file's row stays on, wherever it moved";
 }
 
 TEST (EditorPage, SwitchingRowsWithUnsavedChanges)
@@ -721,7 +723,7 @@ TEST (EditorPage, ClosingTheOpenRowOpensTheFirstOfTheOthers)
 
 TEST (EditorPage, OkInTheModifiedQuestionRunsTheChecksOfSaveRin)
 {
-    using SaveResult = RinDocumentState::SaveResult;
+    using SaveResult = RinDocument::SaveResult;
     struct Case { const char* name; const char* song; bool removeIncomplete; SaveResult result; const char* onDisk; };
     const Case cases[] = {
         { "no song name: refused, as Save RIN refuses it", "", false, SaveResult::refusedByChecks, "Alpha One" },
@@ -751,6 +753,127 @@ TEST (EditorPage, OkInTheModifiedQuestionRunsTheChecksOfSaveRin)
         EXPECT_EQ (h.page.getCurrentFile(), c.result == SaveResult::saved ? files.a2 : files.a1);
         EXPECT_EQ (h.selectedRowName(), c.result == SaveResult::saved ? "a2.rin" : "a1.rin");
     }
+}
+
+TEST (EditorPage, TheAnswerToTheModifiedQuestionDecidesWhatHappensAndWhetherTheCallerMayGoOn)
+{
+    using SaveResult = RinDocument::SaveResult;
+
+    struct Case
+    {
+        const char* name;
+        bool currentFileExists;
+        Answer answer;
+        std::optional<juce::String> chosenName;   // the Save As answer; empty text dismisses
+        bool writesFail;
+        SaveResult expected;
+        const char* failureReason;                // of the message about a failed save
+        juce::String writtenFile;                 // where the record must now stand
+        bool stillChanged;
+    };
+
+    const Case cases[] = {
+        { "OK saves the current file",        true,  Answer::first,  std::nullopt,                     false, SaveResult::saved,           nullptr,           "a1.rin",  false },
+        { "Don't Save discards",              true,  Answer::second, std::nullopt,                     false, SaveResult::discarded,       nullptr,           "",        false },
+        { "Cancel stops and keeps it",        true,  Answer::cancel, std::nullopt,                     false, SaveResult::cancelled,       nullptr,           "",        true },
+        { "Cancel on a new record",           false, Answer::cancel, std::nullopt,                     false, SaveResult::cancelled,       nullptr,           "",        true },
+        { "OK on a new record saves as",      false, Answer::first,  juce::String ("new.rin"),         false, SaveResult::saved,           nullptr,           "new.rin", false },
+        { "dismissed chooser stops",          false, Answer::first,  juce::String(),                   false, SaveResult::saveAsDismissed, nullptr,           "",        true },
+        { "failed write stops",               true,  Answer::first,  std::nullopt,                     true,  SaveResult::saveFailed,      "File too large",  "",        true },
+        { "failed save as stops",             false, Answer::first,  juce::String ("blocker/new.rin"), false, SaveResult::saveFailed,      "Not a directory", "",        true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PageWithFiles page;
+        auto& [home, dialogs, h, files] = page;
+        const auto folder = home.folder();
+        ASSERT_TRUE (folder.getChildFile ("blocker").replaceWithText ("a file, not a folder"));
+
+        if (c.currentFileExists)
+            loadFiles (h, dialogs.dialogs(), { files.a1 });
+        else
+            h.click ("New RIN");
+
+        const auto current = h.page.getCurrentFile();
+        const auto before = current.existsAsFile() ? current.loadFileAsString() : juce::String();
+        h.type ("Artist Name", "Artist");
+        h.type ("Song Name", "Edited");
+
+        dialogs->answerQuestion (c.answer);
+        if (c.chosenName)
+            dialogs->answerSaveChooser (c.chosenName->isEmpty() ? juce::File() : folder.getChildFile (*c.chosenName));
+
+        SaveResult result;
+        {
+            std::unique_ptr<ScopedFileSizeLimit> limit;
+            if (c.writesFail)
+                limit = std::make_unique<ScopedFileSizeLimit> (0);
+
+            result = h.page.askToSaveChanges();
+        }
+
+        EXPECT_EQ (result, c.expected);
+        EXPECT_EQ (RinDocument::mustStop (result), c.stillChanged);
+        ASSERT_EQ (dialogs->questions().size(), 1u);
+        EXPECT_EQ (dialogs->questions()[0].title, "File has been modified");
+        EXPECT_EQ (dialogs->questions()[0].text, c.currentFileExists ? "Save changes to \"a1.rin\"?"
+                                                                     : "Save changes to \"new song.rin\"?");
+        EXPECT_EQ (dialogs->questions()[0].firstButton, "OK");
+        EXPECT_EQ (dialogs->questions()[0].secondButton, "Don't Save");
+        EXPECT_EQ (dialogs->questions()[0].cancelButton, "Cancel");
+
+        std::vector<Message> expectedMessages;
+        if (c.expected == SaveResult::saved)
+            expectedMessages.push_back (saved);
+        if (c.failureReason != nullptr)
+            expectedMessages.push_back (saveFailed (c.chosenName ? folder.getChildFile (*c.chosenName) : current, c.failureReason));
+        EXPECT_EQ (dialogs->messages(), expectedMessages);
+
+        if (c.chosenName)
+        {
+            EXPECT_EQ (dialogs->saveChooserRequests(), juce::StringArray ("Save RIN As...|" + folder.getFullPathName() + "|*.rin"));
+        }
+
+        if (c.writtenFile.isNotEmpty())
+        {
+            EXPECT_EQ (readRinFile (folder.getChildFile (c.writtenFile)).details.title, "Edited");
+            EXPECT_EQ (h.page.getCurrentFile(), folder.getChildFile (c.writtenFile));
+            EXPECT_EQ (h.selectedRowName(), c.writtenFile) << "the record and its row have the file";
+        }
+        else if (c.currentFileExists)
+        {
+            EXPECT_EQ (current.loadFileAsString(), before);
+        }
+
+        // Still changed: the question comes again; clean: nothing is asked.
+        if (c.stillChanged)
+            dialogs->answerQuestion (Answer::second);
+
+        EXPECT_EQ (h.page.askToSaveChanges(), c.stillChanged ? SaveResult::discarded : SaveResult::nothingToSave);
+    }
+}
+
+TEST (EditorPage, TheFileOfTheSaveQuestionsChooserJoinsTheRecordItWasAskedAbout)
+{
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+
+    h.click ("New RIN");
+    h.type ("Artist Name", "Artist");
+    h.type ("Song Name", "Song");
+
+    // "OK" in the question, then a name in "Save RIN As...".
+    const auto chosen = home.folder().getChildFile ("chosen.rin");
+    dialogs->answerQuestion (Answer::first);
+    dialogs->answerSaveChooser (chosen);
+    ASSERT_EQ (h.page.askToSaveChanges(), RinDocument::SaveResult::saved);
+
+    EXPECT_EQ (h.page.getCurrentFile(), chosen);
+    EXPECT_EQ (h.rowNames(), juce::StringArray ("chosen.rin")) << "the new record's row took the file";
+    EXPECT_EQ (h.selectedRowName(), "chosen.rin");
+    EXPECT_FALSE (h.page.getDocument().wasChangedOnDisk (chosen)) << "written here";
 }
 
 TEST (EditorPage, NewFileNameIsFreeAmongRowsAndOnDisk)
@@ -1265,7 +1388,8 @@ TEST (EditorPage, AddParticipantToAllFilesSkipsTheOpenFileDuplicatesAndUnreadabl
     EXPECT_EQ (readRinFile (hasDrummer).participants.size(), 2);
 
     // Once the bad file is fixed and loaded again, the write reaches it with the next index.
-    writeTrack (home.folder(), "a2.rin", makeTrack ("Artist", "Alpha Two", "Album A", "2"));
+    // (Fixed with other bytes than those loaded: the same bytes would not count as a change.)
+    writeTrack (home.folder(), "a2.rin", makeTrack ("Artist", "Alpha Two, fixed", "Album A", "2"));
     EXPECT_FALSE (addParticipantToAllFiles (h, drummer));
     EXPECT_EQ (readRinFile (files.a2).participants.size(), 1);
     h.clickRow ("a2.rin");
@@ -1461,8 +1585,9 @@ TEST (EditorPage, LayoutPlacesTheColumnRulesAndCaption)
     // White column, the light rule under the tabs, and the selected row's tint.
     EXPECT_EQ (image.getPixelAt (100, 190), juce::Colours::white);
     EXPECT_NE (image.getPixelAt (100, 201), juce::Colours::white);
-    EXPECT_EQ (h.selectedRowName(), "b1.rin");
-    EXPECT_NE (image.getPixelAt (150, 470 + 2 * 20 + 10), juce::Colours::white);
+    EXPECT_EQ (h.selectedRowName(), "a1.rin");
+    EXPECT_NE (image.getPixelAt (150, 470 + 0 * 20 + 10), juce::Colours::white);
+    EXPECT_EQ (image.getPixelAt (150, 470 + 2 * 20 + 10), juce::Colours::white);
 }
 
 //==============================================================================

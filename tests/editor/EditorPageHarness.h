@@ -1,51 +1,23 @@
 #pragma once
 
-#include "documents/RinDocumentState.h"
 #include "documents/RinWriter.h"
 #include "editor/EditorContainer.h"
-#include "look/BrdlViewport.h"
 #include "look/LightTheme.h"
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 #include "support/PixelSamples.h"
-#include "ui/CommandMessages.h"
 
 #include <gtest/gtest.h>
 
-/** The editor page inside a viewport whose owner answers the commands
-    askToSave and storeDigest as the main window does, with helpers that act
-    through the page's own widgets. */
-class EditorPageHarness : public juce::Component
+/** The editor page on its own, as the main component's viewport shows it,
+    with helpers that act through the page's own widgets. The page needs no
+    frame: it asks its questions and keeps its document itself. */
+class EditorPageHarness
 {
 public:
     EditorPageHarness()
     {
-        addAndMakeVisible (viewport);
-        viewport.setViewedComponent (&page, false);
-        setSize (1280, 1000);
-        viewport.setBounds (getLocalBounds());
         page.setSize (1280, 1000);
-    }
-
-    ~EditorPageHarness() override
-    {
-        viewport.setViewedComponent (nullptr, false);
-    }
-
-    void handleCommandMessage (int commandId) override
-    {
-        ++commandCounts[commandId];
-
-        if (commandId == CommandMessages::askToSave)
-        {
-            if (state.saveIfModified (page.getCurrentRecording(), page.getCurrentFile())
-                    == RinDocumentState::SaveResult::saved)
-                page.refreshFileList();
-        }
-        else if (commandId == CommandMessages::storeDigest)
-        {
-            state.storeDigest (page.getCurrentRecording());
-        }
     }
 
     //==============================================================================
@@ -177,10 +149,7 @@ public:
 
     //==============================================================================
     ScopedDefaultTheme<LightTheme> theme;
-    RinDocumentState state;
-    BrdlViewport viewport;
-    EditorContainer page { this, &state };
-    std::map<int, int> commandCounts;
+    EditorContainer page { nullptr };
 
 private:
     static void collectRows (juce::Component& from, juce::Array<RecentProjectButton*>& found)

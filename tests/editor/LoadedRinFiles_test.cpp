@@ -1,6 +1,7 @@
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "editor/LoadedRinFiles.h"
+#include "editor/RinDocument.h"
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryFolder.h"
@@ -64,11 +65,11 @@ namespace
         return numbers;
     }
 
-    juce::String readStampOf (const LoadedRinFiles& files, const juce::File& file)
+    FileOnDisk readStampOf (const LoadedRinFiles& files, const juce::File& file)
     {
         for (const auto& target : files.batchTargets (false))
             if (target.file == file)
-                return target.readStamp;
+                return target.read;
 
         ADD_FAILURE() << "not listed: " << file.getFullPathName();
         return {};
@@ -125,35 +126,34 @@ TEST (LoadedRinFiles, AFileCountsAsReadOnlyWhenThePageReadOrWroteItWhole)
 {
     TemporaryFolder folder;
     ScriptedDialogs::Installation dialogs;
-    RinDocumentState state;
-    LoadedRinFiles files (&state);
+    RinDocument document;
+    auto& files = document.getFiles();
     const auto file = write (folder.getFolder(), "song.rin", track ("Song", "Album", "1"));
 
     load (files, file);
-    EXPECT_EQ (readStampOf (files, file), fileStampOf (file));
+    EXPECT_EQ (readStampOf (files, file), FileOnDisk::of (file));
 
     // Read again for the list alone, a file another program changed stays
     // unread: what the user was shown of it is not what it holds.
-    const auto stampWhenLoaded = fileStampOf (file);
+    const auto stampWhenLoaded = FileOnDisk::of (file);
     rewriteElsewhere (file, track ("Theirs", "Album", "4"));
     files.putInTrackOrder();
     EXPECT_EQ (readStampOf (files, file), stampWhenLoaded);
     EXPECT_EQ (files.getEntries().front().trackNumber, 4);
 
     // Opened, it is read as it stands.
-    files.opened (file, readRinFile (file));
-    EXPECT_EQ (readStampOf (files, file), fileStampOf (file));
-    EXPECT_EQ (files.getCurrentFile(), file);
-    EXPECT_FALSE (state.wasChangedOnDisk (file));
+    document.opened (file, readRinFile (file));
+    EXPECT_EQ (readStampOf (files, file), FileOnDisk::of (file));
+    EXPECT_EQ (document.getFile(), file);
+    EXPECT_FALSE (document.wasChangedOnDisk (file));
 
     // A save through the document, whoever asked for it, counts too.
     rewriteElsewhere (file, track ("Theirs again", "Album", "4"));
-    dialogs->answerQuestion (true);   // replace the file changed on disk
-    ASSERT_TRUE (state.saveToFile (track ("Mine", "Album", "4"), file));
-    EXPECT_EQ (readStampOf (files, file), fileStampOf (file));
+    ASSERT_TRUE (document.save (track ("Mine", "Album", "4"), file).wasOk());
+    EXPECT_EQ (readStampOf (files, file), FileOnDisk::of (file));
 
     files.forget (file);
-    EXPECT_EQ (readStampOf (files, file), juce::String());
+    EXPECT_FALSE (readStampOf (files, file).isKnown());
 }
 
 TEST (LoadedRinFiles, BatchTargetsFollowTheListAndCanLeaveOutTheOpenRecord)
@@ -189,10 +189,9 @@ TEST (LoadedRinFiles, BatchTargetsFollowTheListAndCanLeaveOutTheOpenRecord)
     {
         SCOPED_TRACE (c.name);
         files.setOpenId (c.open);
-        files.setCurrentFile (c.current);
 
         juce::StringArray names;
-        for (const auto& target : files.batchTargets (true))
+        for (const auto& target : files.batchTargets (true, c.current))
             names.add (target.name);
 
         EXPECT_EQ (names, c.expected);
@@ -202,9 +201,9 @@ TEST (LoadedRinFiles, BatchTargetsFollowTheListAndCanLeaveOutTheOpenRecord)
     const auto targets = files.batchTargets (false);
     ASSERT_EQ (targets.size(), 4);
     EXPECT_EQ (targets[1].file, juce::File());
-    EXPECT_EQ (targets[1].readStamp, juce::String());
+    EXPECT_FALSE (targets[1].read.isKnown());
     EXPECT_EQ (targets[2].file, second);
-    EXPECT_EQ (targets[2].readStamp, fileStampOf (second));
+    EXPECT_EQ (targets[2].read, FileOnDisk::of (second));
 }
 
 TEST (LoadedRinFiles, ASavedFileBelongsToTheNeverSavedRecordItWasSavedFrom)
@@ -242,33 +241,6 @@ TEST (LoadedRinFiles, ASavedFileBelongsToTheNeverSavedRecordItWasSavedFrom)
 
     EXPECT_EQ (namesOf (files), juce::StringArray ({ "listed.rin", "first.rin", "second.rin" }));
     EXPECT_EQ (trackNumbersOf (files), juce::Array<int> ({ 7, 3, 3 }));
-}
-
-TEST (LoadedRinFiles, TheFileOfTheSaveQuestionsChooserJoinsTheRecordItWasAskedAbout)
-{
-    TemporaryHome home;
-    ScriptedDialogs::Installation dialogs;
-    RinDocumentState state;
-    LoadedRinFiles files (&state);
-    const auto newId = files.add ("new song.rin", {});
-    files.setOpenId (newId);
-    files.setCurrentFile (home.folder().getChildFile ("new song.rin"));
-
-    EXPECT_FALSE (files.takeSavedFile());
-
-    // "OK" in the question, then a name in "Save RIN As...".
-    const auto chosen = home.folder().getChildFile ("chosen.rin");
-    dialogs->answerQuestion (Dialogs::Answer::first);
-    dialogs->answerSaveChooser (chosen);
-    ASSERT_EQ (state.saveIfModified (track ("Song"), files.getCurrentFile()), RinDocumentState::SaveResult::saved);
-
-    EXPECT_TRUE (files.takeSavedFile());
-    EXPECT_FALSE (files.takeSavedFile()) << "taken once";
-    EXPECT_EQ (files.getCurrentFile(), chosen);
-    ASSERT_EQ (files.getEntries().size(), 1u);
-    EXPECT_EQ (files.getEntries().front().id, newId);
-    EXPECT_EQ (files.getEntries().front().file, chosen);
-    EXPECT_EQ (readStampOf (files, chosen), fileStampOf (chosen));
 }
 
 TEST (LoadedRinFiles, NewRecordsTakeANameThatNoEntryAndNoFileHolds)
@@ -324,21 +296,21 @@ TEST (LoadedRinFiles, RenameMovesTheFileWithWhatWasReadOfItAndTheEntryTakesItsNa
 {
     TemporaryFolder folder;
     const auto& dir = folder.getFolder();
-    RinDocumentState state;
-    LoadedRinFiles files (&state);
+    RinDocument document;
+    auto& files = document.getFiles();
     const auto song = write (dir, "song.rin", track ("Song", "Album", "2"));
     const auto taken = write (dir, "taken.rin", track ("Taken", "Album", "5"));
 
     const auto songId = load (files, song);
     load (files, taken);
-    files.opened (song, readRinFile (song));
-    const auto stamp = fileStampOf (song);
+    document.opened (song, readRinFile (song));
+    const auto stamp = FileOnDisk::of (song);
 
-    ASSERT_TRUE (files.moveCurrentFileTo (taken).wasOk());
+    ASSERT_TRUE (document.moveTo (taken).wasOk());
     EXPECT_FALSE (song.exists());
     EXPECT_EQ (readRinFile (taken).details.title, "Song");
-    EXPECT_EQ (files.getCurrentFile(), taken);
-    EXPECT_FALSE (state.wasChangedOnDisk (taken)) << "the noted state moved with the file";
+    EXPECT_EQ (document.getFile(), taken);
+    EXPECT_FALSE (document.wasChangedOnDisk (taken)) << "the noted state moved with the file";
 
     // The entry of the replaced file goes; the renamed one keeps its id.
     EXPECT_EQ (files.listRenamed (song, taken), songId);
@@ -351,21 +323,22 @@ TEST (LoadedRinFiles, ARenameThatFailsGivesTheReasonAndMovesNothing)
 {
     TemporaryFolder folder;
     const auto readOnly = folder.getFolder().getChildFile ("read-only");
-    LoadedRinFiles files;
+    RinDocument document;
+    auto& files = document.getFiles();
     const auto song = write (readOnly, "song.rin", track ("Song"));
     load (files, song);
-    files.opened (song, readRinFile (song));
+    document.opened (song, readRinFile (song));
 
     juce::Result moved = juce::Result::ok();
     {
         ScopedReadOnlyFolder protect (readOnly);
-        moved = files.moveCurrentFileTo (readOnly.getChildFile ("renamed.rin"));
+        moved = document.moveTo (readOnly.getChildFile ("renamed.rin"));
     }
 
     EXPECT_EQ (moved.getErrorMessage(), "Permission denied");
     EXPECT_TRUE (song.existsAsFile());
-    EXPECT_EQ (files.getCurrentFile(), song);
-    EXPECT_EQ (readStampOf (files, song), fileStampOf (song));
+    EXPECT_EQ (document.getFile(), song);
+    EXPECT_EQ (readStampOf (files, song), FileOnDisk::of (song));
 }
 
 TEST (LoadedRinFiles, ANeverSavedRecordRenamedTakesItsFileInItsOwnEntry)
@@ -395,13 +368,13 @@ TEST (LoadedRinFiles, AnAlbumListsEachFileWithItsTrackNumberAndCountsItAsRead)
 {
     TemporaryFolder folder;
     const auto& dir = folder.getFolder();
-    RinDocumentState state;
-    LoadedRinFiles files (&state);
+    RinDocument document;
+    auto& files = document.getFiles();
 
     // The second track replaces a listed file, which is open.
     const auto replaced = write (dir, "02 - B.rin", track ("Old", "Old Album", "7"));
     const auto replacedId = load (files, replaced);
-    files.opened (replaced, readRinFile (replaced));
+    document.opened (replaced, readRinFile (replaced));
 
     const juce::StringArray titles { "A/1", "B" };
     const juce::Array<juce::File> targets { dir.getChildFile ("01 - A_1.rin"), replaced };
@@ -413,10 +386,10 @@ TEST (LoadedRinFiles, AnAlbumListsEachFileWithItsTrackNumberAndCountsItAsRead)
     EXPECT_EQ (namesOf (files), juce::StringArray ({ "02 - B.rin", "A_1.rin" }));
     EXPECT_EQ (trackNumbersOf (files), juce::Array<int> ({ 2, 1 }));
     EXPECT_EQ (files.find (replacedId)->file, replaced);
-    EXPECT_FALSE (state.wasChangedOnDisk (replaced)) << "the open file was written here";
+    EXPECT_FALSE (document.wasChangedOnDisk (replaced)) << "the open file was written here";
 
     for (const auto& file : targets)
-        EXPECT_EQ (readStampOf (files, file), fileStampOf (file)) << file.getFileName();
+        EXPECT_EQ (readStampOf (files, file), FileOnDisk::of (file)) << file.getFileName();
 
     files.putInTrackOrder();
     EXPECT_EQ (namesOf (files), juce::StringArray ({ "A_1.rin", "02 - B.rin" }));
@@ -476,8 +449,8 @@ namespace
         }
 
         TemporaryFolder folder;
-        RinDocumentState state;
-        LoadedRinFiles files { &state };
+        RinDocument document;
+        LoadedRinFiles& files = document.getFiles();
         std::vector<LoadedRinBatch::Result> told;
     };
 }
@@ -526,7 +499,7 @@ TEST (LoadedRinFiles, DetailsWritesCopyOnlyWhatTheFormGivesOfTheirFields)
             EXPECT_EQ (after.*field, expected.*field);
 
         // The written file counts as read, and the page was told.
-        EXPECT_EQ (readStampOf (listed.files, file), fileStampOf (file));
+        EXPECT_EQ (readStampOf (listed.files, file), FileOnDisk::of (file));
         ASSERT_EQ (listed.told.size(), 1u);
         EXPECT_EQ (listed.told[0].written.size(), 1);
     }
@@ -562,12 +535,12 @@ TEST (LoadedRinFiles, ABatchWritesOnlyFilesReadAsTheyStandAndNamesEachOtherWithI
     EXPECT_EQ (readRinFile (good).details.releaseTitle, "New Release");
 
     // Read again as it now stands, the changed file is written by the next batch.
-    listed.files.opened (changed, readRinFile (changed));
+    listed.document.opened (changed, readRinFile (changed));
     const auto again = listed.files.writeFormatDetails (formValues(), { listed.files.batchTargets (false)[1] });
     EXPECT_TRUE (again.allWritten());
     EXPECT_EQ (readRinFile (changed).details.title, "Theirs");
     EXPECT_EQ (readRinFile (changed).details.sourceSampleRate, "96");
-    EXPECT_FALSE (listed.state.wasChangedOnDisk (changed)) << "the open file was written here";
+    EXPECT_FALSE (listed.document.wasChangedOnDisk (changed)) << "the open file was written here";
 }
 
 TEST (LoadedRinFiles, AParticipantIsAddedOnceWithTheNextIndexAndNeverIncomplete)
