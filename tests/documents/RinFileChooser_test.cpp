@@ -61,7 +61,9 @@ TEST (RinFileChooser, SaveAsAddsTheEndingAndAsksBeforeReplacingThatFile)
         EXPECT_EQ (dialogs->saveChooserRequests(), juce::StringArray ("Save RIN As...|" + folder.getFullPathName() + "|*.rin"));
 
         if (c.existingWithEnding)
+        {
             EXPECT_EQ (existing.loadFileAsString(), "keep me") << "choosing writes nothing";
+        }
     }
 }
 

@@ -160,7 +160,9 @@ TEST (RinDocument, SaveChecksAskUntilNothingIsMissing)
             EXPECT_EQ (check.participantIndex, c.positions[i]);
 
             if (i < c.texts.size() && c.texts[i].isNotEmpty())
+            {
                 EXPECT_EQ (check.text, c.texts[i]);
+            }
 
             if (check.need == Need::artistAndTitle)
                 break;
