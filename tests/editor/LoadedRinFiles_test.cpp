@@ -1,3 +1,4 @@
+#include "TrackFiles.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "editor/LoadedRinFiles.h"
@@ -13,33 +14,8 @@
 // temporary folder, listed as the page lists them, and read back from disk.
 namespace
 {
-    Recording track (const juce::String& title, const juce::String& release = {}, const juce::String& trackNumber = {})
-    {
-        Recording r;
-        r.details = RecordingDetails ("Artist", title);
-        r.details.releaseTitle = release;
-        r.details.trackNumber = trackNumber;
-
-        Album album;
-        album.albumTitle = release;
-        album.artistName = "Artist";
-        album.trackNumber = trackNumber;
-        r.albums.add (album);
-
-        Participant singer;
-        singer.name = "Ann Singer";
-        singer.index = 1;
-        singer.role = { "Voice", "Vocals" };
-        r.participants.add (singer);
-        return r;
-    }
-
-    juce::File write (const juce::File& folder, const juce::String& name, const Recording& record)
-    {
-        auto file = folder.getChildFile (name);
-        EXPECT_TRUE (RinWriter (record).writeToFile (file).wasOk()) << name;
-        return file;
-    }
+    using TrackFiles::track;
+    using TrackFiles::write;
 
     /** Lists a file as "Load RIN(s)" does: read whole, then listed. */
     int load (LoadedRinFiles& files, const juce::File& file)

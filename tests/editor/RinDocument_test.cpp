@@ -1,3 +1,4 @@
+#include "TrackFiles.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "editor/RinDocument.h"
@@ -17,25 +18,14 @@ namespace
     using SaveResult = RinDocument::SaveResult;
     using Need = RinDocument::SaveCheck::Need;
 
+    using TrackFiles::write;
+
+    /** A track whose file keeps more than its singer: an attorney, a
+        studio with its address, and equipment. */
     Recording track (const juce::String& title, const juce::String& release = {}, const juce::String& trackNumber = {})
     {
-        Recording r;
-        r.details = RecordingDetails ("Artist", title);
-        r.details.releaseTitle = release;
-        r.details.trackNumber = trackNumber;
-
-        Album album;
-        album.albumTitle = release;
-        album.artistName = "Artist";
-        album.trackNumber = trackNumber;
-        r.albums.add (album);
-
-        Participant singer;
-        singer.name = "Ann Singer";
-        singer.index = 1;
-        singer.role = { "Voice", "Vocals" };
-        singer.attorney = "Lawyer One";
-        r.participants.add (singer);
+        auto r = TrackFiles::track (title, release, trackNumber);
+        r.participants.getReference (0).attorney = "Lawyer One";
 
         Participant studio;
         studio.name = "Big Room";
@@ -45,13 +35,6 @@ namespace
         r.participants.add (studio);
         r.equipment.add ("Tape Machine");
         return r;
-    }
-
-    juce::File write (const juce::File& folder, const juce::String& name, const Recording& record)
-    {
-        auto file = folder.getChildFile (name);
-        EXPECT_TRUE (RinWriter (record).writeToFile (file).wasOk()) << name;
-        return file;
     }
 
     /** Opens a file as the page does: read whole, listed, shown. */
