@@ -238,6 +238,8 @@ TEST (FileChooserBox, TabGoesNameListButtonsAndInTheListTheArrowsSelectShiftExte
         return names;
     };
 
+    // A key before the list has taken the folder's rows selects nothing.
+    ASSERT_TRUE (pumpUntilIdle ([&] { return ! list->directoryContentsList.isStillLoading(); }));
     ASSERT_TRUE (RealKeys::press ("Down"));
     ASSERT_TRUE (pumpUntil ([&] { return selectedNames() == juce::StringArray { "a.rin" }; })) << selectedNames().joinIntoString (",");
     ASSERT_TRUE (RealKeys::press ("shift+Down"));

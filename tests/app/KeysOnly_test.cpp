@@ -356,16 +356,26 @@ TEST (KeysOnly, TwoFilesAreLoadedThroughTheProgramsOwnChooserByKeys)
     {
         auto lists = findAllComponents<juce::FileListComponent> (modal);
 
-        if (lists.size() != 1 || ! pumpUntil ([&] { return static_cast<juce::ListBox*> (lists[0])->getModel()->getNumRows() >= 2; }))
-            return;
+        // The folder is read on a thread of its own; the list takes its rows
+        // (and drops any selection) when it hears that the reading is done,
+        // so a key before then selects nothing.
+        if (lists.size() == 1
+            && pumpUntilIdle ([&] { return ! lists[0]->directoryContentsList.isStillLoading(); })
+            && lists[0]->getModel()->getNumRows() >= 2)
+        {
+            auto& list = *lists[0];
+            const auto selected = [&] { return list.getNumSelectedFiles(); };
 
-        auto& list = *lists[0];
-        const auto selected = [&] { return list.getNumSelectedFiles(); };
+            chose = RealKeys::press ("Tab") && RealKeys::waitForFocus ([&] (juce::Component* focused) { return focused == &list; })
+                    && RealKeys::press ("Down") && pumpUntil ([&] { return selected() == 1; })
+                    && RealKeys::press ("shift+Down") && pumpUntil ([&] { return selected() == 2; })
+                    && RealKeys::press ("Return");
+        }
 
-        chose = RealKeys::press ("Tab") && RealKeys::waitForFocus ([&] (juce::Component* focused) { return focused == &list; })
-                && RealKeys::press ("Down") && pumpUntil ([&] { return selected() == 1; })
-                && RealKeys::press ("shift+Down") && pumpUntil ([&] { return selected() == 2; })
-                && RealKeys::press ("Return");
+        // A step that failed leaves the chooser open: closed here, the test
+        // fails instead of waiting on it for good.
+        if (! chose)
+            modal.exitModalState (0);
     });
 
     ASSERT_TRUE (tabTo (window, requireComponent<juce::Button> (page, "Load RIN(s)")));
