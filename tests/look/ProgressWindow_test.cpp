@@ -228,3 +228,58 @@ TEST (ProgressWindow, ShowsTheWorkersStatusAndSaysWhenTheRunEndedByItself)
     EXPECT_FALSE (worker.wasCancelled());
     EXPECT_TRUE (noModalWindow());
 }
+
+TEST (ProgressWindow, CancelOnAWorkerThatDoesNotStopKeepsTheLoopRunningAndSaysItIsStopping)
+{
+    // It ignores the signal to exit until the test lets it go.
+    HeldWorker worker;
+    ProgressWindow window (worker, "Fetching Entries...", true);
+    std::vector<bool> closes;
+    window.onClose = [&] (bool cancelledByUser) { closes.push_back (cancelledByUser); };
+
+    window.launch();
+    ASSERT_TRUE (pumpUntil ([&] { return window.getAlertWindow().isVisible(); }));
+    auto* cancel = findComponent<juce::Button> (window.getAlertWindow(), "Cancel");
+    ASSERT_NE (cancel, nullptr);
+    click (*cancel);
+
+    // The window is drawn and its timer runs while the worker is asked to
+    // end; once a stop's bound has passed it says that it is stopping. It
+    // stays, keeping the page from a new run, until the run has ended.
+    ASSERT_TRUE (pumpUntil ([&] { return window.getAlertWindow().getDescription().contains ("Stopping..."); },
+                            WorkerStop::boundMs + 20000))
+        << window.getAlertWindow().getDescription();
+    EXPECT_TRUE (worker.isThreadRunning());
+    EXPECT_TRUE (worker.threadShouldExit());
+    EXPECT_TRUE (window.getAlertWindow().isCurrentlyModal());
+    EXPECT_TRUE (closes.empty());
+
+    worker.release.signal();
+    ASSERT_TRUE (pumpUntil ([&] { return ! closes.empty(); }));
+    EXPECT_EQ (closes, std::vector<bool> { true });
+    EXPECT_FALSE (window.getAlertWindow().isVisible());
+    EXPECT_TRUE (noModalWindow());
+}
+
+TEST (ProgressWindow, AWindowDismissedWhileItsWorkerRunsGoesAtOnceAndTellsTheEndWhenTheRunHasEnded)
+{
+    // A quit dismisses every modal window: the one whose worker does not
+    // stop must not hold the quit.
+    HeldWorker worker;
+    ProgressWindow window (worker, "Fetching Entries...", true);
+    std::vector<bool> closes;
+    window.onClose = [&] (bool cancelledByUser) { closes.push_back (cancelledByUser); };
+
+    window.launch();
+    ASSERT_TRUE (pumpUntil ([&] { return window.getAlertWindow().isVisible(); }));
+    window.getAlertWindow().exitModalState (0);
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! window.getAlertWindow().isVisible(); }));
+    EXPECT_TRUE (worker.isThreadRunning()) << "the window went without waiting for the run";
+    EXPECT_TRUE (worker.threadShouldExit());
+    EXPECT_TRUE (closes.empty()) << "told only once the run has ended";
+
+    worker.release.signal();
+    ASSERT_TRUE (pumpUntil ([&] { return ! closes.empty(); }));
+    EXPECT_EQ (closes, std::vector<bool> { true });
+}
