@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <type_traits>
 
 // Every worker that runs under a progress window reports to it, and the
@@ -229,57 +230,52 @@ TEST (ProgressWindow, ShowsTheWorkersStatusAndSaysWhenTheRunEndedByItself)
     EXPECT_TRUE (noModalWindow());
 }
 
-TEST (ProgressWindow, CancelOnAWorkerThatDoesNotStopKeepsTheLoopRunningAndSaysItIsStopping)
+TEST (ProgressWindow, AWorkerThatDoesNotStopNeitherFreezesTheWindowNorHoldsItsDismissal)
 {
-    // It ignores the signal to exit until the test lets it go.
-    HeldWorker worker;
-    ProgressWindow window (worker, "Fetching Entries...", true);
-    std::vector<bool> closes;
-    window.onClose = [&] (bool cancelledByUser) { closes.push_back (cancelledByUser); };
+    // Cancel leaves the window up, keeping the page from a new run, and the
+    // message loop runs on; once a stop's bound has passed the window says
+    // that it is stopping. A quit dismisses every modal window: that one
+    // goes at once. Either way the run is told only once it has ended.
+    struct Case { const char* name; std::function<void (ProgressWindow&)> callOff; bool staysUntilTheRunEnds; };
+    const Case cases[] = {
+        { "Cancel",    [] (ProgressWindow& w) { click (*findComponent<juce::Button> (w.getAlertWindow(), "Cancel")); }, true },
+        { "dismissed", [] (ProgressWindow& w) { w.getAlertWindow().exitModalState (0); },                               false },
+    };
 
-    window.launch();
-    ASSERT_TRUE (pumpUntil ([&] { return window.getAlertWindow().isVisible(); }));
-    auto* cancel = findComponent<juce::Button> (window.getAlertWindow(), "Cancel");
-    ASSERT_NE (cancel, nullptr);
-    click (*cancel);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
 
-    // The window is drawn and its timer runs while the worker is asked to
-    // end; once a stop's bound has passed it says that it is stopping. It
-    // stays, keeping the page from a new run, until the run has ended.
-    ASSERT_TRUE (pumpUntil ([&] { return window.getAlertWindow().getDescription().contains ("Stopping..."); },
-                            WorkerStop::boundMs + 20000))
-        << window.getAlertWindow().getDescription();
-    EXPECT_TRUE (worker.isThreadRunning());
-    EXPECT_TRUE (worker.threadShouldExit());
-    EXPECT_TRUE (window.getAlertWindow().isCurrentlyModal());
-    EXPECT_TRUE (closes.empty());
+        // It ignores the signal to exit until the test lets it go.
+        HeldWorker worker;
+        ProgressWindow window (worker, "Fetching Entries...", true);
+        std::vector<bool> closes;
+        window.onClose = [&] (bool cancelledByUser) { closes.push_back (cancelledByUser); };
 
-    worker.release.signal();
-    ASSERT_TRUE (pumpUntil ([&] { return ! closes.empty(); }));
-    EXPECT_EQ (closes, std::vector<bool> { true });
-    EXPECT_FALSE (window.getAlertWindow().isVisible());
-    EXPECT_TRUE (noModalWindow());
-}
+        window.launch();
+        ASSERT_TRUE (pumpUntil ([&] { return window.getAlertWindow().isVisible(); }));
+        c.callOff (window);
 
-TEST (ProgressWindow, AWindowDismissedWhileItsWorkerRunsGoesAtOnceAndTellsTheEndWhenTheRunHasEnded)
-{
-    // A quit dismisses every modal window: the one whose worker does not
-    // stop must not hold the quit.
-    HeldWorker worker;
-    ProgressWindow window (worker, "Fetching Entries...", true);
-    std::vector<bool> closes;
-    window.onClose = [&] (bool cancelledByUser) { closes.push_back (cancelledByUser); };
+        if (c.staysUntilTheRunEnds)
+        {
+            ASSERT_TRUE (pumpUntil ([&] { return window.getAlertWindow().getDescription().contains ("Stopping..."); },
+                                    WorkerStop::boundMs + 20000))
+                << window.getAlertWindow().getDescription();
+            EXPECT_TRUE (window.getAlertWindow().isCurrentlyModal());
+        }
+        else
+        {
+            ASSERT_TRUE (pumpUntil ([&] { return ! window.getAlertWindow().isVisible(); }));
+        }
 
-    window.launch();
-    ASSERT_TRUE (pumpUntil ([&] { return window.getAlertWindow().isVisible(); }));
-    window.getAlertWindow().exitModalState (0);
+        EXPECT_TRUE (worker.isThreadRunning()) << "the window did not wait for the run";
+        EXPECT_TRUE (worker.threadShouldExit());
+        EXPECT_TRUE (closes.empty());
 
-    ASSERT_TRUE (pumpUntil ([&] { return ! window.getAlertWindow().isVisible(); }));
-    EXPECT_TRUE (worker.isThreadRunning()) << "the window went without waiting for the run";
-    EXPECT_TRUE (worker.threadShouldExit());
-    EXPECT_TRUE (closes.empty()) << "told only once the run has ended";
-
-    worker.release.signal();
-    ASSERT_TRUE (pumpUntil ([&] { return ! closes.empty(); }));
-    EXPECT_EQ (closes, std::vector<bool> { true });
+        worker.release.signal();
+        ASSERT_TRUE (pumpUntil ([&] { return ! closes.empty(); }));
+        EXPECT_EQ (closes, std::vector<bool> { true });
+        EXPECT_FALSE (window.getAlertWindow().isVisible());
+        EXPECT_TRUE (noModalWindow());
+    }
 }
