@@ -569,9 +569,7 @@ void MainComponent::timerCallback()
 
 void MainComponent::versionCheckEnded()
 {
-    // The worker triggers as its last step; its fields are read once it is done.
-    versionWorker.waitForThreadToExit (1000);
-
+    // The worker triggers as its last step: its fields are complete by now.
     if (versionWorker.isUpdateAvailable())
     {
         updateNotice.setLink (versionWorker.getLink());
@@ -608,8 +606,6 @@ void MainComponent::startMaintenanceCheck()
 
 void MainComponent::maintenanceCheckEnded()
 {
-    maintenanceWorker.waitForThreadToExit (1000);
-
     if (maintenanceWorker.isMaintenanceActive())
     {
         maintenanceBanner.setText ("Maintenance Mode is Active", juce::dontSendNotification);
@@ -658,8 +654,6 @@ void MainComponent::logOutEnded()
     if (logoutWorker == nullptr)
         return;
 
-    logoutWorker->waitForThreadToExit (1000);
-
     // The service may have carried out the request before the cancel: only
     // its answer to a check says whether the user is still logged in.
     if (logoutWorker->wasCancelled())
@@ -695,8 +689,6 @@ void MainComponent::logOutCheckEnded()
 {
     if (logoutCheckWorker == nullptr)
         return;
-
-    logoutCheckWorker->waitForThreadToExit (1000);
 
     const auto status = logoutCheckWorker->getStatus();
     const auto code = logoutCheckWorker->getResponseCode();

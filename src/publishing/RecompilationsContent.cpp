@@ -222,6 +222,10 @@ void RecompilationsContent::buttonClicked (juce::Button* button)
 void RecompilationsContent::lookUpRelease()
 {
     urlPopup.setVisible (false);
+
+    if (isBusy())
+        return;
+
     const auto hashid = idFromLink (urlPopup.getEditor().getText());
 
     // The id goes into the request's path, so only a plain id is sent.
@@ -287,7 +291,7 @@ bool RecompilationsContent::checkForm()
 
 void RecompilationsContent::submitRelease()
 {
-    if (! checkForm())
+    if (isBusy() || ! checkForm())
         return;
 
     pendingOperation = submissionLaunched;

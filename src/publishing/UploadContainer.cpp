@@ -145,7 +145,7 @@ void UploadContainer::handleCommandMessage (int commandId)
 //==============================================================================
 void UploadContainer::startUpload()
 {
-    if (! checkReleaseDates())
+    if (isBusy() || ! checkReleaseDates())
         return;
 
     if (! checkTrackNumbers())

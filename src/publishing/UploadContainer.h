@@ -47,11 +47,15 @@ public:
         user's upload history, which stays in the user's own file. */
     void forgetUser();
 
-    /** True while the description or the attribution box is open: a file
-        handed over by a second launch waits until it closes. */
     /** True while an upload runs. */
     bool isUploading() const { return uploadThread.isThreadRunning(); }
 
+    /** True while the upload or the log sender runs, or the upload's outcome
+        has not been read yet: no new run starts before then. */
+    bool isBusy() const { return uploadThread.isThreadRunning() || logSender.isThreadRunning() || isUpdatePending(); }
+
+    /** True while the description or the attribution box is open: a file
+        handed over by a second launch waits until it closes. */
     bool isBoxOpen() const noexcept { return attribution.isVisible() || selectFiles.isDescriptionOpen(); }
 
 private:
