@@ -265,7 +265,7 @@ TEST (UploadThread, BatchNumberIsReadAsDecimalTextAndZeroLeavesTheHeaderOut)
 
 TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
 {
-    enum class Break { secondRecording500, secondRecording401, rin413, imageClosed, unreadableSecondFile, cover500 };
+    enum class Break { secondRecording500, secondRecording401, rin413, rinClosed, imageClosed, unreadableSecondFile, cover500 };
 
     struct Case
     {
@@ -295,6 +295,10 @@ TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
         { "first RIN file answers 413", Break::rin413,
           { "GET recordings", "GET recordings", "GET batch", "POST surge/recordings", "POST rin" }, false, "Too large", 0,
           { "\"one.rin\" was published without its RIN file." } },
+        { "first RIN file loses its connection", Break::rinClosed,
+          { "GET recordings", "GET recordings", "GET batch", "POST surge/recordings", "POST rin" }, false, "", 0,
+          { "\"one.rin\" was published, but the upload ended before the service answered for its RIN file: it may or "
+            "may not hold it." } },
         { "first image post loses its connection", Break::imageClosed,
           firstFile, false, "", 0, { "\"one.rin\" was published, but the upload ended before the service answered "
                                      "for its image: it may or may not hold it." } },
@@ -327,6 +331,10 @@ TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
                 break;
             case Break::rin413:
                 standin.failNext ("POST rin", 1, 413, R"({"message": "Too large"})");
+                break;
+            case Break::rinClosed:
+                // The first post of the run's own connection: not tried again.
+                standin.closeConnectionOn ("POST rin", 1);
                 break;
             case Break::imageClosed:
                 // libcurl tries once more on a fresh connection when a reused one is closed.
