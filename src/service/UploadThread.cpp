@@ -136,6 +136,7 @@ void UploadThread::uploadBatch()
     unsentParts.clearQuick();
     optionNotes.clearQuick();
     sameRecordingNotes.clearQuick();
+    partlySent.clearQuick();
     coveredReleaseRows.clearQuick();
     lookUps.clear();
     standingBefore.clear();
@@ -745,6 +746,8 @@ bool UploadThread::uploadFile (int fileIndex, const Recording& recording)
     if (! ensureRecording (sent, fileIndex, recording))
         return false;
 
+    partlySent.add (path);
+
     const auto hashid = getStringProperty (sent.recordingReply, "hashid");
     const auto id = getStringProperty (sent.recordingReply, "id");
 
@@ -832,6 +835,7 @@ bool UploadThread::ensureRecording (SentFile& sent, int fileIndex, const Recordi
 
     if (status == 0)
     {
+        partlySent.add (sent.path);
         unsentParts.add (quotedName (sent.path) + " may have been published: the upload ended before the service "
                          "answered for it. Before it is sent again, it is looked for among your published recordings.");
         failWithReply (reply);
@@ -1238,6 +1242,17 @@ void UploadThread::notifyOwner()
 
     if (owner != nullptr)
         owner->triggerAsyncUpdate();
+}
+
+juce::StringArray UploadThread::getFilesNotSent() const
+{
+    juce::StringArray notSent;
+
+    for (const auto& path : rinFiles)
+        if (! publishedFiles.contains (path) && ! partlySent.contains (path))
+            notSent.add (path);
+
+    return notSent;
 }
 
 void UploadThread::forgetSentFiles()

@@ -99,6 +99,10 @@ public:
         was sent again. */
     const juce::StringArray& getAlreadyPublished() const noexcept { return alreadyPublished; }
 
+    /** The files of the last run of which nothing went up (full paths):
+        neither their recording nor anything that might have made it. */
+    juce::StringArray getFilesNotSent() const;
+
     /** True when the last run sent anything besides its look-ups. */
     bool hasSentAnything() const noexcept       { return sentAnything; }
 
@@ -258,6 +262,7 @@ private:
     juce::StringArray unsentParts;
     juce::StringArray optionNotes;
     juce::StringArray sameRecordingNotes;
+    juce::StringArray partlySent;           // files whose recording stands, or may, but that are not whole
     juce::StringArray filesToConfirm;
     juce::StringArray confirmedNew;
 
