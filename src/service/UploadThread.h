@@ -22,21 +22,30 @@ class ApiWrapper;
     batch created. Every file is read before the first request.
 
     What went up, or may have gone up, is remembered for the logged-in user
-    in that user's upload history (UploadHistory), across log-outs and
-    restarts, for as long as its recording stands on the service. Before
-    anything is sent, every selected file is looked for among the user's
-    published recordings, so that a later run, from whatever selection,
-    sends only what a file still lacks and never its recording twice:
-    - a file whose recording went up whole, unchanged, sends nothing;
-    - one that went up in part sends only what it lacks;
-    - one that changed since its recording went up sends nothing, and the
-      run says what to do;
+    in that user's upload history (UploadHistory), by recording, across
+    log-outs and restarts, for as long as the recording stands on the
+    service. A file is a remembered recording only while it still is one:
+    the same title, and the same ISRC where both have one, otherwise the
+    same artist and release. Before anything is sent, every selected file is
+    looked for among the user's published recordings by its title, so that
+    no recording is ever made twice:
+    - a file whose recording went up whole, with the same credits, sends
+      nothing; one that went up in part sends only what it lacks;
+    - a file that is a remembered recording with other credits sends
+      nothing, and the run names what went up and what the file holds;
+    - another song at a remembered path is a new file;
+    - a new file whose recording stands there already (a copy, another
+      computer, a lost record) is taken for it when the RIN file there holds
+      the same credits, and refused otherwise;
     - one whose recording the user deleted is new again;
     - one whose recording request got no answer takes over only the
       recording that request made: of its title, matching what was sent,
-      claimed by no other file, and not among those that stood there
-      before the request went out. Where that cannot be told, nothing of
-      the file is sent and the run says so.
+      claimed by no other entry, and not among those that stood there
+      before the request went out. Where that cannot be told, nothing of the
+      file is sent and the run says so; where the look-up shows nothing, it
+      is sent as new only once the user confirms it (getFilesToConfirm).
+    A title search that answers nothing usable stops only a file the record
+    names; a file never sent goes up without knowing what stood before.
 
     The owner configures it on the message thread, shows the run under its
     "Uploading" progress window and reads hasFailed(), isServerError() and
