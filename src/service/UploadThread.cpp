@@ -544,7 +544,6 @@ void UploadThread::adoptPublishedRecording (int fileIndex, const RecordingDetail
     // It is there already as the file holds it: remembered as if this
     // computer had sent it whole, its image included.
     const auto& path = rinFiles[fileIndex];
-    const auto& identity = identities.getReference (fileIndex);
     const auto* image = recordingImageFor (path);
 
     SentFile sent;
@@ -552,12 +551,7 @@ void UploadThread::adoptPublishedRecording (int fileIndex, const RecordingDetail
     sent.recordingReply = replyForPublishedEntry (entry, albums);
     sent.rinSent = true;
     sent.sentImage = image != nullptr ? image->path : juce::String();
-    sent.digest = digests[fileIndex];
-    sent.title = identity.title;
-    sent.artistName = identity.artist;
-    sent.isrc = identity.isrc;
-    sent.releaseTitle = identity.release;
-    sent.releaseArtist = identity.releaseArtist;
+    noteWhatGoesUp (sent, fileIndex);
     sent.echo = echoOf (entry);
     sent.publicFlag = entry.isPublic;
     sent.lockFlag = entry.isLocked;
@@ -565,6 +559,18 @@ void UploadThread::adoptPublishedRecording (int fileIndex, const RecordingDetail
 
     entryOfFile.set (fileIndex, history.files.size() - 1);
     noteOptionsOnTheService (sent, entry);
+}
+
+void UploadThread::noteWhatGoesUp (SentFile& sent, int fileIndex) const
+{
+    // The file's credits and what it is, by which it is known again.
+    const auto& identity = identities.getReference (fileIndex);
+    sent.digest = digests[fileIndex];
+    sent.title = identity.title;
+    sent.artistName = identity.artist;
+    sent.isrc = identity.isrc;
+    sent.releaseTitle = identity.release;
+    sent.releaseArtist = identity.releaseArtist;
 }
 
 int UploadThread::findWhatTheRequestMade (int entryIndex, const PublishedEntries& entries, juce::StringArray& doubtful) const
@@ -802,7 +808,6 @@ bool UploadThread::ensureRecording (SentFile& sent, int fileIndex, const Recordi
     }
 
     const auto json = recordingJson (recording);
-    const auto& identity = identities.getReference (fileIndex);
     const auto before = standingBefore.find (sent.path);
 
     // From the moment it is sent until the service answers, the recording
@@ -810,12 +815,7 @@ bool UploadThread::ensureRecording (SentFile& sent, int fileIndex, const Recordi
     // so. That is on disk before the request goes, with what a look-up needs
     // to tell the recording it made from every other.
     sent.mayBePublished = true;
-    sent.digest = digests[fileIndex];
-    sent.title = identity.title;
-    sent.artistName = identity.artist;
-    sent.isrc = identity.isrc;
-    sent.releaseTitle = identity.release;
-    sent.releaseArtist = identity.releaseArtist;
+    noteWhatGoesUp (sent, fileIndex);
     sent.echo = echoOf (recording.details);
     sent.standingBeforeKnown = before != standingBefore.end();
     sent.standingBefore = sent.standingBeforeKnown ? before->second : juce::StringArray();

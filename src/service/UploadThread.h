@@ -193,6 +193,7 @@ private:
     Settled settleRememberedFile (int entryIndex, int fileIndex, juce::StringArray& refusals);
     bool settleNewFile (int fileIndex, juce::StringArray& refusals);
     void adoptPublishedRecording (int fileIndex, const RecordingDetails& entry, const juce::Array<Album>& albums);
+    void noteWhatGoesUp (SentFile& sent, int fileIndex) const;
     int findWhatTheRequestMade (int entryIndex, const PublishedEntries& entries, juce::StringArray& doubtful) const;
     void noteOptionsOnTheService (const SentFile& sent, const RecordingDetails& entry);
     void requestBatchId();
