@@ -1165,7 +1165,7 @@ TEST (UploadThread, AFileIsItsRecordingOnlyWhileItIsSoAnotherSongAtItsPathGoesUp
 TEST (UploadThread, NoRecordingIsPublishedTwiceFromACopyAnotherHomeOrWithoutARecord)
 {
     enum class Way { copyInAnotherFolder, freshHome, noRecordTwinFromElsewhere, freshHomeEdited,
-                     twinWithoutRinFile, renamedAfterALostCreate };
+                     twinWithoutRinFile, twinRinFileUnreachable, renamedAfterALostCreate };
 
     struct Case
     {
@@ -1180,6 +1180,7 @@ TEST (UploadThread, NoRecordingIsPublishedTwiceFromACopyAnotherHomeOrWithoutARec
         { "no record at all, its twin uploaded from elsewhere", Way::noRecordTwinFromElsewhere, false },
         { "the file edited, from a fresh home folder", Way::freshHomeEdited, true },
         { "no record at all, its twin standing without a RIN file", Way::twinWithoutRinFile, true },
+        { "no record at all, its twin's RIN file out of reach", Way::twinRinFileUnreachable, true },
         { "the file renamed after its create got no answer", Way::renamedAfterALostCreate, false },
     };
 
@@ -1224,6 +1225,10 @@ TEST (UploadThread, NoRecordingIsPublishedTwiceFromACopyAnotherHomeOrWithoutARec
             case Way::twinWithoutRinFile:
                 user.publish ("Intro", "Ada Lane", { { "First Album", "1" } });
                 break;
+            case Way::twinRinFileUnreachable:
+                user.uploadRin (user.publish ("Intro", "Ada Lane", { { "First Album", "1" } }), file);
+                user.standin.failNext ("GET rin/recording", 1, 500, R"({"response":500,"message":"Server Error"})");
+                break;
             case Way::renamedAfterALostCreate:
             {
                 StandinClient::Failure cut;
@@ -1252,6 +1257,12 @@ TEST (UploadThread, NoRecordingIsPublishedTwiceFromACopyAnotherHomeOrWithoutARec
                                                                 "your published recordings already as " + introOnFirst))
                 << worker->getServerMessage();
             EXPECT_TRUE (worker->getServerMessage().endsWith ("Nothing was uploaded.")) << worker->getServerMessage();
+
+            const char* reasons[] = { " with other credits.", ", of which the service holds no RIN file, so whether it "
+                                      "holds the file's credits cannot be told.", ", whose RIN file could not be fetched "
+                                      "to compare its credits with the file's." };
+            const auto reason = reasons[c.way == Way::freshHomeEdited ? 0 : c.way == Way::twinWithoutRinFile ? 1 : 2];
+            EXPECT_TRUE (worker->getServerMessage().contains (introOnFirst + reason)) << worker->getServerMessage();
             continue;
         }
 
