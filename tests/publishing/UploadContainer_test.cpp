@@ -1906,7 +1906,7 @@ TEST (UploadContainer, ALostCreateFollowedByAnEmptyLookUpAsksBeforeItIsMadeAgain
         ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return day.ui().settle(); }));
 
         ASSERT_EQ (day.dialogs->questions().size(), questions + 1);
-        const auto& question = day.dialogs->questions().back();
+        const auto question = day.dialogs->questions().back();
         EXPECT_EQ (question.title, "Upload Again?");
         EXPECT_EQ (question.text, asked);
         EXPECT_EQ (question.firstButton, "Upload as New");
