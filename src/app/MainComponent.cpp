@@ -743,9 +743,6 @@ void MainComponent::endLocalSession()
         config.setSessionToken ({});
         config.setShouldPersist (false);
 
-        // The next user's choosers must not open in this user's folder.
-        config.setRinDirectory ({});
-
         if (const auto saved = config.save(); saved.failed())
             showWarningMessage ("An error occurred", FileWriteError::describe ("Could not write session file", saved));
     }
@@ -769,7 +766,6 @@ void MainComponent::forgetUserData()
     shown.entries.forgetUser();
     shown.upload.forgetUser();
     shown.recompilations.getContent().forgetUser();
-    shown.settings.forgetUser();
 }
 
 void MainComponent::loginSucceeded()

@@ -73,7 +73,9 @@ private:
     void askForAttribution();
     void storeAttributedImages();
     void dropWaitingImages();
-    juce::String describePublishedFiles() const;
+    juce::String describePublishedFiles (const juce::String& ending) const;
+    juce::String describeEndedSession() const;
+    void launchAgain();
     juce::String describeFailure() const;
     static juce::String namesOf (const juce::StringArray& paths);
     void lockCheckAndUpload();
@@ -100,6 +102,9 @@ private:
 
     // The last upload did not go through: leaving the page keeps the selection.
     bool keptAfterFailure = false;
+
+    // The user asked for a run again before the last one's window closed.
+    bool launchAgainOnClose = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UploadContainer)
 };
