@@ -546,7 +546,7 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
         main.getNavigationButton ("Prepare Credits")->triggerClick();
         ASSERT_TRUE (pumpUntil ([&] { return main.isEditorPageShown(); }));
         auto& page = main.getEditorPage();
-        ASSERT_TRUE (page.loadRinFile (song, true));
+        ASSERT_TRUE (page.loadRinFile (song));
         ASSERT_TRUE (pumpPostedMessages());
 
         for (const auto* id : { "WRITE RELEASE DETAILS TO ALL LOADED RINS", "WRITE FORMAT DETAILS TO ALL LOADED RINS" })
@@ -771,7 +771,7 @@ TEST_F (MainComponentFixture, ABoxOfAControlOpensInViewWhereverThePageWasScrolle
     main.getNavigationButton ("Prepare Credits")->triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return main.isEditorPageShown(); }));
     auto& editorPage = main.getEditorPage();
-    ASSERT_TRUE (editorPage.loadRinFile (songs[0], true));
+    ASSERT_TRUE (editorPage.loadRinFile (songs[0]));
     click (requireComponent<juce::Button> (editorPage, "Participants"));
     ASSERT_TRUE (pumpPostedMessages());
 

@@ -53,7 +53,7 @@ namespace
             window.onQuit = [this] { ++quits; };
             EXPECT_TRUE (waitForFirstPage (*window.getMainComponent()));
             showEditorAndEdit (window);
-            EXPECT_TRUE (page.loadRinFile (song, true));
+            EXPECT_TRUE (page.loadRinFile (song));
         }
 
         MainWindow window { "Vellum Publisher" };
@@ -81,7 +81,7 @@ namespace
             const auto song = folder.getFolder().getChildFile ("My Song.rin");
             EXPECT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
             showEditorPage();
-            EXPECT_TRUE (window.getMainComponent()->getEditorPage().loadRinFile (song, true));
+            EXPECT_TRUE (window.getMainComponent()->getEditorPage().loadRinFile (song));
             return song;
         }
 
@@ -262,7 +262,7 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
         if (c.savedFirst)
         {
             auto& editor = caseWindow.getMainComponent()->getEditorPage();
-            editor.getDocument().countAsSaved (editor.getCurrentRecording());
+            editor.getDocument().countAsSaved();
         }
 
         const auto questionsBefore = dialogs->questions().size();
@@ -330,7 +330,7 @@ TEST_F (WindowFixture, ARecordCountedAsSavedIsAskedNothingAboutOnLeavingTheEdito
 
     // Counted as saved, the record is asked nothing about.
     auto& editor = content->getEditorPage();
-    editor.getDocument().countAsSaved (editor.getCurrentRecording());
+    editor.getDocument().countAsSaved();
     EXPECT_EQ (window.askToSaveChanges(), RinDocument::SaveResult::nothingToSave);
     EXPECT_TRUE (dialogs->questions().empty());
 
@@ -385,7 +385,7 @@ TEST_F (WindowFixture, RenameBoxDisablesTheWindowAndRenamesTheCurrentFileOnOk)
     auto* content = window.getMainComponent();
     click (*content->getNavigationButton ("Prepare Credits"));
     ASSERT_EQ (content->getPageViewport().getViewedComponent(), &content->getEditorPage());
-    ASSERT_TRUE (content->getEditorPage().loadRinFile (song, true));
+    ASSERT_TRUE (content->getEditorPage().loadRinFile (song));
     // The main component shows the rename button when it paints; a snapshot
     // paints it at once, whenever the X server gets round to the window.
     content->createComponentSnapshot (content->getLocalBounds());
@@ -448,8 +448,8 @@ TEST_F (WindowFixture, TheKeysGoBackWhereTheyWereWhenTheRenameBoxCloses)
     // X server handing the focus to the window later cannot blur the result.
     std::optional<juce::Component*> focusedAtClose;
     auto& cancel = box.getCancelButton();
-    const auto closeBox = cancel.onClick;
-    cancel.onClick = [&]
+    const auto closeBox = box.onCancel;
+    box.onCancel = [&]
     {
         closeBox();
         focusedAtClose = juce::Component::getCurrentlyFocusedComponent();
@@ -532,8 +532,8 @@ TEST_F (WindowFixture, RenameLeavesTheFileHoldingWhatTheFormShows)
         ASSERT_TRUE (pumpUntil ([&] { return content->isEditorPageShown(); }));
 
         auto& page = content->getEditorPage();
-        ASSERT_TRUE (page.loadRinFile (other, true));
-        ASSERT_TRUE (page.loadRinFile (song, true));
+        ASSERT_TRUE (page.loadRinFile (other));
+        ASSERT_TRUE (page.loadRinFile (song));
         auto& artist = requireComponent<juce::TextEditor> (page, "Artist Name");
         artist.selectAll();
         artist.insertTextAtCaret ("Edited Artist");
@@ -820,7 +820,7 @@ TEST_F (WindowFixture, TwoListedFilesOfOneNameAreToldApartByTheirFoldersWherever
 
     showEditorPage();
     auto& page = window.getMainComponent()->getEditorPage();
-    page.getDocument().countAsSaved (page.getCurrentRecording());
+    page.getDocument().countAsSaved();
     const auto shown = dialogs->messages().size();
     dialogs->answerOpenChooser (files);
     click (requireComponent<juce::Button> (page, "Load RIN(s)"));

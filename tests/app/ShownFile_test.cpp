@@ -79,7 +79,7 @@ namespace
         /** The document that saving what the page holds would write. */
         juce::String writtenDocument()
         {
-            return RinWriter (page().getCurrentRecording()).toText();
+            return RinWriter (page().getDocument().getRecord()).toText();
         }
 
         /** Lets the boxes' posted change messages arrive. */

@@ -71,8 +71,8 @@ namespace
         its questions: true when every file but the open one was written. */
     bool addParticipantToAllFiles (EditorPageHarness& h, const Participant& participant)
     {
-        auto& files = h.page.getLoadedFiles();
-        return files.addParticipant (participant, files.batchTargets (true)).allWritten();
+        auto& document = h.page.getDocument();
+        return document.addParticipantToAll (participant, document.batchTargets (true)).allWritten();
     }
 }
 
@@ -297,6 +297,35 @@ TEST (EditorPage, ASaveOverAFileChangedOnDiskAsksFirst)
     EXPECT_EQ (readRinFile (file).details.title, "Mine again");
 }
 
+TEST (EditorPage, AFileWrittenByAnotherProgramWhileItIsOpenedCountsAsChangedOnDisk)
+{
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+
+    // A file of unknown origin: what its read found is told before the page
+    // shows it, and meanwhile another program writes the file.
+    const auto file = home.folder().getChildFile ("foreign.rin");
+    const auto text = RinWriter (makeTrack ("F", "Before", "R", "3")).toText();
+    ASSERT_TRUE (file.replaceWithText (text.replace ("PADPIDAVELLUMPUB01", "PADPIDAOTHERMAKER")));
+    dialogs->whileNextMessageShown ([&]
+    {
+        EXPECT_TRUE (file.replaceWithText (RinWriter (makeTrack ("F", "Theirs", "R", "3")).toText()));
+    });
+
+    ASSERT_TRUE (h.page.loadRinFile (file));
+    ASSERT_EQ (dialogs->messages().size(), 1u);
+    EXPECT_EQ (dialogs->messages()[0].title, "Warning: Origin Unknown");
+    EXPECT_EQ (h.text ("Song Name"), "Before");
+
+    // What the form shows is what was read, not what the other program wrote.
+    h.type ("Artist Name", "Mine");
+    dialogs->answerQuestion (false);
+    h.click ("Save RIN");
+
+    EXPECT_EQ (questionTitles (dialogs.dialogs()), juce::StringArray ("File changed on disk"));
+    EXPECT_EQ (readRinFile (file).details.title, "Theirs");
+}
+
 TEST (EditorPage, WritingReleaseDetailsToLoadedRinsNamesEachFileNotWrittenWithItsReason)
 {
     PageWithFiles page;
@@ -422,7 +451,7 @@ TEST (EditorPage, LoadingFilesOfTwoReleasesGroupsOrdersAndOpensTheFirstTrack)
 
     // The batch writes reach the rows as listed.
     juce::StringArray targets;
-    for (const auto& target : h.page.getLoadedFiles().batchTargets (false))
+    for (const auto& target : h.page.getDocument().batchTargets (false))
         targets.add (target.file.getFileName());
     EXPECT_EQ (targets, h.rowNames());
 
@@ -935,7 +964,7 @@ TEST (EditorPage, AFileThatCannotBeReadIsNotOpened)
     EXPECT_TRUE (dialogs->messages()[0].text.startsWith ("broken.rin\nThe file could not be read. "));
     EXPECT_GT (dialogs->messages()[0].text.length(), 40);
 
-    EXPECT_FALSE (h.page.loadRinFile (home.folder().getChildFile ("gone.rin"), true));
+    EXPECT_FALSE (h.page.loadRinFile (home.folder().getChildFile ("gone.rin")));
     EXPECT_EQ (h.page.getCurrentFile(), files.a1);
     EXPECT_EQ (dialogs->messages().back(), cannotLoad);
 }
@@ -1086,8 +1115,8 @@ TEST (EditorPage, CommandLineFileIsOpenedAndListed)
     PageWithFiles page;
     auto& [home, dialogs, h, files] = page;
 
-    EXPECT_TRUE (h.page.loadRinFile (files.a2, true));
-    EXPECT_TRUE (h.page.loadRinFile (files.a2, true));
+    EXPECT_TRUE (h.page.loadRinFile (files.a2));
+    EXPECT_TRUE (h.page.loadRinFile (files.a2));
 
     EXPECT_EQ (h.rowNames(), juce::StringArray ("a2.rin"));
     EXPECT_EQ (h.selectedRowName(), "a2.rin");
@@ -1376,7 +1405,7 @@ TEST (EditorPage, ImportParticipantsAppendsThemAfterThePresentOnes)
     dialogs->answerOpenChooser ({ sourceFile });
     h.click ("Import Participants");
 
-    const auto participants = h.page.getCurrentRecording().participants;
+    const auto participants = h.page.getDocument().getRecord().participants;
     ASSERT_EQ (participants.size(), 3);
     EXPECT_EQ (participants[0].name, "Ann Singer");
     EXPECT_EQ (participants[1].name, "Ann Singer");
@@ -1739,7 +1768,7 @@ TEST (EditorPage, BatchWritesReachExactlyTheListedRowsAndOnlyTheFieldsTheFormGiv
 
         // Listed as a file handed over or named on the command line.
         { "open file only",
-          [] (auto& h, auto&, auto& f) { ASSERT_TRUE (h.page.loadRinFile (f["b.rin"], true)); },
+          [] (auto& h, auto&, auto& f) { ASSERT_TRUE (h.page.loadRinFile (f["b.rin"])); },
           "b.rin", { { "a.rin", leftAlone }, { "b.rin", written }, { "d.rin", leftAlone } }, {} },
 
         { "unread file",
