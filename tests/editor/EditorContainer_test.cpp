@@ -2,6 +2,7 @@
 
 #include "documents/RinReader.h"
 #include "documents/XmlFileReader.h"
+#include "editor/EquipmentEditorContainer.h"
 #include "editor/ParticipantEditorContainer.h"
 #include "support/RinFixtures.h"
 #include "support/ScopedFileSizeLimit.h"
@@ -1122,6 +1123,117 @@ TEST (EditorPage, CommandLineFileIsOpenedAndListed)
     EXPECT_EQ (h.selectedRowName(), "a2.rin");
     EXPECT_EQ (h.rows().getFirst()->getTrackNumber(), 2);
     EXPECT_EQ (h.text ("Song Name"), "Alpha Two");
+}
+
+//==============================================================================
+TEST (EditorPage, EveryEditInTheFormsIsInTheDocumentAtOnce)
+{
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+    loadFiles (h, dialogs.dialogs(), { files.a1 });
+    auto& document = h.page.getDocument();
+    ASSERT_FALSE (document.isModified());
+
+    // What the tab on show holds, over the rest of the document's record.
+    auto shownRecord = [&]
+    {
+        auto record = document.getRecord();
+
+        if (auto* form = h.findFirst<RecordingEditor>())
+        {
+            record.details = form->getRecordingDetails();
+            record.albums = { form->getAlbum() };
+        }
+
+        if (auto* list = h.findFirst<ParticipantEditorContainer>())
+            record.participants = list->getParticipants();
+
+        if (auto* rows = h.findFirst<EquipmentEditorContainer>())
+            record.equipment = rows->getEquipmentNames();
+
+        return RinWriter (record).toText();
+    };
+
+    auto held = [&] { return RinWriter (document.getRecord()).toText(); };
+
+    auto onShow = [&] (juce::Component* c)
+    {
+        for (; c != nullptr && c != &h.page; c = c->getParentComponent())
+            if (! c->isVisible())
+                return false;
+
+        return c != nullptr;
+    };
+
+    auto clickLast = [&] (const juce::String& id)
+    {
+        auto all = findAllComponents<juce::Button> (h.page, id);
+        ASSERT_FALSE (all.isEmpty()) << id;
+        all.getLast()->triggerClick();
+        EditorPageHarness::pump();
+    };
+
+    // Each change as the user makes it, and no message delivered before the
+    // document is looked at: a quit right after a key sees the key.
+    auto editEveryField = [&]
+    {
+        for (auto* editor : findAllComponents<BrdlTextEditor> (h.page))
+        {
+            if (! onShow (editor) || ! editor->isEnabled() || editor->isReadOnly())
+                continue;
+
+            SCOPED_TRACE (editor->getComponentID());
+            editor->moveCaretToEnd();
+            editor->insertTextAtCaret ("7");
+            ASSERT_EQ (held(), shownRecord());
+            editor->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
+            ASSERT_EQ (held(), shownRecord());
+            editor->insertTextAtCaret ("8");
+            ASSERT_EQ (held(), shownRecord());
+        }
+
+        for (auto* box : findAllComponents<BrdlComboBox> (h.page))
+        {
+            if (! onShow (box) || ! box->isEnabled())
+                continue;
+
+            SCOPED_TRACE (box->getComponentID());
+            box->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+            ASSERT_EQ (held(), shownRecord());
+
+            // What the box's own listeners do with the choice follows.
+            EditorPageHarness::pump();
+            ASSERT_EQ (held(), shownRecord());
+        }
+    };
+
+    struct Step { const char* name; std::function<void()> act; };
+    const Step steps[] = {
+        { "recording details", [&] { h.click ("Recording Details"); editEveryField(); } },
+        { "participants",      [&] { h.click ("Participants"); h.click ("Add Participant"); editEveryField(); } },
+        { "a role row added",  [&] { clickLast ("Add Role"); ASSERT_EQ (held(), shownRecord()); editEveryField(); } },
+        { "a role row removed", [&] { clickLast ("Remove Role"); } },
+        { "a participant removed", [&] { clickLast ("Remove Participant"); } },
+        { "equipment",         [&] { h.click ("Equipment"); h.click ("Add Equipment"); editEveryField(); } },
+        { "a row removed",     [&] { clickLast ("Remove Equipment"); } },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        const auto before = held();
+        step.act();
+        EditorPageHarness::pump();
+        EXPECT_EQ (held(), shownRecord());
+        EXPECT_NE (held(), before);
+    }
+
+    EXPECT_TRUE (document.isModified());
+
+    // Saved, the file holds what the forms show.
+    h.click ("Save RIN");
+    EXPECT_EQ (files.a1.loadFileAsString(), shownRecord());
+    EXPECT_FALSE (document.isModified());
 }
 
 //==============================================================================
