@@ -41,6 +41,10 @@ public:
         empty when there is none. */
     const juce::String& getServiceMessage() const noexcept { return serviceMessage; }
 
+    /** What the user reads of a last reply that was an error page or could
+        not be read (JsonReply::Reading::describe); empty otherwise. */
+    const juce::String& getReplyProblem() const noexcept { return replyProblem; }
+
     /** True when the last reply named the release it made (its "id" or
         "hashid"): only then is the release known to exist. */
     bool namesCreatedRelease() const noexcept { return createdId.isNotEmpty() || createdHashid.isNotEmpty(); }
@@ -50,6 +54,7 @@ private:
     juce::AsyncUpdater* owner;
     int status = 304;
     juce::String serviceMessage;
+    juce::String replyProblem;
     juce::String createdId;
     juce::String createdHashid;
 

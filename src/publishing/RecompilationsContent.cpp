@@ -307,9 +307,10 @@ void RecompilationsContent::handleAsyncUpdate()
             return showMessage ("Cancelled", "The look-up of the release was cancelled.");
 
         // A failed look-up leaves what the user typed in place.
-        if (getAlbumThread.getStatus() != 200)
+        if (getAlbumThread.getStatus() != 200 || getAlbumThread.getReplyProblem().isNotEmpty())
         {
-            showWarningMessage ("An error occurred", "The release could not be loaded. Please check the URL.");
+            const auto& problem = getAlbumThread.getReplyProblem();
+            showWarningMessage ("An error occurred", "The release could not be loaded. " + (problem.isNotEmpty() ? problem : "Please check the URL."));
             return;
         }
 
@@ -320,6 +321,7 @@ void RecompilationsContent::handleAsyncUpdate()
     if (pendingOperation == submissionLaunched)
     {
         const auto& serviceMessage = uploadThread.getServiceMessage();
+        const auto& problem = uploadThread.getReplyProblem();
 
         if (uploadThread.wasCancelled())
             showMessage ("Cancelled", "The release was cancelled before the service answered; it may have been created all the same.");
@@ -329,13 +331,16 @@ void RecompilationsContent::handleAsyncUpdate()
             // An answer that names no release made is no success: the form
             // stays as typed, for the user to check and submit again.
             showWarningMessage ("An error occurred",
-                                "The service answered without naming the release it made, so it is not known whether "
-                                "the release was created"
+                                (problem.isNotEmpty() ? problem.dropLastCharacters (1) + ", so it is not known whether the release was created"
+                                                      : juce::String ("The service answered without naming the release it made, so it is not known whether "
+                                                                      "the release was created"))
                                 + (serviceMessage.isNotEmpty() ? " (the service said: " + serviceMessage.quoted() + ")"
                                                                : juce::String())
                                 + ". Look for it on \"Published Credits\" before you submit it again.");
         else
-            showWarningMessage ("An error occurred", serviceMessage.isNotEmpty() ? serviceMessage : juce::String ("An error has occurred"));
+            showWarningMessage ("An error occurred", serviceMessage.isNotEmpty() ? serviceMessage
+                                                     : problem.isNotEmpty() ? problem
+                                                     : juce::String ("An error has occurred"));
     }
 }
 

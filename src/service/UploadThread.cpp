@@ -104,6 +104,7 @@ void UploadThread::run()
     setProgress (-1.0);
     failed = false;
     failedStatus = 0;
+    unreadableReply = false;
     serverMessage = {};
     historyProblem = {};
 
@@ -320,7 +321,7 @@ bool UploadThread::settleRememberedFile (SentFile& sent, const Recording& record
         sent.mayBePublished = false;
     }
 
-    const auto index = indexOfRecording (*entries, getStringProperty (sent.recordingReply, "hashid"));
+    const auto index = indexOfRecording (*entries, getIdProperty (sent.recordingReply, "hashid"));
 
     // The user deleted it on "Published Credits": the file is new again.
     if (index < 0)
@@ -456,8 +457,8 @@ bool UploadThread::uploadFile (const juce::String& path, const Recording& record
     if (! ensureRecording (sent, recording))
         return false;
 
-    const auto hashid = getStringProperty (sent.recordingReply, "hashid");
-    const auto id = getStringProperty (sent.recordingReply, "id");
+    const auto hashid = getIdProperty (sent.recordingReply, "hashid");
+    const auto id = getIdProperty (sent.recordingReply, "id");
 
     if (! sent.rinSent)
     {
@@ -527,20 +528,26 @@ bool UploadThread::ensureRecording (SentFile& sent, const Recording& recording)
     sent.lockFlag = lockFlag;
     saveHistory();
 
-    juce::var reply;
     sentAnything = true;
     const auto replyText = ApiWrapper::sendJson ("surge/recordings", json, false, &status, batchId);
+    const auto reading = JsonReply::read (replyText);
+    const auto& reply = reading.value;
 
     // An answer that cannot be read tells nothing of what the service did.
-    if (JsonReply::parse (replyText, reply).failed())
+    // An error page tells its status, which is no recording made.
+    if (reading.isUnreadable())
+    {
         status = 0;
+        unreadableReply = true;
+    }
 
     learnParticipantIds (reply);
 
     if (status == 0)
     {
-        unsentParts.add (quotedName (sent.path) + " may have been published: the upload ended before the service "
-                         "answered for it. Before it is sent again, it is looked for among your published recordings.");
+        unsentParts.add (quotedName (sent.path) + (unreadableReply ? " may have been published: the service's answer for it could not be read."
+                                                                   : " may have been published: the upload ended before the service answered for it.")
+                         + " Before it is sent again, it is looked for among your published recordings.");
         failWithReply (reply);
         return false;
     }
@@ -581,12 +588,19 @@ const UploadThread::PublishedEntries* UploadThread::lookUp (const juce::String& 
     if (status == 200 && EntryListReader::looksLikeList (reply))
     {
         if (EntryListReader::read (reply, found.details, found.albums).failed())
+        {
             status = 0;
+            unreadableReply = true;
+        }
     }
-    else if (reply.size() > (size_t) ApiWrapper::maxReplyBytes
-             || JsonReply::parse (juce::String::fromUTF8 (reply.data(), (int) reply.size()), error).failed())
+    else if (reply.size() > (size_t) ApiWrapper::maxReplyBytes)
     {
         status = 0;
+    }
+    else if (JsonReply::parse (JsonReply::textOf (reply.data(), reply.size()), error).failed())
+    {
+        status = 0;
+        unreadableReply = true;
     }
     else if (status == 200)
     {
@@ -625,7 +639,7 @@ bool UploadThread::isOfTitle (const RecordingDetails& entry, const juce::String&
 bool UploadThread::isClaimedByAnotherFile (const juce::String& hashid, const juce::String& path) const
 {
     for (const auto& other : history.files)
-        if (other.path != path && getStringProperty (other.recordingReply, "hashid") == hashid)
+        if (other.path != path && getIdProperty (other.recordingReply, "hashid") == hashid)
             return true;
 
     return false;
@@ -664,9 +678,12 @@ bool UploadThread::isWhole (const SentFile& sent, const juce::String& path) cons
 
 juce::var UploadThread::keptPartsOf (const juce::var& recordingReply)
 {
+    // Ids are kept as the reply wrote them, and only what is an id.
+    const auto isIdKey = [] (const char* key) { return juce::String (key) == "id" || juce::String (key) == "hashid"; };
+
     // What the later requests read of it: its ids, its artist, its releases'
     // titles and hashids, and its participants' hashids.
-    auto namedParts = [&recordingReply] (const char* arrayName, std::initializer_list<const char*> keys)
+    auto namedParts = [&recordingReply, &isIdKey] (const char* arrayName, std::initializer_list<const char*> keys)
     {
         juce::Array<juce::var> kept;
 
@@ -677,7 +694,7 @@ juce::var UploadThread::keptPartsOf (const juce::var& recordingReply)
                 auto object = std::make_unique<juce::DynamicObject>();
 
                 for (const auto* key : keys)
-                    object->setProperty (key, getStringProperty (element, key));
+                    object->setProperty (key, isIdKey (key) ? getIdProperty (element, key) : getStringProperty (element, key));
 
                 kept.add (object.release());
             }
@@ -689,7 +706,7 @@ juce::var UploadThread::keptPartsOf (const juce::var& recordingReply)
     auto kept = std::make_unique<juce::DynamicObject>();
 
     for (const auto* key : { "id", "hashid", "artist_name" })
-        kept->setProperty (key, getStringProperty (recordingReply, key));
+        kept->setProperty (key, isIdKey (key) ? getIdProperty (recordingReply, key) : getStringProperty (recordingReply, key));
 
     kept->setProperty ("albums", namedParts ("albums", { "hashid", "album_title" }));
     kept->setProperty ("professionals", namedParts ("professionals", { "name", "hashid" }));
