@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <functional>
 
 TEST (SecretRedaction, TokensInRepliesAreReplacedAndEverythingElseKept)
@@ -299,4 +301,144 @@ TEST (SecretRedaction, AFormIsReplacedFromWhereItStartsAndWhatStandsBeforeItIsKe
         SCOPED_TRACE (c.text);
         EXPECT_EQ (set.redact (juce::String (c.text)), juce::String (c.expected));
     }
+}
+
+//==============================================================================
+namespace
+{
+    juce::String utf8 (const char* text)
+    {
+        return juce::String (juce::CharPointer_UTF8 (text));
+    }
+
+    /** The text of a JSON string as a JSON writer puts it, every character
+        beyond ASCII as a "\u" escape. */
+    juce::String jsonStringContent (const juce::String& text)
+    {
+        juce::String escaped;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            const auto c = p.getAndAdvance();
+
+            if (c == '"' || c == '\\' || c == '/')
+                escaped << "\\" << juce::String::charToString (c);
+            else if (c < 0x80)
+                escaped << juce::String::charToString (c);
+            else
+                escaped << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
+        }
+
+        return escaped;
+    }
+
+    /** Every character as an HTML character reference, decimal or hexadecimal. */
+    juce::String htmlNumeric (const juce::String& text, bool hexadecimal)
+    {
+        juce::String written;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            const auto c = (int) p.getAndAdvance();
+            written << (hexadecimal ? "&#x" + juce::String::toHexString (c) : "&#" + juce::String (c)) << ";";
+        }
+
+        return written;
+    }
+
+    /** The characters that HTML names written by their names, as a page escapes a value. */
+    juce::String htmlNamed (const juce::String& text)
+    {
+        return text.replace ("&", "&amp;").replace ("\"", "&quot;").replace ("<", "&lt;")
+                   .replace (utf8 ("\xc3\xa9"), "&eacute;").replace (utf8 ("\xc3\xa4"), "&auml;")
+                   .replace (utf8 ("\xc3\x9c"), "&Uuml;");
+    }
+
+    juce::String base64Of (const juce::String& text)
+    {
+        return juce::Base64::toBase64 (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    }
+
+    juce::String decomposed (const juce::String& text)
+    {
+        auto* nfd = g_utf8_normalize (text.toRawUTF8(), -1, G_NORMALIZE_NFD);
+        const auto result = juce::String::fromUTF8 (nfd);
+        g_free (nfd);
+        return result;
+    }
+}
+
+TEST (SecretRedaction, EveryFormOfAPasswordAtOneOrTwoLevelsNeverReachesTheLog)
+{
+    // Each begins with what may follow a backslash in an escape, a quote, a
+    // backslash or a letter beyond ASCII, and most hold a letter with an
+    // accent or a space, which the forms below write otherwise.
+    const juce::StringArray passwords { utf8 ("nWrong-pw-1\xc3\xa9"), utf8 ("tape d\xc3\xa9lay 9"), "u004e-under", "bass line/7",
+                                        utf8 ("fuzz-p\xc3\xa4ssword"), "r3verb Hall", utf8 ("/slash-first \xc3\xa9"),
+                                        "\"quoted first", "\\backslash-first", utf8 ("\xc3\x9cnal-night 5") };
+
+    struct Form { const char* name; std::function<juce::String (const juce::String&)> write; };
+    const Form forms[] = {
+        { "its JSON text inside a JSON string",   [] (const juce::String& p) { return jsonStringContent (jsonStringContent (p)); } },
+        { "all \\u inside a JSON string",         [] (const juce::String& p) { return jsonStringContent (unicodeEscaped (p)); } },
+        { "HTML decimal references",              [] (const juce::String& p) { return htmlNumeric (p, false); } },
+        { "HTML hexadecimal references",          [] (const juce::String& p) { return htmlNumeric (p, true); } },
+        { "HTML named references",                htmlNamed },
+        { "HTML references inside a JSON string", [] (const juce::String& p) { return jsonStringContent (htmlNumeric (p, true)); } },
+        { "HTML references escaped again",        [] (const juce::String& p) { return htmlNamed (htmlNumeric (p, false)); } },
+        { "Basic credential, 4 bytes before",     [] (const juce::String& p) { return "Basic " + base64Of ("ada:" + p); } },
+        { "Basic credential, 5 bytes before",     [] (const juce::String& p) { return "Basic " + base64Of ("adam:" + p); } },
+        { "Basic credential, 6 bytes before",     [] (const juce::String& p) { return "Basic " + base64Of ("ada@v:" + p); } },
+        { "Base64, text after it",                [] (const juce::String& p) { return base64Of (p + ":2026-01-01"); } },
+        { "Base64 inside a JSON string",          [] (const juce::String& p) { return jsonStringContent (base64Of ("x:" + p)); } },
+        { "Base64 percent-encoded twice",         [] (const juce::String& p) { return ApiWrapper::urlEncode (ApiWrapper::urlEncode (base64Of (p))); } },
+        { "accents decomposed",                   decomposed },
+        { "accents decomposed inside a JSON string", [] (const juce::String& p) { return jsonStringContent (jsonStringContent (decomposed (p))); } },
+        { "percent-encoded twice",                [] (const juce::String& p) { return ApiWrapper::urlEncode (ApiWrapper::urlEncode (p)); } },
+        { "every byte percent-encoded twice",     [] (const juce::String& p) { return ApiWrapper::urlEncode (everyBytePercentEncoded (p)); } },
+        { "a form body, + for a space",           [] (const juce::String& p) { return ApiWrapper::urlEncode (p).replace ("%20", "+"); } },
+        { "a form body inside a JSON string",     [] (const juce::String& p) { return jsonStringContent (ApiWrapper::urlEncode (p).replace ("%20", "+")); } },
+    };
+
+    struct Place { const char* name; const char* before; const char* after; };
+    const Place places[] = {
+        { "alone",                      "",     "" },
+        { "after a backslash",          "\\",   "" },
+        { "inside quotes",              "\"",   "\"" },
+        { "after an escaped backslash", "\\\\", "" },
+        { "between letters",            "x",    "y" },
+    };
+
+    auto& log = AppLog::getInstance();
+    int leaks = 0;
+
+    for (const auto& password : passwords)
+    {
+        for (const auto& form : forms)
+        {
+            const auto written = form.write (password);
+
+            for (const auto& place : places)
+            {
+                for (const bool kept : { false, true })
+                {
+                    SCOPED_TRACE (password + ", " + form.name + ", " + place.name + (kept ? ", as a token" : ", as a password"));
+
+                    log.clear();
+                    log.appendApiEntry ("log-in form", kept ? SecretRedaction::Found { { password }, {} }
+                                                            : SecretRedaction::Found { {}, { password } });
+                    log.appendApiEntry ("reply: " + juce::String (place.before) + written + place.after + " end", {});
+
+                    const auto text = log.getText();
+                    const auto leaked = text.contains (written) || text.containsIgnoreCase (password);
+                    EXPECT_FALSE (leaked) << text;
+                    EXPECT_TRUE (text.contains ("[redacted]")) << text;
+                    leaks += leaked ? 1 : 0;
+                }
+            }
+        }
+    }
+
+    EXPECT_EQ (leaks, 0);
+    log.clear();
 }
