@@ -96,6 +96,61 @@ TEST (RecordingReleasesComponent, AFailedArchiveDownloadIsReported)
     }
 }
 
+TEST (RecordingReleasesComponent, ADownloadThatIsNoWholeArchiveIsRefusedSayingWhatWasWrong)
+{
+    // A whole archive of two RIN files, as the service makes one.
+    juce::MemoryOutputStream archive;
+    {
+        juce::ZipFile::Builder builder;
+        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ("<rin/>", 6), true), 9, "1-Opener.rin", juce::Time());
+        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ("<rin></rin>", 11), true), 9, "2-Closer.rin", juce::Time());
+        ASSERT_TRUE (builder.writeToStream (archive, nullptr));
+    }
+
+    const std::string whole (static_cast<const char*> (archive.getData()), archive.getDataSize());
+    const std::string loginPage ("<html><body>Login required</body></html>\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n");
+    ASSERT_EQ (loginPage.size(), 55u);
+
+    struct Case { const char* name; std::string body; juce::String told; bool saved; };
+    const Case cases[] = {
+        { "a log-in page with 200", loginPage,
+          "Your RIN files could not be downloaded: what the service sent is not a zip archive.", false },
+        { "an archive cut short", whole.substr (0, whole.size() / 2),
+          "Your RIN files could not be downloaded: the archive arrived cut short. Please try again.", false },
+        { "an archive without its directory's end", whole.substr (0, whole.size() - 10),
+          "Your RIN files could not be downloaded: the archive arrived cut short. Please try again.", false },
+        { "a whole archive", whole, {}, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PublishedPage published;
+        const auto recording = publishOnRelease (published, "Roads");
+        const auto folder = published.user.home.folder().getChildFile ("Chosen");
+        ASSERT_TRUE (folder.createDirectory());
+        ASSERT_TRUE (published.load());
+        published.user.standin.failNext ("files", 1, 200, c.body);
+
+        published.dialogs->answerDirectoryChooser (folder);
+        PublishedPage::choose (published.releases(), recording.albumIds[0], 5);
+        ASSERT_TRUE (published.waitForMessages (1));
+
+        if (c.saved)
+        {
+            EXPECT_EQ (published.dialogs->messages()[0].title, "Success!");
+            juce::MemoryBlock saved;
+            ASSERT_TRUE (folder.getChildFile ("Roads.zip").loadFileAsData (saved));
+            EXPECT_EQ (saved, juce::MemoryBlock (whole.data(), whole.size()));
+        }
+        else
+        {
+            EXPECT_EQ (published.dialogs->messages()[0], (Message { juce::MessageBoxIconType::WarningIcon, "An error occurred", c.told }));
+            EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        }
+    }
+}
+
 TEST (RecordingReleasesComponent, AnArchiveThatCannotBeSavedIsReportedWithItsReason)
 {
     PublishedPage published;
