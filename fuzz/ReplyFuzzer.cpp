@@ -17,8 +17,7 @@
 #include "service/SecretRedaction.h"
 #include "service/ServiceReplies.h"
 #include "service/UserAccount.h"
-
-#include <glib.h>
+#include "support/SecretForms.h"
 
 #include <chrono>
 #include <cstdio>
@@ -50,76 +49,7 @@ namespace
         return text;
     }
 
-    //==============================================================================
-    juce::String jsonStringContent (const juce::String& text)
-    {
-        juce::String escaped;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            const auto c = p.getAndAdvance();
-
-            if (c == '"' || c == '\\' || c == '/')
-                escaped << "\\" << juce::String::charToString (c);
-            else if (c < 0x80)
-                escaped << juce::String::charToString (c);
-            else
-                escaped << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
-        }
-
-        return escaped;
-    }
-
-    juce::String unicodeEscaped (const juce::String& text)
-    {
-        juce::String escaped;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-            escaped << "\\u" << juce::String::toHexString ((int) p.getAndAdvance()).paddedLeft ('0', 4).toUpperCase();
-
-        return escaped;
-    }
-
-    juce::String everyBytePercentEncoded (const juce::String& text)
-    {
-        juce::String encoded;
-
-        for (const auto* p = text.toRawUTF8(); *p != 0; ++p)
-            encoded << "%" << juce::String::toHexString ((int) (unsigned char) *p).paddedLeft ('0', 2).toUpperCase();
-
-        return encoded;
-    }
-
-    juce::String htmlNumeric (const juce::String& text, bool hexadecimal)
-    {
-        juce::String written;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            const auto c = (int) p.getAndAdvance();
-            written << (hexadecimal ? "&#x" + juce::String::toHexString (c) : "&#" + juce::String (c)) << ";";
-        }
-
-        return written;
-    }
-
-    juce::String htmlNamed (const juce::String& text)
-    {
-        return text.replace ("&", "&amp;").replace ("\"", "&quot;").replace (juce::CharPointer_UTF8 ("\xc3\xa4"), "&auml;");
-    }
-
-    juce::String base64Of (const juce::String& text)
-    {
-        return juce::Base64::toBase64 (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    }
-
-    juce::String normalised (const juce::String& text, GNormalizeMode mode)
-    {
-        auto* normal = g_utf8_normalize (text.toRawUTF8(), -1, mode);
-        const auto result = juce::String::fromUTF8 (normal);
-        g_free (normal);
-        return result;
-    }
+    using namespace SecretForms;
 
     using Writer = std::function<juce::String (const juce::String&)>;
 
@@ -152,7 +82,7 @@ namespace
                 [] (const juce::String& p) { return p.toUpperCase(); },
                 [] (const juce::String& p) { return normalised (p, G_NORMALIZE_NFD); },
                 base64Of,
-                [] (const juce::String& p) { return base64Of (p).replaceCharacter ('+', '-').replaceCharacter ('/', '_').trimCharactersAtEnd ("="); },
+                urlSafeBase64Of,
                 [] (const juce::String& p) { return base64Of ("a:" + p); },
                 [] (const juce::String& p) { return base64Of ("ad:" + p); },
                 [] (const juce::String& p) { return base64Of ("ada:" + p + ":"); },

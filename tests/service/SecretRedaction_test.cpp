@@ -2,10 +2,9 @@
 
 #include "service/ApiWrapper.h"
 #include "service/AppLog.h"
+#include "support/SecretForms.h"
 
 #include <gtest/gtest.h>
-
-#include <glib.h>
 
 #include <functional>
 
@@ -186,33 +185,52 @@ TEST (SecretRedaction, AReplyOfTwentyThousandSecretsIsRedactedWhole)
 //==============================================================================
 namespace
 {
-    /** Each character as a JSON writer may escape it: quote, backslash and slash. */
-    juce::String jsonEscaped (const juce::String& text)
+    using namespace SecretForms;
+
+    struct Place { const char* name; const char* before; const char* after; };
+
+    /** Writes each password in each form at each place of a logged reply,
+        known to the log as a token and as a password, and counts what of
+        it reached the log. */
+    template <typename Forms, typename Places>
+    int leaksOf (const juce::StringArray& passwords, const Forms& forms, const Places& places)
     {
-        return text.replace ("\\", "\\\\").replace ("\"", "\\\"").replace ("/", "\\/");
+        auto& log = AppLog::getInstance();
+        int leaks = 0;
+
+        for (const auto& password : passwords)
+        {
+            for (const auto& form : forms)
+            {
+                const auto written = form.write (password);
+
+                for (const auto& place : places)
+                {
+                    for (const bool kept : { false, true })
+                    {
+                        SCOPED_TRACE (password + ", " + form.name + ", " + place.name + (kept ? ", as a token" : ", as a password"));
+
+                        // Tokens are held as they are; passwords only as fingerprints.
+                        log.clear();
+                        log.appendApiEntry ("log-in form", kept ? SecretRedaction::Found { { password }, {} }
+                                                                : SecretRedaction::Found { {}, { password } });
+                        log.appendApiEntry ("reply: " + juce::String (place.before) + written + place.after + " end", {});
+
+                        const auto text = log.getText();
+                        const auto leaked = text.contains (written) || text.containsIgnoreCase (password);
+                        EXPECT_FALSE (leaked) << text;
+                        EXPECT_TRUE (text.contains ("[redacted]")) << text;
+                        leaks += leaked ? 1 : 0;
+                    }
+                }
+            }
+        }
+
+        log.clear();
+        return leaks;
     }
 
-    /** Every character as a JSON "\u" escape, in upper-case hexadecimal. */
-    juce::String unicodeEscaped (const juce::String& text)
-    {
-        juce::String escaped;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-            escaped << "\\u" << juce::String::toHexString ((int) p.getAndAdvance()).paddedLeft ('0', 4).toUpperCase();
-
-        return escaped;
-    }
-
-    /** Every byte percent-encoded, letters and digits included. */
-    juce::String everyBytePercentEncoded (const juce::String& text)
-    {
-        juce::String encoded;
-
-        for (const auto* p = text.toRawUTF8(); *p != 0; ++p)
-            encoded << "%" << juce::String::toHexString ((int) (unsigned char) *p).paddedLeft ('0', 2).toUpperCase();
-
-        return encoded;
-    }
+    struct Form { const char* name; std::function<juce::String (const juce::String&)> write; };
 }
 
 TEST (SecretRedaction, APasswordNeverReachesTheLogWhateverStandsBeforeItOrHowItIsWritten)
@@ -223,7 +241,6 @@ TEST (SecretRedaction, APasswordNeverReachesTheLogWhateverStandsBeforeItOrHowItI
     const juce::StringArray passwords { "bass-line 7", "fuzz-password", "night/owl", "r3verb-Hall", "tape-delay",
                                         "u004e-under", "/slash-first", "\"quoted-first" };
 
-    struct Form { const char* name; std::function<juce::String (const juce::String&)> write; };
     const Form forms[] = {
         { "as it is",                 [] (const juce::String& p) { return p; } },
         { "JSON-escaped",             jsonEscaped },
@@ -231,12 +248,10 @@ TEST (SecretRedaction, APasswordNeverReachesTheLogWhateverStandsBeforeItOrHowItI
         { "percent-encoded",          [] (const juce::String& p) { return ApiWrapper::urlEncode (p); } },
         { "every byte percent-encoded", everyBytePercentEncoded },
         { "Base64",                   [] (const juce::String& p) { return juce::Base64::toBase64 (p); } },
-        { "URL-safe Base64, no padding",
-          [] (const juce::String& p) { return juce::Base64::toBase64 (p).replaceCharacter ('+', '-').replaceCharacter ('/', '_').trimCharactersAtEnd ("="); } },
+        { "URL-safe Base64, no padding", urlSafeBase64Of },
         { "upper case",               [] (const juce::String& p) { return p.toUpperCase(); } },
     };
 
-    struct Place { const char* name; const char* before; const char* after; };
     const Place places[] = {
         { "alone",                       "",        "" },
         { "after a backslash",           "\\",      "" },   // the reply fuzzer's "\fuzz-password"
@@ -250,35 +265,7 @@ TEST (SecretRedaction, APasswordNeverReachesTheLogWhateverStandsBeforeItOrHowItI
         { "after half a \\u escape",     "\\u00",   "" },
     };
 
-    auto& log = AppLog::getInstance();
-
-    for (const auto& password : passwords)
-    {
-        for (const auto& form : forms)
-        {
-            for (const auto& place : places)
-            {
-                for (const bool kept : { false, true })
-                {
-                    const auto written = form.write (password);
-                    SCOPED_TRACE (password + ", " + form.name + ", " + place.name + (kept ? ", as a token" : ", as a password"));
-
-                    // Tokens are held as they are; passwords only as fingerprints.
-                    log.clear();
-                    log.appendApiEntry ("log-in form", kept ? SecretRedaction::Found { { password }, {} }
-                                                            : SecretRedaction::Found { {}, { password } });
-                    log.appendApiEntry ("reply: " + juce::String (place.before) + written + place.after + " end", {});
-
-                    const auto text = log.getText();
-                    EXPECT_FALSE (text.containsIgnoreCase (password)) << text;
-                    EXPECT_FALSE (text.contains (written)) << text;
-                    EXPECT_TRUE (text.contains ("[redacted]")) << text;
-                }
-            }
-        }
-    }
-
-    log.clear();
+    EXPECT_EQ (leaksOf (passwords, forms, places), 0);
 }
 
 TEST (SecretRedaction, AFormIsReplacedFromWhereItStartsAndWhatStandsBeforeItIsKept)
@@ -311,60 +298,9 @@ namespace
         return juce::String (juce::CharPointer_UTF8 (text));
     }
 
-    /** The text of a JSON string as a JSON writer puts it, every character
-        beyond ASCII as a "\u" escape. */
-    juce::String jsonStringContent (const juce::String& text)
-    {
-        juce::String escaped;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            const auto c = p.getAndAdvance();
-
-            if (c == '"' || c == '\\' || c == '/')
-                escaped << "\\" << juce::String::charToString (c);
-            else if (c < 0x80)
-                escaped << juce::String::charToString (c);
-            else
-                escaped << "\\u" << juce::String::toHexString ((int) c).paddedLeft ('0', 4);
-        }
-
-        return escaped;
-    }
-
-    /** Every character as an HTML character reference, decimal or hexadecimal. */
-    juce::String htmlNumeric (const juce::String& text, bool hexadecimal)
-    {
-        juce::String written;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-        {
-            const auto c = (int) p.getAndAdvance();
-            written << (hexadecimal ? "&#x" + juce::String::toHexString (c) : "&#" + juce::String (c)) << ";";
-        }
-
-        return written;
-    }
-
-    /** The characters that HTML names written by their names, as a page escapes a value. */
-    juce::String htmlNamed (const juce::String& text)
-    {
-        return text.replace ("&", "&amp;").replace ("\"", "&quot;").replace ("<", "&lt;")
-                   .replace (utf8 ("\xc3\xa9"), "&eacute;").replace (utf8 ("\xc3\xa4"), "&auml;")
-                   .replace (utf8 ("\xc3\x9c"), "&Uuml;");
-    }
-
-    juce::String base64Of (const juce::String& text)
-    {
-        return juce::Base64::toBase64 (text.toRawUTF8(), text.getNumBytesAsUTF8());
-    }
-
     juce::String decomposed (const juce::String& text)
     {
-        auto* nfd = g_utf8_normalize (text.toRawUTF8(), -1, G_NORMALIZE_NFD);
-        const auto result = juce::String::fromUTF8 (nfd);
-        g_free (nfd);
-        return result;
+        return normalised (text, G_NORMALIZE_NFD);
     }
 }
 
@@ -377,7 +313,6 @@ TEST (SecretRedaction, EveryFormOfAPasswordAtOneOrTwoLevelsNeverReachesTheLog)
                                         utf8 ("fuzz-p\xc3\xa4ssword"), "r3verb Hall", utf8 ("/slash-first \xc3\xa9"),
                                         "\"quoted first", "\\backslash-first", utf8 ("\xc3\x9cnal-night 5") };
 
-    struct Form { const char* name; std::function<juce::String (const juce::String&)> write; };
     const Form forms[] = {
         { "its JSON text inside a JSON string",   [] (const juce::String& p) { return jsonStringContent (jsonStringContent (p)); } },
         { "all \\u inside a JSON string",         [] (const juce::String& p) { return jsonStringContent (unicodeEscaped (p)); } },
@@ -400,7 +335,6 @@ TEST (SecretRedaction, EveryFormOfAPasswordAtOneOrTwoLevelsNeverReachesTheLog)
         { "a form body inside a JSON string",     [] (const juce::String& p) { return jsonStringContent (ApiWrapper::urlEncode (p).replace ("%20", "+")); } },
     };
 
-    struct Place { const char* name; const char* before; const char* after; };
     const Place places[] = {
         { "alone",                      "",     "" },
         { "after a backslash",          "\\",   "" },
@@ -409,36 +343,5 @@ TEST (SecretRedaction, EveryFormOfAPasswordAtOneOrTwoLevelsNeverReachesTheLog)
         { "between letters",            "x",    "y" },
     };
 
-    auto& log = AppLog::getInstance();
-    int leaks = 0;
-
-    for (const auto& password : passwords)
-    {
-        for (const auto& form : forms)
-        {
-            const auto written = form.write (password);
-
-            for (const auto& place : places)
-            {
-                for (const bool kept : { false, true })
-                {
-                    SCOPED_TRACE (password + ", " + form.name + ", " + place.name + (kept ? ", as a token" : ", as a password"));
-
-                    log.clear();
-                    log.appendApiEntry ("log-in form", kept ? SecretRedaction::Found { { password }, {} }
-                                                            : SecretRedaction::Found { {}, { password } });
-                    log.appendApiEntry ("reply: " + juce::String (place.before) + written + place.after + " end", {});
-
-                    const auto text = log.getText();
-                    const auto leaked = text.contains (written) || text.containsIgnoreCase (password);
-                    EXPECT_FALSE (leaked) << text;
-                    EXPECT_TRUE (text.contains ("[redacted]")) << text;
-                    leaks += leaked ? 1 : 0;
-                }
-            }
-        }
-    }
-
-    EXPECT_EQ (leaks, 0);
-    log.clear();
+    EXPECT_EQ (leaksOf (passwords, forms, places), 0);
 }
