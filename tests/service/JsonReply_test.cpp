@@ -142,3 +142,56 @@ TEST (JsonReply, HostileRepliesFailTheirRequestWithTheReasonInTheLog)
         user.standin.clearAnswers();
     }
 }
+
+//==============================================================================
+TEST (JsonReply, AnIdIsAStringOrAnIntegerAsWrittenAndNothingElseIs)
+{
+    struct Case { const char* written; const char* id; };
+    const Case cases[] = {
+        { "\"h7\"", "h7" }, { "\"1\"", "1" }, { "17", "17" }, { "-5", "-5" }, { "0", "0" },
+        { "9007199254740993", "9007199254740993" },
+        { "18446744073709551616", "18446744073709551616" },
+        { "123456789012345678901234567890", "123456789012345678901234567890" },
+        { "true", "" }, { "false", "" }, { "-0", "" }, { "1.5", "" }, { "1e3", "" }, { "1E3", "" },
+        { "2.0", "" }, { "null", "" }, { "{}", "" }, { "[1]", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.written);
+        const auto reply = JsonReply::parse ("{\"id\":" + juce::String (c.written) + "}");
+        ASSERT_TRUE (reply.isObject());
+        EXPECT_EQ (JsonReply::idOf (reply, "id"), c.id);
+    }
+}
+
+TEST (JsonReply, WhatIsReadAsJsonAPageOrAReplyThatCannotBeRead)
+{
+    using Kind = JsonReply::Kind;
+
+    struct Case { const char* text; Kind kind; };
+    const Case cases[] = {
+        { "", Kind::empty },
+        { "<html><p>request-id: 7f-a1</p></html>", Kind::page },
+        { "Internal Server Error", Kind::page },
+        { "  {\"a\":[1,2.5e-3,\"x\"]}", Kind::json },
+        { "[]", Kind::json },
+        { "{\"a\":NaN}", Kind::unreadable },
+        { "{\"a\":-Infinity}", Kind::unreadable },
+        { "{\"a\":1", Kind::unreadable },
+        { "{\"a\":1}}", Kind::unreadable },
+        { "{\"a\":01}", Kind::unreadable },
+        { "{'a':1}", Kind::unreadable },
+        { "{\"a\":\"\\x\"}", Kind::unreadable },
+        { "[1.5e2147483648,-2E+99999999999,1e-99999999999]", Kind::json },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const auto reading = JsonReply::read (c.text);
+        EXPECT_EQ (reading.kind, c.kind);
+        EXPECT_EQ (reading.value.isVoid(), c.kind != Kind::json);
+        EXPECT_EQ (reading.problem.isNotEmpty(), c.kind == Kind::unreadable);
+    }
+}
