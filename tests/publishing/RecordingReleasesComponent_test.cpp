@@ -21,6 +21,25 @@ namespace
         page.user.uploadRin (recording, rinFile);
         return recording;
     }
+
+    /** Publishes a recording on a release of that title, has the service
+        answer the next call of the endpoint as given, picks "Download All
+        RINs" on the release into a new folder, and returns the folder once
+        a message was shown. */
+    juce::File downloadAllAnswered (PublishedPage& published, const juce::String& releaseTitle,
+                                    const std::string& endpoint, int status, const std::string& body)
+    {
+        const auto recording = publishOnRelease (published, releaseTitle);
+        const auto folder = published.user.home.folder().getChildFile ("Chosen");
+        EXPECT_TRUE (folder.createDirectory());
+        EXPECT_TRUE (published.load());
+        published.user.standin.failNext (endpoint, 1, status, body);
+
+        published.dialogs->answerDirectoryChooser (folder);
+        PublishedPage::choose (published.releases(), recording.albumIds[0], 5);
+        EXPECT_TRUE (published.waitForMessages (1));
+        return folder;
+    }
 }
 
 TEST (RecordingReleasesComponent, DownloadAllRinsSavesTheArchiveUnderTheReleaseTitle)
@@ -79,15 +98,8 @@ TEST (RecordingReleasesComponent, AFailedArchiveDownloadIsReported)
     {
         SCOPED_TRACE (c.name);
         PublishedPage published;
-        const auto recording = publishOnRelease (published, "Night Drive");
-        const auto folder = published.user.home.folder().getChildFile ("Chosen");
-        ASSERT_TRUE (folder.createDirectory());
-        ASSERT_TRUE (published.load());
-        published.user.standin.failNext (c.endpoint, 1, c.status, c.body);
-
-        published.dialogs->answerDirectoryChooser (folder);
-        PublishedPage::choose (published.releases(), recording.albumIds[0], 5);
-        ASSERT_TRUE (published.waitForMessages (1));
+        const auto folder = downloadAllAnswered (published, "Night Drive", c.endpoint, c.status, c.body);
+        ASSERT_FALSE (published.dialogs->messages().empty());
 
         EXPECT_EQ (published.dialogs->messages()[0],
                    (Message { juce::MessageBoxIconType::WarningIcon, "An error occurred", c.shownText }));
@@ -126,15 +138,8 @@ TEST (RecordingReleasesComponent, ADownloadThatIsNoWholeArchiveIsRefusedSayingWh
     {
         SCOPED_TRACE (c.name);
         PublishedPage published;
-        const auto recording = publishOnRelease (published, "Roads");
-        const auto folder = published.user.home.folder().getChildFile ("Chosen");
-        ASSERT_TRUE (folder.createDirectory());
-        ASSERT_TRUE (published.load());
-        published.user.standin.failNext ("files", 1, 200, c.body);
-
-        published.dialogs->answerDirectoryChooser (folder);
-        PublishedPage::choose (published.releases(), recording.albumIds[0], 5);
-        ASSERT_TRUE (published.waitForMessages (1));
+        const auto folder = downloadAllAnswered (published, "Roads", "files", 200, c.body);
+        ASSERT_FALSE (published.dialogs->messages().empty());
 
         if (c.saved)
         {
