@@ -12,7 +12,7 @@ namespace
 
         for (int i = 0; i < entries; ++i)
             builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock (200, true), true), i % 10,
-                              juce::String (i + 1) + "-Track.rin", juce::Time());
+                              juce::String (i + 1) + "-Track.rin", juce::Time (2026, 0, 1, 12, 0));
 
         juce::MemoryOutputStream out;
         EXPECT_TRUE (builder.writeToStream (out, nullptr));

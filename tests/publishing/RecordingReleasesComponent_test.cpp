@@ -114,8 +114,8 @@ TEST (RecordingReleasesComponent, ADownloadThatIsNoWholeArchiveIsRefusedSayingWh
     juce::MemoryOutputStream archive;
     {
         juce::ZipFile::Builder builder;
-        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ("<rin/>", 6), true), 9, "1-Opener.rin", juce::Time());
-        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ("<rin></rin>", 11), true), 9, "2-Closer.rin", juce::Time());
+        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ("<rin/>", 6), true), 9, "1-Opener.rin", juce::Time (2026, 0, 1, 12, 0));
+        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ("<rin></rin>", 11), true), 9, "2-Closer.rin", juce::Time (2026, 0, 1, 12, 0));
         ASSERT_TRUE (builder.writeToStream (archive, nullptr));
     }
 

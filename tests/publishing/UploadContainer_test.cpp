@@ -572,7 +572,8 @@ TEST (UploadContainer, AnErrorPageIsReportedByItsStatusAndAReplyThatCannotBeRead
         EXPECT_EQ (t.dialogs->questions()[0].text, c.text);
 
         // The log offered for review holds the page as it came.
-        const auto* log = t.user.standin.journalFor ("POST log").at (0).part ("log");
+        const auto logs = t.user.standin.journalFor ("POST log");
+        const auto* log = logs.at (0).part ("log");
         ASSERT_NE (log, nullptr);
 
         if (c.status != 200)
