@@ -1389,9 +1389,6 @@ std::string SecretRedaction::Set::redact (const std::string& utf8) const
     {
         automaton = std::make_unique<Automaton> (forms);
         keptFingerprints.clear();
-
-        for (const auto& form : forms)
-            keptFingerprints[form.size()].insert (fingerprintOf (form.data(), form.size(), hashBase));
     }
 
     // For each place of the text, the end of the longest form found there (0: none).
@@ -1438,6 +1435,11 @@ std::string SecretRedaction::Set::redact (const std::string& utf8) const
 
 size_t SecretRedaction::Set::longestFormAtStart (const std::string& window) const
 {
+    // Made when first needed: most texts have no escape below which to look.
+    if (keptFingerprints.empty())
+        for (const auto& form : forms)
+            keptFingerprints[form.size()].insert (fingerprintOf (form.data(), form.size(), hashBase));
+
     size_t longestLength = 0;
 
     for (const auto* prints : std::array<const Fingerprints*, 2> { &keptFingerprints, &formFingerprints })
@@ -1496,11 +1498,10 @@ void SecretRedaction::Set::scanAfterIntroducers (const std::string& text, const 
                                                  const std::string& next, const std::vector<std::uint32_t>& startOf,
                                                  std::vector<std::uint32_t>& ends) const
 {
-    size_t longestLength = 0;
+    size_t longestLength = forms.empty() ? 0 : automaton->longestForm;
 
-    for (const auto* prints : std::array<const Fingerprints*, 2> { &keptFingerprints, &formFingerprints })
-        if (! prints->empty())
-            longestLength = std::max (longestLength, prints->rbegin()->first);
+    if (! formFingerprints.empty())
+        longestLength = std::max (longestLength, formFingerprints.rbegin()->first);
 
     // Far enough for a form escaped at every level below: a character is
     // at most an escape of longestCharacter bytes at the next level.
