@@ -173,9 +173,11 @@ void LoginContainer::handleAsyncUpdate()
 
     const auto accepted = worker.getStatus() == 200 && worker.getResponseCode() == 200;
 
-    // Without a token no request of the session could be signed: the window
-    // would look logged in while the service refuses everything.
-    const auto withoutToken = accepted && worker.getToken().isEmpty();
+    // Without a token no request of the session could be signed, and
+    // without a user id that the service wrote (the id of "true" is no id)
+    // every request would name another user or none: the window would look
+    // logged in while the service refuses everything.
+    const auto withoutToken = accepted && (worker.getToken().isEmpty() || worker.getUser().id.isEmpty());
     const auto succeeded = accepted && ! withoutToken;
 
     // The requests of the run carry the session from now, whatever becomes

@@ -94,8 +94,15 @@ namespace
 
     /** Moves p past the number that starts at p (a digit or a minus sign);
         false for one that JUCE's parser would overflow on. */
-    bool skipNumber (const char*& p)
+    bool skipNumber (const char*& p, JsonGuard::Numbers numbers)
     {
+        if (numbers == JsonGuard::Numbers::anyLength)
+        {
+            // Whatever follows the sign is the parser's to judge.
+            for (++p; isDigit (*p) || *p == '.' || *p == 'e' || *p == 'E' || *p == '+' || *p == '-'; ++p) {}
+            return true;
+        }
+
         if (*p == '-')
         {
             // The parser skips white space after the sign and takes the next
@@ -133,7 +140,7 @@ namespace
     /** Scans the text as JsonGuard::check describes, adding up in memory what
         the parser would allocate; stops with a failure once that passes
         memoryLimit (never, when it is negative). */
-    juce::Result scan (const juce::String& jsonText, juce::int64 memoryLimit, juce::int64& memory)
+    juce::Result scan (const juce::String& jsonText, JsonGuard::Numbers numbers, juce::int64 memoryLimit, juce::int64& memory)
     {
         int depth = 0;
         NameSet names;
@@ -185,7 +192,7 @@ namespace
             }
             else if (c == '-' || isDigit (c))
             {
-                if (! skipNumber (p))
+                if (! skipNumber (p, numbers))
                     return juce::Result::fail ("it holds a number too long to read");
 
                 memory += JsonGuard::slotCost;
@@ -209,16 +216,28 @@ namespace
     }
 }
 
-juce::Result JsonGuard::check (const juce::String& jsonText)
+bool JsonGuard::beginsLikeJson (const juce::String& text)
 {
-    const auto limit = memoryAllowance + (juce::int64) maximumMemoryFactor * (juce::int64) jsonText.getNumBytesAsUTF8();
-    juce::int64 memory = 0;
-    return scan (jsonText, limit, memory);
+    for (auto* p = text.toRawUTF8(); *p != 0; ++p)
+        if (! isAsciiSpace (*p))
+            return *p == '{' || *p == '[';
+
+    return false;
 }
 
-juce::int64 JsonGuard::estimatedMemory (const juce::String& jsonText)
+juce::Result JsonGuard::check (const juce::String& jsonText, Numbers numbers)
+{
+    if (! beginsLikeJson (jsonText))
+        return juce::Result::ok();
+
+    const auto limit = memoryAllowance + (juce::int64) maximumMemoryFactor * (juce::int64) jsonText.getNumBytesAsUTF8();
+    juce::int64 memory = 0;
+    return scan (jsonText, numbers, limit, memory);
+}
+
+juce::int64 JsonGuard::estimatedMemory (const juce::String& jsonText, Numbers numbers)
 {
     juce::int64 memory = 0;
-    scan (jsonText, -1, memory);
+    scan (jsonText, numbers, -1, memory);
     return memory;
 }

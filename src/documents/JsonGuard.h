@@ -19,6 +19,10 @@
     multiple of its own size, so what a reply may cost grows with the reply,
     and the reply's size is capped where it is read.
 
+    A text that does not begin like JSON is not guarded: no parser reads it
+    beyond its first character, and an error page (whose "request-id" looks
+    like a number to the scan) must stay the page it is.
+
     The scan follows the parser's lexical rules (strings in double or single
     quotes with their escapes, numbers, the words true, false and null), so a
     text that passes can never nest deeper, hold a longer number, more values
@@ -55,14 +59,31 @@ struct JsonGuard
     static constexpr int containerCost = 64;
     static constexpr int stringCost = 32;
 
-    /** The memory that the parser would take for the text, by the costs above;
-        what check() holds against the limit. */
-    static juce::int64 estimatedMemory (const juce::String& jsonText);
 
     /** Different property names in one text; a reply uses about a hundred. */
     static constexpr int maximumNames = 1000;
 
-    /** Ok when JUCE's parser may read the text; otherwise a failure whose
-        message says why not, as a sentence that starts with "it". */
-    static juce::Result check (const juce::String& jsonText);
+    /** How numbers are held against the text. JUCE's parser needs their
+        digits within maximumDigits and maximumExponentDigits; the service's
+        replies are read by a parser that keeps every number as its text, so
+        their numbers may be of any length. */
+    enum class Numbers
+    {
+        asJuceReadsThem,
+        anyLength
+    };
+
+    /** The memory that the parser would take for the text, by the costs above;
+        what check() holds against the limit. */
+    static juce::int64 estimatedMemory (const juce::String& jsonText, Numbers numbers = Numbers::asJuceReadsThem);
+
+    /** True when the first character other than white space opens an object
+        or an array: the text is meant as JSON. Anything else (an error page of
+        a server, a word) is no JSON, which no parser is asked to read. */
+    static bool beginsLikeJson (const juce::String& text);
+
+    /** Ok when the parser may read the text, or when the text is not meant as
+        JSON at all (see beginsLikeJson): only JSON is guarded. Otherwise a
+        failure whose message says why not, as a sentence that starts with "it". */
+    static juce::Result check (const juce::String& jsonText, Numbers numbers = Numbers::asJuceReadsThem);
 };

@@ -204,6 +204,15 @@ namespace
         return width * height > PictureReader::maxDecodedPixels;
     }
 
+    /** Why a picture of that size is not read, as the user reads it. */
+    juce::String tooManyPixels (juce::int64 width, juce::int64 height)
+    {
+        return "It claims to be " + juce::String (width) + " by " + juce::String (height) + " pixels, more than the "
+               + juce::String (PictureReader::maxDecodedPixels / 1000000) + " million pixels a picture may have.";
+    }
+
+    const char* const damaged = "It is damaged or cut short.";
+
     //==============================================================================
     struct PngSource
     {
@@ -335,9 +344,16 @@ namespace
     void decodePng (const void* data, size_t size, int maxSide, PictureReader::Picture& picture)
     {
         PngDecoder decoder (data, size);
+        picture.problem = damaged;
 
-        if (! decoder.readHeader() || isTooManyPixels (decoder.width, decoder.height))
+        if (! decoder.readHeader())
             return;
+
+        if (isTooManyPixels (decoder.width, decoder.height))
+        {
+            picture.problem = tooManyPixels (decoder.width, decoder.height);
+            return;
+        }
 
         const auto width = (int) decoder.width;
         const auto height = (int) decoder.height;
@@ -382,6 +398,7 @@ namespace
         picture.width = width;
         picture.height = height;
         picture.firstPixelBytes = reducer.firstPixelBytes;
+        picture.problem = {};
     }
 
     //==============================================================================
@@ -528,6 +545,7 @@ namespace
     void decodeJpeg (const void* data, size_t size, int maxSide, PictureReader::Picture& picture)
     {
         JpegDecoder decoder (data, size);
+        picture.problem = damaged;
 
         if (! decoder.readHeader())
             return;
@@ -542,8 +560,14 @@ namespace
         const auto outputWidth = (int) decoder.decompress.output_width;
         const auto outputHeight = (int) decoder.decompress.output_height;
 
-        if (outputWidth <= 0 || outputHeight <= 0 || isTooManyPixels (outputWidth, outputHeight))
+        if (outputWidth <= 0 || outputHeight <= 0)
             return;
+
+        if (isTooManyPixels (outputWidth, outputHeight))
+        {
+            picture.problem = tooManyPixels (width, height);
+            return;
+        }
 
         Reducer reducer (outputWidth, outputHeight, false, maxSide);
 
@@ -573,6 +597,7 @@ namespace
         picture.width = (int) width;
         picture.height = (int) height;
         picture.firstPixelBytes = firstPixel;
+        picture.problem = {};
     }
 
     bool startsWith (const void* data, size_t size, std::initializer_list<unsigned char> signature)
@@ -591,20 +616,23 @@ PictureReader::Picture PictureReader::read (const juce::File& file)
 
     if (! XmlFileReader::readRegularFile (file, bytes, &reason, maxFileSize, &opened))
     {
-        // A file that cannot be opened is still a picture without pixels;
-        // a device, a FIFO or a file too large is no picture at all.
+        // A device, a FIFO or a file too large is no picture at all, and one
+        // that cannot be opened cannot go up either.
         picture.opened = opened;
         picture.bytes = std::move (bytes);
-
-        if (opened)
-            picture.refusal = reason;
-
+        picture.refusal = opened ? reason : "It cannot be opened: " + reason;
         return picture;
     }
 
     picture = decode (bytes.getData(), bytes.getSize());
     picture.opened = true;
     picture.bytes = std::move (bytes);
+
+    // What the program cannot show it cannot vouch for: it would go up as
+    // the recording's image all the same.
+    if (! picture.isDecoded())
+        picture.refusal = picture.problem;
+
     return picture;
 }
 
@@ -612,6 +640,7 @@ PictureReader::Picture PictureReader::decode (const void* data, size_t size, int
 {
     Picture picture;
     maxSide = juce::jmax (1, maxSide);
+    picture.problem = size == 0 ? "It is empty." : "It is not a PNG or JPEG picture.";
 
     if (startsWith (data, size, { 0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a }))
         decodePng (data, size, maxSide, picture);

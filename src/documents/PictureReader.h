@@ -31,8 +31,8 @@ struct PictureReader
 
     /** A small file may claim a vast picture, whose rows alone would take
         minutes to inflate; a picture whose decoder would give more pixels
-        than this (at the scale it is decoded at) is not decoded, and shows
-        the placeholder. A quarter of a gigapixel is more than six 40-megapixel
+        than this (at the scale it is decoded at) is not decoded, and is
+        refused. A quarter of a gigapixel is more than six 40-megapixel
         photos: no cover comes near it. */
     static constexpr juce::int64 maxDecodedPixels = 256 * 1000 * 1000;
 
@@ -44,6 +44,7 @@ struct PictureReader
     {
         bool opened = false;        /**< The file could be opened. */
         juce::String refusal;       /**< Why it cannot be used at all; empty when it can. */
+        juce::String problem;       /**< Why the bytes decode to no picture, as a sentence; empty when they do. */
         juce::MemoryBlock bytes;    /**< The file's content when it was read. */
 
         /** The picture reduced to at most maxPreviewSide pixels a side (a
@@ -64,7 +65,10 @@ struct PictureReader
         bool isDecoded() const noexcept { return image.isValid(); }
     };
 
-    /** Reads and decodes a file. */
+    /** Reads and decodes a file. A file that is no picture this reader can
+        decode within its limits (empty, of another kind, damaged or cut
+        short, or claiming more pixels than maxDecodedPixels) is refused,
+        with the reason as the user reads it. */
     static Picture read (const juce::File& file);
 
     /** Decodes a PNG or JPEG held in memory, reduced to at most maxSide

@@ -57,16 +57,19 @@ void AlbumUploadThread::run()
     setProgress (-1.0);
 
     serviceMessage = {};
+    replyProblem = {};
     createdId = {};
     createdHashid = {};
 
     try
     {
         status = 0;
-        const auto reply = JsonReply::parse (ApiWrapper::sendJson ("albums", json, false, &status, 0));
+        const auto reading = JsonReply::read (ApiWrapper::sendJson ("albums", json, false, &status, 0));
+        const auto& reply = reading.value;
+        replyProblem = reading.describe (status);
         serviceMessage = getStringProperty (reply, "message");
-        createdId = getStringProperty (reply, "id");
-        createdHashid = getStringProperty (reply, "hashid");
+        createdId = getIdProperty (reply, "id");
+        createdHashid = getIdProperty (reply, "hashid");
     }
     catch (const std::exception& e)
     {

@@ -45,11 +45,16 @@ public:
         "id"; empty when it named none. */
     juce::String getCreatedReleaseName() const { return createdHashid.isNotEmpty() ? createdHashid : createdId; }
 
+    /** What the user reads of a last reply that was an error page or could
+        not be read (JsonReply::Reading::describe); empty otherwise. */
+    const juce::String& getReplyProblem() const noexcept { return replyProblem; }
+
 private:
     juce::String json;
     juce::AsyncUpdater* owner;
     int status = 304;
     juce::String serviceMessage;
+    juce::String replyProblem;
     juce::String createdId;
     juce::String createdHashid;
 

@@ -389,9 +389,16 @@ void EntriesContainer::rebuildLists()
     // Empty lists would read as an account without credits.
     if (! listWorker.hasLoaded())
     {
-        const juce::String text ("Your published credits could not be loaded. Please try again later.");
+        // An error page or a reply that cannot be read is said for what it
+        // is; a retry mends neither.
+        const juce::String text ("Your published credits could not be loaded.");
+        const auto problem = listWorker.getReplyProblem();
         const auto serviceMessage = listWorker.getServiceMessage();
-        showWarningMessage ("An error occurred", serviceMessage.isEmpty() ? text : text + "\n\n" + serviceMessage);
+
+        if (problem.isNotEmpty())
+            showWarningMessage ("An error occurred", text + " " + problem);
+        else
+            showWarningMessage ("An error occurred", text + " Please try again later." + (serviceMessage.isEmpty() ? juce::String() : "\n\n" + serviceMessage));
     }
 
     listNote.setText (listNoteFor (listWorker.hasLoaded(), listWorker.getEntries().size(), listWorker.getLeftOut(), lastSearchTerm),

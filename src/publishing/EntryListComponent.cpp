@@ -256,6 +256,12 @@ void EntryListComponent::handleAsyncUpdate()
         return showWarningMessage ("An error occurred", FileWriteError::describe (sentence, worker.getSaveResult()));
     }
 
+    // What arrived whole but is not what was asked for is said for what it
+    // is; trying again helps only a transfer that was cut short.
+    if (const auto& refusal = worker.getRefusal(); refusal.text.isNotEmpty())
+        return showWarningMessage ("An error occurred", juce::String (getDownloadTexts().notDownloaded) + ": " + refusal.text + "."
+                                                            + (refusal.tryAgain ? " Please try again." : ""));
+
     const juce::String text ("An error occurred downloading your file. Please try again later.");
     const auto serviceMessage = worker.getServiceMessage();
     showWarningMessage ("An error occurred", serviceMessage.isEmpty() ? text : text + "\n\n" + serviceMessage);

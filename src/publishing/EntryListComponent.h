@@ -115,11 +115,13 @@ protected:
     virtual const DownloadWorkerThread& getDownloadWorker() const = 0;
 
     /** What the list tells of a download that ended complete: the start of
-        the message of a file saved, and the sentence of one that could not be. */
+        the message of a file saved, the sentence of one that could not be,
+        and the start of the message of one that was not what was asked for. */
     struct DownloadTexts
     {
         const char* saved;
         const char* notSaved;
+        const char* notDownloaded;
     };
 
     virtual DownloadTexts getDownloadTexts() const = 0;

@@ -8,8 +8,8 @@
 Album parseAlbum (const juce::var& reply)
 {
     Album album;
-    album.id = getStringProperty (reply, "id");
-    album.hashid = getStringProperty (reply, "hashid");
+    album.id = getIdProperty (reply, "id");
+    album.hashid = getIdProperty (reply, "hashid");
     album.albumTitle = getStringProperty (reply, "album_title").trim();
     album.artistName = getStringProperty (reply, "artist_name").trim();
     album.releaseDate = getStringProperty (reply, "release_date");
@@ -40,20 +40,21 @@ void GetAlbumThread::run()
     try
     {
         status = 0;
-        const auto reply = ApiWrapper::getItem ("albums", hashid, &status);
-        juce::var parsed;
+        const auto reading = JsonReply::read (ApiWrapper::getItem ("albums", hashid, &status));
+        replyProblem = reading.describe (status);
 
-        // A reply refused unread is a failed request, not an empty release.
-        if (JsonReply::parse (reply, parsed).failed())
+        // A reply that cannot be read is a failed request, not an empty release.
+        if (reading.isUnreadable())
             status = 0;
 
-        album = parseAlbum (parsed);
+        album = parseAlbum (reading.value);
     }
     catch (...)
     {
         // The session file could not be read: nothing was sent.
         status = 0;
         album = {};
+        replyProblem = {};
     }
 
     noteRunEnded (status != 0);

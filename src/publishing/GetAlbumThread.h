@@ -33,8 +33,13 @@ public:
         one that was refused unread. */
     int getStatus() const noexcept { return status; }
 
+    /** What the user reads of a last reply that was an error page or could
+        not be read (JsonReply::Reading::describe); empty otherwise. */
+    const juce::String& getReplyProblem() const noexcept { return replyProblem; }
+
 private:
     Album album;
+    juce::String replyProblem;
     juce::String hashid;
     juce::AsyncUpdater* owner;
     int status = 304;

@@ -311,9 +311,10 @@ void RecompilationsContent::handleAsyncUpdate()
             return showMessage ("Cancelled", "The look-up of the release was cancelled.");
 
         // A failed look-up leaves what the user typed in place.
-        if (getAlbumThread.getStatus() != 200)
+        if (getAlbumThread.getStatus() != 200 || getAlbumThread.getReplyProblem().isNotEmpty())
         {
-            showWarningMessage ("An error occurred", "The release could not be loaded. Please check the URL.");
+            const auto& problem = getAlbumThread.getReplyProblem();
+            showWarningMessage ("An error occurred", "The release could not be loaded. " + (problem.isNotEmpty() ? problem : "Please check the URL."));
             return;
         }
 
@@ -324,13 +325,16 @@ void RecompilationsContent::handleAsyncUpdate()
     if (pendingOperation == submissionLaunched)
     {
         const auto& serviceMessage = uploadThread.getServiceMessage();
+        const auto& problem = uploadThread.getReplyProblem();
 
         if (uploadThread.wasCancelled())
             showMessage ("Cancelled", "The release was cancelled before the service answered; it may have been created all the same.");
         else if (uploadThread.getStatus() == 200)
             releaseCreated();
         else
-            showWarningMessage ("An error occurred", serviceMessage.isNotEmpty() ? serviceMessage : juce::String ("An error has occurred"));
+            showWarningMessage ("An error occurred", serviceMessage.isNotEmpty() ? serviceMessage
+                                                     : problem.isNotEmpty() ? problem
+                                                     : juce::String ("An error has occurred"));
     }
 }
 

@@ -44,7 +44,8 @@ private:
 
     DownloadTexts getDownloadTexts() const override
     {
-        return { "Your file was successfully downloaded", "The file could not be saved to the location specified" };
+        return { "Your file was successfully downloaded", "The file could not be saved to the location specified",
+                 "Your file could not be downloaded" };
     }
 
     DownloadThread downloadWorker { this };

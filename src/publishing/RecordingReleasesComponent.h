@@ -44,7 +44,8 @@ private:
 
     DownloadTexts getDownloadTexts() const override
     {
-        return { "Your files were successfully downloaded", "Your RIN files could not be downloaded at this time" };
+        return { "Your files were successfully downloaded", "Your RIN files could not be downloaded at this time",
+                 "Your RIN files could not be downloaded" };
     }
 
     DownloadAllThread downloadWorker { this };

@@ -2,7 +2,6 @@
 
 #include "ui/Dialogs.h"
 #include "look/EmbeddedFonts.h"
-#include "look/VellumArtwork.h"
 #include "publishing/PathHash.h"
 #include "publishing/UploadIcons.h"
 #include "ui/CommandMessages.h"
@@ -29,7 +28,6 @@ RinListEntry::RinListEntry (bool isRinRowToUse, bool isShadedToUse, bool allowsM
     setLookAndFeel (&theme);
 
     addAndMakeVisible (iconButton);
-    placeholderImage = VellumArtwork::renderImage (UploadIcons::picture());
     addChildComponent (moreImages);
 
     nameLabel.setColour (juce::Label::backgroundColourId, juce::Colours::transparentWhite);
@@ -111,7 +109,7 @@ juce::String RinListEntry::addImage (const juce::String& path)
     images.add ({ path, computePathHash (picture), {} });
 
     auto* thumbnail = thumbnails.add (std::make_unique<juce::ImageComponent>());
-    thumbnail->setImage (picture.image.isValid() ? reducedForThumbnail (picture.image) : placeholderImage,
+    thumbnail->setImage (reducedForThumbnail (picture.image),
                          juce::RectanglePlacement::centred);
     addAndMakeVisible (thumbnail);
     layOutAfterImageChange();

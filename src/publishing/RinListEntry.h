@@ -25,9 +25,10 @@ public:
 
     void chooseImages();
 
-    /** Attaches a picture: a picture that cannot be decoded shows the
-        placeholder. A file that is no picture to upload (not a regular file,
-        too large) is not attached: the reason is returned. */
+    /** Attaches a picture. A file that is no picture this program can read
+        within its limits (not a regular file, too large, empty, of another
+        kind, damaged or claiming too many pixels) is not attached: the
+        reason is returned. */
     juce::String addImage (const juce::String& path);
     void removeLastImage();
 
@@ -80,7 +81,6 @@ private:
     juce::Array<UploadImage> images;
     juce::Array<int> awaitingCredit;    // indexes into images
     SvgButton iconButton;
-    juce::Image placeholderImage;
     AdditionalImagesComponent moreImages;
     juce::Label nameLabel;
     bool isRinRow, isShaded, allowsMultipleImages;

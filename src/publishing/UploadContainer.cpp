@@ -414,6 +414,9 @@ juce::String UploadContainer::describeFailure() const
     const auto status = uploadThread.getFailedStatus();
     const auto message = uploadThread.getServerMessage();
 
+    if (uploadThread.hadUnreadableReply())
+        return "The upload failed: the service's reply could not be read.";
+
     if (status == 0)
         return "The upload failed: the service did not answer.";
 

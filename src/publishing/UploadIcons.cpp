@@ -18,5 +18,4 @@ namespace UploadIcons
     juce::String removeImage()  { return textOf (VellumBinaryData::UploadRemoveImage_svg, VellumBinaryData::UploadRemoveImage_svgSize); }
     juce::String removeRin()    { return textOf (VellumBinaryData::UploadRemoveRin_svg, VellumBinaryData::UploadRemoveRin_svgSize); }
     juce::String pencil()       { return textOf (VellumBinaryData::UploadPencil_svg, VellumBinaryData::UploadPencil_svgSize); }
-    juce::String picture()      { return textOf (VellumBinaryData::UploadPicture_svg, VellumBinaryData::UploadPicture_svgSize); }
 }

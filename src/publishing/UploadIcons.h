@@ -11,5 +11,4 @@ namespace UploadIcons
     juce::String removeImage();
     juce::String removeRin();
     juce::String pencil();
-    juce::String picture();
 }

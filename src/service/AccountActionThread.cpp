@@ -101,13 +101,15 @@ bool AccountActionThread::performAction (const juce::String& loginPassword)
 
     unreachable = ! replied || replyStatus >= 500;
 
-    juce::var parsed;
+    const auto reading = JsonReply::read (reply);
+    const auto& parsed = reading.value;
 
-    // A reply that the guard refused is no sign of a lost connection.
-    if (JsonReply::parse (reply, parsed).failed())
+    // An error page, or a reply that could not be read, is said for what it
+    // is: neither is a sign of a lost connection, nor mended by a retry.
+    if (reading.isPage() || reading.isUnreadable())
     {
         responseCode = 0;
-        responseMessage = "The service's answer could not be read. Please try again later.";
+        responseMessage = reading.describe (replyStatus);
         return replied;
     }
 

@@ -41,18 +41,29 @@ namespace
         return jsonSecondsOnThisThread > 0 ? jsonSecondsOnThisThread : jsonSecondsLimit.load();
     }
 
-    /** What the log shows of a reply, and the secrets the reply names. The
-        guard comes first: a reply it refuses is not searched, and the log
-        says why it was refused in its place. */
+    /** True when the type a reply declares is that of a page (an error page
+        of a server in front of the service), not of JSON. */
+    bool isPageType (const juce::String& contentType)
+    {
+        const auto type = contentType.upToFirstOccurrenceOf (";", false, false).trim().toLowerCase();
+        return type.isNotEmpty() && ! type.contains ("json");
+    }
+
+    /** What the log shows of a reply, and the secrets the reply names. A
+        reply meant as JSON is guarded first: one the guard refuses is not
+        searched, and the log says why it was refused in its place. A page,
+        by its type or its first character, is no JSON: it is kept as it came,
+        with its secrets redacted, so that the log shows what the server said. */
     struct LoggedReply
     {
         juce::String text;
         juce::StringArray secrets;
 
-        static LoggedReply of (const juce::String& reply)
+        static LoggedReply of (const juce::String& reply, const juce::String& contentType = {})
         {
-            if (const auto guard = JsonGuard::check (reply); guard.failed())
-                return { "*** The reply was refused: " + guard.getErrorMessage() + ".", {} };
+            if (! isPageType (contentType))
+                if (const auto guard = JsonGuard::check (reply, JsonGuard::Numbers::anyLength); guard.failed())
+                    return { "*** The reply was refused: " + guard.getErrorMessage() + ".", {} };
 
             return { SecretRedaction::redactJsonSecrets (reply), SecretRedaction::secretValuesIn (reply) };
         }
@@ -104,10 +115,10 @@ namespace
     /** What the log shows of a reply given as bytes. A reply longer than the
         log keeps (a label's entry list) is checked by its own reader; only
         its beginning is shown, and redacted. */
-    LoggedReply loggedReplyOf (const std::string& reply)
+    LoggedReply loggedReplyOf (const std::string& reply, const juce::String& contentType)
     {
         if (reply.size() <= AppLog::maxLogBytes)
-            return LoggedReply::of (textOf (reply));
+            return LoggedReply::of (textOf (reply), contentType);
 
         juce::StringArray secrets;
         const auto shown = loggedReplyText (reply, secrets);
@@ -195,6 +206,7 @@ namespace
         bool replied = false;
         int status = 0;
         std::string reply;
+        juce::String contentType;
     };
 
     /** One JSON request through JUCE's web stream. A request that got no
@@ -233,6 +245,7 @@ namespace
 
         exchange.replied = true;
         exchange.status = stream.getStatusCode();
+        exchange.contentType = stream.getResponseHeaders()["Content-Type"];
 
         if (! isRedirect (exchange.status))
             exchange.reply = std::move (reply);
@@ -368,6 +381,14 @@ public:
         long code = 0;
         curl_easy_getinfo (handle, CURLINFO_RESPONSE_CODE, &code);
         return code;
+    }
+
+    /** The type the reply declared; empty when it declared none. */
+    juce::String getContentType() const
+    {
+        const char* type = nullptr;
+        curl_easy_getinfo (handle, CURLINFO_CONTENT_TYPE, &type);
+        return type != nullptr ? juce::String::fromUTF8 (type) : juce::String();
     }
 
     juce::String getResponse() const
@@ -594,7 +615,7 @@ bool ApiWrapper::getBytes (const juce::String& path, int* status, juce::int64 ma
         return false;
     }
 
-    const auto logged = loggedReplyOf (exchange.reply);
+    const auto logged = loggedReplyOf (exchange.reply, exchange.contentType);
     logApiMessage ("HTTP Status: " + statusText (status)
                    + "\nServer response: " + logged.text + "\n\n\n",
                    headers.user.secrets, logged);
@@ -618,7 +639,7 @@ juce::String ApiWrapper::deleteFromModel (const juce::String& model, const juce:
         return {};
 
     const auto replyText = textOf (exchange.reply);
-    const auto reply = LoggedReply::of (replyText);
+    const auto reply = LoggedReply::of (replyText, exchange.contentType);
     logApiMessage ("DELETE Request (ApiWrapper::deleteFromModel): \nURL: " + url.toString (true)
                    + "\nId: " + headers.user.idLine
                    + "\nToken: " + headers.user.loggedTokenLine
@@ -648,7 +669,7 @@ juce::String ApiWrapper::sendJson (const juce::String& path,
         return {};
 
     const auto replyText = textOf (exchange.reply);
-    const auto reply = LoggedReply::of (replyText);
+    const auto reply = LoggedReply::of (replyText, exchange.contentType);
     logApiMessage (verb + " Request (ApiWrapper::sendJson) : \nURL: " + url.toString (true) + "\n"
                    + "Target: " + path
                    + "\nHeaders: " + headers.logged
@@ -737,9 +758,10 @@ juce::String ApiWrapper::sendMultipartFormdata (const juce::String& path,
         *status = (int) code;
 
     const auto reply = isRedirect (code) ? juce::String() : curl->getResponse();
+    const auto contentType = curl->getContentType();
     curl->reset();
 
-    const auto logged = LoggedReply::of (reply);
+    const auto logged = LoggedReply::of (reply, contentType);
     logApiMessage ("POST Request (ApiWrapper::sendMultipartFormdata) : \nURL: " + address
                    + "\nHeaders: " + loggedHeaderLines.joinIntoString (";")
                    + "\nHTTP Status: " + statusText (status)

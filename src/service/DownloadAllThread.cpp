@@ -1,5 +1,6 @@
 #include "service/DownloadAllThread.h"
 
+#include "documents/ZipArchiveCheck.h"
 #include "service/ApiWrapper.h"
 #include "service/JsonReply.h"
 #include "service/ServiceReplies.h"
@@ -39,7 +40,16 @@ juce::String DownloadAllThread::requestLink (const juce::String& releaseHashid, 
     return link;
 }
 
-std::optional<juce::String> DownloadAllThread::savedNameFor (const juce::File&, RinReadNotes&)
+std::optional<juce::String> DownloadAllThread::savedNameFor (const juce::File& downloaded, RinReadNotes&, Refusal& whyNot)
 {
-    return archiveName;
+    // A page (a log-in page, an error) arrives whole too, and must not be
+    // saved as an archive that no program can open.
+    switch (ZipArchiveCheck::check (downloaded))
+    {
+        case ZipArchiveCheck::Verdict::whole:        return archiveName;
+        case ZipArchiveCheck::Verdict::notAnArchive: whyNot = { "what the service sent is not a zip archive", false }; break;
+        case ZipArchiveCheck::Verdict::cutShort:     whyNot = { "the archive arrived cut short", true }; break;
+    }
+
+    return std::nullopt;
 }

@@ -24,7 +24,7 @@ public:
 
 private:
     juce::String requestLink (const juce::String& releaseHashid, juce::String& serviceMessage) override;
-    std::optional<juce::String> savedNameFor (const juce::File& downloaded, RinReadNotes& notes) override;
+    std::optional<juce::String> savedNameFor (const juce::File& downloaded, RinReadNotes&, Refusal& whyNot) override;
 
     juce::String archiveName;
 

@@ -34,13 +34,17 @@ juce::String DownloadThread::requestLink (const juce::String& recordingHashid, j
     return {};
 }
 
-std::optional<juce::String> DownloadThread::savedNameFor (const juce::File& downloaded, RinReadNotes& notes)
+std::optional<juce::String> DownloadThread::savedNameFor (const juce::File& downloaded, RinReadNotes& notes, Refusal& whyNot)
 {
     const auto record = readRinFileQuietly (downloaded, notes);
 
-    // Every successful read holds one release; the empty record, none.
+    // Every successful read holds one release; the empty record, none. A
+    // page the service answered with arrives whole: trying again fetches it again.
     if (record.albums.isEmpty())
+    {
+        whyNot = { "what the service sent is not a RIN file", false };
         return std::nullopt;
+    }
 
     return record.details.trackNumber + "-" + record.details.title;
 }

@@ -19,7 +19,7 @@ public:
 
 private:
     juce::String requestLink (const juce::String& recordingHashid, juce::String& serviceMessage) override;
-    std::optional<juce::String> savedNameFor (const juce::File& downloaded, RinReadNotes& notes) override;
+    std::optional<juce::String> savedNameFor (const juce::File& downloaded, RinReadNotes& notes, Refusal& whyNot) override;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DownloadThread)
 };

@@ -76,6 +76,7 @@ bool DownloadWorkerThread::beginDownload (const juce::File& newFolder, const juc
     saveResult = juce::Result::ok();
     noFileInFolder = false;
     readNotes = {};
+    refusal = {};
 
     startAccepted = true;
     startThread();
@@ -160,7 +161,7 @@ void DownloadWorkerThread::finished (juce::URL::DownloadTask* finishedTask, bool
 
     if (downloadSucceeded)
     {
-        name = savedNameFor (tempFile, readNotes);
+        name = savedNameFor (tempFile, readNotes, refusal);
         downloadSucceeded = name.has_value();
     }
 

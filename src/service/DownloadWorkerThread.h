@@ -58,6 +58,17 @@ public:
         nothing for a download that is not read. */
     const RinReadNotes& getReadNotes() const noexcept { return readNotes; }
 
+    /** Why a download that arrived whole was not saved: it is not what was
+        asked for. */
+    struct Refusal
+    {
+        juce::String text;      /**< What was wrong, to follow "could not be downloaded: "; empty when nothing was refused. */
+        bool tryAgain = false;  /**< Whether trying again may help (a transfer cut short), or cannot (an error page). */
+    };
+
+    /** Of the last download: why it was refused; an empty text for any other outcome. */
+    const Refusal& getRefusal() const noexcept { return refusal; }
+
     /** The "message" of the service's reply when the last start got no link;
         empty when it gave none. Read by the owner after a failure. */
     juce::String getServiceMessage() const;
@@ -101,9 +112,10 @@ protected:
     virtual juce::String requestLink (const juce::String& entryHashid, juce::String& serviceMessage) = 0;
 
     /** The name (without extension) to save a complete download under, or
-        nothing when the file is not what was asked for. A kind that reads the
-        file leaves in notes what the read found. */
-    virtual std::optional<juce::String> savedNameFor (const juce::File& downloaded, RinReadNotes& notes) = 0;
+        nothing, with the reason in whyNot, when the file is not what was
+        asked for. A kind that reads the file leaves in notes what the read
+        found. */
+    virtual std::optional<juce::String> savedNameFor (const juce::File& downloaded, RinReadNotes& notes, Refusal& whyNot) = 0;
 
 private:
     void finished (juce::URL::DownloadTask* finishedTask, bool success) override;
@@ -124,6 +136,7 @@ private:
     juce::Result saveResult = juce::Result::ok();
     bool noFileInFolder = false;
     RinReadNotes readNotes;
+    Refusal refusal;
     juce::CriticalSection taskLock;
     std::unique_ptr<juce::URL::DownloadTask> task;
     std::atomic<bool> succeeded { false };

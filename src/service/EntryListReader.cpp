@@ -1,6 +1,7 @@
 #include "service/EntryListReader.h"
 
 #include "documents/JsonGuard.h"
+#include "service/JsonReply.h"
 
 #include <simdjson.h>
 
@@ -131,6 +132,31 @@ namespace
         return { juce::String::fromUTF8 (token.data(), (int) token.size()), true };
     }
 
+    /** The text of a string value, read by the rules of every reply
+        (JsonReply::unescape): a lone surrogate or "\u0000" costs only its
+        character, and a string is never cut short. */
+    juce::String stringOf (od::value value, MemoryBudget& budget)
+    {
+        auto token = value.raw_json_token();
+
+        while (! token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
+            token.remove_suffix (1);
+
+        if (token.size() < 2 || token.front() != '"' || token.back() != '"')
+            throw Refusal { unreadable };
+
+        if (token.size() == 2)
+            return {};
+
+        budget.spend (token.size() + 32);
+        juce::String text;
+
+        if (! JsonReply::unescape (token.data() + 1, token.size() - 2, text))
+            throw Refusal { unreadable };
+
+        return text;
+    }
+
     /** A value read as text, as getStringProperty reads a juce::var: a string
         as it is, true and false as "1" and "0", an integer as its digits,
         another number as JUCE writes a double; null, objects and arrays as
@@ -140,15 +166,7 @@ namespace
         switch (take (value.type()))
         {
             case od::json_type::string:
-            {
-                const auto text = take (value.get_string());
-
-                if (text.empty())
-                    return {};
-
-                budget.spend (text.size() + 32);
-                return { juce::String::fromUTF8 (text.data(), (int) text.size()) };
-            }
+                return { stringOf (value, budget) };
 
             case od::json_type::boolean:
                 return { take (value.get_bool()) ? "1" : "0" };
@@ -183,13 +201,72 @@ namespace
         return textOf (value, budget).text;
     }
 
-    /** An id or a flag, whose value is a number: one too large to hold
-        stands for none, so that an id is never a number rounded or written
-        otherwise than the service knows it. */
+    /** A flag, whose value is a number: one too large to hold stands for
+        none. */
     juce::String numberText (od::value value, MemoryBudget& budget)
     {
         auto read = textOf (value, budget);
         return read.heldAsWritten ? juce::String() : read.text;
+    }
+
+    /** An id, as every reply's ids are read (JsonReply::idOf): a string as it
+        is, an integer as its own digits, of any length; anything else (true,
+        false, -0, a fraction, an exponent) is no id, and reads as none. */
+    juce::String idText (od::value value, MemoryBudget& budget)
+    {
+        switch (take (value.type()))
+        {
+            case od::json_type::string:
+                return stringOf (value, budget);
+
+            case od::json_type::number:
+            {
+                auto token = value.raw_json_token();
+
+                while (! token.empty() && (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
+                    token.remove_suffix (1);
+
+                if (! isJsonNumber (token))
+                    throw Refusal { unreadable };
+
+                if (! JsonReply::isIdNumber (token))
+                    return {};
+
+                budget.spend (token.size() + 32);
+                return juce::String::fromUTF8 (token.data(), (int) token.size());
+            }
+
+            case od::json_type::boolean:
+            case od::json_type::null:
+            case od::json_type::object:
+            case od::json_type::array:
+                break;
+        }
+
+        return {};
+    }
+
+    /** The name of an object's member, read as its string values are. */
+    std::string keyOf (od::field& field)
+    {
+        const auto* start = field.key().raw();
+        auto* end = start;
+
+        // The parser found the string closed; its escapes keep no quote open.
+        while (*end != '"')
+            end += *end == '\\' ? 2 : 1;
+
+        const std::string_view raw (start, (size_t) (end - start));
+
+        if (raw.find ('\\') == std::string_view::npos)
+            return std::string (raw);
+
+        juce::String name;
+
+        if (! JsonReply::unescape (raw.data(), raw.size(), name))
+            throw Refusal { unreadable };
+
+        return name.toStdString();
     }
 
     Album albumOf (od::value element, MemoryBudget& budget)
@@ -207,15 +284,15 @@ namespace
         for (auto fieldResult : take (element.get_object()))
         {
             auto field = take (std::move (fieldResult));
-            const auto key = take (field.unescaped_key());
+            const auto key = keyOf (field);
             auto value = field.value();
 
             if      (key == "album_title")   album.albumTitle = fieldText (value, budget).trim();
             else if (key == "artist_name")   album.artistName = fieldText (value, budget).trim();
             else if (key == "release_date")  album.releaseDate = fieldText (value, budget);
             else if (key == "notes")         album.notes = fieldText (value, budget);
-            else if (key == "id")            album.id = numberText (value, budget);
-            else if (key == "hashid")        album.hashid = fieldText (value, budget);
+            else if (key == "id")            album.id = idText (value, budget);
+            else if (key == "hashid")        album.hashid = idText (value, budget);
             else if (key == "primary_image") album.primaryImage = fieldText (value, budget);
             else if (key == "is_searchable") album.isSearchable = numberText (value, budget);
             else if (key == "is_viewable")   album.isViewable = numberText (value, budget);
@@ -242,7 +319,7 @@ namespace
         for (auto fieldResult : take (element.get_object()))
         {
             auto field = take (std::move (fieldResult));
-            const auto key = take (field.unescaped_key());
+            const auto key = keyOf (field);
             auto value = field.value();
 
             if (key == "albums")
@@ -268,7 +345,8 @@ namespace
             }
 
             using Setter = void (*) (RecordingDetails&, const juce::String&);
-            struct Key { std::string_view name; Setter set; bool isNumber = false; };
+            enum Kind { text, flag, id };
+            struct Key { std::string_view name; Setter set; Kind kind = text; };
 
             static const Key keys[] = {
                 { "artist_name",       [] (RecordingDetails& r, const juce::String& v) { r.artistName = v.trim(); } },
@@ -295,117 +373,26 @@ namespace
                 { "emails",            [] (RecordingDetails& r, const juce::String& v) { r.setEmails (v); } },
                 { "public_notes",      [] (RecordingDetails& r, const juce::String& v) { r.setPublicNotes (v); } },
                 { "private_notes",     [] (RecordingDetails& r, const juce::String& v) { r.setPrivateNotes (v); } },
-                { "id",                [] (RecordingDetails& r, const juce::String& v) { r.id = v; }, true },
-                { "hashid",            [] (RecordingDetails& r, const juce::String& v) { r.hashid = v; } },
+                { "id",                [] (RecordingDetails& r, const juce::String& v) { r.id = v; }, id },
+                { "hashid",            [] (RecordingDetails& r, const juce::String& v) { r.hashid = v; }, id },
                 { "verification_type", [] (RecordingDetails& r, const juce::String& v) { r.setVerificationType (v); } },
-                { "is_searchable",     [] (RecordingDetails& r, const juce::String& v) { r.setIsSearchable (v); }, true },
-                { "is_public",         [] (RecordingDetails& r, const juce::String& v) { r.setIsPublic (v); }, true },
-                { "is_locked",         [] (RecordingDetails& r, const juce::String& v) { r.setIsLocked (v); }, true },
+                { "is_searchable",     [] (RecordingDetails& r, const juce::String& v) { r.setIsSearchable (v); }, flag },
+                { "is_public",         [] (RecordingDetails& r, const juce::String& v) { r.setIsPublic (v); }, flag },
+                { "is_locked",         [] (RecordingDetails& r, const juce::String& v) { r.setIsLocked (v); }, flag },
                 // The service sends a date and a time; the entry shows the date only.
                 { "created_at",        [] (RecordingDetails& r, const juce::String& v) { r.createdAt = v.upToFirstOccurrenceOf (" ", false, false); } },
-                { "is_viewable",       [] (RecordingDetails& r, const juce::String& v) { r.setIsViewable (v); }, true },
+                { "is_viewable",       [] (RecordingDetails& r, const juce::String& v) { r.setIsViewable (v); }, flag },
             };
 
             for (const auto& k : keys)
             {
                 if (k.name == key)
                 {
-                    k.set (d, k.isNumber ? numberText (value, budget) : fieldText (value, budget));
+                    k.set (d, k.kind == id ? idText (value, budget) : k.kind == flag ? numberText (value, budget) : fieldText (value, budget));
                     break;
                 }
             }
         }
-    }
-}
-
-namespace
-{
-    /** The length of the valid UTF-8 sequence at the start of bytes, or 0
-        when it starts with none; invalidLength then receives how many bytes
-        make its longest start of a sequence that could be valid (at least
-        one), which one replacement character stands for, as the Unicode
-        standard recommends. */
-    size_t validSequenceLength (const unsigned char* bytes, size_t available, size_t& invalidLength)
-    {
-        const auto first = bytes[0];
-        invalidLength = 1;
-
-        if (first < 0x80)
-            return 1;
-
-        size_t length = 0;
-        unsigned char low = 0x80, high = 0xbf;
-
-        if (first >= 0xc2 && first <= 0xdf)       length = 2;
-        else if (first == 0xe0)                   { length = 3; low = 0xa0; }
-        else if (first >= 0xe1 && first <= 0xef)  { length = 3; high = first == 0xed ? 0x9f : 0xbf; }
-        else if (first == 0xf0)                   { length = 4; low = 0x90; }
-        else if (first >= 0xf1 && first <= 0xf3)  length = 4;
-        else if (first == 0xf4)                   { length = 4; high = 0x8f; }
-        else                                      return 0;
-
-        for (size_t i = 1; i < length; ++i)
-        {
-            const auto byte = i < available ? bytes[i] : 0;
-
-            if (i >= available || byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xbf))
-                return 0;
-
-            invalidLength = i + 1;
-        }
-
-        return length;
-    }
-
-    /** The reply with each invalid UTF-8 sequence replaced by U+FFFD, in a
-        block with the parser's padding; the bytes it grows by are held
-        against the budget before the block is made. */
-    std::string withValidUtf8 (const std::string& reply, MemoryBudget& budget)
-    {
-        const auto* bytes = reinterpret_cast<const unsigned char*> (reply.data());
-        const auto size = reply.size();
-
-        // Both passes walk the same runs of valid bytes and invalid sequences:
-        // the first sizes the block, the second fills it.
-        auto walk = [&] (auto&& takeValid, auto&& takeInvalid)
-        {
-            for (size_t i = 0; i < size;)
-            {
-                auto end = i;
-                size_t invalidLength = 0;
-
-                while (end < size)
-                {
-                    const auto length = validSequenceLength (bytes + end, size - end, invalidLength);
-
-                    if (length == 0)
-                        break;
-
-                    end += length;
-                }
-
-                if (end > i)
-                    takeValid (i, end - i);
-
-                if (end < size)
-                {
-                    takeInvalid();
-                    end += invalidLength;
-                }
-
-                i = end;
-            }
-        };
-
-        size_t repairedSize = 0;
-        walk ([&] (size_t, size_t length) { repairedSize += length; }, [&] { repairedSize += 3; });
-        budget.spend (repairedSize + simdjson::SIMDJSON_PADDING);
-
-        std::string repaired;
-        repaired.reserve (repairedSize + simdjson::SIMDJSON_PADDING);
-        walk ([&] (size_t start, size_t length) { repaired.append (reply, start, length); },
-              [&] { repaired.append ("\xef\xbf\xbd", 3); });
-        return repaired;
     }
 }
 
@@ -436,10 +423,11 @@ juce::Result EntryListReader::read (std::string& reply,
         MemoryBudget budget (reply.size());
 
         // simdjson refuses a text with a single byte that is no UTF-8; such a
-        // byte reads as a replacement character instead, as it would in text.
+        // byte reads as a replacement character instead, as in every reply.
         if (! simdjson::validate_utf8 (reply.data(), reply.size()))
         {
-            auto repaired = withValidUtf8 (reply, budget);
+            auto repaired = JsonReply::validUtf8 (reply.data(), reply.size(), simdjson::SIMDJSON_PADDING);
+            budget.spend (repaired.capacity());
             reply.swap (repaired);
         }
 

@@ -30,6 +30,7 @@ void GetEntriesThread::run()
     leftOut = {};
     loaded = false;
     serviceMessage = {};
+    replyProblem = {};
 
     try
     {
@@ -77,6 +78,9 @@ void GetEntriesThread::readList (std::string& reply)
     if (result.failed())
     {
         AppLog::getInstance().appendApiEntry ("*** The reply was refused: " + result.getErrorMessage() + ".\n");
+        JsonReply::Reading unreadable;
+        unreadable.kind = JsonReply::Kind::unreadable;
+        replyProblem = unreadable.describe (status);
         status = 0;
     }
     else if (leftOut.total() > 0)
@@ -99,10 +103,11 @@ void GetEntriesThread::readFailure (const std::string& reply)
     if (reply.size() > (size_t) ApiWrapper::maxReplyBytes)
         return;
 
-    juce::var parsed;
+    const auto reading = JsonReply::read (JsonReply::textOf (reply.data(), reply.size()));
+    replyProblem = reading.describe (status);
 
-    if (JsonReply::parse (JsonReply::textOf (reply.data(), reply.size()), parsed).failed())
+    if (reading.isUnreadable())
         status = 0;
 
-    serviceMessage = getStringProperty (parsed, "message");
+    serviceMessage = getStringProperty (reading.value, "message");
 }

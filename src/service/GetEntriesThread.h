@@ -42,6 +42,11 @@ public:
         reason the request could not be sent; empty when there is none. */
     const juce::String& getServiceMessage() const noexcept { return serviceMessage; }
 
+    /** When the last reply was no answer of the service (an error page) or
+        could not be read, what the user reads of it (JsonReply::Reading::describe);
+        empty otherwise. */
+    const juce::String& getReplyProblem() const noexcept { return replyProblem; }
+
     //==============================================================================
     /** One record per recording of the last reply, in reply order. */
     const juce::Array<RecordingDetails>& getEntries() const noexcept      { return entries; }
@@ -68,6 +73,7 @@ private:
     int status = 304;
     bool loaded = false;
     juce::String serviceMessage;
+    juce::String replyProblem;
     juce::String userId;
     juce::String searchTerm;
     juce::String model;

@@ -75,8 +75,9 @@ void ParticipantFields::set (Participant& participant, const juce::String& key, 
 
 void ParticipantFields::setFromJson (Participant& participant, const juce::var& object, std::initializer_list<const char*> keys)
 {
+    // The service's id of a participant is read as every id is.
     for (const auto* key : keys)
-        set (participant, key, getStringProperty (object, key));
+        set (participant, key, juce::String (key) == "hashid" ? getIdProperty (object, key) : getStringProperty (object, key));
 }
 
 //==============================================================================

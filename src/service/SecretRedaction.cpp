@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 #include <map>
 #include <string>
 #include <unordered_set>
@@ -178,61 +179,59 @@ namespace
         return length;
     }
 
-    /** One character of a text as the redaction compares it: the bytes of
-        what it stands for, letters in lower case, and how many bytes of the
-        text it takes. Read with escapes, a JSON escape ("\u002d", "\/", "\n")
-        or a percent-encoded character ("%2D", "%C3%A9") is one character. */
-    struct Character
+    /** The named character references of HTML 4, by name. */
+    struct NamedEntity
     {
-        size_t length = 1;
-        size_t size = 0;
-        unsigned char bytes[4] {};
-
-        bool isBackslash() const noexcept { return size == 1 && bytes[0] == '\\'; }
+        const char* name;
+        juce::juce_wchar value;
     };
 
-    Character folded (juce::juce_wchar c, size_t length)
-    {
-        Character character;
-        character.length = length;
+    constexpr NamedEntity namedEntities[] = {
+        #include "service/HtmlEntities.inc"
+    };
 
-        const auto lower = lowerCase (c);
-        character.size = juce::CharPointer_UTF8::getBytesRequiredFor (lower);
-        juce::CharPointer_UTF8 (reinterpret_cast<char*> (character.bytes)).write (lower);
-        return character;
+    /** The character of an HTML entity's name; 0 for a name HTML 4 does not know. */
+    juce::juce_wchar namedEntityValue (std::string_view name)
+    {
+        const auto* end = std::end (namedEntities);
+        const auto* found = std::lower_bound (std::begin (namedEntities), end, name,
+                                              [] (const NamedEntity& e, std::string_view n) { return std::string_view (e.name) < n; });
+
+        return found != end && std::string_view (found->name) == name ? found->value : 0;
     }
 
-    Character asItIs (unsigned char byte, size_t length)
-    {
-        Character character;
-        character.length = length;
-        character.size = 1;
-        character.bytes[0] = byte;
-        return character;
-    }
-
-    /** The longest a character of the text takes: a surrogate pair of JSON
-        escapes, or four percent-encoded bytes. */
+    /** The longest escape: a surrogate pair of JSON escapes, four
+        percent-encoded bytes, or an HTML entity ("&#x10FFFF;", "&thetasym;"). */
     constexpr size_t longestCharacter = 12;
 
-    /** The character that starts at index of text: as it is written, or with
-        decode, what the escape that starts there stands for. */
-    Character characterAt (const char* text, size_t size, size_t index, bool decode)
+    /** The most bytes that one character of a text takes as the redaction
+        compares it: a letter and its accents apart, in lower case. */
+    constexpr size_t longestFolded = 16;
+
+    bool isValidCharacter (juce::juce_wchar c) noexcept
+    {
+        return c > 0 && c <= 0x10ffff && (c < 0xd800 || c >= 0xe000);
+    }
+
+    /** When an escape starts at index of text (a JSON escape: "\u002d",
+        "\/", "\n"; a percent-encoded character: "%2D", "%C3%A9"; an HTML
+        character reference: "&#78;", "&#x4e;", "&quot;"), the character it
+        stands for and its length; 0 when none starts there. A percent-encoded
+        byte that begins no character of UTF-8 gives that byte, as
+        byteOnly says. */
+    size_t escapeAt (const char* text, size_t size, size_t index, juce::juce_wchar& c, bool& byteOnly)
     {
         const auto* at = text + index;
         const auto rest = size - index;
-        const auto first = (unsigned char) at[0];
+        byteOnly = false;
 
-        // Most of a text is plain ASCII.
-        if (first < 0x80 && ! (decode && (first == '%' || first == '\\')))
-            return asItIs ((unsigned char) ((first >= 'A' && first <= 'Z') ? first + ('a' - 'A') : first), 1);
-
-        if (decode && at[0] == '%' && rest >= 3 && hexValue (at[1]) >= 0 && hexValue (at[2]) >= 0)
+        if (at[0] == '%' && rest >= 3 && hexValue (at[1]) >= 0 && hexValue (at[2]) >= 0)
         {
             const auto lead = (unsigned char) ((hexValue (at[1]) << 4) | hexValue (at[2]));
+            c = lead;
 
             if (lead < 0x80)
-                return folded (lead, 3);
+                return 3;
 
             // A character beyond ASCII is encoded byte by byte.
             const size_t following = lead >= 0xf0 ? 3 : lead >= 0xe0 ? 2 : lead >= 0xc0 ? 1 : 0;
@@ -246,26 +245,26 @@ namespace
                 ++count;
             }
 
-            juce::juce_wchar c = 0;
-
             if (following > 0 && count == following + 1 && readUtf8Character (encoded, count, c) == count)
-                return folded (c, 3 * count);
+                return 3 * count;
 
-            return asItIs (lead, 3);
+            c = lead;
+            byteOnly = true;
+            return 3;
         }
 
-        if (decode && at[0] == '\\' && rest >= 2)
+        if (at[0] == '\\' && rest >= 2)
         {
             switch (at[1])
             {
-                case '"':  return asItIs ('"', 2);
-                case '\\': return asItIs ('\\', 2);
-                case '/':  return asItIs ('/', 2);
-                case 'b':  return asItIs ('\b', 2);
-                case 'f':  return asItIs ('\f', 2);
-                case 'n':  return asItIs ('\n', 2);
-                case 'r':  return asItIs ('\r', 2);
-                case 't':  return asItIs ('\t', 2);
+                case '"':  c = '"';  return 2;
+                case '\\': c = '\\'; return 2;
+                case '/':  c = '/';  return 2;
+                case 'b':  c = '\b'; return 2;
+                case 'f':  c = '\f'; return 2;
+                case 'n':  c = '\n'; return 2;
+                case 'r':  c = '\r'; return 2;
+                case 't':  c = '\t'; return 2;
                 default:   break;
             }
 
@@ -274,10 +273,164 @@ namespace
                                  ? fourHexDigits (at + 8) : -1;
 
             if (low >= 0xdc00 && low < 0xe000)
-                return folded ((juce::juce_wchar) (0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00)), 12);
+            {
+                c = (juce::juce_wchar) (0x10000 + ((unit - 0xd800) << 10) + (low - 0xdc00));
+                return 12;
+            }
 
             if (unit >= 0 && (unit < 0xd800 || unit >= 0xe000))
-                return folded ((juce::juce_wchar) unit, 6);
+            {
+                c = (juce::juce_wchar) unit;
+                return 6;
+            }
+
+            return 0;
+        }
+
+        if (at[0] == '&' && rest >= 3)
+        {
+            const auto limit = std::min (rest, longestCharacter);
+
+            if (at[1] == '#')
+            {
+                const bool hex = at[2] == 'x' || at[2] == 'X';
+                size_t i = hex ? 3 : 2;
+                const auto first = i;
+                juce::juce_wchar value = 0;
+
+                for (; i < limit && i < first + (hex ? 6 : 7); ++i)
+                {
+                    const auto digit = hex ? hexValue (at[i]) : (at[i] >= '0' && at[i] <= '9' ? at[i] - '0' : -1);
+
+                    if (digit < 0)
+                        break;
+
+                    value = value * (hex ? 16 : 10) + (juce::juce_wchar) digit;
+                }
+
+                if (i == first || ! isValidCharacter (value))
+                    return 0;
+
+                // The semicolon may be left out, as browsers allow.
+                c = value;
+                return i < limit && at[i] == ';' ? i + 1 : i;
+            }
+
+            for (size_t i = 1; i < limit; ++i)
+            {
+                if (at[i] == ';')
+                {
+                    c = i > 1 ? namedEntityValue ({ at + 1, i - 1 }) : 0;
+                    return c != 0 ? i + 1 : 0;
+                }
+
+                if (! juce::CharacterFunctions::isLetterOrDigit ((juce::juce_wchar) (unsigned char) at[i]))
+                    return 0;
+            }
+        }
+
+        return 0;
+    }
+
+    /** One character of a text as the redaction compares it: the bytes of
+        what it stands for, letters apart from their accents and in lower
+        case, "+" as a space (as a form's body writes one), and how many bytes
+        of the text it takes. Read with escapes, an escape (escapeAt) is one
+        character. */
+    struct Character
+    {
+        size_t length = 1;
+        size_t size = 0;
+        unsigned char bytes[longestFolded] {};
+
+        bool isBackslash() const noexcept { return size == 1 && bytes[0] == '\\'; }
+    };
+
+    unsigned char foldedAscii (unsigned char c) noexcept
+    {
+        return (c >= 'A' && c <= 'Z') ? (unsigned char) (c + ('a' - 'A')) : c == '+' ? (unsigned char) ' ' : c;
+    }
+
+    /** A character apart from its accents (every normal form of it gives the
+        same letters and marks) and in lower case. */
+    Character folded (juce::juce_wchar c, size_t length)
+    {
+        Character character;
+        character.length = length;
+
+        if (c < 0x80)
+        {
+            character.size = 1;
+            character.bytes[0] = foldedAscii ((unsigned char) c);
+            return character;
+        }
+
+        // A text beyond ASCII repeats its few letters: the last of each
+        // kind is remembered, per thread, so most are looked up once.
+        struct Remembered
+        {
+            juce::juce_wchar c = 0;
+            Character folded;
+        };
+
+        thread_local std::array<Remembered, 256> remembered;
+        auto& slot = remembered[(size_t) (c & 0xff)];
+
+        if (slot.c == c)
+        {
+            auto known = slot.folded;
+            known.length = length;
+            return known;
+        }
+
+        gunichar parts[G_UNICHAR_MAX_DECOMPOSITION_LENGTH];
+        const auto count = g_unichar_fully_decompose ((gunichar) c, TRUE, parts, G_UNICHAR_MAX_DECOMPOSITION_LENGTH);
+
+        for (gsize i = 0; i < count; ++i)
+        {
+            const auto part = parts[i] < 0x80 ? (juce::juce_wchar) foldedAscii ((unsigned char) parts[i]) : lowerCase ((juce::juce_wchar) parts[i]);
+            const auto bytes = juce::CharPointer_UTF8::getBytesRequiredFor (part);
+
+            // A decomposition longer than this is cut alike in secret and text.
+            if (character.size + bytes > longestFolded)
+                break;
+
+            juce::CharPointer_UTF8 (reinterpret_cast<char*> (character.bytes + character.size)).write (part);
+            character.size += bytes;
+        }
+
+        slot = { c, character };
+        return character;
+    }
+
+    Character asItIs (unsigned char byte, size_t length)
+    {
+        Character character;
+        character.length = length;
+        character.size = 1;
+        character.bytes[0] = foldedAscii (byte);
+        return character;
+    }
+
+    /** The character that starts at index of text: as it is written, or with
+        decode, what the escape that starts there stands for. */
+    Character characterAt (const char* text, size_t size, size_t index, bool decode)
+    {
+        const auto* at = text + index;
+        const auto rest = size - index;
+        const auto first = (unsigned char) at[0];
+
+        // Most of a text is plain ASCII.
+        if (first < 0x80 && ! (decode && (first == '%' || first == '\\' || first == '&')))
+            return asItIs (first, 1);
+
+        if (decode)
+        {
+            juce::juce_wchar c = 0;
+            bool byteOnly = false;
+
+            if (const auto length = escapeAt (text, size, index, c, byteOnly); length > 0)
+                return byteOnly ? asItIs ((unsigned char) c, length) : folded (c, length);
         }
 
         juce::juce_wchar c = 0;
@@ -287,6 +440,57 @@ namespace
 
         // A byte that begins no valid character stands for itself.
         return asItIs ((unsigned char) at[0], 1);
+    }
+
+    /** The text with every escape that starts where the reading from its
+        start finds one replaced by what it stands for (one level of escapes);
+        startOf receives, for each byte of the result and one past its end,
+        the index in text of the character it was read from. True when any
+        escape was read. */
+    bool decodedOnce (const char* text, size_t size, std::string& decoded, std::vector<std::uint32_t>& startOf)
+    {
+        decoded.clear();
+        decoded.reserve (size);
+        startOf.clear();
+        startOf.reserve (size + 1);
+        bool changed = false;
+
+        for (size_t i = 0; i < size;)
+        {
+            juce::juce_wchar c = 0;
+            bool byteOnly = false;
+            auto length = (text[i] == '%' || text[i] == '\\' || text[i] == '&') ? escapeAt (text, size, i, c, byteOnly) : 0;
+
+            if (length > 0)
+            {
+                changed = true;
+
+                // A byte alone is no text: it stands for no character of a secret.
+                if (byteOnly)
+                    c = 0xfffd;
+
+                char bytes[8] = {};
+                const auto count = juce::CharPointer_UTF8::getBytesRequiredFor (c);
+                juce::CharPointer_UTF8 (bytes).write (c);
+                decoded.append (bytes, count);
+                startOf.insert (startOf.end(), count, (std::uint32_t) i);
+            }
+            else
+            {
+                length = 1;
+
+                while (i + length < size && ((unsigned char) text[i + length] & 0xc0) == 0x80)
+                    ++length;
+
+                decoded.append (text + i, length);
+                startOf.insert (startOf.end(), length, (std::uint32_t) i);
+            }
+
+            i += length;
+        }
+
+        startOf.push_back ((std::uint32_t) size);
+        return changed;
     }
 
     /** A text as the redaction compares it, read from its start: with decode,
@@ -309,29 +513,130 @@ namespace
         return canonical;
     }
 
+    /** How many levels of escapes the redaction undoes at most: each level is
+        a pass over the text, and a text escaped this many times over is no
+        echo of a reply but a text made to hide something. */
+    constexpr int maximumLevels = 8;
+
+    /** The text and each level of it with its escapes undone (decodedOnce),
+        until nothing changes or maximumLevels. */
+    std::vector<std::string> levelsOf (const std::string& text)
+    {
+        std::vector<std::string> levels { text };
+        std::vector<std::uint32_t> startOf;
+
+        if (text.find_first_of ("%\\&") == std::string::npos)
+            return levels;
+
+        for (int level = 1; level < maximumLevels; ++level)
+        {
+            std::string decoded;
+
+            if (! decodedOnce (levels.back().data(), levels.back().size(), decoded, startOf))
+                break;
+
+            levels.push_back (std::move (decoded));
+        }
+
+        return levels;
+    }
+
+    /** A Base64 form shorter than this is no form of a secret that stands
+        among other text: so short a run of letters is found in any text. */
+    constexpr int shortestEmbeddedBase64 = 8;
+
+    /** The Base64 forms of bytes (standard, then URL-safe): as a whole text,
+        with and without padding; and, when the bytes stand among other text,
+        at each of the three places they may start in a group of three bytes,
+        the letters that they alone decide. */
+    juce::StringArray base64FormsOf (const std::string& bytes)
+    {
+        juce::StringArray forms;
+        const auto size = bytes.size();
+
+        for (size_t before = 0; before < 3; ++before)
+        {
+            const auto padded = std::string (before, '\0') + bytes;
+            const auto encoded = juce::Base64::toBase64 (padded.data(), padded.size());
+
+            // The letters that hold bits of the bytes before, or after, are
+            // not the secret's alone.
+            const int first = before == 0 ? 0 : before == 1 ? 2 : 3;
+            const int decided = (int) ((8 * (before + size)) / 6);
+            const auto whole = encoded.substring (first);
+            const auto inner = encoded.substring (first, decided);
+
+            if (before == 0)
+            {
+                forms.add (whole);
+                forms.add (whole.trimCharactersAtEnd ("="));
+            }
+
+            if (inner.length() >= shortestEmbeddedBase64)
+            {
+                forms.add (inner);
+
+                // Ending the encoded text, the last letters are decided too.
+                if (before > 0)
+                {
+                    forms.add (whole);
+                    forms.add (whole.trimCharactersAtEnd ("="));
+                }
+            }
+        }
+
+        juce::StringArray both (forms);
+
+        for (const auto& form : forms)
+            both.add (form.replaceCharacter ('+', '-').replaceCharacter ('/', '_'));
+
+        return both;
+    }
+
     /** The ways a secret may be written in a logged text, as the redaction
-        compares them: the secret and its Base64 forms (standard and URL-safe,
-        with or without padding), each as it is or as its escapes read, in any
-        letter case. A text is read with and without its escapes, so no
-        escaped or encoded form needs a form of its own. */
+        compares them: the secret and its Base64 forms (base64FormsOf, of its
+        UTF-8 as it is and in its composed and decomposed normal forms), each
+        read at every level of its own escapes, in any letter case, accents
+        apart. A text is read with and without its escapes, level after
+        level, so no escaped or encoded form needs a form of its own. */
     std::vector<std::string> writtenForms (const juce::String& secret)
     {
         if (secret.isEmpty())
             return {};
 
-        const auto padded = juce::Base64::toBase64 (secret.toRawUTF8(), secret.getNumBytesAsUTF8());
-        const auto urlSafePadded = padded.replaceCharacter ('+', '-').replaceCharacter ('/', '_');
+        juce::StringArray texts { secret };
 
+        const auto utf8 = secret.toStdString();
+        std::vector<std::string> variants { utf8 };
+
+        // Text in ASCII has one normal form.
+        for (const auto mode : { G_NORMALIZE_NFC, G_NORMALIZE_NFD })
+        {
+            if (secret.getNumBytesAsUTF8() == (size_t) secret.length())
+                break;
+
+            if (auto* normal = g_utf8_normalize (utf8.data(), (gssize) utf8.size(), mode))
+            {
+                variants.push_back (normal);
+                g_free (normal);
+            }
+        }
+
+        std::sort (variants.begin(), variants.end());
+        variants.erase (std::unique (variants.begin(), variants.end()), variants.end());
+
+        for (const auto& variant : variants)
+            texts.addArray (base64FormsOf (variant));
+
+        texts.removeDuplicates (false);
         std::vector<std::string> forms;
 
-        for (const auto& text : { secret,
-                                  padded, padded.trimCharactersAtEnd ("="),
-                                  urlSafePadded, urlSafePadded.trimCharactersAtEnd ("=") })
+        for (const auto& text : texts)
         {
             // A text with escapes of its own ("%41") reads as what they stand
-            // for where it is written as it is.
-            for (const bool decode : { false, true })
-                forms.push_back (canonicalOf (text, decode));
+            // for where it is written as it is, at each level.
+            for (const auto& level : levelsOf (text.toStdString()))
+                forms.push_back (canonicalOf (juce::String::fromUTF8 (level.data(), (int) level.size()), false));
         }
 
         std::sort (forms.begin(), forms.end());
@@ -341,11 +646,11 @@ namespace
     }
 
     /** True when a secret ends in what may begin an escape, which the text
-        after it may complete: a backslash or a percent sign among its last
-        characters. */
+        after it may complete: a backslash, a percent sign or an ampersand
+        among its last characters. */
     bool mayRunOn (const juce::String& secret)
     {
-        return secret.getLastCharacters ((int) longestCharacter).containsAnyOf ("\\%");
+        return secret.getLastCharacters ((int) longestCharacter).containsAnyOf ("\\%&");
     }
 
     /** A polynomial hash of bytes, the first byte of the lowest weight, so
@@ -534,7 +839,7 @@ namespace
             if (! formFingerprints.empty())
                 longest = std::max (longest, formFingerprints.rbegin()->first);
 
-            powers.assign (longest + longestCharacter + 1, 1);
+            powers.assign (longest + longestFolded + 1, 1);
             backslashes.assign (longest + 1, 0);
 
             for (size_t i = 1; i < powers.size(); ++i)
@@ -565,10 +870,11 @@ namespace
         }
 
         /** The most bytes of a text that a form may take as it is written:
-            a folded character may be shorter than the one it stands for. */
+            a folded character may be far shorter than the escape it stands
+            for ("&#x00041;" for "a"). */
         size_t reach() const noexcept
         {
-            return 4 * longest + longestCharacter;
+            return longestCharacter * longest + longestCharacter;
         }
 
         /** For every place of the part [from, to) of the text, raises ends to
@@ -988,8 +1294,10 @@ SecretRedaction::Set::~Set() = default;
 bool SecretRedaction::Set::add (const juce::String& secret)
 {
     bool added = false;
+    auto written = writtenForms (secret);
+    noteFirstBytes (written);
 
-    for (auto& form : writtenForms (secret))
+    for (auto& form : written)
         added = forms.insert (std::move (form)).second || added;
 
     if (added)
@@ -1011,7 +1319,10 @@ bool SecretRedaction::Set::addUnkept (const juce::String& secret)
     if (! secretFingerprints.insert (secretHash).second)
         return false;
 
-    for (const auto& form : writtenForms (secret))
+    const auto written = writtenForms (secret);
+    noteFirstBytes (written);
+
+    for (const auto& form : written)
         formFingerprints[form.size()].insert (fingerprintOf (form.data(), form.size(), hashBase));
 
     unkeptMayRunOn = unkeptMayRunOn || mayRunOn (secret);
@@ -1041,6 +1352,7 @@ void SecretRedaction::Set::clear()
     forgetKept();
     secretFingerprints.clear();
     formFingerprints.clear();
+    firstBytes.reset();
     unkeptMayRunOn = false;
 }
 
@@ -1048,7 +1360,15 @@ void SecretRedaction::Set::forgetKept()
 {
     forms.clear();
     automaton = nullptr;
+    keptFingerprints.clear();
     keptMayRunOn = false;
+}
+
+void SecretRedaction::Set::noteFirstBytes (const std::vector<std::string>& newForms)
+{
+    for (const auto& form : newForms)
+        if (! form.empty())
+            firstBytes.set ((unsigned char) form[0]);
 }
 
 juce::String SecretRedaction::Set::redact (const juce::String& text) const
@@ -1066,10 +1386,14 @@ std::string SecretRedaction::Set::redact (const std::string& utf8) const
         return utf8;
 
     if (automaton == nullptr && ! forms.empty())
+    {
         automaton = std::make_unique<Automaton> (forms);
+        keptFingerprints.clear();
+    }
 
     // For each place of the text, the end of the longest form found there (0: none).
     std::vector<std::uint32_t> ends (utf8.size(), 0);
+    scanLevels (utf8, ends);
     FormScan scan (utf8, automaton.get(), formFingerprints, hashBase);
 
     // A form may stand with any of its characters escaped, or as it is.
@@ -1092,21 +1416,188 @@ std::string SecretRedaction::Set::redact (const std::string& utf8) const
         return std::min (index, utf8.size());
     };
 
-    for (auto escape = utf8.find_first_of ("%\\"); escape != std::string::npos;)
+    for (auto escape = utf8.find_first_of ("%\\&"); escape != std::string::npos;)
     {
         const auto from = characterStart (escape > reach ? escape - reach : 0);
         auto to = escape;
 
         // Escapes within reach of each other share a part.
-        for (auto next = escape; next != std::string::npos && next <= to + reach; next = utf8.find_first_of ("%\\", next + 1))
+        for (auto next = escape; next != std::string::npos && next <= to + reach; next = utf8.find_first_of ("%\\&", next + 1))
             to = next;
 
         const auto partEnd = to + reach + 1 < utf8.size() ? characterStart (to + reach + 1) : utf8.size();
         scan.scan (false, ends, from, partEnd);
-        escape = partEnd < utf8.size() ? utf8.find_first_of ("%\\", partEnd) : std::string::npos;
+        escape = partEnd < utf8.size() ? utf8.find_first_of ("%\\&", partEnd) : std::string::npos;
     }
 
     return replaced (utf8, ends);
+}
+
+size_t SecretRedaction::Set::longestFormAtStart (const std::string& window) const
+{
+    // Made when first needed: most texts have no escape below which to look.
+    if (keptFingerprints.empty())
+        for (const auto& form : forms)
+            keptFingerprints[form.size()].insert (fingerprintOf (form.data(), form.size(), hashBase));
+
+    size_t longestLength = 0;
+
+    for (const auto* prints : std::array<const Fingerprints*, 2> { &keptFingerprints, &formFingerprints })
+        if (! prints->empty())
+            longestLength = std::max (longestLength, prints->rbegin()->first);
+
+    // Each level below the window's own, read from its start: the bytes as
+    // the redaction compares them, their fingerprint at every length a form
+    // has, and where in the window each character ends.
+    std::vector<std::uint32_t> toWindow, startOf, composed;
+    std::string level, next;
+    size_t end = 0;
+
+    if (! decodedOnce (window.data(), window.size(), level, toWindow))
+        return 0;
+
+    for (int depth = 1; depth < maximumLevels; ++depth)
+    {
+        std::uint64_t hash = 0, weight = 1;
+        size_t read = 0;
+
+        for (size_t i = 0; i < level.size() && read < longestLength;)
+        {
+            const auto c = characterAt (level.data(), level.size(), i, false);
+
+            for (size_t k = 0; k < c.size; ++k)
+            {
+                hash += ((std::uint64_t) c.bytes[k] + 1) * weight;
+                weight *= hashBase;
+            }
+
+            read += c.size;
+            i += c.length;
+
+            for (const auto* prints : std::array<const Fingerprints*, 2> { &keptFingerprints, &formFingerprints })
+                if (const auto found = prints->find (read); found != prints->end() && found->second.count (hash) != 0)
+                    end = std::max (end, (size_t) toWindow[i]);
+        }
+
+        if (! decodedOnce (level.data(), level.size(), next, startOf))
+            break;
+
+        composed.resize (next.size() + 1);
+
+        for (size_t j = 0; j < composed.size(); ++j)
+            composed[j] = toWindow[startOf[j]];
+
+        toWindow.swap (composed);
+        level.swap (next);
+    }
+
+    return end;
+}
+
+void SecretRedaction::Set::scanAfterIntroducers (const std::string& text, const std::vector<std::uint32_t>* rawOf,
+                                                 const std::string& next, const std::vector<std::uint32_t>& startOf,
+                                                 std::vector<std::uint32_t>& ends) const
+{
+    size_t longestLength = forms.empty() ? 0 : automaton->longestForm;
+
+    if (! formFingerprints.empty())
+        longestLength = std::max (longestLength, formFingerprints.rbegin()->first);
+
+    // Far enough for a form escaped at every level below: a character is
+    // at most an escape of longestCharacter bytes at the next level.
+    const auto windowBytes = longestCharacter * longestLength + longestCharacter;
+    const auto raw = [rawOf] (size_t index) { return rawOf != nullptr ? (*rawOf)[index] : (std::uint32_t) index; };
+
+    std::string window;
+    std::vector<std::uint32_t> windowSource;
+
+    for (size_t p = 0; p < next.size();)
+    {
+        const auto q = startOf[p];
+        auto after = p + 1;
+
+        while (after < next.size() && startOf[after] == q)
+            ++after;
+
+        const auto length = (size_t) startOf[after] - q;
+        p = after;
+
+        // An escape: a reader that starts on its second character reads
+        // that character as it is, whatever it was read as from before.
+        if (length < 2)
+            continue;
+
+        const auto second = (unsigned char) text[q + 1];
+
+        if (second == '\\' || second == '%' || second == '&' || ! firstBytes.test (foldedAscii (second)))
+            continue;
+
+        const auto mainBytes = std::min (windowBytes, next.size() - after);
+
+        // Only an escape below the first level can hide what that reader
+        // reads: the scan of this level read it one level deep already.
+        if (std::string_view (next.data() + after, mainBytes).find_first_of ("\\%&") == std::string_view::npos)
+            continue;
+
+        window.assign (text, q + 1, length - 1);
+        window.append (next, after, mainBytes);
+        windowSource.clear();
+
+        for (size_t i = q + 1; i < q + length; ++i)
+            windowSource.push_back ((std::uint32_t) i);
+
+        for (size_t i = after; i <= after + mainBytes; ++i)
+            windowSource.push_back (startOf[i]);
+
+        if (const auto end = longestFormAtStart (window); end > 0)
+        {
+            const auto rawStart = raw (q + 1);
+            ends[rawStart] = std::max (ends[rawStart], raw (windowSource[end]));
+        }
+    }
+}
+
+void SecretRedaction::Set::scanLevels (const std::string& utf8, std::vector<std::uint32_t>& ends) const
+{
+    // The scan of a text reads it as written and with one level of escapes
+    // undone. A text escaped again (a JSON text inside a JSON string, a
+    // percent-encoded "%2541") is undone level by level, each level scanned
+    // as the text is, every place of it a place where a form may start; what
+    // is found is replaced in the text as it was logged, from the escape its
+    // first character was read from to the end of its last.
+    std::string level, next;
+    std::vector<std::uint32_t> rawOf, startOf;
+
+    if (! decodedOnce (utf8.data(), utf8.size(), level, rawOf))
+        return;
+
+    scanAfterIntroducers (utf8, nullptr, level, rawOf, ends);
+
+    for (int depth = 1; depth < maximumLevels; ++depth)
+    {
+        // A level without escapes of its own was read whole by the scan of
+        // the level before it.
+        if (! decodedOnce (level.data(), level.size(), next, startOf))
+            return;
+
+        scanAfterIntroducers (level, &rawOf, next, startOf, ends);
+
+        std::vector<std::uint32_t> levelEnds (level.size(), 0);
+        FormScan scan (level, automaton.get(), formFingerprints, hashBase);
+        scan.scan (true, levelEnds, 0, level.size());
+
+        for (size_t i = 0; i < level.size(); ++i)
+            if (levelEnds[i] > i)
+                ends[rawOf[i]] = std::max (ends[rawOf[i]], rawOf[levelEnds[i]]);
+
+        std::vector<std::uint32_t> composed (next.size() + 1);
+
+        for (size_t j = 0; j < composed.size(); ++j)
+            composed[j] = rawOf[startOf[j]];
+
+        rawOf.swap (composed);
+        level.swap (next);
+    }
 }
 
 std::string SecretRedaction::Set::replaced (const std::string& utf8, const std::vector<std::uint32_t>& ends)

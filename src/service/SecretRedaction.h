@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -39,12 +40,19 @@ struct SecretRedaction
 
     /** The text with every appearance of each secret replaced by
         "[redacted]": the secret itself and its Base64 forms (standard and
-        URL-safe, with or without padding), in any letter case, with any of
-        their characters written as a JSON escape ("\u002d", "\u002D", "\/")
-        or percent-encoded ("%2D", "%2d"). A form is found wherever it starts,
-        whatever stands before it: after a backslash ("\fuzz" is no form feed
-        to it), a quote or an escape. Empty secrets are ignored. Where two
-        written forms start at one place, the longer one is taken. */
+        URL-safe, with or without padding, and, for a form of eight letters
+        or more, wherever it starts among other Base64 text, as a Basic
+        credential "user:secret" holds it), in any letter case, accents apart
+        (any normal form), with a space written as "+", and with any of their
+        characters written as a JSON escape ("\u002d", "\u002D", "\/"),
+        percent-encoded ("%2D", "%2d") or as an HTML character reference
+        ("&#45;", "&#x2d;", "&quot;"), at any level: escapes are undone until
+        nothing changes (at most eight times), so the JSON-escaped text of a
+        secret inside a JSON string ("\\u00e9"), or "%252D", is found too.
+        A form is found wherever it starts at its level, whatever stands
+        before it there: after a backslash ("\fuzz" is no form feed to it), a
+        quote or an escape. Empty secrets are ignored. Where two written forms
+        start at one place, the longer one is taken. */
     static juce::String redactValues (const juce::String& text, const juce::StringArray& secrets);
 
     //==============================================================================
@@ -89,6 +97,25 @@ struct SecretRedaction
     private:
         struct Automaton;
 
+        /** Raises ends by the forms found in the text's deeper levels of escapes. */
+        void scanLevels (const std::string& utf8, std::vector<std::uint32_t>& ends) const;
+
+        /** Raises ends by the forms that start right after the first
+            character of an escape of text (a level of the logged text, rawOf
+            its places in the logged text, null for the logged text itself),
+            where a reader that starts there reads that escape's other
+            characters as they are, and below them the next level, decoded
+            further. */
+        void scanAfterIntroducers (const std::string& text, const std::vector<std::uint32_t>* rawOf,
+                                   const std::string& next, const std::vector<std::uint32_t>& startOf,
+                                   std::vector<std::uint32_t>& ends) const;
+
+        /** The end (in window) of the longest form that starts at the window's
+            start, read at the levels below it; 0 for none. */
+        size_t longestFormAtStart (const std::string& window) const;
+
+        void noteFirstBytes (const std::vector<std::string>& newForms);
+
         /** The text with each place of ends that holds an end replaced, up to it, by the placeholder. */
         static std::string replaced (const std::string& utf8, const std::vector<std::uint32_t>& ends);
 
@@ -96,7 +123,13 @@ struct SecretRedaction
         std::unordered_set<std::uint64_t> secretFingerprints;
         std::map<size_t, std::unordered_set<std::uint64_t>> formFingerprints;
         mutable std::unique_ptr<Automaton> automaton;
+        mutable std::map<size_t, std::unordered_set<std::uint64_t>> keptFingerprints;
         std::uint64_t hashBase;
+
+        // The first byte of each form as the redaction compares it: where no
+        // form can start, no reading below an escape is made. One byte of
+        // each, as the fingerprints hold more.
+        std::bitset<256> firstBytes;
 
         // Whether a secret ends in what may begin an escape ("\\", "%4"),
         // which the text around it may complete: only then is the text also

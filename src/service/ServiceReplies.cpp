@@ -1,5 +1,6 @@
 #include "service/ServiceReplies.h"
 
+#include "service/JsonReply.h"
 #include "service/ParticipantFields.h"
 
 #include "model/RoleVocabulary.h"
@@ -17,10 +18,14 @@ namespace
         return {};
     }
 
-    juce::String firstAlbumProperty (const juce::var& reply, const char* name)
+    juce::String firstAlbumProperty (const juce::var& reply, const char* name, bool isId)
     {
         const auto albums = arrayProperty (reply, "albums");
-        return albums.isEmpty() ? juce::String() : getStringProperty (albums.getReference (0), name);
+
+        if (albums.isEmpty())
+            return {};
+
+        return isId ? getIdProperty (albums.getReference (0), name) : getStringProperty (albums.getReference (0), name);
     }
 
     juce::String upToFirstSpace (const juce::String& text)
@@ -39,6 +44,11 @@ juce::String getStringProperty (const juce::var& object, const juce::String& nam
         return {};
 
     return value.toString();
+}
+
+juce::String getIdProperty (const juce::var& object, const juce::String& name)
+{
+    return JsonReply::idOf (object, name);
 }
 
 juce::Array<Recording> recordingsFromJson (const juce::var& reply)
@@ -92,8 +102,8 @@ RecordingDetails recordingDetailsFromJson (const juce::var& object)
     d.setEmails (get ("emails"));
     d.setPublicNotes (get ("public_notes"));
     d.setPrivateNotes (get ("private_notes"));
-    d.id = get ("id");
-    d.hashid = get ("hashid");
+    d.id = getIdProperty (object, "id");
+    d.hashid = getIdProperty (object, "hashid");
     d.setVerificationType (get ("verification_type"));
     d.setIsSearchable (get ("is_searchable"));
     d.setIsPublic (get ("is_public"));
@@ -154,8 +164,8 @@ juce::Array<Album> albumsFromJson (const juce::var& object)
         album.artistName = get ("artist_name").trim();
         album.releaseDate = get ("release_date");
         album.notes = get ("notes");
-        album.id = get ("id");
-        album.hashid = get ("hashid");
+        album.id = getIdProperty (element, "id");
+        album.hashid = getIdProperty (element, "hashid");
         album.primaryImage = get ("primary_image");
         // Read as sent: a missing flag is empty, not the "1" of a new album.
         album.isSearchable = get ("is_searchable");
@@ -192,10 +202,10 @@ juce::Array<Participant> professionalsFromReply (const juce::var& reply)
 
 juce::String firstAlbumHashidFromReply (const juce::var& reply)
 {
-    return firstAlbumProperty (reply, "hashid");
+    return firstAlbumProperty (reply, "hashid", true);
 }
 
 juce::String firstAlbumTitleFromReply (const juce::var& reply)
 {
-    return firstAlbumProperty (reply, "album_title");
+    return firstAlbumProperty (reply, "album_title", false);
 }

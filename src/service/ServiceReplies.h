@@ -12,6 +12,10 @@
     numbers as their text. */
 juce::String getStringProperty (const juce::var& object, const juce::String& name);
 
+/** The id under name, as the reply wrote it (a string, or an integer's own
+    digits); empty for anything else, which names no entry (JsonReply::idOf). */
+juce::String getIdProperty (const juce::var& object, const juce::String& name);
+
 /** One record per element of the entry list; none when reply is no array. */
 juce::Array<Recording> recordingsFromJson (const juce::var& reply);
 

@@ -106,6 +106,7 @@ void UploadThread::run()
     setProgress (-1.0);
     failed = false;
     failedStatus = 0;
+    unreadableReply = false;
     serverMessage = {};
     historyProblem = {};
 
@@ -381,6 +382,7 @@ UploadThread::Settled UploadThread::settleRememberedFile (int entryIndex, int fi
                                                                      "sent again."
                                               : "Your published recordings could not be looked through for "
                                                     + quotedName (path) + ", so nothing was sent.");
+        unreadableReply = lookUpUnreadable;
         failWithReply (error);
         return Settled::failed;
     }
@@ -416,7 +418,7 @@ UploadThread::Settled UploadThread::settleRememberedFile (int entryIndex, int fi
         sent->mayBePublished = false;
     }
 
-    const auto index = indexOfRecording (*entries, getStringProperty (sent->recordingReply, "hashid"));
+    const auto index = indexOfRecording (*entries, getIdProperty (sent->recordingReply, "hashid"));
 
     // The user deleted it on "Published Credits": the file is new again.
     if (index < 0)
@@ -497,7 +499,7 @@ bool UploadThread::settleNewFile (int fileIndex, juce::StringArray& refusals)
         juce::String credits;
 
         for (const auto& sent : history.files)
-            if (! sent.isEmpty() && getStringProperty (sent.recordingReply, "hashid") == entry.hashid)
+            if (! sent.isEmpty() && getIdProperty (sent.recordingReply, "hashid") == entry.hashid)
                 credits = sent.digest;
 
         if (credits.isEmpty())
@@ -754,8 +756,8 @@ bool UploadThread::uploadFile (int fileIndex, const Recording& recording)
 
     partlySent.add (path);
 
-    const auto hashid = getStringProperty (sent.recordingReply, "hashid");
-    const auto id = getStringProperty (sent.recordingReply, "id");
+    const auto hashid = getIdProperty (sent.recordingReply, "hashid");
+    const auto id = getIdProperty (sent.recordingReply, "id");
 
     if (! sent.rinSent)
     {
@@ -823,21 +825,27 @@ bool UploadThread::ensureRecording (SentFile& sent, int fileIndex, const Recordi
     sent.lockFlag = lockFlag;
     saveHistory();
 
-    juce::var reply;
     sentAnything = true;
     const auto replyText = ApiWrapper::sendJson ("surge/recordings", json, false, &status, batchId);
+    const auto reading = JsonReply::read (replyText);
+    const auto& reply = reading.value;
 
     // An answer that cannot be read tells nothing of what the service did.
-    if (JsonReply::parse (replyText, reply).failed())
+    // An error page tells its status, which is no recording made.
+    if (reading.isUnreadable())
+    {
         status = 0;
+        unreadableReply = true;
+    }
 
     learnParticipantIds (reply);
 
     if (status == 0)
     {
         partlySent.add (sent.path);
-        unsentParts.add (quotedName (sent.path) + " may have been published: the upload ended before the service "
-                         "answered for it. Before it is sent again, it is looked for among your published recordings.");
+        unsentParts.add (quotedName (sent.path) + (unreadableReply ? " may have been published: the service's answer for it could not be read."
+                                                                   : " may have been published: the upload ended before the service answered for it.")
+                         + " Before it is sent again, it is looked for among your published recordings.");
         failWithReply (reply);
         return false;
     }
@@ -870,6 +878,7 @@ const UploadThread::PublishedEntries* UploadThread::lookUp (const juce::String& 
     // A label's recordings of a common title may be many: they are read as
     // the "Published Credits" list is.
     status = notSent;
+    lookUpUnreadable = false;
     std::string reply;
     ApiWrapper::getEntryList ("recordings", userId, title, &status, reply);
 
@@ -877,11 +886,17 @@ const UploadThread::PublishedEntries* UploadThread::lookUp (const juce::String& 
     {
         if (EntryListReader::read (reply, found.details, found.albums).wasOk())
             return &found;
+
+        lookUpUnreadable = true;
     }
-    else if (reply.size() > (size_t) ApiWrapper::maxReplyBytes
-             || JsonReply::parse (juce::String::fromUTF8 (reply.data(), (int) reply.size()), error).failed())
+    else if (reply.size() > (size_t) ApiWrapper::maxReplyBytes)
     {
         status = 0;
+    }
+    else if (JsonReply::parse (JsonReply::textOf (reply.data(), reply.size()), error).failed())
+    {
+        status = 0;
+        lookUpUnreadable = true;
     }
 
     // Whatever else it answered lists nothing that can be relied on.
@@ -909,7 +924,7 @@ bool UploadThread::isOfTitle (const RecordingDetails& entry, const juce::String&
 bool UploadThread::isClaimedByAnotherEntry (const juce::String& hashid, int entryIndex) const
 {
     for (int i = 0; i < history.files.size(); ++i)
-        if (i != entryIndex && getStringProperty (history.files.getReference (i).recordingReply, "hashid") == hashid)
+        if (i != entryIndex && getIdProperty (history.files.getReference (i).recordingReply, "hashid") == hashid)
             return true;
 
     return false;
@@ -948,9 +963,12 @@ bool UploadThread::isWhole (const SentFile& sent, const juce::String& path) cons
 
 juce::var UploadThread::keptPartsOf (const juce::var& recordingReply)
 {
+    // Ids are kept as the reply wrote them, and only what is an id.
+    const auto isIdKey = [] (const char* key) { return juce::String (key) == "id" || juce::String (key) == "hashid"; };
+
     // What the later requests read of it: its ids, its artist, its releases'
     // titles and hashids, and its participants' hashids.
-    auto namedParts = [&recordingReply] (const char* arrayName, std::initializer_list<const char*> keys)
+    auto namedParts = [&recordingReply, &isIdKey] (const char* arrayName, std::initializer_list<const char*> keys)
     {
         juce::Array<juce::var> kept;
 
@@ -961,7 +979,7 @@ juce::var UploadThread::keptPartsOf (const juce::var& recordingReply)
                 auto object = std::make_unique<juce::DynamicObject>();
 
                 for (const auto* key : keys)
-                    object->setProperty (key, getStringProperty (element, key));
+                    object->setProperty (key, isIdKey (key) ? getIdProperty (element, key) : getStringProperty (element, key));
 
                 kept.add (object.release());
             }
@@ -973,7 +991,7 @@ juce::var UploadThread::keptPartsOf (const juce::var& recordingReply)
     auto kept = std::make_unique<juce::DynamicObject>();
 
     for (const auto* key : { "id", "hashid", "artist_name" })
-        kept->setProperty (key, getStringProperty (recordingReply, key));
+        kept->setProperty (key, isIdKey (key) ? getIdProperty (recordingReply, key) : getStringProperty (recordingReply, key));
 
     kept->setProperty ("albums", namedParts ("albums", { "hashid", "album_title" }));
     kept->setProperty ("professionals", namedParts ("professionals", { "name", "hashid" }));

@@ -97,6 +97,10 @@ public:
         run failed before any request. */
     int getFailedStatus() const noexcept        { return failedStatus; }
 
+    /** True when the request that failed the last run was answered, but with
+        a reply that could not be read (JsonReply): trying again mends nothing. */
+    bool hadUnreadableReply() const noexcept    { return unreadableReply; }
+
     /** The files of the last run that are now whole on the service (their
         recording, RIN file, image and, for the last file of a release, the
         release's cover), in upload order (full paths). After a failure they
@@ -307,6 +311,8 @@ private:
     bool failed = false;
     bool serverError = false;
     int failedStatus = 0;
+    bool unreadableReply = false;
+    bool lookUpUnreadable = false;   // the last title search's answer could not be read
     juce::String serverMessage;
 
     std::unique_ptr<ApiWrapper> api;

@@ -7,7 +7,7 @@ UserAccount UserAccount::fromLoginReply (const juce::var& reply)
     const auto user = reply.getProperty ("user", juce::String());
 
     UserAccount account;
-    account.id            = getStringProperty (user, "id");
+    account.id            = getIdProperty (user, "id");
     account.firstName     = getStringProperty (user, "first_name");
     account.lastName      = getStringProperty (user, "last_name");
     account.imagePath     = getStringProperty (user, "image_path");

@@ -4,6 +4,7 @@
 #include "documents/FileLocations.h"
 #include "documents/SessionConfig.h"
 #include "service/ApiWrapper.h"
+#include "service/AppLog.h"
 #include "look/FocusRings.h"
 #include "support/ScopedReadOnlyFolder.h"
 #include "support/ClientStandin.h"
@@ -242,6 +243,63 @@ TEST (LoginContainer, FailedLogInShowsTheReasonAndEmptiesTheSessionOnlyWhenTheSe
     }
 }
 
+TEST (LoginContainer, ALogInReplyIsShownWithEveryValidCharacterOrSaidForWhatItIs)
+{
+    const juce::String replacement (juce::CharPointer_UTF8 ("\xef\xbf\xbd"));
+    const auto text = [] (const char* utf8) { return juce::String (juce::CharPointer_UTF8 (utf8)); };
+
+    // A page of a server in front of the service, as nearly every real one
+    // holds a hyphen before a letter.
+    const std::string errorPage = "<!DOCTYPE html><html><head><meta http-equiv=\"x-ua-compatible\"></head>"
+                                  "<body><h1>500 Internal Server Error</h1><p>request-id: 7f-a1</p></body></html>";
+
+    struct Case { const char* name; int status; std::string body; std::string type; juce::String shown; };
+    const Case cases[] = {
+        { "an invalid byte",  401, "{\"response_code\":401,\"response_message\":\"Zo\xc3\xab \xff wrong\"}", "application/json",
+          text ("Zo\xc3\xab ") + replacement + " wrong" },
+        { "a lone surrogate", 401, R"({"response_code":401,"response_message":"Zo\u00eb \ud800 wrong"})", "application/json",
+          text ("Zo\xc3\xab ") + replacement + " wrong" },
+        { "a surrogate pair", 401, R"({"response_code":401,"response_message":"Zo\u00eb \ud83c\udfb5 wrong"})", "application/json",
+          text ("Zo\xc3\xab \xf0\x9f\x8e\xb5 wrong") },
+        { "a NUL",            401, R"({"response_code":401,"response_message":"Zo\u00eb \u0000 wrong"})", "application/json",
+          text ("Zo\xc3\xab ") + replacement + " wrong" },
+        { "an error page",    500, errorPage, "text/html; charset=utf-8",
+          "The service answered with the status 500, and not with a reply of its own." },
+        { "NaN where JSON was due", 200, R"({"response_code":NaN,"token":"t"})", "application/json",
+          "The service's reply could not be read." },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LoginFixture f;
+        StandinClient::Failure failure;
+        failure.endpoint = "account/login";
+        failure.status = c.status;
+        failure.body = c.body;
+        failure.contentType = c.type;
+        f.standin.inject (failure);
+        AppLog::getInstance().clear();
+
+        f.showView();
+        f.fillIn ("ada@vellum.test", "correct horse");
+        findComponent<juce::Button> (f.form(), "LOG IN")->triggerClick();
+
+        ASSERT_TRUE (f.waitForOutcome (0, 1));
+        const auto messages = f.dialogs->messages();
+        ASSERT_EQ (messages.size(), 1u);
+        EXPECT_EQ (messages[0].title, "An error occurred during login");
+        EXPECT_EQ (messages[0].text, c.shown);
+        EXPECT_EQ (f.listener.successes, 0);
+
+        // The log offered for review holds the page as it came.
+        if (c.type.rfind ("text/html", 0) == 0)
+        {
+            EXPECT_TRUE (AppLog::getInstance().getText().contains (juce::String (errorPage))) << AppLog::getInstance().getText();
+        }
+    }
+}
+
 TEST (LoginContainer, ReturnLogsInOnlyWithoutModifiers)
 {
     struct Case
@@ -461,7 +519,7 @@ TEST (LoginContainer, StoredSessionIsForgottenOnlyWhenTheServiceSaysItIsNotValid
         { "no connection", [] (StandinClient& s) { s.closeConnectionOn ("account/check", 1); }, true, {} },
         { "time-out", [] (StandinClient& s) { s.holdNext ("account/check"); }, true, {} },
         { "500", [] (StandinClient& s) { s.failNext ("account/check", 1, 500, "<html>Internal Server Error</html>"); },
-          true, "The service answered with the error 500." },
+          true, "The service answered with the status 500, and not with a reply of its own." },
         { "401", [] (StandinClient& s) { s.failNext ("account/check", 1, 401, R"({"response_code":401,"response_message":"Unauthorized."})"); },
           false, {} },
         { "200 with \"response_code\" 401",

@@ -170,6 +170,39 @@ TEST_F (LoginFlow, ASessionAnsweredWithoutATokenIsNoSession)
     }
 }
 
+TEST_F (LoginFlow, ALogInWhoseUserIdIsNoIdOpensNoSession)
+{
+    // Taken as text, true would have become the user "1": every request of
+    // the session would have named another user.
+    for (const auto* id : { "true", "1.5", "-0", "null" })
+    {
+        SCOPED_TRACE (id);
+        standin.reset();
+        standin.addAccount ("ada@vellum.test", "correct horse", "Ada", "Lovelace");
+        standin.setAnswer ("account/login", 200, std::string (R"({"response_code":200,"token":"t-1","user":{"id":)") + id
+                                                     + R"(,"first_name":"Ada","last_name":"Lovelace"}})");
+
+        ScriptedDialogs::Installation localDialogs;
+        MainComponent main (nullptr);
+        main.setSize (1300, 900);
+
+        auto& view = main.getLoginView();
+        typeInto (requireComponent<juce::TextEditor> (view, "EMAIL"), "ada@vellum.test");
+        typeInto (requireComponent<juce::TextEditor> (view, "PASSWORD"), "correct horse");
+        click (requireComponent<juce::Button> (view, "LOG IN"));
+
+        ASSERT_TRUE (pumpUntil ([&] { return localDialogs->messages().size() == 1; }));
+        ASSERT_TRUE (pumpUntilIdle (noModalWindow));
+
+        EXPECT_EQ (localDialogs->messages()[0],
+                   (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "An error occurred during login",
+                                               "The service did not open a session. Please log in again." }));
+        EXPECT_TRUE (main.getLoginView().isVisible());
+        EXPECT_TRUE (storedToken().isEmpty());
+        EXPECT_EQ (endpointsSince (0), (Endpoints { "POST account/login" }));
+    }
+}
+
 TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
 {
     const auto boId = standin.addAccount ("bo@vellum.test", "bo's horse", "Bo", "Reed");

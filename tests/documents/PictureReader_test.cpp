@@ -288,7 +288,8 @@ namespace
 {
     /** Writes bytes to a file of that name and reads it: a picture that is
         taken, without pixels, whose bytes are kept for its hash. */
-    void expectReadWithoutPixels (const void* data, size_t size, const char* name)
+    /** A file read but not decoded is refused, with the reason the user reads. */
+    void expectRefusedWithoutPixels (const void* data, size_t size, const char* name, const juce::String& reason)
     {
         TemporaryFolder folder;
         const auto file = folder.getFolder().getChildFile (name);
@@ -296,13 +297,13 @@ namespace
 
         const auto picture = PictureReader::read (file);
         EXPECT_TRUE (picture.opened);
-        EXPECT_FALSE (picture.isRefused());
+        EXPECT_EQ (picture.refusal, reason);
         EXPECT_FALSE (picture.isDecoded());
         EXPECT_EQ (picture.bytes.getSize(), size);
     }
 }
 
-TEST (PictureReader, APictureClaimingMorePixelsThanAnyDecoderGivesIsNotDecodedButNotRefused)
+TEST (PictureReader, APictureClaimingMorePixelsThanAnyDecoderGivesIsRefusedUndecoded)
 {
     // A PNG header of 100,000 by 100,000 pixels: its rows would take minutes.
     auto bytes = encodedByJuce (juce::PNGImageFormat(), halves (juce::Image::RGB, 4, 4));
@@ -315,7 +316,8 @@ TEST (PictureReader, APictureClaimingMorePixelsThanAnyDecoderGivesIsNotDecodedBu
     const unsigned char crcBytes[] = { (unsigned char) (crc >> 24), (unsigned char) (crc >> 16), (unsigned char) (crc >> 8), (unsigned char) crc };
     std::memcpy (header + 13, crcBytes, 4);
 
-    expectReadWithoutPixels (bytes.getData(), bytes.getSize(), "vast.png");
+    expectRefusedWithoutPixels (bytes.getData(), bytes.getSize(), "vast.png",
+                                "It claims to be 100000 by 100000 pixels, more than the 256 million pixels a picture may have.");
 }
 
 TEST (PictureReader, BytesThatAreNoWholePictureHaveNoPixels)
@@ -365,5 +367,5 @@ TEST (PictureReader, AJpegWhoseDataEndsAtItsEndMarkerBeforeThePictureIsWholeHasN
     juce::MemoryOutputStream vast;
     ASSERT_TRUE (juce::Base64::convertFromBase64 (vast, "/9j/4AAQSkZJRgBBAQAAAQABAAD/2wBDAAUDBAQEAwUEBAQFBQUGBwwIBwcHBw8LCwkMEQ8SEhEPERETFhwXExQaFQ8RGCEYGh0dHx8fExciJCIeJBweHx7/2wBDAQUFBQcGBw4ICA4eFAFgFB4WHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4e/8AAEQj/2P9fAwEiAAIRAQMRAf/EABYAAQEBAAAAAAAAAAAAAAAAAAABCP8AAAAAAQBgYAARjjkABgAAAAAAAAAAAAH/2gAMAwEAAhEDEQA/AGUAOBQBSMoAcEAOBX//2Q=="));
 
-    expectReadWithoutPixels (vast.getData(), vast.getDataSize(), "vast-claim.jpg");
+    expectRefusedWithoutPixels (vast.getData(), vast.getDataSize(), "vast-claim.jpg", "It is damaged or cut short.");
 }

@@ -195,6 +195,75 @@ TEST (EntriesContainer, ListElementsThatAreNoRecordingWithAnIdShowNoRowAndNoActi
     }
 }
 
+TEST (EntriesContainer, EveryRowActionNamesExactlyTheIdTheReplyWroteOrTheRowIsLeftOutAndCounted)
+{
+    PublishedPage published;
+    auto& standin = published.user.standin;
+
+    // The second entry and the first entry's release carry the id written;
+    // the first entry ("8") is there to be hit by an id read otherwise.
+    struct Case { const char* name; const char* written; const char* id; };
+    const Case cases[] = {
+        { "true",                 "true",                            nullptr },
+        { "false",                "false",                           nullptr },
+        { "minus zero",           "-0",                              nullptr },
+        { "a fraction",           "1.5",                             nullptr },
+        { "an exponent",          "1e3",                             nullptr },
+        { "30 digits",            "123456789012345678901234567890",  "123456789012345678901234567890" },
+        { "2 to the 64th",        "18446744073709551616",            "18446744073709551616" },
+        { "1 as text",            "\"1\"",                           "1" },
+        { "2 to the 53rd plus 1", "9007199254740993",                "9007199254740993" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const juce::String written (c.written);
+        published.user.standin.setAnswer ("GET recordings", 200,
+                                          (R"([{"id":8,"hashid":"h8","artist_name":"Ada Lane","title":"Real","created_at":"2026-01-01",)"
+                                           R"("albums":[{"id":)" + written + R"(,"hashid":"r1","album_title":"Roads","artist_name":"Ada Lane"}]},)"
+                                           R"({"id":)" + written + R"(,"hashid":"h1","artist_name":"Ada Lane","title":"Odd","created_at":"2026-01-02"}])").toStdString());
+        ASSERT_TRUE (published.load());
+
+        // Every action of every row shown: each names its row's id.
+        juce::StringArray sentIds;
+        const auto act = [&] (EntryListComponent& list, const juce::String& rowId)
+        {
+            const auto shown = published.dialogs->messages().size();
+            PublishedPage::choose (list, rowId, 1);
+            ASSERT_TRUE (published.waitForMessages (shown + 1));
+            ASSERT_TRUE (published.settle());
+        };
+
+        standin.clearJournal();
+
+        for (int i = 0; i < published.recordings().getNumRows(); ++i)
+            act (published.recordings(), published.recordings().getEntry (i).entryId);
+
+        for (int i = 0; i < published.releases().getNumRows(); ++i)
+            act (published.releases(), published.releases().getEntry (i).entryId);
+
+        for (const auto& request : standin.journal())
+            if (request.method == "PUT")
+                sentIds.add (juce::String (request.target).fromLastOccurrenceOf ("/", false, false));
+
+        if (c.id != nullptr)
+        {
+            EXPECT_EQ (PublishedPage::rowTexts (published.recordings()),
+                       juce::StringArray ("Ada Lane|Real|2026-01-01|Private / Unlocked", "Ada Lane|Odd|2026-01-02|Private / Unlocked"));
+            EXPECT_EQ (sentIds, juce::StringArray ("8", c.id, c.id));
+            EXPECT_EQ (published.host.page.getListNote(), "");
+        }
+        else
+        {
+            EXPECT_EQ (PublishedPage::rowTexts (published.recordings()), juce::StringArray ("Ada Lane|Real|2026-01-01|Private / Unlocked"));
+            EXPECT_EQ (published.releases().getNumRows(), 0);
+            EXPECT_EQ (sentIds, juce::StringArray ("8"));
+            EXPECT_EQ (published.host.page.getListNote(), "1 entry and 1 release not shown: the service gave them no id that can be read.");
+        }
+    }
+}
+
 TEST (EntriesContainer, AListWithAByteThatIsNoUtf8ShowsWholeWithAReplacementCharacter)
 {
     PublishedPage published;
@@ -212,6 +281,75 @@ TEST (EntriesContainer, AListWithAByteThatIsNoUtf8ShowsWholeWithAReplacementChar
     EXPECT_EQ (PublishedPage::rowTexts (published.recordings()), shown);
     EXPECT_EQ (PublishedPage::rowTexts (published.releases()), juce::StringArray ("Roads|Ada Lane"));
     EXPECT_TRUE (published.dialogs->messages().empty());
+}
+
+TEST (EntriesContainer, ATitleKeepsEveryValidCharacterAndAListThatCannotBeReadIsSaidForWhatItIs)
+{
+    PublishedPage published;
+    const juce::String replacement (juce::CharPointer_UTF8 ("\xef\xbf\xbd"));
+    const auto text = [] (const char* utf8) { return juce::String (juce::CharPointer_UTF8 (utf8)); };
+    const auto listOf = [] (const std::string& title)
+    {
+        return "[{\"id\":1,\"hashid\":\"h1\",\"artist_name\":\"Zo\xc3\xab \\u00dcnal\",\"title\":\"" + title
+               + "\",\"created_at\":\"2026-01-01\",\"is_public\":1,\"is_locked\":0}]";
+    };
+
+    struct Case { const char* name; std::string reply; juce::String title; };
+    const Case cases[] = {
+        { "an invalid byte",  listOf ("Caf\xc3\xa9 \xff No\xc3\xabl"),  text ("Caf\xc3\xa9 ") + replacement + text (" No\xc3\xabl") },
+        { "a lone surrogate", listOf ("Caf\\u00e9 \\ud800 No\\u00ebl"), text ("Caf\xc3\xa9 ") + replacement + text (" No\xc3\xabl") },
+        { "a surrogate pair", listOf ("Caf\\u00e9 \\ud83c\\udfb5 No\\u00ebl"), text ("Caf\xc3\xa9 \xf0\x9f\x8e\xb5 No\xc3\xabl") },
+        { "a NUL",            listOf ("Caf\\u00e9 \\u0000 No\\u00ebl"), text ("Caf\xc3\xa9 ") + replacement + text (" No\xc3\xabl") },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto shown = published.dialogs->messages().size();
+        published.user.standin.setAnswer ("GET recordings", 200, c.reply);
+        ASSERT_TRUE (published.load());
+
+        EXPECT_EQ (PublishedPage::rowTexts (published.recordings()),
+                   juce::StringArray (text ("Zo\xc3\xab \xc3\x9cnal|") + c.title + "|2026-01-01|Public / Unlocked"));
+        EXPECT_EQ (published.dialogs->messages().size(), shown);
+    }
+
+    // What no retry mends is not offered a retry.
+    const std::string errorPage = "<html><body><h1>500 Internal Server Error</h1><p>x-request-id: 7f-a1</p></body></html>";
+    const juce::String couldNot ("Your published credits could not be loaded. ");
+
+    struct Failure { const char* name; int status; std::string body; std::string type; juce::String said; };
+    const Failure failures[] = {
+        { "NaN",            200, R"([{"id":1,"title":"Roads","tempo":NaN}])",       "application/json", couldNot + "The service's reply could not be read." },
+        { "minus Infinity", 200, R"([{"id":1,"title":"Roads","tempo":-Infinity}])", "application/json", couldNot + "The service's reply could not be read." },
+        { "cut short",      200, R"([{"id":1,"title":"Roa)",                        "application/json", couldNot + "The service's reply could not be read." },
+        { "an error page",  500, errorPage, "text/html",
+          couldNot + "The service answered with the status 500, and not with a reply of its own." },
+    };
+
+    for (const auto& f : failures)
+    {
+        SCOPED_TRACE (f.name);
+        StandinClient::Failure failure;
+        failure.endpoint = "GET recordings";
+        failure.status = f.status;
+        failure.body = f.body;
+        failure.contentType = f.type;
+        published.user.standin.clearAnswers();
+        published.user.standin.inject (failure);
+        AppLog::getInstance().clear();
+
+        const auto shown = published.dialogs->messages().size();
+        ASSERT_TRUE (published.load());
+        ASSERT_EQ (published.dialogs->messages().size(), shown + 1);
+        EXPECT_EQ (published.dialogs->messages().back(), warning (f.said.toRawUTF8()));
+        EXPECT_EQ (published.recordings().getNumRows(), 0);
+
+        if (f.status == 500)
+        {
+            EXPECT_TRUE (AppLog::getInstance().getText().contains (juce::String (errorPage)));
+        }
+    }
 }
 
 TEST (EntriesContainer, AFailedListLoadIsSaidWithTheServicesMessageAndShowsNoRows)

@@ -1,5 +1,7 @@
 #include "publishing/RecompilationsContainer.h"
 
+#include "service/JsonReply.h"
+
 #include "support/ComponentSearch.h"
 #include "support/MessageLoop.h"
 #include "support/ProgressWindows.h"
@@ -241,6 +243,12 @@ TEST (RecompilationsContent, RefusedSubmissionShowsTheServicesMessageWhenItGives
               page.type ("Release Name:", "Best Of");
               page.type ("Track 1 URL", track.hashid);
               user.standin.failNext ("POST albums", 1, 500, "Internal Server Error");
+          }, 500, "The service answered with the status 500, and not with a reply of its own." },
+        { "a reply without a message", [&] (Page& page)
+          {
+              page.type ("Release Name:", "Best Of");
+              page.type ("Track 1 URL", track.hashid);
+              user.standin.failNext ("POST albums", 1, 500, R"({"response":500})");
           }, 500, "An error has occurred" },
     };
 
@@ -460,6 +468,53 @@ TEST (RecompilationsContent, LookUpFillsTheFormAndSelectsADateWithLeadingZeros)
     // The looked-up notes go out again with the next submission.
     EXPECT_EQ (other.content().buildReleaseFromForm().notes, "liner");
     EXPECT_TRUE (other.dialogs->messages().empty());
+}
+
+TEST (RecompilationsContent, ALookedUpReleaseKeepsEveryValidCharacterInWhatItShowsAndSendsBack)
+{
+    SignedInStandin user;
+    const auto track = user.publish ("Night Drive", "Ada Lane");
+    const juce::String replacement (juce::CharPointer_UTF8 ("\xef\xbf\xbd"));
+    const auto text = [] (const char* utf8) { return juce::String (juce::CharPointer_UTF8 (utf8)); };
+
+    // The odd character stands in the notes; the names beside it are whole UTF-8.
+    struct Case { const char* name; std::string written; juce::String read; };
+    const Case cases[] = {
+        { "an invalid byte",  "\xff",                 replacement },
+        { "a lone surrogate", "\\ud800",              replacement },
+        { "a surrogate pair", "\\ud83c\\udfb5",       text ("\xf0\x9f\x8e\xb5") },
+        { "a NUL",            "\\u0000",              replacement },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        user.standin.clearJournal();
+        user.standin.failNext ("GET albums", 1, 200,
+                               "{\"id\":7,\"hashid\":\"Rel7\",\"album_title\":\"Caf\xc3\xa9 No\xc3\xabl\","
+                               "\"artist_name\":\"Zo\xc3\xab \\u00dcnal\",\"release_date\":\"2023-07-05\","
+                               "\"notes\":\"Liner " + c.written + " notes\",\"upc_ean\":\"0123\",\"catalog_id\":\"C-9\"}");
+
+        Page page;
+        page.lookUp ("https://vellum.example/albums/Rel7");
+        ASSERT_TRUE (pumpUntil ([&] { return page.editor ("Release Name:").getText().isNotEmpty(); }));
+        ASSERT_TRUE (pumpUntilIdle (noModalWindow));
+
+        EXPECT_EQ (page.editor ("Release Name:").getText(), text ("Caf\xc3\xa9 No\xc3\xabl"));
+        EXPECT_EQ (page.editor ("Artist Name:").getText(), text ("Zo\xc3\xab \xc3\x9cnal"));
+        EXPECT_TRUE (page.dialogs->messages().empty());
+
+        page.type ("Track 1 URL", track.hashid);
+        click (page.button ("SUBMIT RELEASE"));
+        page.waitForMessages (1);
+
+        const auto sent = user.standin.journalFor ("POST albums");
+        ASSERT_EQ (sent.size(), 1u);
+        const auto body = JsonReply::parse (juce::String::fromUTF8 (sent[0].body.data(), (int) sent[0].body.size()));
+        EXPECT_EQ (body["album_title"].toString(), text ("Caf\xc3\xa9 No\xc3\xabl"));
+        EXPECT_EQ (body["artist_name"].toString(), text ("Zo\xc3\xab \xc3\x9cnal"));
+        EXPECT_EQ (body["notes"].toString(), "Liner " + c.read + " notes");
+    }
 }
 
 TEST (RecompilationsContent, FailedLookUpKeepsTheFormAndWarns)

@@ -177,11 +177,17 @@ TEST (RecordingEntriesComponent, WhatTheDownloadedFileReadAsAndAFolderThatTookNo
                              "The file could not be saved to the location specified: the folder \"" + gone.getFullPathName()
                                  + "\" does not take new files\n\nReason: No such file or directory." };
 
+    // Trying again fetches the same page: the message says what was wrong instead.
+    const Message notRin { juce::MessageBoxIconType::WarningIcon, "An error occurred",
+                           "Your file could not be downloaded: what the service sent is not a RIN file." };
+
     struct Case { const char* name; std::function<void()> arrange; juce::File folder; std::vector<Message> told; };
     const Case cases[] = {
-        // Read as a RIN file, which it is not: what the read found, then the failure.
+        // Read as a RIN file, which it is not: what the read found, then why nothing was saved.
         { "an error page with 200", [&] { standin.failNext ("files", 1, 200, "<html><h1>Sorry</h1></html>"); },
-          published.folder, { invalidRin, originUnknown, downloadFailed } },
+          published.folder, { invalidRin, originUnknown, notRin } },
+        { "a log-in page of 55 bytes with 200", [&] { standin.failNext ("files", 1, 200, "<html><body>Login required</body></html>\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n"); },
+          published.folder, { invalidRin, originUnknown, notRin } },
         { "a folder gone before the file came", [] {}, gone, { notSaved } },
     };
 

@@ -21,6 +21,25 @@ namespace
         page.user.uploadRin (recording, rinFile);
         return recording;
     }
+
+    /** Publishes a recording on a release of that title, has the service
+        answer the next call of the endpoint as given, picks "Download All
+        RINs" on the release into a new folder, and returns the folder once
+        a message was shown. */
+    juce::File downloadAllAnswered (PublishedPage& published, const juce::String& releaseTitle,
+                                    const std::string& endpoint, int status, const std::string& body)
+    {
+        const auto recording = publishOnRelease (published, releaseTitle);
+        const auto folder = published.user.home.folder().getChildFile ("Chosen");
+        EXPECT_TRUE (folder.createDirectory());
+        EXPECT_TRUE (published.load());
+        published.user.standin.failNext (endpoint, 1, status, body);
+
+        published.dialogs->answerDirectoryChooser (folder);
+        PublishedPage::choose (published.releases(), recording.albumIds[0], 5);
+        EXPECT_TRUE (published.waitForMessages (1));
+        return folder;
+    }
 }
 
 TEST (RecordingReleasesComponent, DownloadAllRinsSavesTheArchiveUnderTheReleaseTitle)
@@ -79,20 +98,61 @@ TEST (RecordingReleasesComponent, AFailedArchiveDownloadIsReported)
     {
         SCOPED_TRACE (c.name);
         PublishedPage published;
-        const auto recording = publishOnRelease (published, "Night Drive");
-        const auto folder = published.user.home.folder().getChildFile ("Chosen");
-        ASSERT_TRUE (folder.createDirectory());
-        ASSERT_TRUE (published.load());
-        published.user.standin.failNext (c.endpoint, 1, c.status, c.body);
-
-        published.dialogs->answerDirectoryChooser (folder);
-        PublishedPage::choose (published.releases(), recording.albumIds[0], 5);
-        ASSERT_TRUE (published.waitForMessages (1));
+        const auto folder = downloadAllAnswered (published, "Night Drive", c.endpoint, c.status, c.body);
+        ASSERT_FALSE (published.dialogs->messages().empty());
 
         EXPECT_EQ (published.dialogs->messages()[0],
                    (Message { juce::MessageBoxIconType::WarningIcon, "An error occurred", c.shownText }));
         EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
         EXPECT_EQ (published.user.standin.journalFor ("rin/album").size(), 1u);
+    }
+}
+
+TEST (RecordingReleasesComponent, ADownloadThatIsNoWholeArchiveIsRefusedSayingWhatWasWrong)
+{
+    // A whole archive of two RIN files, as the service makes one.
+    juce::MemoryOutputStream archive;
+    {
+        juce::ZipFile::Builder builder;
+        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ("<rin/>", 6), true), 9, "1-Opener.rin", juce::Time (2026, 0, 1, 12, 0));
+        builder.addEntry (new juce::MemoryInputStream (juce::MemoryBlock ("<rin></rin>", 11), true), 9, "2-Closer.rin", juce::Time (2026, 0, 1, 12, 0));
+        ASSERT_TRUE (builder.writeToStream (archive, nullptr));
+    }
+
+    const std::string whole (static_cast<const char*> (archive.getData()), archive.getDataSize());
+    const std::string loginPage ("<html><body>Login required</body></html>\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n");
+    ASSERT_EQ (loginPage.size(), 55u);
+
+    struct Case { const char* name; std::string body; juce::String told; bool saved; };
+    const Case cases[] = {
+        { "a log-in page with 200", loginPage,
+          "Your RIN files could not be downloaded: what the service sent is not a zip archive.", false },
+        { "an archive cut short", whole.substr (0, whole.size() / 2),
+          "Your RIN files could not be downloaded: the archive arrived cut short. Please try again.", false },
+        { "an archive without its directory's end", whole.substr (0, whole.size() - 10),
+          "Your RIN files could not be downloaded: the archive arrived cut short. Please try again.", false },
+        { "a whole archive", whole, {}, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PublishedPage published;
+        const auto folder = downloadAllAnswered (published, "Roads", "files", 200, c.body);
+        ASSERT_FALSE (published.dialogs->messages().empty());
+
+        if (c.saved)
+        {
+            EXPECT_EQ (published.dialogs->messages()[0].title, "Success!");
+            juce::MemoryBlock saved;
+            ASSERT_TRUE (folder.getChildFile ("Roads.zip").loadFileAsData (saved));
+            EXPECT_EQ (saved, juce::MemoryBlock (whole.data(), whole.size()));
+        }
+        else
+        {
+            EXPECT_EQ (published.dialogs->messages()[0], (Message { juce::MessageBoxIconType::WarningIcon, "An error occurred", c.told }));
+            EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        }
     }
 }
 

@@ -4,8 +4,6 @@
 #include "documents/RinFormat.h"
 #include "documents/RinLoadReport.h"
 #include "documents/RinReader.h"
-#include "look/VellumArtwork.h"
-#include "publishing/UploadIcons.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TemporaryHome.h"
 
@@ -184,19 +182,6 @@ namespace
         return file;
     }
 
-    bool haveSamePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
-            return false;
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-
-        return true;
-    }
-
     long peakMegabytes()
     {
         rusage usage {};
@@ -305,7 +290,7 @@ TEST (SelectFilesComponent, ImagesAttachReplaceAndGoWithTheRows)
     EXPECT_EQ (page.thumbnailsOf ("Release 1"), 0);
 }
 
-TEST (SelectFilesComponent, DamagedAndLyingPicturesEndInAPlaceholderOrAMessageQuicklyAndInBoundedMemory)
+TEST (SelectFilesComponent, FilesThatAreNoPictureItCanReadAreRefusedWhenChosenQuicklyAndInBoundedMemory)
 {
     Page page;
     const auto rin = page.rin ("one.rin", "Roads", "Ada");
@@ -332,6 +317,20 @@ TEST (SelectFilesComponent, DamagedAndLyingPicturesEndInAPlaceholderOrAMessageQu
     juce::MemoryOutputStream jpeg;
     ASSERT_TRUE (juce::JPEGImageFormat().writeImageToStream (noise, jpeg));
 
+    // A JPEG whose header claims 60,000 by 60,000 pixels, with the data of 64 by 64.
+    auto claimsMore = juce::MemoryBlock (jpeg.getData(), jpeg.getDataSize());
+    auto* jpegBytes = static_cast<unsigned char*> (claimsMore.getData());
+
+    for (size_t i = 0; i + 8 < claimsMore.getSize(); ++i)
+    {
+        if (jpegBytes[i] == 0xff && jpegBytes[i + 1] == 0xc0)
+        {
+            jpegBytes[i + 5] = jpegBytes[i + 7] = 0xea;
+            jpegBytes[i + 6] = jpegBytes[i + 8] = 0x60;
+            break;
+        }
+    }
+
     const auto fifo = folder.getChildFile ("fifo.png");
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     const auto zero = folder.getChildFile ("zero.png");
@@ -343,22 +342,31 @@ TEST (SelectFilesComponent, DamagedAndLyingPicturesEndInAPlaceholderOrAMessageQu
     {
         const char* name;
         juce::File file;
-        juce::String refusal;   // empty: attached, with the placeholder unless decoded
+        juce::String refusal;   // why it is not attached
         bool decoded = false;   // a whole picture, of any size: attached with its thumbnail
     };
 
+    const juce::String damaged ("It is damaged or cut short.");
+    const auto claims = [] (const char* size) { return "It claims to be " + juce::String (size) + " pixels, more than the 256 million pixels a picture may have."; };
+
+    // Each is refused with the message a FIFO gets: it would otherwise go up
+    // as the recording's image, which the program cannot show.
     const Case cases[] {
-        { "cut PNG", writeBytes (folder.getChildFile ("cut.png"), juce::MemoryBlock (whole.getData(), 69)), {} },
-        { "bad checksum", writeBytes (folder.getChildFile ("checksum.png"), badChecksum), {} },
-        { "truncated JPEG", writeBytes (folder.getChildFile ("cut.jpg"), juce::MemoryBlock (jpeg.getData(), jpeg.getDataSize() / 2)), {} },
-        { "huge dimensions, few rows", writeBytes (folder.getChildFile ("huge.png"), pngOfZeros (30000, 30000, 1000)), {} },
+        { "cut PNG", writeBytes (folder.getChildFile ("cut.png"), juce::MemoryBlock (whole.getData(), 69)), damaged },
+        { "bad checksum", writeBytes (folder.getChildFile ("checksum.png"), badChecksum), damaged },
+        { "truncated JPEG", writeBytes (folder.getChildFile ("cut.jpg"), juce::MemoryBlock (jpeg.getData(), jpeg.getDataSize() / 2)), damaged },
+        { "huge dimensions, few rows", writeBytes (folder.getChildFile ("huge.png"), pngOfZeros (30000, 30000, 1000)), claims ("30000 by 30000") },
+        { "a PNG claiming 100,000 by 100,000", writeBytes (folder.getChildFile ("vast.png"), pngOfZeros (100000, 100000, 1000)),
+          claims ("100000 by 100000") },
+        { "a JPEG claiming 60,000 by 60,000", writeBytes (folder.getChildFile ("vast.jpg"), claimsMore), damaged },
+        { "a text named .jpg", writeBytes (folder.getChildFile ("notes.jpg"), juce::MemoryBlock ("Liner notes\n", 12)),
+          "It is not a PNG or JPEG picture." },
         { "zeros bomb, whole", writeBytes (folder.getChildFile ("zeros.png"), pngOfZeros (8192, 8192, 8193LL * 8192)), {}, true },
-        { "empty file", empty, {} },
+        { "empty file", empty, "It is empty." },
         { "FIFO", fifo, "It is not a regular file." },
         { "link to /dev/zero", zero, "It is not a regular file." },
     };
 
-    const auto placeholder = VellumArtwork::renderImage (UploadIcons::picture());
     size_t messagesSoFar = 0;
 
     for (const auto& c : cases)
@@ -380,19 +388,6 @@ TEST (SelectFilesComponent, DamagedAndLyingPicturesEndInAPlaceholderOrAMessageQu
             EXPECT_EQ (thumbnail->getImage().getPixelAt (100, 100), juce::Colours::black);
             const juce::uint8 blackPixel[3] {};
             EXPECT_EQ (row.getImages().getLast().pathHash, juce::MD5 (blackPixel, 3).toHexString());
-            EXPECT_EQ (page.dialogs->messages().size(), messagesSoFar);
-        }
-        else if (c.refusal.isEmpty())
-        {
-            ASSERT_EQ (row.getNumThumbnails(), thumbnailsBefore + 1);
-            auto* thumbnail = dynamic_cast<juce::ImageComponent*> (row.getChildren().getLast());
-            ASSERT_NE (thumbnail, nullptr);
-            EXPECT_TRUE (haveSamePixels (thumbnail->getImage(), placeholder));
-
-            // (The MD5 of no bytes is written out: JUCE's would read a null block.)
-            const auto bytes = bytesOfFile (c.file);
-            EXPECT_EQ (row.getImages().getLast().pathHash,
-                       bytes.isEmpty() ? juce::String ("d41d8cd98f00b204e9800998ecf8427e") : juce::MD5 (bytes).toHexString());
             EXPECT_EQ (page.dialogs->messages().size(), messagesSoFar);
         }
         else

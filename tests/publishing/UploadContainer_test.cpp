@@ -532,6 +532,61 @@ TEST (UploadContainer, UnexplainedFailuresSayTheUploadFailedAndOfferTheLog)
     }
 }
 
+TEST (UploadContainer, AnErrorPageIsReportedByItsStatusAndAReplyThatCannotBeReadIsSaidSo)
+{
+    const juce::String question ("\n\nWould you like to send the error logs to be reviewed?");
+
+    // As nearly every real error page does, it holds hyphens before letters.
+    const std::string errorPage = "<!DOCTYPE html><html><head><meta http-equiv=\"x-ua-compatible\" content=\"ie=edge\"></head>"
+                                  "<body><h1>500 Internal Server Error</h1><p>request-id: 7f3c-a1</p></body></html>";
+
+    struct Case { const char* name; int status; std::string body; std::string type; juce::String text; };
+    const Case cases[] = {
+        { "an error page", 500, errorPage, "text/html",
+          "The upload failed: the service answered with the status 500." + question },
+        { "an error page without its type", 502, errorPage, "",
+          "The upload failed: the service answered with the status 502." + question },
+        { "NaN where JSON was due", 200, R"({"id":1,"hashid":"h1","tempo":NaN})", "application/json",
+          "The upload failed: the service's reply could not be read.\n\n\"one.rin\" may have been published: the service's "
+          "answer for it could not be read. Before it is sent again, it is looked for among your published recordings. "
+          "Uploading again sends only what did not go up." + question },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInPage t;
+        t.select ({ writeRin (t.folder(), "one.rin", roadsOne) });
+
+        StandinClient::Failure failure;
+        failure.endpoint = "POST surge/recordings";
+        failure.status = c.status;
+        failure.body = c.body;
+        failure.contentType = c.type;
+        t.user.standin.inject (failure);
+
+        t.dialogs->answerQuestion (true);
+        t.ui.uploadVerifiedAs ("Authorizing Agent");
+        ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return ! t.user.standin.journalFor ("POST log").empty(); }));
+        ASSERT_TRUE (t.ui.settle());
+
+        ASSERT_EQ (t.dialogs->questions().size(), 1u);
+        EXPECT_EQ (t.dialogs->questions()[0].text, c.text);
+
+        // The log offered for review holds the page as it came.
+        const auto logs = t.user.standin.journalFor ("POST log");
+        const auto* log = logs.at (0).part ("log");
+        ASSERT_NE (log, nullptr);
+
+        if (c.status != 200)
+        {
+            EXPECT_NE (log->data.find (errorPage), std::string::npos) << log->data;
+        }
+
+        EXPECT_EQ (log->data.find ("The reply was refused"), std::string::npos);
+    }
+}
+
 TEST (UploadContainer, AnUploadWithoutFilesSaysThatNothingWasUploaded)
 {
     SignedInPage t;

@@ -165,7 +165,7 @@ TEST (AccountActionThread, RepliesDecideCodeMessageUserAndToken)
           { 200, 200, "", "9", "", "t-text" } },
         { "reply that is no JSON",
           [&] { standin.failNext ("account/login", 1, 502, "<html>Bad gateway</html>"); },
-          { 502, 0, "", "9", "", "t-text" } },
+          { 502, 0, "The service answered with the status 502, and not with a reply of its own.", "9", "", "t-text" } },
         { "closed connection: status stays, nothing read",
           [&] { standin.closeConnectionOn ("account/login", 1); },
           { 502, 0, "", "9", "", "t-text" } },

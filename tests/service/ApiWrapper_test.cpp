@@ -854,16 +854,18 @@ TEST (ApiWrapper, ReplyBytesThatJuceWouldMisreadAsUtf8ReadAsReplacementCharacter
 {
     // An overlong NUL and a surrogate: JUCE took both for UTF-8, and its own
     // String functions then wrote past the end of the text when the log
-    // redacted the reply.
+    // redacted the reply. Each byte that begins no character reads as one
+    // replacement.
     SignedInUser user;
     const std::string reply = "{\"message\":\"a\xc0\x80" "b\xed\xa0\x80" "c\",\"token\":\"t\xc0\x80\"}";
     const juce::String replacement (juce::CharPointer_UTF8 ("\xef\xbf\xbd"));
-    const auto expected = "{\"message\":\"a" + replacement + "b" + replacement + "c\",\"token\":\"t" + replacement + "\"}";
+    const auto message = "a" + replacement + replacement + "b" + replacement + replacement + replacement + "c";
+    const auto expected = "{\"message\":\"" + message + "\",\"token\":\"t" + replacement + replacement + "\"}";
 
     user.standin.setAnswer ("GET rin/recording", 200, reply);
     AppLog::getInstance().clear();
     EXPECT_EQ (ApiWrapper::getItem ("rin/recording", "h1"), expected);
-    EXPECT_TRUE (AppLog::getInstance().getText().contains ("\"message\":\"a" + replacement + "b" + replacement + "c\",\"token\":\"[redacted]\""));
+    EXPECT_TRUE (AppLog::getInstance().getText().contains ("\"message\":\"" + message + "\",\"token\":\"[redacted]\""));
 
     const auto file = writeFile (user.home.folder(), "a.rin", juce::MemoryBlock ("x", 1));
     ApiWrapper wrapper;

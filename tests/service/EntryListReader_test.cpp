@@ -277,6 +277,7 @@ TEST (EntryListReader, ANumberThatNoDoubleHoldsCostsAtMostItsFieldOrItsEntry)
         std::string fields;         // of the second of three entries
         bool kept;                  // the entry is read
         juce::String title, tempo, isPublic;
+        juce::String id = "2";
     };
 
     const Case cases[] = {
@@ -286,7 +287,8 @@ TEST (EntryListReader, ANumberThatNoDoubleHoldsCostsAtMostItsFieldOrItsEntry)
         { "too many digits",        R"("id":2,"title":"Two","tempo":)" + manyDigits, true, "Two", juce::String (manyDigits), "" },
         { "in a flag",              R"("id":2,"title":"Two","is_public":1e400)", true,  "Two", "", "" },
         { "as the id",              R"("id":1e400,"title":"Two")",              false, {}, {}, {} },
-        { "as the id, many digits", R"("id":)" + manyDigits + R"(,"title":"Two")", false, {}, {}, {} },
+        // An id is the reply's own digits, of any length.
+        { "as the id, many digits", R"("id":)" + manyDigits + R"(,"title":"Two")", true, "Two", "", "", juce::String (manyDigits) },
         { "a long whole number",    R"("id":2,"title":"Two","tempo":123456789012345678901234567890)", true, "Two", "1.234567890123457e29", "" },
         { "a number near nothing",  R"("id":2,"title":"Two","tempo":1e-400)",   true,  "Two", "0.0", "" },
     };
@@ -312,7 +314,7 @@ TEST (EntryListReader, ANumberThatNoDoubleHoldsCostsAtMostItsFieldOrItsEntry)
 
         if (c.kept)
         {
-            EXPECT_EQ (entries[1].id, "2");
+            EXPECT_EQ (entries[1].id, c.id);
             EXPECT_EQ (entries[1].title, c.title);
             EXPECT_EQ (entries[1].tempo, c.tempo);
             EXPECT_EQ (entries[1].isPublic, c.isPublic);

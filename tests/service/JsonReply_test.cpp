@@ -25,17 +25,22 @@ TEST (JsonReply, TextThatIsNoJsonParsesAsVoid)
 TEST (JsonReply, ASequenceJuceTakesForUtf8ThoughItIsNoneReadsAsAReplacementCharacter)
 {
     const juce::String replacement (juce::CharPointer_UTF8 ("\xef\xbf\xbd"));
+    const auto replacements = [&replacement] (int count) { return juce::String::repeatedString (replacement, count); };
 
+    // Each byte that begins no character is one replacement; the rest of the
+    // text stays as it is, whatever stands before it.
     struct Case { const char* name; std::string bytes; juce::String text; };
     const Case cases[] = {
-        { "overlong NUL",            "a\xc0\x80" "b",     "a" + replacement + "b" },
-        { "overlong letter",         "\xc1\x81",          replacement },
-        { "overlong of three bytes", "\xe0\x80\xaf!",     replacement + "!" },
-        { "overlong of four bytes",  "\xf0\x80\x80\xaf",  replacement },
-        { "surrogate",               "x\xed\xa0\x80",     "x" + replacement },
+        { "overlong NUL",            "a\xc0\x80" "b",     "a" + replacements (2) + "b" },
+        { "overlong letter",         "\xc1\x81",          replacements (2) },
+        { "overlong of three bytes", "\xe0\x80\xaf!",     replacements (3) + "!" },
+        { "overlong of four bytes",  "\xf0\x80\x80\xaf",  replacements (4) },
+        { "surrogate",               "x\xed\xa0\x80",     "x" + replacements (3) },
         { "letters beyond ASCII",    "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5")) },
-        // No UTF-8 at all: Windows-1252, as JUCE reads a stream's text.
-        { "a Latin-1 letter",        "caf\xe9",           juce::String (juce::CharPointer_UTF8 ("caf\xc3\xa9")) },
+        // Never Windows-1252: one stray byte must not turn the whole text into Latin-1.
+        { "a Latin-1 letter",        "caf\xe9",           "caf" + replacement },
+        { "a Latin-1 letter beside UTF-8", "Zo\xc3\xab caf\xe9", juce::String (juce::CharPointer_UTF8 ("Zo\xc3\xab caf")) + replacement },
+        { "a NUL",                   std::string ("a\0b", 3), "a" + replacement + "b" },
     };
 
     for (const auto& c : cases)
@@ -116,7 +121,10 @@ TEST (JsonReply, HostileRepliesFailTheirRequestWithTheReasonInTheLog)
     struct Case { const char* name; const char* endpoint; std::string body; std::function<bool()> failed; const char* reason; };
     const Case cases[] = {
         { "version check of 60,000 nested arrays", "version", repeated ("[", 60000), versionCheck, "it is nested more than 64 levels deep" },
-        { "log-in whose code has 29 digits", "account/login", R"({"response_code":20000000000000000000000000200,"token":"t"})", logIn, "it holds a number too long to read" },
+        // A number of any length is read as its text: only its nesting refuses this one.
+        { "log-in nested 100 levels deep", "account/login",
+          R"({"response_code":20000000000000000000000000200,"token":"t","x":)" + repeated ("[", 100) + repeated ("]", 100) + "}", logIn,
+          "it is nested more than 64 levels deep" },
         { "entry list of 2,000,000 empty objects", "recordings", manyEmptyObjects, entryList, "it would take more than 16 times its size in memory to read" },
         { "entry list of 2,000,000 empty releases", "recordings", manyEmptyReleases, entryList, "it would take more than 16 times its size in memory to read" },
         // The entry list is read without pooling its names; other replies are not.
@@ -132,5 +140,58 @@ TEST (JsonReply, HostileRepliesFailTheirRequestWithTheReasonInTheLog)
         EXPECT_TRUE (AppLog::getInstance().getText().endsWith ("*** The reply was refused: " + juce::String (c.reason) + ".\n"));
 
         user.standin.clearAnswers();
+    }
+}
+
+//==============================================================================
+TEST (JsonReply, AnIdIsAStringOrAnIntegerAsWrittenAndNothingElseIs)
+{
+    struct Case { const char* written; const char* id; };
+    const Case cases[] = {
+        { "\"h7\"", "h7" }, { "\"1\"", "1" }, { "17", "17" }, { "-5", "-5" }, { "0", "0" },
+        { "9007199254740993", "9007199254740993" },
+        { "18446744073709551616", "18446744073709551616" },
+        { "123456789012345678901234567890", "123456789012345678901234567890" },
+        { "true", "" }, { "false", "" }, { "-0", "" }, { "1.5", "" }, { "1e3", "" }, { "1E3", "" },
+        { "2.0", "" }, { "null", "" }, { "{}", "" }, { "[1]", "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.written);
+        const auto reply = JsonReply::parse ("{\"id\":" + juce::String (c.written) + "}");
+        ASSERT_TRUE (reply.isObject());
+        EXPECT_EQ (JsonReply::idOf (reply, "id"), c.id);
+    }
+}
+
+TEST (JsonReply, WhatIsReadAsJsonAPageOrAReplyThatCannotBeRead)
+{
+    using Kind = JsonReply::Kind;
+
+    struct Case { const char* text; Kind kind; };
+    const Case cases[] = {
+        { "", Kind::empty },
+        { "<html><p>request-id: 7f-a1</p></html>", Kind::page },
+        { "Internal Server Error", Kind::page },
+        { "  {\"a\":[1,2.5e-3,\"x\"]}", Kind::json },
+        { "[]", Kind::json },
+        { "{\"a\":NaN}", Kind::unreadable },
+        { "{\"a\":-Infinity}", Kind::unreadable },
+        { "{\"a\":1", Kind::unreadable },
+        { "{\"a\":1}}", Kind::unreadable },
+        { "{\"a\":01}", Kind::unreadable },
+        { "{'a':1}", Kind::unreadable },
+        { "{\"a\":\"\\x\"}", Kind::unreadable },
+        { "[1.5e2147483648,-2E+99999999999,1e-99999999999]", Kind::json },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        const auto reading = JsonReply::read (c.text);
+        EXPECT_EQ (reading.kind, c.kind);
+        EXPECT_EQ (reading.value.isVoid(), c.kind != Kind::json);
+        EXPECT_EQ (reading.problem.isNotEmpty(), c.kind == Kind::unreadable);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "service/ApiWrapper.h"
 #include "service/AppLog.h"
+#include "support/SecretForms.h"
 
 #include <gtest/gtest.h>
 
@@ -184,33 +185,52 @@ TEST (SecretRedaction, AReplyOfTwentyThousandSecretsIsRedactedWhole)
 //==============================================================================
 namespace
 {
-    /** Each character as a JSON writer may escape it: quote, backslash and slash. */
-    juce::String jsonEscaped (const juce::String& text)
+    using namespace SecretForms;
+
+    struct Place { const char* name; const char* before; const char* after; };
+
+    /** Writes each password in each form at each place of a logged reply,
+        known to the log as a token and as a password, and counts what of
+        it reached the log. */
+    template <typename Forms, typename Places>
+    int leaksOf (const juce::StringArray& passwords, const Forms& forms, const Places& places)
     {
-        return text.replace ("\\", "\\\\").replace ("\"", "\\\"").replace ("/", "\\/");
+        auto& log = AppLog::getInstance();
+        int leaks = 0;
+
+        for (const auto& password : passwords)
+        {
+            for (const auto& form : forms)
+            {
+                const auto written = form.write (password);
+
+                for (const auto& place : places)
+                {
+                    for (const bool kept : { false, true })
+                    {
+                        SCOPED_TRACE (password + ", " + form.name + ", " + place.name + (kept ? ", as a token" : ", as a password"));
+
+                        // Tokens are held as they are; passwords only as fingerprints.
+                        log.clear();
+                        log.appendApiEntry ("log-in form", kept ? SecretRedaction::Found { { password }, {} }
+                                                                : SecretRedaction::Found { {}, { password } });
+                        log.appendApiEntry ("reply: " + juce::String (place.before) + written + place.after + " end", {});
+
+                        const auto text = log.getText();
+                        const auto leaked = text.contains (written) || text.containsIgnoreCase (password);
+                        EXPECT_FALSE (leaked) << text;
+                        EXPECT_TRUE (text.contains ("[redacted]")) << text;
+                        leaks += leaked ? 1 : 0;
+                    }
+                }
+            }
+        }
+
+        log.clear();
+        return leaks;
     }
 
-    /** Every character as a JSON "\u" escape, in upper-case hexadecimal. */
-    juce::String unicodeEscaped (const juce::String& text)
-    {
-        juce::String escaped;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-            escaped << "\\u" << juce::String::toHexString ((int) p.getAndAdvance()).paddedLeft ('0', 4).toUpperCase();
-
-        return escaped;
-    }
-
-    /** Every byte percent-encoded, letters and digits included. */
-    juce::String everyBytePercentEncoded (const juce::String& text)
-    {
-        juce::String encoded;
-
-        for (const auto* p = text.toRawUTF8(); *p != 0; ++p)
-            encoded << "%" << juce::String::toHexString ((int) (unsigned char) *p).paddedLeft ('0', 2).toUpperCase();
-
-        return encoded;
-    }
+    struct Form { const char* name; std::function<juce::String (const juce::String&)> write; };
 }
 
 TEST (SecretRedaction, APasswordNeverReachesTheLogWhateverStandsBeforeItOrHowItIsWritten)
@@ -221,7 +241,6 @@ TEST (SecretRedaction, APasswordNeverReachesTheLogWhateverStandsBeforeItOrHowItI
     const juce::StringArray passwords { "bass-line 7", "fuzz-password", "night/owl", "r3verb-Hall", "tape-delay",
                                         "u004e-under", "/slash-first", "\"quoted-first" };
 
-    struct Form { const char* name; std::function<juce::String (const juce::String&)> write; };
     const Form forms[] = {
         { "as it is",                 [] (const juce::String& p) { return p; } },
         { "JSON-escaped",             jsonEscaped },
@@ -229,12 +248,10 @@ TEST (SecretRedaction, APasswordNeverReachesTheLogWhateverStandsBeforeItOrHowItI
         { "percent-encoded",          [] (const juce::String& p) { return ApiWrapper::urlEncode (p); } },
         { "every byte percent-encoded", everyBytePercentEncoded },
         { "Base64",                   [] (const juce::String& p) { return juce::Base64::toBase64 (p); } },
-        { "URL-safe Base64, no padding",
-          [] (const juce::String& p) { return juce::Base64::toBase64 (p).replaceCharacter ('+', '-').replaceCharacter ('/', '_').trimCharactersAtEnd ("="); } },
+        { "URL-safe Base64, no padding", urlSafeBase64Of },
         { "upper case",               [] (const juce::String& p) { return p.toUpperCase(); } },
     };
 
-    struct Place { const char* name; const char* before; const char* after; };
     const Place places[] = {
         { "alone",                       "",        "" },
         { "after a backslash",           "\\",      "" },   // the reply fuzzer's "\fuzz-password"
@@ -248,35 +265,7 @@ TEST (SecretRedaction, APasswordNeverReachesTheLogWhateverStandsBeforeItOrHowItI
         { "after half a \\u escape",     "\\u00",   "" },
     };
 
-    auto& log = AppLog::getInstance();
-
-    for (const auto& password : passwords)
-    {
-        for (const auto& form : forms)
-        {
-            for (const auto& place : places)
-            {
-                for (const bool kept : { false, true })
-                {
-                    const auto written = form.write (password);
-                    SCOPED_TRACE (password + ", " + form.name + ", " + place.name + (kept ? ", as a token" : ", as a password"));
-
-                    // Tokens are held as they are; passwords only as fingerprints.
-                    log.clear();
-                    log.appendApiEntry ("log-in form", kept ? SecretRedaction::Found { { password }, {} }
-                                                            : SecretRedaction::Found { {}, { password } });
-                    log.appendApiEntry ("reply: " + juce::String (place.before) + written + place.after + " end", {});
-
-                    const auto text = log.getText();
-                    EXPECT_FALSE (text.containsIgnoreCase (password)) << text;
-                    EXPECT_FALSE (text.contains (written)) << text;
-                    EXPECT_TRUE (text.contains ("[redacted]")) << text;
-                }
-            }
-        }
-    }
-
-    log.clear();
+    EXPECT_EQ (leaksOf (passwords, forms, places), 0);
 }
 
 TEST (SecretRedaction, AFormIsReplacedFromWhereItStartsAndWhatStandsBeforeItIsKept)
@@ -299,4 +288,60 @@ TEST (SecretRedaction, AFormIsReplacedFromWhereItStartsAndWhatStandsBeforeItIsKe
         SCOPED_TRACE (c.text);
         EXPECT_EQ (set.redact (juce::String (c.text)), juce::String (c.expected));
     }
+}
+
+//==============================================================================
+namespace
+{
+    juce::String utf8 (const char* text)
+    {
+        return juce::String (juce::CharPointer_UTF8 (text));
+    }
+
+    juce::String decomposed (const juce::String& text)
+    {
+        return normalised (text, G_NORMALIZE_NFD);
+    }
+}
+
+TEST (SecretRedaction, EveryFormOfAPasswordAtOneOrTwoLevelsNeverReachesTheLog)
+{
+    // Each begins with what may follow a backslash in an escape, a quote, a
+    // backslash or a letter beyond ASCII, and most hold a letter with an
+    // accent or a space, which the forms below write otherwise.
+    const juce::StringArray passwords { utf8 ("nWrong-pw-1\xc3\xa9"), utf8 ("tape d\xc3\xa9lay 9"), "u004e-under", "bass line/7",
+                                        utf8 ("fuzz-p\xc3\xa4ssword"), "r3verb Hall", utf8 ("/slash-first \xc3\xa9"),
+                                        "\"quoted first", "\\backslash-first", utf8 ("\xc3\x9cnal-night 5") };
+
+    const Form forms[] = {
+        { "its JSON text inside a JSON string",   [] (const juce::String& p) { return jsonStringContent (jsonStringContent (p)); } },
+        { "all \\u inside a JSON string",         [] (const juce::String& p) { return jsonStringContent (unicodeEscaped (p)); } },
+        { "HTML decimal references",              [] (const juce::String& p) { return htmlNumeric (p, false); } },
+        { "HTML hexadecimal references",          [] (const juce::String& p) { return htmlNumeric (p, true); } },
+        { "HTML named references",                htmlNamed },
+        { "HTML references inside a JSON string", [] (const juce::String& p) { return jsonStringContent (htmlNumeric (p, true)); } },
+        { "HTML references escaped again",        [] (const juce::String& p) { return htmlNamed (htmlNumeric (p, false)); } },
+        { "Basic credential, 4 bytes before",     [] (const juce::String& p) { return "Basic " + base64Of ("ada:" + p); } },
+        { "Basic credential, 5 bytes before",     [] (const juce::String& p) { return "Basic " + base64Of ("adam:" + p); } },
+        { "Basic credential, 6 bytes before",     [] (const juce::String& p) { return "Basic " + base64Of ("ada@v:" + p); } },
+        { "Base64, text after it",                [] (const juce::String& p) { return base64Of (p + ":2026-01-01"); } },
+        { "Base64 inside a JSON string",          [] (const juce::String& p) { return jsonStringContent (base64Of ("x:" + p)); } },
+        { "Base64 percent-encoded twice",         [] (const juce::String& p) { return ApiWrapper::urlEncode (ApiWrapper::urlEncode (base64Of (p))); } },
+        { "accents decomposed",                   decomposed },
+        { "accents decomposed inside a JSON string", [] (const juce::String& p) { return jsonStringContent (jsonStringContent (decomposed (p))); } },
+        { "percent-encoded twice",                [] (const juce::String& p) { return ApiWrapper::urlEncode (ApiWrapper::urlEncode (p)); } },
+        { "every byte percent-encoded twice",     [] (const juce::String& p) { return ApiWrapper::urlEncode (everyBytePercentEncoded (p)); } },
+        { "a form body, + for a space",           [] (const juce::String& p) { return ApiWrapper::urlEncode (p).replace ("%20", "+"); } },
+        { "a form body inside a JSON string",     [] (const juce::String& p) { return jsonStringContent (ApiWrapper::urlEncode (p).replace ("%20", "+")); } },
+    };
+
+    const Place places[] = {
+        { "alone",                      "",     "" },
+        { "after a backslash",          "\\",   "" },
+        { "inside quotes",              "\"",   "\"" },
+        { "after an escaped backslash", "\\\\", "" },
+        { "between letters",            "x",    "y" },
+    };
+
+    EXPECT_EQ (leaksOf (passwords, forms, places), 0);
 }

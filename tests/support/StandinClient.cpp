@@ -304,7 +304,13 @@ void StandinClient::inject (const Failure& failure)
     if (failure.status != 0)
     {
         o->setProperty ("status", failure.status);
-        o->setProperty ("body", juce::String::fromUTF8 (failure.body.data(), (int) failure.body.size()));
+
+        // As setAnswer sends it: a body beyond ASCII byte for byte.
+        if (std::all_of (failure.body.begin(), failure.body.end(), [] (char c) { return (unsigned char) c < 0x80; }))
+            o->setProperty ("body", juce::String::fromUTF8 (failure.body.data(), (int) failure.body.size()));
+        else
+            o->setProperty ("body_base64", juce::Base64::toBase64 (failure.body.data(), failure.body.size()));
+
         o->setProperty ("content_type", juce::String (failure.contentType));
         o->setProperty ("headers", headersToVar (failure.headers));
     }
