@@ -137,7 +137,7 @@ namespace
 
         ~Case()
         {
-            pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+            EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
             window = nullptr;
             pumpPostedMessages();
         }

@@ -356,7 +356,7 @@ TEST_F (WindowFixture, LeavingTheEditorWithUnsavedChangesThatWereNotSavedKeepsTh
             dialogs->answerSaveChooser (juce::File());
 
         content->getNavigationButton ("Settings")->triggerClick();
-        pumpUntil ([&] { return dialogs->questions().size() == asked + 1 && dialogs->unusedAnswers() == 0; });
+        ASSERT_TRUE (pumpUntil ([&] { return dialogs->questions().size() == asked + 1 && dialogs->unusedAnswers() == 0; }));
 
         EXPECT_EQ (dialogs->questions().size(), asked + 1);
         EXPECT_EQ (content->getPageViewport().getViewedComponent(), &content->getEditorPage());
@@ -368,11 +368,11 @@ TEST_F (WindowFixture, LeavingTheEditorWithUnsavedChangesThatWereNotSavedKeepsTh
     // Selecting the editor again while it is shown asks again; "Don't Save" lets go.
     dialogs->answerQuestion (Dialogs::Answer::second);
     content->getNavigationButton ("Prepare Credits")->triggerClick();
-    pumpUntil ([&] { return dialogs->unusedAnswers() == 0; });
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs->unusedAnswers() == 0; }));
     EXPECT_EQ (dialogs->questions().size(), 3u);
 
     content->getNavigationButton ("Settings")->triggerClick();
-    pumpUntil ([&] { return content->getPageViewport().getViewedComponent()->getComponentID() == "Settings"; });
+    ASSERT_TRUE (pumpUntil ([&] { return content->getPageViewport().getViewedComponent()->getComponentID() == "Settings"; }));
     EXPECT_EQ (dialogs->questions().size(), 3u);
     EXPECT_EQ (content->getPageViewport().getViewedComponent()->getComponentID(), "Settings");
 }
@@ -415,7 +415,7 @@ TEST_F (WindowFixture, RenameBoxDisablesTheWindowAndRenamesTheCurrentFileOnOk)
         nameEditor.selectAll();
         nameEditor.insertTextAtCaret (c.typed);
         (c.ok ? box.getOkButton() : box.getCancelButton()).triggerClick();
-        pumpUntil ([&] { return ! box.isVisible() && content->getPageViewport().isEnabled(); });
+        ASSERT_TRUE (pumpUntil ([&] { return ! box.isVisible() && content->getPageViewport().isEnabled(); }));
 
         EXPECT_FALSE (box.isVisible());
         EXPECT_TRUE (content->getPageViewport().isEnabled());
@@ -651,7 +651,7 @@ TEST_F (WindowFixture, AQuitRequestAsksAndCancelKeepsTheWindowAndTheEdit)
             caseWindow.requestQuit();
         }
 
-        pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && (caseQuits > 0 || c.quits == 0); });
+        ASSERT_TRUE (pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && (caseQuits > 0 || c.quits == 0); }));
         pumpPostedMessages();
 
         EXPECT_EQ (caseQuits, c.quits);
@@ -798,7 +798,7 @@ TEST_F (WindowFixture, AQuitSignalWhileTheProgramsOwnSaveChooserIsOpenSavesOnceW
     EXPECT_EQ (written[0].getFileName(), "Signalled Song.rin");
     EXPECT_EQ (readRinFile (written[0]).details.artistName, "Edited Artist");
 
-    pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+    EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
     Dialogs::install (std::move (scripted));
 }
 
@@ -876,7 +876,7 @@ TEST_F (WindowFixture, CancelInTheQuestionOfTheRenameBoxRenamesNothingAndKeepsTh
     nameEditor.insertTextAtCaret ("Final Mix");
     dialogs->answerQuestion (Dialogs::Answer::cancel);
     box.getOkButton().triggerClick();
-    pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && content->getPageViewport().isEnabled(); });
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && content->getPageViewport().isEnabled(); }));
 
     EXPECT_EQ (dialogs->questions().size(), 1u);
     EXPECT_TRUE (song.existsAsFile());

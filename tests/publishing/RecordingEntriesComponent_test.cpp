@@ -92,7 +92,7 @@ TEST (RecordingEntriesComponent, CopyShareLinkPutsTheEncodedHashidLinkOnTheClipb
         EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), c.link);
         said.push_back ({ juce::MessageBoxIconType::NoIcon, "Share Link Copied",
                           "The share link of " + juce::String (c.name) + " was copied to the clipboard:\n" + c.link });
-        pumpUntil ([&] { return PublishedPage::row (published.recordings(), c.rowId)->getActionsBox().getSelectedId() == 0; });
+        ASSERT_TRUE (pumpUntil ([&] { return PublishedPage::row (published.recordings(), c.rowId)->getActionsBox().getSelectedId() == 0; }));
         EXPECT_EQ (PublishedPage::row (published.recordings(), c.rowId)->getActionsBox().getSelectedId(), 0);
     }
 
