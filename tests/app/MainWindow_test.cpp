@@ -508,10 +508,20 @@ TEST_F (WindowFixture, TheKeysGoBackWhereTheyWereWhenTheRenameBoxCloses)
 
 TEST_F (WindowFixture, RenameLeavesTheFileHoldingWhatTheFormShows)
 {
-    struct Case { const char* name; Dialogs::Answer answer; const char* artist; };
+    struct Case
+    {
+        const char* name;
+        Dialogs::Answer answer;
+        bool renames;
+        const char* onDisk;     // the artist in the record's file afterwards
+        const char* shown;
+        bool stillChanged;      // the next file asks again
+    };
+
     const Case cases[] {
-        { "OK saves the edit first",        Dialogs::Answer::first,  "Edited Artist" },
-        { "Don't Save gives the edit up",   Dialogs::Answer::second, "Ada Lane" },
+        { "OK saves the edit first",                   Dialogs::Answer::first,  true,  "Edited Artist", "Edited Artist", false },
+        { "Don't Save gives the edit up",              Dialogs::Answer::second, true,  "Ada Lane",      "Ada Lane",      false },
+        { "Cancel renames nothing and keeps the edit", Dialogs::Answer::cancel, false, "Ada Lane",      "Edited Artist", true },
     };
 
     for (const auto& c : cases)
@@ -549,23 +559,29 @@ TEST_F (WindowFixture, RenameLeavesTheFileHoldingWhatTheFormShows)
         const auto questionsBefore = dialogs->questions().size();
         dialogs->answerQuestion (c.answer);
         box.getOkButton().triggerClick();
-        ASSERT_TRUE (pumpUntil ([&] { return ! box.isVisible() && content->getPageViewport().isEnabled(); }));
+        ASSERT_TRUE (pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && ! box.isVisible()
+                                             && content->getPageViewport().isEnabled(); }));
 
         const auto renamed = files.getFolder().getChildFile ("Final Mix.rin");
         EXPECT_EQ (dialogs->questions().size(), questionsBefore + 1);
-        EXPECT_FALSE (song.exists());
-        EXPECT_EQ (page.getCurrentFile(), renamed);
-        EXPECT_EQ (readRinFile (renamed).details.artistName, c.artist);
-        EXPECT_EQ (artist.getText(), c.artist);
+        EXPECT_EQ (song.exists(), ! c.renames);
+        EXPECT_EQ (renamed.exists(), c.renames);
+        EXPECT_EQ (page.getCurrentFile(), c.renames ? renamed : song);
+        EXPECT_EQ (readRinFile (page.getCurrentFile()).details.artistName, c.onDisk);
+        EXPECT_EQ (artist.getText(), c.shown);
 
         // What the form shows is what the file holds: the next file opens
-        // without a question.
+        // without a question. Still unsaved, it is asked about again.
+        if (c.stillChanged)
+            dialogs->answerQuestion (Dialogs::Answer::cancel);
+
         for (auto* row : findAllComponents<RecentProjectButton> (page))
             if (row->getName() == "Other.rin")
                 row->triggerClick();
 
-        EXPECT_TRUE (pumpUntil ([&] { return page.getCurrentFile() == other; }));
-        EXPECT_EQ (dialogs->questions().size(), questionsBefore + 1);
+        ASSERT_TRUE (pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && (c.stillChanged || page.getCurrentFile() == other); }));
+        EXPECT_EQ (dialogs->questions().size(), questionsBefore + (c.stillChanged ? 2 : 1));
+        EXPECT_EQ (page.getCurrentFile(), c.stillChanged ? song : other);
     }
 }
 
@@ -859,33 +875,3 @@ TEST_F (WindowFixture, TwoListedFilesOfOneNameAreToldApartByTheirFoldersWherever
                "Save changes to \"t1.rin (in " + open.getParentDirectory().getFullPathName() + ")\"?");
 }
 
-TEST_F (WindowFixture, CancelInTheQuestionOfTheRenameBoxRenamesNothingAndKeepsTheEdit)
-{
-    const auto song = openSongInEditor();
-    auto* content = window.getMainComponent();
-    auto& page = content->getEditorPage();
-    auto& artist = requireComponent<juce::TextEditor> (page, "Artist Name");
-    artist.setText ("Edited Artist", false);
-
-    auto& box = content->getRenameBox();
-    content->getHeader().getRenameButton().triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return box.isVisible(); }));
-
-    auto& nameEditor = requireComponent<juce::TextEditor> (box, "Rename File");
-    nameEditor.selectAll();
-    nameEditor.insertTextAtCaret ("Final Mix");
-    dialogs->answerQuestion (Dialogs::Answer::cancel);
-    box.getOkButton().triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && content->getPageViewport().isEnabled(); }));
-
-    EXPECT_EQ (dialogs->questions().size(), 1u);
-    EXPECT_TRUE (song.existsAsFile());
-    EXPECT_FALSE (folder.getFolder().getChildFile ("Final Mix.rin").exists());
-    EXPECT_EQ (readRinFile (song).details.artistName, "Ada Lane");
-    EXPECT_EQ (page.getCurrentFile(), song);
-    EXPECT_EQ (artist.getText(), "Edited Artist");
-
-    // Still unsaved: asked again.
-    dialogs->answerQuestion (Dialogs::Answer::cancel);
-    EXPECT_EQ (window.askToSaveChanges(), RinDocument::SaveResult::cancelled);
-}
