@@ -68,13 +68,6 @@ namespace
         h.click ("Load RIN(s)");
     }
 
-    /** "Add Participant to all loaded RINs" as the form asks for it, without
-        its questions: true when every file but the open one was written. */
-    bool addParticipantToAllFiles (EditorPageHarness& h, const Participant& participant)
-    {
-        auto& document = h.page.getDocument();
-        return document.addParticipantToAll (participant, document.batchTargets (true)).allWritten();
-    }
 }
 
 //==============================================================================
@@ -1237,79 +1230,23 @@ TEST (EditorPage, EveryEditInTheFormsIsInTheDocumentAtOnce)
 }
 
 //==============================================================================
-TEST (EditorPage, RenameMovesTheFileInItsFolderAndNamesTheRow)
+TEST (EditorPage, ARenameMovesTheFileAndNamesItsRowOrSaysWhyNot)
 {
-    const Message replaced { noIcon, "File renamed",
-                             "A file name cannot hold \"/\", \"\\\" or control characters; they were replaced "
-                             "with \"_\". The file is now called \"" };
+    // How each name typed becomes a file name is the document's rule; the
+    // page tells of a name that had to change, or was refused.
+    const auto replaced = juce::String ("A file name cannot hold \"/\", \"\\\" or control characters; they were "
+                                        "replaced with \"_\". The file is now called \"up_and_away.rin\".");
+    const auto longName = juce::String::repeatedString ("x", 251) + ".rin";
+    const auto shortened = "A file name holds at most 255 bytes, so the name was shortened. The file is now called \""
+                           + longName + "\".";
 
-    struct Case { const char* name; const char* typed; const char* expected; bool toldOfReplacement; };
+    struct Case { const char* name; juce::String typed; juce::String fileName; std::optional<Message> told; };
     const Case cases[] {
-        { "plain",              "Final Mix.rin",       "Final Mix.rin",      false },
-        { "blanks around",      "  Final Mix .rin",    "Final Mix.rin",      false },
-        { "other punctuation",  "Take 2: \"Live\"?.rin", "Take 2: \"Live\"?.rin", false },
-        { "separators",         "up/and\\away.rin",    "up_and_away.rin",    true },
-        { "control characters", "tab\there.rin",       "tab_here.rin",       true },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        PageWithFiles page;
-        auto& [home, dialogs, h, files] = page;
-
-        loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
-        h.page.renameCurrentFile (c.typed);
-
-        const auto target = home.folder().getChildFile (c.expected);
-        EXPECT_TRUE (target.existsAsFile());
-        EXPECT_EQ (target.getParentDirectory(), home.folder());
-        EXPECT_FALSE (files.a1.exists());
-        EXPECT_EQ (h.page.getCurrentFile(), target);
-        EXPECT_EQ (h.rowNames(), juce::StringArray ({ c.expected, "a2.rin" }));
-        EXPECT_EQ (h.selectedRowName(), c.expected);
-        EXPECT_EQ (h.rows().getFirst()->getPath(), target.getFullPathName());
-
-        // Nothing was edited, so nothing is written: the file only moves.
-        auto expectedMessages = std::vector<Message>();
-        if (c.toldOfReplacement)
-            expectedMessages.push_back ({ noIcon, replaced.title, replaced.text + c.expected + "\"." });
-        EXPECT_EQ (dialogs->messages(), expectedMessages);
-    }
-}
-
-TEST (EditorPage, ARenameTooLongForAFileSystemIsShortenedAndSaysSo)
-{
-    PageWithFiles page;
-    auto& [home, dialogs, h, files] = page;
-    loadFiles (h, dialogs.dialogs(), { files.a1 });
-
-    h.page.renameCurrentFile (juce::String::repeatedString ("x", 300) + "/y.rin");
-
-    const auto name = juce::String::repeatedString ("x", 251) + ".rin";
-    const auto target = home.folder().getChildFile (name);
-    EXPECT_TRUE (target.existsAsFile());
-    EXPECT_FALSE (files.a1.exists());
-    EXPECT_EQ (h.page.getCurrentFile(), target);
-    EXPECT_EQ (dialogs->messages(),
-               std::vector<Message> ({ { noIcon, "File renamed",
-                                         "A file name holds at most 255 bytes, so the name was shortened. "
-                                         "The file is now called \"" + name + "\"." } }));
-}
-
-TEST (EditorPage, RenameRefusesAnEmptyNameAndANameThatWouldHideTheFile)
-{
-    const Message noName { warningIcon, "Invalid file name", "Please enter a name for the file." };
-    const Message hidden { warningIcon, "Invalid file name",
-                           "A file name cannot start with \".\". Please enter another name." };
-
-    struct Case { const char* name; const char* typed; Message told; };
-    const Case cases[] {
-        { "empty",          ".rin",       noName },
-        { "blanks",         "   .rin",    noName },
-        { "dot",            ".hidden.rin", hidden },
-        { "parent folder",  "../x.rin",   hidden },
-        { "two dots",       "...rin",     hidden },
+        { "plain",           "  Final Mix .rin",                                      "Final Mix.rin",   std::nullopt },
+        { "separators",      "up/and\\away.rin",                                      "up_and_away.rin", Message { noIcon, "File renamed", replaced } },
+        { "too long",        juce::String::repeatedString ("x", 300) + "/y.rin",        longName,          Message { noIcon, "File renamed", shortened } },
+        { "empty",           "   .rin",                                               {},                Message { warningIcon, "Invalid file name", "Please enter a name for the file." } },
+        { "hiding the file", "../x.rin",                                              {},                Message { warningIcon, "Invalid file name", "A file name cannot start with \".\". Please enter another name." } },
     };
 
     for (const auto& c : cases)
@@ -1320,14 +1257,30 @@ TEST (EditorPage, RenameRefusesAnEmptyNameAndANameThatWouldHideTheFile)
 
         loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
         const auto before = home.folder().findChildFiles (juce::File::findFilesAndDirectories, true, "*");
-
         h.page.renameCurrentFile (c.typed);
 
-        EXPECT_EQ (dialogs->messages(), std::vector<Message> { c.told });
-        EXPECT_TRUE (files.a1.existsAsFile());
+        // Nothing was edited, so nothing is written: the file only moves.
+        EXPECT_EQ (dialogs->messages(), c.told.has_value() ? std::vector<Message> { *c.told } : std::vector<Message>());
         EXPECT_EQ (home.folder().findChildFiles (juce::File::findFilesAndDirectories, true, "*").size(), before.size());
-        EXPECT_EQ (h.page.getCurrentFile(), files.a1);
-        EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin" }));
+
+        if (c.fileName.isEmpty())
+        {
+            EXPECT_TRUE (files.a1.existsAsFile());
+            EXPECT_EQ (h.page.getCurrentFile(), files.a1);
+            EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin" }));
+            continue;
+        }
+
+        const auto target = home.folder().getChildFile (c.fileName);
+        EXPECT_TRUE (target.existsAsFile());
+        EXPECT_EQ (target.getParentDirectory(), home.folder());
+        EXPECT_FALSE (files.a1.exists());
+        EXPECT_EQ (h.page.getCurrentFile(), target);
+        juce::StringArray rows { c.fileName };
+        rows.add ("a2.rin");
+        EXPECT_EQ (h.rowNames(), rows);
+        EXPECT_EQ (h.selectedRowName(), c.fileName);
+        EXPECT_EQ (h.rows().getFirst()->getPath(), target.getFullPathName());
     }
 }
 
@@ -1524,51 +1477,6 @@ TEST (EditorPage, ImportParticipantsAppendsThemAfterThePresentOnes)
     EXPECT_EQ (participants[2].name, "Dee Drums");
     EXPECT_EQ (participants[2].index, 3);
     EXPECT_EQ (h.page.getCurrentFile(), files.a1);
-}
-
-TEST (EditorPage, AddParticipantToAllFilesSkipsTheOpenFileDuplicatesAndUnreadableFiles)
-{
-    PageWithFiles page;
-    auto& [home, dialogs, h, files] = page;
-
-    Participant drummer;
-    drummer.name = "Dee Drums";
-    drummer.role = { "Drums", "Drums" };
-
-    auto withDrummer = makeTrack ("Artist", "Has Drummer", "Album C", "4");
-    drummer.index = 2;
-    withDrummer.participants.add (drummer);
-    const auto hasDrummer = writeTrack (home.folder(), "c4.rin", withDrummer);
-
-    loadFiles (h, dialogs.dialogs(), { files.a1, files.a2, hasDrummer });
-    ASSERT_EQ (h.page.getCurrentFile(), files.a1);
-
-    // A listed file that went bad after it was loaded.
-    const auto a2Text = juce::String ("not a RIN file any more");
-    ASSERT_TRUE (files.a2.replaceWithText (a2Text));
-    const auto a1Before = files.a1.loadFileAsString();
-
-    drummer.index = 0;
-    EXPECT_FALSE (addParticipantToAllFiles (h, drummer));
-
-    EXPECT_EQ (files.a1.loadFileAsString(), a1Before);
-    EXPECT_EQ (files.a2.loadFileAsString(), a2Text);
-    EXPECT_EQ (readRinFile (hasDrummer).participants.size(), 2);
-
-    // Once the bad file is fixed and loaded again, the write reaches it with the next index.
-    // (Fixed with other bytes than those loaded: the same bytes would not count as a change.)
-    writeTrack (home.folder(), "a2.rin", makeTrack ("Artist", "Alpha Two, fixed", "Album A", "2"));
-    EXPECT_FALSE (addParticipantToAllFiles (h, drummer));
-    EXPECT_EQ (readRinFile (files.a2).participants.size(), 1);
-    h.clickRow ("a2.rin");
-    h.clickRow ("a1.rin");
-    EXPECT_TRUE (addParticipantToAllFiles (h, drummer));
-    const auto a2 = readRinFile (files.a2).participants;
-    ASSERT_EQ (a2.size(), 2);
-    EXPECT_EQ (a2[1].name, "Dee Drums");
-    EXPECT_EQ (a2[1].index, 2);
-    EXPECT_EQ (readRinFile (hasDrummer).participants.size(), 2);
-    EXPECT_EQ (files.a1.loadFileAsString(), a1Before);
 }
 
 TEST (EditorPage, AddToAllLoadedRinsFromAParticipantTellsTheOutcome)

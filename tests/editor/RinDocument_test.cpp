@@ -580,6 +580,55 @@ TEST (RinDocument, ABatchWriteOfTheOpenFileCountsAsSavedOnlyWhenItWroteTheRecord
     }
 }
 
+TEST (RinDocument, AParticipantIsAddedToAllButTheOpenRecordAndFilesNotReadAsTheyStand)
+{
+    TemporaryFolder folder;
+    const auto& dir = folder.getFolder();
+    RinDocument document;
+
+    Participant drummer;
+    drummer.name = "Dee Drums";
+    drummer.role = { "Drums", "Drums" };
+
+    auto withDrummer = TrackFiles::track ("Has Drummer", "Album C", "4");
+    drummer.index = 2;
+    withDrummer.participants.add (drummer);
+    const auto a1 = write (dir, "a1.rin", TrackFiles::track ("Alpha One", "Album A", "1"));
+    const auto a2 = write (dir, "a2.rin", TrackFiles::track ("Alpha Two", "Album A", "2"));
+    const auto hasDrummer = write (dir, "c4.rin", withDrummer);
+    document.load ({ TrackFiles::read (a1), TrackFiles::read (a2), TrackFiles::read (hasDrummer) });
+    ASSERT_EQ (document.getFile(), a1);
+
+    auto addToAll = [&] { return document.addParticipantToAll (drummer, document.batchTargets (true)).allWritten(); };
+
+    // A listed file that went bad after it was loaded.
+    const auto a2Text = juce::String ("not a RIN file any more");
+    ASSERT_TRUE (a2.replaceWithText (a2Text));
+    const auto a1Before = a1.loadFileAsString();
+
+    drummer.index = 0;
+    EXPECT_FALSE (addToAll());
+    EXPECT_EQ (a1.loadFileAsString(), a1Before) << "the open record holds the participant already";
+    EXPECT_EQ (a2.loadFileAsString(), a2Text);
+    EXPECT_EQ (readRinFile (hasDrummer).participants.size(), 2) << "left as it was";
+
+    // Fixed, the file is reached only once it is read again, with the next index.
+    // (Fixed with other bytes than those loaded: the same bytes would not count as a change.)
+    write (dir, "a2.rin", TrackFiles::track ("Alpha Two, fixed", "Album A", "2"));
+    EXPECT_FALSE (addToAll());
+    EXPECT_EQ (readRinFile (a2).participants.size(), 1);
+    ASSERT_EQ (document.openEntry (entryOf (document, a2), dir), Opened::opened);
+    ASSERT_EQ (document.openEntry (entryOf (document, a1), dir), Opened::opened);
+    EXPECT_TRUE (addToAll());
+
+    const auto added = readRinFile (a2).participants;
+    ASSERT_EQ (added.size(), 2);
+    EXPECT_EQ (added[1].name, "Dee Drums");
+    EXPECT_EQ (added[1].index, 2);
+    EXPECT_EQ (readRinFile (hasDrummer).participants.size(), 2);
+    EXPECT_EQ (a1.loadFileAsString(), a1Before);
+}
+
 //==============================================================================
 TEST (RinDocument, ATypedNameGivesAFileNameInTheSameFolderOrSaysWhyItCannot)
 {
