@@ -1,0 +1,140 @@
+#include "KeysOnlyUser.h"
+#include "documents/RinWriter.h"
+#include "editor/EditorContainer.h"
+#include "look/MessageBoxWindow.h"
+#include "support/RinFixtures.h"
+#include "support/WhileModal.h"
+
+#include <gtest/gtest.h>
+
+using namespace KeysOnlyUser;
+
+namespace
+{
+    /** The window with the "Prepare Credits" page shown and a file open in it. */
+    struct EditorWindow
+    {
+        explicit EditorWindow (KeptSession& userToUse) : user (userToUse) {}
+
+        bool start (const juce::File& file)
+        {
+            if (! user.start (application))
+                return false;
+
+            window = application.getMainWindow();
+            main = window->getMainComponent();
+            main->getNavigationButton ("Prepare Credits")->triggerClick();
+            page = &main->getEditorPage();
+
+            return pumpUntil ([&] { return focusIsIn (*page); }) && page->loadRinFile (file, true)
+                   && pumpPostedMessages();
+        }
+
+        /** Types at the end of the artist's name, as the user does. */
+        bool editArtist()
+        {
+            auto& artist = requireComponent<juce::TextEditor> (*page, "Artist Name");
+            artist.grabKeyboardFocus();
+
+            return RealKeys::waitForFocusOn (artist) && RealKeys::press ("End") && RealKeys::type (" Edited")
+                   && pumpUntil ([&] { return artist.getText().endsWith (" Edited"); });
+        }
+
+        ~EditorWindow() { application.shutdown(); }
+
+        KeptSession& user;
+        Application application;
+        MainWindow* window = nullptr;
+        MainComponent* main = nullptr;
+        EditorContainer* page = nullptr;
+    };
+}
+
+TEST (KeysOnly, OneBoxAtATimeHoldsTheKeysAndASavesSuccessComesAfterTheQuestionsOfWhatAskedForTheSave)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool (EditorWindow&)> ask;
+        juce::StringArray boxesSeen;
+    };
+
+    const Case cases[] = {
+        { "rename onto the name of another file",
+          [] (EditorWindow& w)
+          {
+              auto& box = w.main->getRenameBox();
+              return tabTo (*w.window, w.main->getHeader().getRenameButton(), 200, true) && RealKeys::press ("Return")
+                     && RealKeys::waitForFocus ([&] (juce::Component* c) { return c != nullptr && box.isParentOf (c); })
+                     && RealKeys::press ("ctrl+a") && RealKeys::type ("other") && RealKeys::press ("Return");
+          },
+          { "File has been modified", "File already exists", "Success!" } },
+        { "Load RIN(s)",
+          [] (EditorWindow& w)
+          {
+              return tabTo (*w.window, requireComponent<juce::Button> (*w.page, "Load RIN(s)"), 200, true)
+                     && RealKeys::press ("Return");
+          },
+          { "File has been modified", "Select RIN File(s)", "Success!" } },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        KeptSession user;
+        const auto song = user.home.folder().getChildFile ("song.rin");
+        const auto other = user.home.folder().getChildFile ("other.rin");
+        auto otherRecord = RinFixtures::typicalRecording();
+        otherRecord.details.title = "Other Song";
+        ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
+        ASSERT_TRUE (RinWriter (otherRecord).writeToFile (other));
+        const auto otherBytes = bytesOf (other);
+
+        ProgramDialogs dialogs;
+        EditorWindow w (user);
+        ASSERT_TRUE (w.start (song)) << focusedName();
+        ASSERT_TRUE (w.editArtist());
+        // Each box as the user meets it: the only one on the screen, holding
+        // the keys. Return answers it, except the question about replacing
+        // the other file and the chooser, which Escape answers.
+        juce::StringArray seen;
+        int alone = 0;
+        bool otherKept = true;
+
+        WhileModal boxes ([&] (juce::Component& box)
+        {
+            pumpPostedMessages();
+            const auto shown = visibleBoxes();
+
+            if (shown.size() == 1 && shown.getFirst() == &box)
+                ++alone;
+            else
+                ADD_FAILURE() << "boxes shown at once: " << namesOf (shown);
+
+            // The one the user sees is the one drawn on top.
+            auto* top = shown.isEmpty() ? &box : shown.getLast();
+            seen.add (top->getName());
+
+            // Nothing was replaced before the user was asked.
+            otherKept = otherKept && bytesOf (other) == otherBytes;
+
+            const auto replaces = top->getName() == "File already exists";
+            const auto chooses = dynamic_cast<juce::FileChooserDialogBox*> (top) != nullptr;
+            RealKeys::press (replaces || chooses ? "Escape" : "Return");
+        });
+
+        ASSERT_TRUE (c.ask (w));
+        EXPECT_TRUE (pumpUntil ([&] { return seen.size() >= c.boxesSeen.size() && noModalWindow(); }))
+            << seen.joinIntoString (", ");
+        ASSERT_TRUE (pumpPostedMessages());
+        EXPECT_TRUE (visibleBoxes().isEmpty()) << namesOf (visibleBoxes());
+        EXPECT_EQ (seen, c.boxesSeen);
+        EXPECT_EQ (alone, c.boxesSeen.size());
+        EXPECT_TRUE (otherKept);
+
+        // The other file is as it was; the open one was saved where it was.
+        EXPECT_TRUE (bytesOf (other) == otherBytes);
+        EXPECT_TRUE (song.existsAsFile());
+        EXPECT_TRUE (song.loadFileAsString().contains ("Edited"));
+    }
+}
