@@ -1003,13 +1003,12 @@ void EditorContainer::createAlbumFromRin()
     if (covered == nullptr)
         return;
 
-    covered->addAndMakeVisible (albumPopover);
+    // Placed and filled before it shows, so that its first field takes the keys.
+    covered->addChildComponent (albumPopover);
     const auto details = getCurrentRecording().details;
     albumPopover.prepareFor (details.title, details.artistName, details.releaseTitle);
+    albumPopover.setVisible (true);
     resized();
-
-    // Keys go to the popover, so Escape closes it at once.
-    albumPopover.grabKeyboardFocus();
 }
 
 void EditorContainer::albumCreationRequested (juce::String artistName, juce::String albumTitle, juce::StringArray trackNames)

@@ -128,7 +128,7 @@ TEST (KeysOnly, OneBoxAtATimeHoldsTheKeysAndASavesSuccessComesAfterTheQuestionsO
             << seen.joinIntoString (", ");
         ASSERT_TRUE (pumpPostedMessages());
         EXPECT_TRUE (visibleBoxes().isEmpty()) << namesOf (visibleBoxes());
-        EXPECT_EQ (seen, c.boxesSeen);
+        EXPECT_EQ (seen.joinIntoString (", "), c.boxesSeen.joinIntoString (", "));
         EXPECT_EQ (alone, c.boxesSeen.size());
         EXPECT_TRUE (otherKept);
 
@@ -136,5 +136,99 @@ TEST (KeysOnly, OneBoxAtATimeHoldsTheKeysAndASavesSuccessComesAfterTheQuestionsO
         EXPECT_TRUE (bytesOf (other) == otherBytes);
         EXPECT_TRUE (song.existsAsFile());
         EXPECT_TRUE (song.loadFileAsString().contains ("Edited"));
+    }
+}
+
+TEST (KeysOnly, TheAlbumBoxTakesTheKeysKeepsThemAndIsCreatedOrCancelledByKeys)
+{
+    struct Case
+    {
+        const char* name;
+        bool create;
+    };
+
+    for (const Case& c : { Case { "created", true }, Case { "cancelled", false } })
+    {
+        SCOPED_TRACE (c.name);
+        KeptSession user;
+        const auto song = user.home.folder().getChildFile ("song.rin");
+        const auto albumFolder = user.home.folder().getChildFile ("Album");
+        ASSERT_TRUE (albumFolder.createDirectory());
+        ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
+
+        ProgramDialogs dialogs;
+        EditorWindow w (user);
+        ASSERT_TRUE (w.start (song)) << focusedName();
+        auto& albumButton = requireComponent<juce::Button> (*w.page, "Create Album from RIN...");
+        ASSERT_TRUE (tabTo (*w.window, albumButton));
+        ASSERT_TRUE (RealKeys::press ("Return"));
+
+        // The box shows and holds the keys, on its first control.
+        ASSERT_TRUE (pumpUntil ([&] { auto* shown = findComponent (*w.page, "Create Album");
+                                      return shown != nullptr && shown->isShowing(); }));
+        auto& box = requireComponent (*w.page, "Create Album");
+        auto& artist = requireComponent<juce::TextEditor> (box, "Album Artist Name");
+        ASSERT_TRUE (RealKeys::waitForFocusOn (artist)) << focusedName();
+
+        // Tab goes round its own controls, each in sight, and back.
+        juce::StringArray stops;
+
+        for (int i = 0; i < 20; ++i)
+        {
+            auto* before = juce::Component::getCurrentlyFocusedComponent();
+            ASSERT_TRUE (RealKeys::press ("Tab"));
+            ASSERT_TRUE (pumpUntil ([&] { return juce::Component::getCurrentlyFocusedComponent() != before; }));
+            auto* now = juce::Component::getCurrentlyFocusedComponent();
+            ASSERT_NE (now, nullptr);
+            ASSERT_TRUE (box.isParentOf (now)) << stops.joinIntoString (", ") << " -> " << focusedName();
+            EXPECT_TRUE (box.getLocalBounds().contains (box.getLocalArea (now, now->getLocalBounds())));
+            stops.add (now->getComponentID());
+
+            if (now == &artist)
+                break;
+        }
+
+        EXPECT_TRUE (stops.contains ("Create") && stops.contains ("Cancel Album")) << stops.joinIntoString (", ");
+        EXPECT_EQ (stops.strings.getLast(), "Album Artist Name") << stops.joinIntoString (", ");
+
+        // Every box after it answered by keys: the folder typed into the
+        // chooser, then Return; Return everywhere else.
+        juce::StringArray seen;
+        WhileModal boxes ([&] (juce::Component& modal)
+        {
+            seen.add (modal.getName());
+
+            if (dynamic_cast<juce::FileChooserDialogBox*> (&modal) != nullptr)
+            {
+                RealKeys::type (albumFolder.getFullPathName());
+                RealKeys::press ("Return");
+                pumpUntil ([&] { return findAllComponents<juce::FileBrowserComponent> (modal).getFirst()->getRoot() == albumFolder; });
+            }
+
+            RealKeys::press ("Return");
+        });
+
+        if (c.create)
+        {
+            auto& create = requireComponent<juce::Button> (box, "Create");
+            ASSERT_TRUE (tabTo (*w.window, create));
+            ASSERT_TRUE (RealKeys::press ("Return"));
+            ASSERT_TRUE (pumpUntil ([&] { return seen.size() == 3 && noModalWindow(); })) << seen.joinIntoString (", ");
+            EXPECT_EQ (seen.joinIntoString (", "), "Select a destination folder, Success!, Album Created Successfully");
+            EXPECT_EQ (albumFolder.getNumberOfChildFiles (juce::File::findFiles), 1);
+            EXPECT_FALSE (box.isVisible());
+        }
+        else
+        {
+            // Escape answers as "Cancel", which asks before the rows go.
+            ASSERT_TRUE (RealKeys::press ("Escape"));
+            ASSERT_TRUE (pumpUntil ([&] { return ! box.isVisible() && noModalWindow(); }));
+            EXPECT_EQ (seen.joinIntoString (", "), "Entered data will be lost");
+            EXPECT_EQ (albumFolder.getNumberOfChildFiles (juce::File::findFiles), 0);
+        }
+
+        // The keys are back on the button that opened the box.
+        EXPECT_TRUE (pumpUntil ([] { return noModalWindow(); }));
+        EXPECT_TRUE (RealKeys::waitForFocusOn (albumButton)) << focusedName();
     }
 }
