@@ -21,6 +21,9 @@ LoginContainer::LoginContainer (Listener* ownerToTell)
 {
     setLookAndFeel (&theme);
     setOpaque (false);
+
+    // Tab goes round the card only: nothing under it takes the keys.
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
     checkStoredSession();
 }
 
@@ -58,6 +61,15 @@ void LoginContainer::visibilityChanged()
 
     // The keys go to the card as soon as it shows, not after a click.
     if (isVisible())
+        focusFirstField();
+}
+
+void LoginContainer::focusOfChildComponentChanged (FocusChangeType)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (isShowing() && focused != nullptr && ! isParentOf (focused)
+        && focused->getTopLevelComponent() == getTopLevelComponent())
         focusFirstField();
 }
 

@@ -68,8 +68,15 @@ void MainWindow::focusGained (FocusChangeType)
 
 void MainWindow::globalFocusChanged (juce::Component* focused)
 {
-    if (focused != nullptr && focused != this && isParentOf (focused))
-        lastFocusedControl = focused;
+    if (focused == nullptr || focused == this || ! isParentOf (focused))
+        return;
+
+    // A control under the log-in card (or another cover) never keeps the
+    // keys, whichever way they came to it.
+    if (auto* content = getMainComponent(); content != nullptr && ! deletingContent && ! content->isUncovered (*focused))
+        return content->focusStartingControl();
+
+    lastFocusedControl = focused;
 }
 
 void MainWindow::focusOfChildComponentChanged (FocusChangeType)

@@ -232,3 +232,53 @@ TEST (KeysOnly, TheAlbumBoxTakesTheKeysKeepsThemAndIsCreatedOrCancelledByKeys)
         EXPECT_TRUE (RealKeys::waitForFocusOn (albumButton)) << focusedName();
     }
 }
+
+TEST (KeysOnly, AfterALogOutByKeysTheLogInCardHoldsTheKeysAloneAndTheUserLogsInAgainByKeys)
+{
+    KeptSession user;
+    ProgramDialogs dialogs;
+    Application application;
+    ASSERT_TRUE (user.start (application)) << focusedName();
+    auto& window = *application.getMainWindow();
+    auto& main = *window.getMainComponent();
+    auto& login = main.getLoginView();
+
+    ASSERT_TRUE (tabTo (window, main.getHeader().getLogoutButton(), 200, true));
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    ASSERT_TRUE (pumpUntil ([&] { return login.isShowing() && noModalWindow(); }));
+    ASSERT_EQ (user.standin.journalFor ("account/logout").size(), 1u);
+
+    // The card takes the keys, and Tab and Shift+Tab keep them on it.
+    auto inCard = [&] (juce::Component* focused) { return focused != nullptr && login.isParentOf (focused); };
+    ASSERT_TRUE (RealKeys::waitForFocus ([&] (juce::Component* focused)
+    {
+        return inCard (focused) && focused->getComponentID() == "EMAIL";
+    })) << focusedName();
+
+    for (auto* key : { "Tab", "Tab", "Tab", "Tab", "Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab" })
+    {
+        SCOPED_TRACE (key);
+        auto* before = juce::Component::getCurrentlyFocusedComponent();
+        ASSERT_TRUE (RealKeys::press (key));
+        ASSERT_TRUE (pumpUntil ([&] { return juce::Component::getCurrentlyFocusedComponent() != before; })) << focusedName();
+        ASSERT_TRUE (pumpPostedMessages());
+        EXPECT_TRUE (inCard (juce::Component::getCurrentlyFocusedComponent())) << focusedName();
+    }
+
+    // Typed and sent from the card, as at the start.
+    auto& email = requireComponent<juce::TextEditor> (login, "EMAIL");
+    email.grabKeyboardFocus();
+    ASSERT_TRUE (RealKeys::waitForFocusOn (email));
+    ASSERT_TRUE (RealKeys::press ("ctrl+a") && RealKeys::type ("keys@vellum.test"));
+    ASSERT_TRUE (RealKeys::press ("Tab"));
+    ASSERT_TRUE (RealKeys::waitForFocus ([&] (juce::Component* focused) { return inCard (focused) && focused->getComponentID() == "PASSWORD"; }));
+    ASSERT_TRUE (RealKeys::type ("key-pass") && RealKeys::press ("Return"));
+
+    ASSERT_TRUE (pumpUntil ([&] { return ! login.isVisible() && noModalWindow(); }));
+    EXPECT_EQ (user.standin.journalFor ("account/login").size(), 1u);
+    EXPECT_TRUE (pumpUntil ([&] { return focusIsIn (*main.getPageViewport().getViewedComponent()); })) << focusedName();
+
+    // Nothing behind the card was worked meanwhile.
+    EXPECT_EQ (user.standin.journalFor ("account/logout").size(), 1u);
+    application.shutdown();
+}
