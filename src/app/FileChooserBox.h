@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/FocusReturn.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The framework's own file chooser window, which the program shows where the
@@ -56,6 +58,9 @@ private:
         std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
         FileChooserBox& owner;
+
+        // Closed, it hands the keys back to the control that opened it.
+        KeysBackOnClose keysBack { *this };
     };
 
     class TabOrder;

@@ -1,6 +1,7 @@
 #include "app/JuceDialogs.h"
 
 #include "app/FileChooserBox.h"
+#include "look/FocusReturn.h"
 #include "look/MessageBoxWindow.h"
 
 #include <spawn.h>
@@ -168,7 +169,12 @@ std::optional<juce::String> JuceDialogs::promptForText (const juce::String& titl
     window.addButton (okButtonText, 1, juce::KeyPress (juce::KeyPress::returnKey));
     window.addButton (cancelButtonText, 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    if (window.runModalLoop() != 1)
+    // Closed, it hands the keys back to the control that asked.
+    KeysBackOnClose keysBack (window);
+    const auto answer = window.runModalLoop();
+    keysBack.giveBack();
+
+    if (answer != 1)
         return std::nullopt;
 
     return window.getTextEditorContents ("text");

@@ -282,3 +282,72 @@ TEST (KeysOnly, AfterALogOutByKeysTheLogInCardHoldsTheKeysAloneAndTheUserLogsInA
     EXPECT_EQ (user.standin.journalFor ("account/logout").size(), 1u);
     application.shutdown();
 }
+
+TEST (KeysOnly, AfterEachKindOfBoxTheKeysAreBackOnTheControlThatOpenedIt)
+{
+    // A box answered by keys: the program's message, its question, its
+    // chooser, the rename box over the window and the text prompt of a form.
+    struct Case
+    {
+        const char* name;
+        std::function<juce::Component& (EditorWindow&)> opener;
+        const char* answer;
+        bool edits = false;
+    };
+
+    const Case cases[] = {
+        { "message after Save RIN", [] (EditorWindow& w) -> juce::Component& { return requireComponent (*w.page, "Save RIN"); }, "Return" },
+        { "question before New RIN", [] (EditorWindow& w) -> juce::Component& { return requireComponent (*w.page, "New RIN"); }, "Escape", true },
+        { "chooser of Load RIN(s)", [] (EditorWindow& w) -> juce::Component& { return requireComponent (*w.page, "Load RIN(s)"); }, "Escape" },
+        { "rename box", [] (EditorWindow& w) -> juce::Component& { return w.main->getHeader().getRenameButton(); }, "Escape" },
+        { "prompt for a participant's link",
+          [] (EditorWindow& w) -> juce::Component&
+          {
+              click (requireComponent<juce::Button> (*w.page, "Participants"));
+              return *findAllComponents (*w.page, "Load Participant From Vellum URL").getFirst();
+          },
+          "Escape" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        KeptSession user;
+        const auto song = user.home.folder().getChildFile ("song.rin");
+        ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
+
+        ProgramDialogs dialogs;
+        EditorWindow w (user);
+        ASSERT_TRUE (w.start (song)) << focusedName();
+
+        if (c.edits)
+        {
+            ASSERT_TRUE (w.editArtist());
+        }
+
+        auto& opener = c.opener (w);
+        ASSERT_TRUE (opener.isShowing());
+        opener.grabKeyboardFocus();
+        ASSERT_TRUE (RealKeys::waitForFocusOn (opener)) << focusedName();
+
+        int answered = 0;
+        WhileModal boxes ([&] (juce::Component&) { answered += RealKeys::press (c.answer) ? 1 : 0; });
+
+        ASSERT_TRUE (RealKeys::press ("Return"));
+
+        // The rename box lies in the window: Escape in its field closes it.
+        auto& renameBox = w.main->getRenameBox();
+        ASSERT_TRUE (pumpUntil ([&] { return renameBox.isVisible() || answered > 0; }));
+
+        if (renameBox.isVisible())
+        {
+            ASSERT_TRUE (RealKeys::waitForFocus ([&] (juce::Component* f) { return f != nullptr && renameBox.isParentOf (f); }));
+            ASSERT_TRUE (RealKeys::press (c.answer));
+        }
+
+        ASSERT_TRUE (pumpUntil ([&] { return noModalWindow() && ! w.main->getRenameBox().isVisible(); }));
+        ASSERT_TRUE (pumpPostedMessages());
+
+        EXPECT_TRUE (RealKeys::waitForFocusOn (opener)) << focusedName();
+    }
+}
