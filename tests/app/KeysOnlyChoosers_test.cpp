@@ -1,0 +1,66 @@
+#include "KeysOnlyUser.h"
+#include "documents/RinWriter.h"
+#include "editor/EditorContainer.h"
+#include "support/RinFixtures.h"
+#include "support/WhileModal.h"
+
+#include <gtest/gtest.h>
+
+using namespace KeysOnlyUser;
+
+TEST (KeysOnly, AfterTheProgramsChooserClosesTheKeysAreBackAndTheNextClickAndTypingGoWhereTheUserPutsThem)
+{
+    struct Case
+    {
+        const char* name;
+        bool clicksIntoAField;
+    };
+
+    for (const Case& c : { Case { "the next key", false }, Case { "a click into a field, then typing", true } })
+    {
+        SCOPED_TRACE (c.name);
+        KeptSession user;
+        const auto song = user.home.folder().getChildFile ("song.rin");
+        ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
+
+        ProgramDialogs dialogs;
+        Application application;
+        ASSERT_TRUE (user.start (application)) << focusedName();
+        auto& main = *application.getMainWindow()->getMainComponent();
+        click (*main.getNavigationButton ("Prepare Credits"));
+        auto& page = main.getEditorPage();
+        ASSERT_TRUE (page.loadRinFile (song, true));
+        ASSERT_TRUE (pumpPostedMessages());
+
+        auto& load = requireComponent<juce::Button> (page, "Load RIN(s)");
+        load.grabKeyboardFocus();
+        ASSERT_TRUE (RealKeys::waitForFocusOn (load));
+
+        int closed = 0;
+        WhileModal chooser ([&] (juce::Component&) { closed += RealKeys::press ("Escape") ? 1 : 0; });
+        ASSERT_TRUE (RealKeys::press ("Return"));
+        ASSERT_TRUE (pumpUntil ([&] { return closed == 1 && noModalWindow(); }));
+
+        if (c.clicksIntoAField)
+        {
+            // Clicked and typed into at once: the click gives the field the
+            // keys, and what is typed stays in it.
+            auto& title = requireComponent<juce::TextEditor> (page, "Song Name");
+            const auto before = title.getText();
+            ASSERT_TRUE (RealKeys::click (title));
+            ASSERT_TRUE (RealKeys::press ("End") && RealKeys::type (" Edited"));
+            EXPECT_TRUE (pumpUntil ([&] { return title.getText() == before + " Edited"; }))
+                << title.getText() << "; keys on " << focusedName();
+            EXPECT_TRUE (title.hasKeyboardFocus (false)) << focusedName();
+        }
+        else
+        {
+            // The keys are where they were, and Tab goes on from there.
+            EXPECT_TRUE (RealKeys::waitForFocusOn (load)) << focusedName();
+            ASSERT_TRUE (RealKeys::press ("Tab"));
+            EXPECT_TRUE (RealKeys::waitForFocusOn (requireComponent (page, "Save RIN"))) << focusedName();
+        }
+
+        application.shutdown();
+    }
+}
