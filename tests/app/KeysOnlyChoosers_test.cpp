@@ -64,3 +64,61 @@ TEST (KeysOnly, AfterTheProgramsChooserClosesTheKeysAreBackAndTheNextClickAndTyp
         application.shutdown();
     }
 }
+
+TEST (KeysOnly, ACancelledPictureChoiceAsksNothingAndTheChooserOpensWhereTheOthersOpen)
+{
+    KeptSession user;
+    const auto song = user.home.folder().getChildFile ("song.rin");
+    ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
+
+    ProgramDialogs dialogs;
+    Application application;
+    ASSERT_TRUE (user.start (application)) << focusedName();
+    auto& window = *application.getMainWindow();
+    auto& main = *window.getMainComponent();
+    click (*main.getNavigationButton ("Upload Credits"));
+    auto& page = *main.getPageViewport().getViewedComponent();
+
+    // The file chosen by its name, typed; then the row's picture chooser,
+    // dismissed with Escape.
+    juce::StringArray seen;
+    juce::File startedIn;
+    WhileModal boxes ([&] (juce::Component& modal)
+    {
+        seen.add (modal.getName());
+
+        if (modal.getName() == "Select RIN Files")
+        {
+            RealKeys::type ("song.rin");
+            RealKeys::press ("Return");
+            return;
+        }
+
+        if (auto browsers = findAllComponents<juce::FileBrowserComponent> (modal); ! browsers.isEmpty())
+            startedIn = browsers.getFirst()->getRoot();
+
+        RealKeys::press ("Escape");
+    });
+
+    auto& select = requireComponent<juce::Button> (page, "SELECT RINS");
+    select.grabKeyboardFocus();
+    ASSERT_TRUE (RealKeys::waitForFocusOn (select));
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    ASSERT_TRUE (pumpUntil ([&] { return findComponent (page, song.getFullPathName()) != nullptr && noModalWindow(); }));
+
+    auto& row = requireComponent (page, song.getFullPathName());
+    auto& attach = requireComponent<juce::Button> (row, "Attach Image");
+    attach.grabKeyboardFocus();
+    ASSERT_TRUE (RealKeys::waitForFocusOn (attach));
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    ASSERT_TRUE (pumpUntil ([&] { return seen.size() >= 2 && noModalWindow(); })) << seen.joinIntoString (", ");
+
+    // Nothing was chosen, so nothing is asked about it.
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_TRUE (noModalWindow());
+    EXPECT_EQ (seen.joinIntoString (", "), "Select RIN Files, Select Image");
+    EXPECT_EQ (startedIn, user.home.folder());
+    EXPECT_TRUE (RealKeys::waitForFocusOn (attach)) << focusedName();
+
+    application.shutdown();
+}
