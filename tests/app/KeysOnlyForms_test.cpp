@@ -1,0 +1,136 @@
+#include "KeysOnlyUser.h"
+#include "documents/RinReader.h"
+#include "documents/RinWriter.h"
+#include "editor/EditorContainer.h"
+#include "editor/ParticipantEditorContainer.h"
+#include "support/RinFixtures.h"
+#include "support/ScriptedDialogs.h"
+#include "support/WhileModal.h"
+
+#include <gtest/gtest.h>
+
+using namespace KeysOnlyUser;
+
+namespace
+{
+    /** The window showing "Prepare Credits" with a file of the user's open. */
+    struct FormWindow
+    {
+        bool start (const Recording& record)
+        {
+            file = user.home.folder().getChildFile ("song.rin");
+
+            if (! RinWriter (record).writeToFile (file) || ! user.start (application))
+                return false;
+
+            main = application.getMainWindow()->getMainComponent();
+            click (*main->getNavigationButton ("Prepare Credits"));
+            page = &main->getEditorPage();
+            return page->loadRinFile (file, true) && pumpPostedMessages();
+        }
+
+        /** The form that holds a control: the recording details, or the
+            participant of that place, its tab shown. */
+        juce::Component& form (int participant)
+        {
+            click (requireComponent<juce::Button> (*page, participant < 0 ? "Recording Details" : "Participants"));
+
+            if (participant < 0)
+                return *page;
+
+            auto* list = findAllComponents<ParticipantEditorContainer> (*page).getFirst();
+            return *list->getEditor (participant);
+        }
+
+        /** A key pressed on a control that holds the keys. */
+        bool press (juce::Component& control, const juce::String& key)
+        {
+            control.grabKeyboardFocus();
+            return RealKeys::waitForFocusOn (control) && RealKeys::press (key) && pumpPostedMessages();
+        }
+
+        bool save()
+        {
+            const auto shown = dialogs->messages().size();
+            click (requireComponent<juce::Button> (*page, "Save RIN"));
+            return dialogs->waitForMessages (shown + 1) && dialogs->messages().back().title == "Success!";
+        }
+
+        ~FormWindow() { application.shutdown(); }
+
+        KeptSession user;
+        ScriptedDialogs::Installation dialogs;
+        Application application;
+        MainComponent* main = nullptr;
+        EditorContainer* page = nullptr;
+        juce::File file;
+    };
+}
+
+TEST (KeysOnly, ArrowsOnTheMonthAndDayBoxesStepFromWhatTheyShowAndTheFileHoldsWhatTheRowShows)
+{
+    struct Row
+    {
+        const char* name;
+        const char* prefix;   // the ids of its boxes, before " Month" and " Day"
+        int participant;      // -1: the recording details
+        juce::String (*dateOf) (const Recording&);
+    };
+
+    const Row rows[] = {
+        { "mastering date", "Date Mastered", -1, [] (const Recording& r) { return r.details.dateMastered; } },
+        { "release date",   "Release Date",  -1, [] (const Recording& r) { return r.details.releaseDate; } },
+        { "birth date",     "Birth",          0, [] (const Recording& r) { return r.participants[0].birthDate; } },
+        { "started role",   "Started",        0, [] (const Recording& r) { return r.participants[0].participationDate; } },
+    };
+
+    struct Case
+    {
+        const char* date;
+        const char* box;
+        const char* key;
+        const char* written;
+    };
+
+    const Case cases[] = {
+        { "2019-03",    "Month", "Down", "2019-04" },
+        { "2019-03",    "Month", "Up",   "2019-02" },
+        { "2019-12",    "Month", "Down", "2019-12" },
+        { "2019-01",    "Month", "Up",   "2019-01" },
+        { "2018-05-07", "Month", "Down", "2018-06-07" },
+        { "2018-05-07", "Month", "Up",   "2018-04-07" },
+        { "2018-05-07", "Day",   "Down", "2018-05-08" },
+        { "2018-05-07", "Day",   "Up",   "2018-05-06" },
+        { "2018-05-01", "Day",   "Up",   "2018-05-01" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.key) + " on the " + c.box + " box of " + c.date);
+
+        auto record = RinFixtures::typicalRecording();
+        record.details.dateMastered = c.date;
+        record.details.releaseDate = c.date;
+        record.participants.getReference (0).birthDate = c.date;
+        record.participants.getReference (0).participationDate = c.date;
+
+        FormWindow w;
+        ASSERT_TRUE (w.start (record)) << focusedName();
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            auto& box = requireComponent<juce::ComboBox> (w.form (row.participant), juce::String (row.prefix) + " " + c.box);
+            ASSERT_TRUE (w.press (box, c.key));
+        }
+
+        ASSERT_TRUE (w.save());
+        const auto written = readRinFile (w.file);
+
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            EXPECT_EQ (row.dateOf (written), juce::String (c.written));
+        }
+    }
+}
