@@ -3,6 +3,7 @@
 #include "documents/RinWriter.h"
 #include "editor/EditorContainer.h"
 #include "editor/ParticipantEditorContainer.h"
+#include "publishing/RecordingEntry.h"
 #include "support/RinFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WhileModal.h"
@@ -133,4 +134,58 @@ TEST (KeysOnly, ArrowsOnTheMonthAndDayBoxesStepFromWhatTheyShowAndTheFileHoldsWh
             EXPECT_EQ (row.dateOf (written), juce::String (c.written));
         }
     }
+}
+
+TEST (KeysOnly, AnArrowOnAnActionsBoxActsOnNothingAndReturnOpensItsMenu)
+{
+    KeptSession user;
+    ASSERT_EQ (user.standin.seedCatalogue ("keys@vellum.test", 2, 1), 2);
+    ScriptedDialogs::Installation dialogs;
+    Application application;
+    ASSERT_TRUE (user.start (application)) << focusedName();
+    auto& page = application.getMainWindow()->getMainComponent()->getEntriesPage();
+
+    ASSERT_TRUE (pumpUntil ([&] { return findAllComponents<RecordingEntry::ActionsBox> (page).size() >= 2; }));
+    auto& box = *findAllComponents<RecordingEntry::ActionsBox> (page).getFirst();
+    box.grabKeyboardFocus();
+    ASSERT_TRUE (RealKeys::waitForFocusOn (box));
+
+    auto changes = [&]
+    {
+        int count = 0;
+
+        for (const auto& request : user.standin.journal())
+            count += request.method != "GET" && request.endpoint != "account/check" ? 1 : 0;
+
+        return count;
+    };
+
+    // The arrows choose nothing: nothing is sent, asked or said.
+    for (auto* key : { "Down", "Down", "Up", "Right", "Left" })
+    {
+        SCOPED_TRACE (key);
+        ASSERT_TRUE (RealKeys::press (key));
+        ASSERT_TRUE (pumpPostedMessages());
+        ASSERT_TRUE (pumpUntilIdle ([&] { return noModalWindow() && ! page.isBusy(); }));
+        EXPECT_EQ (changes(), 0);
+        EXPECT_EQ (box.getSelectedId(), 0);
+        EXPECT_TRUE (dialogs->messages().empty());
+    }
+
+    // Return opens the menu; Escape closes it with nothing chosen.
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    ASSERT_TRUE (pumpUntil ([&] { return box.isPopupActive(); }));
+    ASSERT_TRUE (RealKeys::press ("Escape"));
+    ASSERT_TRUE (pumpUntil ([&] { return ! box.isPopupActive(); }));
+    ASSERT_TRUE (pumpUntilIdle ([&] { return noModalWindow() && ! page.isBusy(); }));
+    EXPECT_EQ (changes(), 0);
+
+    // A choice in the menu, made by Return, acts.
+    ASSERT_TRUE (RealKeys::press ("Return"));
+    ASSERT_TRUE (pumpUntil ([&] { return box.isPopupActive(); }));
+    ASSERT_TRUE (RealKeys::press ("Down") && RealKeys::press ("Return"));
+    EXPECT_TRUE (pumpUntil ([&] { return changes() == 1 && ! dialogs->messages().empty(); }));
+    EXPECT_EQ (user.standin.journalFor ("PUT recordings").size(), 1u);
+
+    application.shutdown();
 }
