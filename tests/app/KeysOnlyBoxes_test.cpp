@@ -1,6 +1,7 @@
 #include "KeysOnlyUser.h"
 #include "documents/RinWriter.h"
 #include "editor/EditorContainer.h"
+#include "look/LightTheme.h"
 #include "look/MessageBoxWindow.h"
 #include "support/RinFixtures.h"
 #include "support/WhileModal.h"
@@ -26,8 +27,9 @@ namespace
             main->getNavigationButton ("Prepare Credits")->triggerClick();
             page = &main->getEditorPage();
 
+            // The header shows the file's name, and its rename button, once painted.
             return pumpUntil ([&] { return focusIsIn (*page); }) && page->loadRinFile (file, true)
-                   && pumpPostedMessages();
+                   && pumpUntil ([&] { return main->getHeader().getRenameButton().isShowing(); });
         }
 
         /** Types at the end of the artist's name, as the user does. */
@@ -350,4 +352,79 @@ TEST (KeysOnly, AfterEachKindOfBoxTheKeysAreBackOnTheControlThatOpenedIt)
 
         EXPECT_TRUE (RealKeys::waitForFocusOn (opener)) << focusedName();
     }
+}
+
+TEST (KeysOnly, PageKeysHomeEndAndTheArrowsScrollTheTextOfABoxLongerThanTheBox)
+{
+    // The program's boxes, in its look.
+    ProgramDialogs dialogs;
+    LightTheme theme;
+    juce::LookAndFeel::setDefaultLookAndFeel (&theme);
+    juce::StringArray lines { "The participant will be added to these files:" };
+
+    for (int i = 1; i <= 60; ++i)
+        lines.add ("/home/kay/Music/Album/" + juce::String (i).paddedLeft ('0', 2) + " - Track.rin");
+
+    lines.add ("Continue?");
+
+    juce::StringArray failures;
+    auto expect = [&] (bool condition, const juce::String& what) { if (! condition) failures.add (what); };
+
+    WhileModal box ([&] (juce::Component& modal)
+    {
+        auto* window = dynamic_cast<MessageBoxWindow*> (&modal);
+
+        if (window == nullptr)
+        {
+            failures.add ("not the program's box");
+            return modal.exitModalState (0);
+        }
+
+        auto& text = window->getTextView();
+        auto* view = findAllComponents<juce::Viewport> (text).getFirst();
+
+        if (view == nullptr)
+            return modal.exitModalState (0);
+
+        const auto top = [view] { return view->getViewPositionY(); };
+        const auto bottom = [view] { return view->getViewedComponent()->getHeight() - view->getViewHeight(); };
+        expect (bottom() > 0, "the text is longer than the box");
+        expect (top() == 0, "the text starts at its top");
+
+        struct Step { const char* key; std::function<bool (int)> done; const char* what; };
+        const Step steps[] = {
+            { "Next",  [&] (int was) { return top() > was; },                  "Page Down scrolls down" },
+            { "End",   [&] (int)     { return top() == bottom(); },            "End shows the last line" },
+            { "Prior", [&] (int was) { return top() < was; },                  "Page Up scrolls up" },
+            { "Home",  [&] (int)     { return top() == 0; },                   "Home shows the first line" },
+            { "Down",  [&] (int was) { return top() > was && top() < 40; },    "Down scrolls a line" },
+            { "Up",    [&] (int)     { return top() == 0; },                   "Up scrolls back a line" },
+        };
+
+        // Wherever the box's keys are: on its text, or on a button.
+        for (auto* keysOn : { "the text", "the first button" })
+        {
+            auto& control = juce::String (keysOn) == "the text" ? (juce::Component&) text : requireComponent (*window, "OK");
+            control.grabKeyboardFocus();
+            expect (RealKeys::waitForFocusOn (control), juce::String ("the keys on ") + keysOn);
+            int before = 0;
+
+            for (const auto& step : steps)
+            {
+                before = top();
+                expect (RealKeys::press (step.key) && pumpUntil ([&] { return step.done (before); }),
+                        juce::String (step.what) + " (keys on " + keysOn + ")");
+            }
+        }
+
+        // The keys stay with the box's buttons: Escape still answers.
+        RealKeys::press ("Escape");
+    });
+
+    const auto answer = Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "Add to Loaded RINs",
+                                                    lines.joinIntoString ("\n"), "OK", "Cancel");
+    EXPECT_FALSE (answer);
+    EXPECT_EQ (box.getHandled().size(), 1);
+    EXPECT_TRUE (failures.isEmpty()) << failures.joinIntoString ("; ");
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
 }
