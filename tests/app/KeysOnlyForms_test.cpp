@@ -3,6 +3,7 @@
 #include "documents/RinWriter.h"
 #include "editor/EditorContainer.h"
 #include "editor/ParticipantEditorContainer.h"
+#include "editor/RecentProjectButton.h"
 #include "publishing/RecordingEntry.h"
 #include "support/RinFixtures.h"
 #include "support/ScriptedDialogs.h"
@@ -188,4 +189,55 @@ TEST (KeysOnly, AnArrowOnAnActionsBoxActsOnNothingAndReturnOpensItsMenu)
     EXPECT_EQ (user.standin.journalFor ("PUT recordings").size(), 1u);
 
     application.shutdown();
+}
+
+TEST (KeysOnly, F6TakesTheKeysFromTheListOfLoadedFilesToTheFormAndBack)
+{
+    FormWindow w;
+    ASSERT_TRUE (w.start (RinFixtures::typicalRecording())) << focusedName();
+
+    // Forty files listed, the form some ninety Tab stops away.
+    for (int i = 1; i <= 40; ++i)
+    {
+        auto record = RinFixtures::typicalRecording();
+        record.details.title = "Track " + juce::String (i);
+        record.details.trackNumber = juce::String (i);
+        const auto file = w.user.home.folder().getChildFile ("track" + juce::String (i) + ".rin");
+        ASSERT_TRUE (RinWriter (record).writeToFile (file));
+        ASSERT_TRUE (w.page->loadRinFile (file, true));
+    }
+
+    ASSERT_TRUE (pumpPostedMessages());
+    auto& list = requireComponent (*w.page, "Loaded RINs");
+    auto isOpenRow = [&] (juce::Component* c)
+    {
+        auto* row = dynamic_cast<RecentProjectButton*> (c);
+        return row != nullptr && list.isParentOf (row) && row->getToggleState();
+    };
+    RecentProjectButton* openRow = nullptr;
+
+    for (auto* row : findAllComponents<RecentProjectButton> (list))
+        if (isOpenRow (row))
+            openRow = row;
+
+    ASSERT_NE (openRow, nullptr);
+
+    // From the open file's row to the form's first field, and back.
+    auto& artist = requireComponent<juce::TextEditor> (*w.page, "Artist Name");
+    ASSERT_TRUE (w.press (*openRow, "F6"));
+    EXPECT_TRUE (RealKeys::waitForFocusOn (artist)) << focusedName();
+    ASSERT_TRUE (RealKeys::press ("F6"));
+    EXPECT_TRUE (RealKeys::waitForFocus (isOpenRow)) << focusedName();
+
+    // Back to where the user left the form, on another tab too.
+    auto& title = requireComponent<juce::TextEditor> (*w.page, "Song Name");
+    ASSERT_TRUE (w.press (title, "F6"));
+    EXPECT_TRUE (RealKeys::waitForFocus (isOpenRow)) << focusedName();
+    ASSERT_TRUE (RealKeys::press ("F6"));
+    EXPECT_TRUE (RealKeys::waitForFocusOn (title)) << focusedName();
+
+    auto& participants = w.form (0);
+    ASSERT_TRUE (w.press (*openRow, "F6"));
+    EXPECT_TRUE (RealKeys::waitForFocus ([&] (juce::Component* c) { return c != nullptr && participants.isParentOf (c); }))
+        << focusedName();
 }
