@@ -260,12 +260,11 @@ TEST (KeysOnly, TwoFilesAreLoadedThroughTheProgramsOwnChooserByKeys)
     {
         auto lists = findAllComponents<juce::FileListComponent> (modal);
 
-        // The folder is read on a thread of its own; the list takes its rows
-        // (and drops any selection) when it hears that the reading is done,
-        // so a key before then selects nothing.
+        // The folder is read on a thread of its own: the keys wait until the
+        // user sees the two files (what they choose stays chosen as the rest
+        // of the folder comes in).
         if (lists.size() == 1
-            && pumpUntilIdle ([&] { return ! lists[0]->directoryContentsList.isStillLoading(); })
-            && lists[0]->getModel()->getNumRows() >= 2)
+            && pumpUntil ([&] { return lists[0]->getModel()->getNumRows() >= 2; }) && pumpPostedMessages())
         {
             auto& list = *lists[0];
             const auto selected = [&] { return list.getNumSelectedFiles(); };
