@@ -12,44 +12,15 @@ using namespace KeysOnlyUser;
 
 namespace
 {
-    /** The window with the "Prepare Credits" page shown and a file open in it. */
-    struct EditorWindow
+    /** Types at the end of the artist's name, as the user does. */
+    bool editArtist (EditorWindow& w)
     {
-        explicit EditorWindow (KeptSession& userToUse) : user (userToUse) {}
+        auto& artist = requireComponent<juce::TextEditor> (*w.page, "Artist Name");
+        artist.grabKeyboardFocus();
 
-        bool start (const juce::File& file)
-        {
-            if (! user.start (application))
-                return false;
-
-            window = application.getMainWindow();
-            main = window->getMainComponent();
-            main->getNavigationButton ("Prepare Credits")->triggerClick();
-            page = &main->getEditorPage();
-
-            // The header shows the file's name, and its rename button, once painted.
-            return pumpUntil ([&] { return focusIsIn (*page); }) && page->loadRinFile (file, true)
-                   && pumpUntil ([&] { return main->getHeader().getRenameButton().isShowing(); });
-        }
-
-        /** Types at the end of the artist's name, as the user does. */
-        bool editArtist()
-        {
-            auto& artist = requireComponent<juce::TextEditor> (*page, "Artist Name");
-            artist.grabKeyboardFocus();
-
-            return RealKeys::waitForFocusOn (artist) && RealKeys::press ("End") && RealKeys::type (" Edited")
-                   && pumpUntil ([&] { return artist.getText().endsWith (" Edited"); });
-        }
-
-        ~EditorWindow() { application.shutdown(); }
-
-        KeptSession& user;
-        Application application;
-        MainWindow* window = nullptr;
-        MainComponent* main = nullptr;
-        EditorContainer* page = nullptr;
-    };
+        return RealKeys::waitForFocusOn (artist) && RealKeys::press ("End") && RealKeys::type (" Edited")
+               && pumpUntil ([&] { return artist.getText().endsWith (" Edited"); });
+    }
 }
 
 TEST (KeysOnly, OneBoxAtATimeHoldsTheKeysAndASavesSuccessComesAfterTheQuestionsOfWhatAskedForTheSave)
@@ -83,19 +54,16 @@ TEST (KeysOnly, OneBoxAtATimeHoldsTheKeysAndASavesSuccessComesAfterTheQuestionsO
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        KeptSession user;
-        const auto song = user.home.folder().getChildFile ("song.rin");
-        const auto other = user.home.folder().getChildFile ("other.rin");
+        ProgramDialogs dialogs;
+        EditorWindow w;
         auto otherRecord = RinFixtures::typicalRecording();
         otherRecord.details.title = "Other Song";
-        ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
-        ASSERT_TRUE (RinWriter (otherRecord).writeToFile (other));
+        const auto song = w.write ("song.rin", RinFixtures::typicalRecording());
+        const auto other = w.write ("other.rin", otherRecord);
         const auto otherBytes = bytesOf (other);
 
-        ProgramDialogs dialogs;
-        EditorWindow w (user);
         ASSERT_TRUE (w.start (song)) << focusedName();
-        ASSERT_TRUE (w.editArtist());
+        ASSERT_TRUE (editArtist (w));
         // Each box as the user meets it: the only one on the screen, holding
         // the keys. Return answers it, except the question about replacing
         // the other file and the chooser, which Escape answers.
@@ -152,14 +120,11 @@ TEST (KeysOnly, TheAlbumBoxTakesTheKeysKeepsThemAndIsCreatedOrCancelledByKeys)
     for (const Case& c : { Case { "created", true }, Case { "cancelled", false } })
     {
         SCOPED_TRACE (c.name);
-        KeptSession user;
-        const auto song = user.home.folder().getChildFile ("song.rin");
-        const auto albumFolder = user.home.folder().getChildFile ("Album");
-        ASSERT_TRUE (albumFolder.createDirectory());
-        ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
-
         ProgramDialogs dialogs;
-        EditorWindow w (user);
+        EditorWindow w;
+        const auto song = w.write ("song.rin", RinFixtures::typicalRecording());
+        const auto albumFolder = w.user.home.folder().getChildFile ("Album");
+        ASSERT_TRUE (albumFolder.createDirectory());
         ASSERT_TRUE (w.start (song)) << focusedName();
         auto& albumButton = requireComponent<juce::Button> (*w.page, "Create Album from RIN...");
         ASSERT_TRUE (tabTo (*w.window, albumButton));
@@ -314,17 +279,13 @@ TEST (KeysOnly, AfterEachKindOfBoxTheKeysAreBackOnTheControlThatOpenedIt)
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        KeptSession user;
-        const auto song = user.home.folder().getChildFile ("song.rin");
-        ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
-
         ProgramDialogs dialogs;
-        EditorWindow w (user);
-        ASSERT_TRUE (w.start (song)) << focusedName();
+        EditorWindow w;
+        ASSERT_TRUE (w.start (w.write ("song.rin", RinFixtures::typicalRecording()))) << focusedName();
 
         if (c.edits)
         {
-            ASSERT_TRUE (w.editArtist());
+            ASSERT_TRUE (editArtist (w));
         }
 
         auto& opener = c.opener (w);

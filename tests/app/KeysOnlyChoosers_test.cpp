@@ -19,18 +19,10 @@ TEST (KeysOnly, AfterTheProgramsChooserClosesTheKeysAreBackAndTheNextClickAndTyp
     for (const Case& c : { Case { "the next key", false }, Case { "a click into a field, then typing", true } })
     {
         SCOPED_TRACE (c.name);
-        KeptSession user;
-        const auto song = user.home.folder().getChildFile ("song.rin");
-        ASSERT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
-
         ProgramDialogs dialogs;
-        Application application;
-        ASSERT_TRUE (user.start (application)) << focusedName();
-        auto& main = *application.getMainWindow()->getMainComponent();
-        click (*main.getNavigationButton ("Prepare Credits"));
-        auto& page = main.getEditorPage();
-        ASSERT_TRUE (page.loadRinFile (song, true));
-        ASSERT_TRUE (pumpPostedMessages());
+        EditorWindow w;
+        ASSERT_TRUE (w.start (w.write ("song.rin", RinFixtures::typicalRecording()))) << focusedName();
+        auto& page = *w.page;
 
         auto& load = requireComponent<juce::Button> (page, "Load RIN(s)");
         load.grabKeyboardFocus();
@@ -60,8 +52,6 @@ TEST (KeysOnly, AfterTheProgramsChooserClosesTheKeysAreBackAndTheNextClickAndTyp
             ASSERT_TRUE (RealKeys::press ("Tab"));
             EXPECT_TRUE (RealKeys::waitForFocusOn (requireComponent (page, "Save RIN"))) << focusedName();
         }
-
-        application.shutdown();
     }
 }
 

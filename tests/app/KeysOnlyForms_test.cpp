@@ -15,32 +15,22 @@ using namespace KeysOnlyUser;
 
 namespace
 {
-    /** The window showing "Prepare Credits" with a file of the user's open. */
+    /** The program with a file of the user's open on "Prepare Credits"; its
+        messages are scripted, and its keys are real. */
     struct FormWindow
     {
-        bool start (const Recording& record)
-        {
-            file = user.home.folder().getChildFile ("song.rin");
-
-            if (! RinWriter (record).writeToFile (file) || ! user.start (application))
-                return false;
-
-            main = application.getMainWindow()->getMainComponent();
-            click (*main->getNavigationButton ("Prepare Credits"));
-            page = &main->getEditorPage();
-            return page->loadRinFile (file, true) && pumpPostedMessages();
-        }
+        bool start (const Recording& record) { return program.start (file = program.write ("song.rin", record)); }
 
         /** The form that holds a control: the recording details, or the
             participant of that place, its tab shown. */
         juce::Component& form (int participant)
         {
-            click (requireComponent<juce::Button> (*page, participant < 0 ? "Recording Details" : "Participants"));
+            click (requireComponent<juce::Button> (*program.page, participant < 0 ? "Recording Details" : "Participants"));
 
             if (participant < 0)
-                return *page;
+                return *program.page;
 
-            auto* list = findAllComponents<ParticipantEditorContainer> (*page).getFirst();
+            auto* list = findAllComponents<ParticipantEditorContainer> (*program.page).getFirst();
             return *list->getEditor (participant);
         }
 
@@ -54,17 +44,12 @@ namespace
         bool save()
         {
             const auto shown = dialogs->messages().size();
-            click (requireComponent<juce::Button> (*page, "Save RIN"));
+            click (requireComponent<juce::Button> (*program.page, "Save RIN"));
             return dialogs->waitForMessages (shown + 1) && dialogs->messages().back().title == "Success!";
         }
 
-        ~FormWindow() { application.shutdown(); }
-
-        KeptSession user;
         ScriptedDialogs::Installation dialogs;
-        Application application;
-        MainComponent* main = nullptr;
-        EditorContainer* page = nullptr;
+        EditorWindow program;
         juce::File file;
     };
 }
@@ -202,13 +187,13 @@ TEST (KeysOnly, F6TakesTheKeysFromTheListOfLoadedFilesToTheFormAndBack)
         auto record = RinFixtures::typicalRecording();
         record.details.title = "Track " + juce::String (i);
         record.details.trackNumber = juce::String (i);
-        const auto file = w.user.home.folder().getChildFile ("track" + juce::String (i) + ".rin");
+        const auto file = w.program.user.home.folder().getChildFile ("track" + juce::String (i) + ".rin");
         ASSERT_TRUE (RinWriter (record).writeToFile (file));
-        ASSERT_TRUE (w.page->loadRinFile (file, true));
+        ASSERT_TRUE (w.program.page->loadRinFile (file, true));
     }
 
     ASSERT_TRUE (pumpPostedMessages());
-    auto& list = requireComponent (*w.page, "Loaded RINs");
+    auto& list = requireComponent (*w.program.page, "Loaded RINs");
     auto isOpenRow = [&] (juce::Component* c)
     {
         auto* row = dynamic_cast<RecentProjectButton*> (c);
@@ -223,14 +208,14 @@ TEST (KeysOnly, F6TakesTheKeysFromTheListOfLoadedFilesToTheFormAndBack)
     ASSERT_NE (openRow, nullptr);
 
     // From the open file's row to the form's first field, and back.
-    auto& artist = requireComponent<juce::TextEditor> (*w.page, "Artist Name");
+    auto& artist = requireComponent<juce::TextEditor> (*w.program.page, "Artist Name");
     ASSERT_TRUE (w.press (*openRow, "F6"));
     EXPECT_TRUE (RealKeys::waitForFocusOn (artist)) << focusedName();
     ASSERT_TRUE (RealKeys::press ("F6"));
     EXPECT_TRUE (RealKeys::waitForFocus (isOpenRow)) << focusedName();
 
     // Back to where the user left the form, on another tab too.
-    auto& title = requireComponent<juce::TextEditor> (*w.page, "Song Name");
+    auto& title = requireComponent<juce::TextEditor> (*w.program.page, "Song Name");
     ASSERT_TRUE (w.press (title, "F6"));
     EXPECT_TRUE (RealKeys::waitForFocus (isOpenRow)) << focusedName();
     ASSERT_TRUE (RealKeys::press ("F6"));

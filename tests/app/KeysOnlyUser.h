@@ -4,6 +4,8 @@
 #include "app/Application.h"
 #include "app/JuceDialogs.h"
 #include "app/MainWindow.h"
+#include "documents/RinWriter.h"
+#include "editor/EditorContainer.h"
 #include "support/ClientStandin.h"
 #include "support/RealKeys.h"
 #include "support/StoredSession.h"
@@ -107,6 +109,42 @@ namespace KeysOnlyUser
         StandinClient& standin = ClientStandin::fresh();
         TemporaryHome home;
         bool stored = false;
+    };
+
+    /** The program of a kept user, started with "Prepare Credits" shown and a
+        file of the user's open in it. The dialogs are installed before it. */
+    struct EditorWindow
+    {
+        /** Writes a record into the user's home folder; the file. */
+        juce::File write (const juce::String& name, const Recording& record)
+        {
+            const auto file = user.home.folder().getChildFile (name);
+            EXPECT_TRUE (RinWriter (record).writeToFile (file));
+            return file;
+        }
+
+        bool start (const juce::File& file)
+        {
+            if (! user.start (application))
+                return false;
+
+            window = application.getMainWindow();
+            main = window->getMainComponent();
+            main->getNavigationButton ("Prepare Credits")->triggerClick();
+            page = &main->getEditorPage();
+
+            // The header shows the file's name, and its rename button, once painted.
+            return pumpUntil ([&] { return focusIsIn (*page); }) && page->loadRinFile (file, true)
+                   && pumpUntil ([&] { return main->getHeader().getRenameButton().isShowing(); });
+        }
+
+        ~EditorWindow() { application.shutdown(); }
+
+        KeptSession user;
+        Application application;
+        MainWindow* window = nullptr;
+        MainComponent* main = nullptr;
+        EditorContainer* page = nullptr;
     };
 
     /** The windows of boxes and choosers that the user sees now, the one
