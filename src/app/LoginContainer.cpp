@@ -67,9 +67,19 @@ void LoginContainer::visibilityChanged()
 void LoginContainer::focusOfChildComponentChanged (FocusChangeType)
 {
     auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    auto* parent = getParentComponent();
 
-    if (isShowing() && focused != nullptr && ! isParentOf (focused)
-        && focused->getTopLevelComponent() == getTopLevelComponent())
+    if (! isShowing() || focused == nullptr || isParentOf (focused) || parent == nullptr)
+        return;
+
+    // Only a control under the card: what lies over it (the update notice)
+    // keeps the keys it takes.
+    auto* under = focused;
+
+    while (under != nullptr && under->getParentComponent() != parent)
+        under = under->getParentComponent();
+
+    if (under != nullptr && parent->getIndexOfChildComponent (under) < parent->getIndexOfChildComponent (this))
         focusFirstField();
 }
 

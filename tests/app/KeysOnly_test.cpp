@@ -95,6 +95,7 @@ TEST (KeysOnly, TheUpdateNoticeTakesTheKeysAndEscapeHandsThemBackToTheLogIn)
 {
     auto& standin = ClientStandin::fresh();
     standin.setVersionReply (200, R"({"response":426,"response_text":"Version 2.1 is out.","link":"https://downloads.example/vellum"})");
+    standin.holdNext ("version");
     TemporaryHome home;
     ScriptedDialogs::Installation dialogs;
 
@@ -103,6 +104,19 @@ TEST (KeysOnly, TheUpdateNoticeTakesTheKeysAndEscapeHandsThemBackToTheLogIn)
     main.addToDesktop (0);
     main.setVisible (true);
     auto& notice = main.getUpdateNotice();
+
+    // The log-in card has the keys when the notice comes over it (here, in
+    // a window of its own, the card is given them as the main window gives
+    // them at its start).
+    auto onEmail = [&] (juce::Component* focused)
+    {
+        return focused != nullptr && focused->getComponentID() == "EMAIL" && main.getLoginView().isParentOf (focused);
+    };
+    main.toFront (true);
+    main.getLoginView().focusFirstField();
+    ASSERT_TRUE (RealKeys::waitForFocus (onEmail));
+    ASSERT_TRUE (standin.waitForCall ("version"));
+    standin.release ("version");
     ASSERT_TRUE (pumpUntil ([&] { return notice.isVisible(); }));
 
     // The notice covers the window and holds the keys: Tab goes round its
@@ -110,6 +124,8 @@ TEST (KeysOnly, TheUpdateNoticeTakesTheKeysAndEscapeHandsThemBackToTheLogIn)
     auto& getNewVersion = requireComponent<juce::Button> (notice, "Get New Version");
     auto& close = requireComponent<juce::Button> (notice, "Close");
     ASSERT_TRUE (RealKeys::waitForFocusOn (getNewVersion));
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_TRUE (getNewVersion.hasKeyboardFocus (false)) << "the card took the keys back from the notice over it";
     ASSERT_TRUE (RealKeys::press ("Tab"));
     ASSERT_TRUE (RealKeys::waitForFocusOn (close));
     ASSERT_TRUE (RealKeys::press ("Tab"));
@@ -127,10 +143,7 @@ TEST (KeysOnly, TheUpdateNoticeTakesTheKeysAndEscapeHandsThemBackToTheLogIn)
     // Escape closes it, and the keys go to the log-in card it covered.
     ASSERT_TRUE (RealKeys::press ("Escape"));
     ASSERT_TRUE (pumpUntil ([&] { return ! notice.isVisible(); }));
-    EXPECT_TRUE (RealKeys::waitForFocus ([&] (juce::Component* focused)
-    {
-        return focused != nullptr && focused->getComponentID() == "EMAIL" && main.getLoginView().isParentOf (focused);
-    }));
+    EXPECT_TRUE (RealKeys::waitForFocus (onEmail));
 
     main.removeFromDesktop();
 }
