@@ -136,6 +136,8 @@ TEST (KeysOnly, TheAlbumBoxTakesTheKeysKeepsThemAndIsCreatedOrCancelledByKeys)
         auto& box = requireComponent (*w.page, "Create Album");
         auto& artist = requireComponent<juce::TextEditor> (box, "Album Artist Name");
         ASSERT_TRUE (RealKeys::waitForFocusOn (artist)) << focusedName();
+        ASSERT_TRUE (pumpPostedMessages());
+        keepSnapshot (*w.main, "album-box-with-the-keys.png");
 
         // Tab goes round its own controls, each in sight, and back.
         juce::StringArray stops;
@@ -372,6 +374,9 @@ TEST (KeysOnly, PageKeysHomeEndAndTheArrowsScrollTheTextOfABoxLongerThanTheBox)
 
             for (const auto& step : steps)
             {
+                if (juce::String (step.key) == "Prior")
+                    keepSnapshot (*window, "long-box-text-at-its-end.png");
+
                 before = top();
                 expect (RealKeys::press (step.key) && pumpUntil ([&] { return step.done (before); }),
                         juce::String (step.what) + " (keys on " + keysOn + ")");
