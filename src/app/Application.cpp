@@ -21,7 +21,7 @@ namespace
     // Set before the self-test thread starts; a process runs the tests once.
     bool selfTestsStarted = false;
 
-    // 0: shutdown waits for every worker, however long it takes.
+    // 0: a quit waits for every worker, however long it takes.
     int secondsToEnd = 0;
 }
 
@@ -144,13 +144,6 @@ void Application::shutdown()
     if (auto* guard = SingleInstance::getPrimary())
         guard->release();
 
-    // Every question about unsaved work has been answered by now; a worker
-    // that does not stop in time must not keep the process alive.
-    if (secondsToEnd > 0)
-        ExitDeadline::start (secondsToEnd, getApplicationReturnValue(),
-                             "Vellum Publisher: a background task did not stop in time after quitting; "
-                             "the program ended without waiting for it.\n");
-
     stopTimer();
     handedOver.clear();
     quitWaker = nullptr;
@@ -173,6 +166,15 @@ void Application::shutdown()
 //==============================================================================
 void Application::systemRequestedQuit()
 {
+    // Every close path ends here once the questions about unsaved work have
+    // been answered: from now on a worker that does not stop must not keep
+    // the process alive, and the note says what the end waited for.
+    if (secondsToEnd > 0)
+        ExitDeadline::start (secondsToEnd, getApplicationReturnValue(),
+                             "Vellum Publisher: a background task did not stop in time after quitting; "
+                             "the program ended without waiting for it.\n",
+                             &WorkerStop::awaited());
+
     auto& modalManager = *juce::ModalComponentManager::getInstance();
 
     for (auto i = modalManager.getNumModalComponents(); --i >= 0;)

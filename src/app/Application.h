@@ -31,9 +31,10 @@ public:
         listener and the file named on the command line. */
     void start (const juce::StringArray& arguments);
 
-    /** Dismisses every modal component, most recent first, then quits. The
-        window's close paths end here once the save question is answered;
-        the process then ends without waiting for any input. */
+    /** Starts the quit's bound (setSecondsToEnd), dismisses every modal
+        component, most recent first, then quits. The window's close paths
+        end here once the save question is answered; the process then ends
+        without waiting for any input. */
     void systemRequestedQuit() override;
 
     /** The command line of a second launch, as one text. */
@@ -81,7 +82,8 @@ public:
         marked to persist. A failure is shown once as a warning. */
     static void clearUnpersistedSession();
 
-    /** Once shutdown has begun, the process ends after at most this many
+    /** Once a quit has begun and its questions are answered
+        (systemRequestedQuit), the process ends after at most this many
         seconds, whatever its workers do (ExitDeadline). The program sets it;
         tests that run the application object in their own process do not. */
     static void setSecondsToEnd (int seconds);

@@ -37,15 +37,6 @@ DefaultFolderComponent::DefaultFolderComponent()
 
 DefaultFolderComponent::~DefaultFolderComponent() = default;
 
-void DefaultFolderComponent::forget()
-{
-    for (auto* toggle : { &homeToggle, &folderToggle })
-        toggle->setToggleState (false, juce::dontSendNotification);
-
-    folderField.clear();
-    keptToggle = nullptr;
-}
-
 void DefaultFolderComponent::paint (juce::Graphics& g)
 {
     paintSettingsBox (*this, g, "Default Folder");

@@ -13,10 +13,6 @@ public:
     DefaultFolderComponent();
     ~DefaultFolderComponent() override;
 
-    /** Shows no choice again, without storing anything: the choice was
-        forgotten with the user who made it. */
-    void forget();
-
     void paint (juce::Graphics& g) override;
     void resized() override;
 

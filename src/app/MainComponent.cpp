@@ -580,9 +580,7 @@ void MainComponent::timerCallback()
 
 void MainComponent::versionCheckEnded()
 {
-    // The worker triggers as its last step; its fields are read once it is done.
-    versionWorker.waitForThreadToExit (1000);
-
+    // The worker triggers as its last step: its fields are complete by now.
     if (versionWorker.isUpdateAvailable())
     {
         updateNotice.setLink (versionWorker.getLink());
@@ -619,8 +617,6 @@ void MainComponent::startMaintenanceCheck()
 
 void MainComponent::maintenanceCheckEnded()
 {
-    maintenanceWorker.waitForThreadToExit (1000);
-
     if (maintenanceWorker.isMaintenanceActive())
     {
         maintenanceBanner.setText ("Maintenance Mode is Active", juce::dontSendNotification);
@@ -669,8 +665,6 @@ void MainComponent::logOutEnded()
     if (logoutWorker == nullptr)
         return;
 
-    logoutWorker->waitForThreadToExit (1000);
-
     // The service may have carried out the request before the cancel: only
     // its answer to a check says whether the user is still logged in.
     if (logoutWorker->wasCancelled())
@@ -706,8 +700,6 @@ void MainComponent::logOutCheckEnded()
 {
     if (logoutCheckWorker == nullptr)
         return;
-
-    logoutCheckWorker->waitForThreadToExit (1000);
 
     const auto status = logoutCheckWorker->getStatus();
     const auto code = logoutCheckWorker->getResponseCode();
@@ -762,9 +754,6 @@ void MainComponent::endLocalSession()
         config.setSessionToken ({});
         config.setShouldPersist (false);
 
-        // The next user's choosers must not open in this user's folder.
-        config.setRinDirectory ({});
-
         if (const auto saved = config.save(); saved.failed())
             showWarningMessage ("An error occurred", FileWriteError::describe ("Could not write session file", saved));
     }
@@ -788,7 +777,6 @@ void MainComponent::forgetUserData()
     shown.entries.forgetUser();
     shown.upload.forgetUser();
     shown.recompilations.getContent().forgetUser();
-    shown.settings.forgetUser();
 }
 
 void MainComponent::loginSucceeded()

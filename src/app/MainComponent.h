@@ -246,8 +246,13 @@ private:
     {
         explicit Pages (MainComponent& owner);
 
-        /** True while a page's request of the user's session runs. */
-        bool isBusy() const { return entries.isBusy() || upload.isUploading(); }
+        /** True while a worker that uses the user's session runs, or its
+            outcome has not been read yet. */
+        bool isBusy() const
+        {
+            return entries.isBusy() || entries.isDownloadUnderWay() || upload.isBusy()
+                || recompilations.getContent().isBusy();
+        }
 
         EntriesContainer entries;
         UploadContainer upload;

@@ -18,11 +18,6 @@ SettingsContainer::~SettingsContainer()
     setLookAndFeel (nullptr);
 }
 
-void SettingsContainer::forgetUser()
-{
-    defaultFolderBox.forget();
-}
-
 juce::String SettingsContainer::getVersionLine()
 {
     return juce::String ("Vellum Publisher - Version ") + VELLUM_APP_VERSION

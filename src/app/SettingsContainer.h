@@ -19,10 +19,6 @@ public:
     /** Passes the profiles box's "profiles imported" on to the main component. */
     void handleCommandMessage (int commandId) override;
 
-    /** Empties the "Default Folder" box of the last user's choice, which
-        the log-out has forgotten. */
-    void forgetUser();
-
     /** The text of the page's bottom line. */
     static juce::String getVersionLine();
 

@@ -1,5 +1,6 @@
 #include "app/TerminationSignals.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -7,15 +8,17 @@
 
 namespace
 {
-    volatile int signalPipeWriteEnd = -1;
+    // Read by the handler, on whichever thread the signal lands.
+    std::atomic<int> signalPipeWriteEnd { -1 };
+    static_assert (std::atomic<int>::is_always_lock_free, "the signal handler may only touch a lock-free atomic");
 
     extern "C" void writeSignalByte (int)
     {
         const auto savedErrno = errno;
         const char byte = 1;
 
-        if (signalPipeWriteEnd >= 0)
-            [[maybe_unused]] auto written = ::write (signalPipeWriteEnd, &byte, 1);
+        if (const auto writeEnd = signalPipeWriteEnd.load(); writeEnd >= 0)
+            [[maybe_unused]] auto written = ::write (writeEnd, &byte, 1);
 
         errno = savedErrno;
     }
@@ -71,8 +74,6 @@ TerminationSignals::~TerminationSignals()
     setHandler (SIG_DFL);
     juce::LinuxEventLoop::unregisterFdCallback (readEnd);
 
-    const auto writeEnd = signalPipeWriteEnd;
-    signalPipeWriteEnd = -1;
-    ::close (writeEnd);
+    ::close (signalPipeWriteEnd.exchange (-1));
     ::close (readEnd);
 }

@@ -55,10 +55,27 @@ namespace
         return juce::JSON::toString (elements, true);
     }
 
-    juce::Result unreadable (const juce::File& file, const juce::String& reason)
+    juce::String unreadable (const juce::File& file, const juce::String& reason)
     {
-        return juce::Result::fail ("The record of your earlier uploads (" + FileWriteError::quoted (file)
-                                   + ") could not be read: " + reason);
+        return "The record of your earlier uploads (" + FileWriteError::quoted (file) + ") could not be read: " + reason;
+    }
+
+    /** Moves an unreadable record out of the way, under a name that says
+        when, so that nothing is ever written over it. */
+    juce::Result setAside (const juce::File& file, UploadHistory& history, const juce::String& reason)
+    {
+        const auto when = juce::Time::getCurrentTime().formatted ("%Y-%m-%d %H-%M-%S");
+        const auto aside = file.getSiblingFile (file.getFileName() + " (unreadable, set aside " + when + ")")
+                               .getNonexistentSibling (false);
+
+        if (file.moveFileTo (aside))
+            return juce::Result::fail (unreadable (file, reason) + " It was set aside as " + FileWriteError::quoted (aside)
+                                       + ", and a new record was started. Before a file is sent, it is looked for "
+                                         "among your published recordings, so none that stands there is sent again.");
+
+        history.mayBeWritten = false;
+        return juce::Result::fail (unreadable (file, reason) + " It could not be set aside either, so it is left as it is, "
+                                   "and what this upload sends is not remembered in it.");
     }
 }
 
@@ -82,13 +99,13 @@ juce::Result UploadHistory::load (const juce::String& userId, UploadHistory& his
         return juce::Result::ok();
 
     juce::String error;
-    const auto root = XmlFileReader::read (file, &error);
+    const auto root = XmlFileReader::read (file, &error, maxRecordBytes);
 
     if (root == nullptr)
-        return unreadable (file, error);
+        return setAside (file, history, error);
 
     if (! root->hasTagName (rootName) || root->getStringAttribute ("user") != userId)
-        return unreadable (file, "it is not the record of this user.");
+        return setAside (file, history, "it is not the record of this user.");
 
     for (auto* element : root->getChildWithTagNameIterator ("File"))
     {
@@ -128,6 +145,10 @@ juce::Result UploadHistory::save (const juce::String& userId) const
 
     if (file == juce::File())
         return juce::Result::ok();
+
+    if (! mayBeWritten)
+        return juce::Result::fail ("The record of your uploads (" + FileWriteError::quoted (file)
+                                   + ") was not written: it could not be read, and is kept as it is.");
 
     auto remembersAnything = ! covers.isEmpty();
 
@@ -180,7 +201,7 @@ juce::Result UploadHistory::save (const juce::String& userId) const
         element->setAttribute ("image", cover.imagePath);
     }
 
-    const auto written = XmlFileWriter::write (root, file, historyFormat(), XmlFileWriter::Access::privateToUser);
+    const auto written = XmlFileWriter::write (root, file, historyFormat(), XmlFileWriter::Access::privateToUser, 0, maxRecordBytes);
 
     if (written.failed())
         return juce::Result::fail (FileWriteError::describe ("The record of your uploads (" + FileWriteError::quoted (file)

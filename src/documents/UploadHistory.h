@@ -88,15 +88,28 @@ public:
     juce::Array<SentFile> files;
     juce::Array<SentCover> covers;
 
+    /** False when the user's file could not be read and stays where it is:
+        nothing is ever written over it. */
+    bool mayBeWritten = true;
+
+    /** The record grows with every recording that goes up: a label's
+        catalogue of tens of thousands takes tens of megabytes. It is the
+        program's own file, read whole up to this size. */
+    static constexpr juce::int64 maxRecordBytes = (juce::int64) 1024 * 1024 * 1024;
+
     //==============================================================================
     /** The history of this user, from its file; an empty history when there
         is none or no user. A file that exists but cannot be read, or belongs
-        to another user, leaves the history empty and fails with the reason. */
+        to another user, is set aside under a name with the date and time
+        (and so named once), and the history starts empty; the result fails
+        with the reason and where the file went. A file that cannot even be
+        set aside stays where it is, and the history is never saved over it. */
     static juce::Result load (const juce::String& userId, UploadHistory& history);
 
     /** Writes the history whole over the user's file, or removes the file
         when there is nothing to keep; a failure carries the reason. Nothing
-        is written for an empty user id. */
+        is written for an empty user id, nor over a file that could not be
+        read. */
     juce::Result save (const juce::String& userId) const;
 
     /** The file that holds this user's history. */

@@ -377,10 +377,10 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::parse (const juce::String& text
     return parseCheckedText (text, errorMessage);
 }
 
-std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file, juce::String* errorMessage)
+std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file, juce::String* errorMessage, juce::int64 maxSize)
 {
     juce::MemoryBlock bytes;
-    if (! readRegularFile (file, bytes, errorMessage))
+    if (! readRegularFile (file, bytes, errorMessage, maxSize))
         return nullptr;
 
     if (bytes.isEmpty())

@@ -41,8 +41,11 @@ struct XmlFileReader
         hundred. */
     static constexpr int maxDifferentNames = 10000;
 
-    /** The document element, or nullptr with the reason in errorMessage. */
-    static std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String* errorMessage = nullptr);
+    /** The document element, or nullptr with the reason in errorMessage.
+        The program's own records, which grow with what the user does, name
+        a larger maxSize. */
+    static std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String* errorMessage = nullptr,
+                                                   juce::int64 maxSize = maxXmlFileSize);
 
     /** The same checks for a text already in memory. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String* errorMessage = nullptr);

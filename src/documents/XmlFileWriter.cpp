@@ -36,7 +36,8 @@ juce::Result XmlFileWriter::write (const juce::XmlElement& document,
                                    const juce::File& target,
                                    const juce::XmlElement::TextFormat& format,
                                    Access access,
-                                   juce::juce_wchar carriageReturnStandIn)
+                                   juce::juce_wchar carriageReturnStandIn,
+                                   juce::int64 maxSize)
 {
     if (target == juce::File())
         return FileWriteError::fromErrorNumber (ENOENT);
@@ -50,9 +51,9 @@ juce::Result XmlFileWriter::write (const juce::XmlElement& document,
     const auto text = toText (document, format, carriageReturnStandIn);
     const auto size = text.getNumBytesAsUTF8();
 
-    if ((juce::int64) size > XmlFileReader::maxXmlFileSize)
+    if ((juce::int64) size > maxSize)
         return juce::Result::fail ("The document is larger than "
-                                   + juce::String (XmlFileReader::maxXmlFileSize / (1024 * 1024))
+                                   + juce::String (maxSize / (1024 * 1024))
                                    + " MiB, more than this program reads back");
 
     return WholeFileWriter::write (target, text.toRawUTF8(), size,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/XmlFileReader.h"
+
 #include <juce_core/juce_core.h>
 
 /** Writes the program's own XML files whole, through WholeFileWriter: the
@@ -32,10 +34,12 @@ struct XmlFileWriter
                                 juce::juce_wchar carriageReturnStandIn = 0);
 
     /** Ok when the whole document now stands in the target file; otherwise
-        the reason, as FileWriteError words it. */
+        the reason, as FileWriteError words it. A document larger than
+        maxSize, the most its reader takes, is not written. */
     static juce::Result write (const juce::XmlElement& document,
                                const juce::File& target,
                                const juce::XmlElement::TextFormat& format,
                                Access access = Access::shared,
-                               juce::juce_wchar carriageReturnStandIn = 0);
+                               juce::juce_wchar carriageReturnStandIn = 0,
+                               juce::int64 maxSize = XmlFileReader::maxXmlFileSize);
 };

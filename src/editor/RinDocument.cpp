@@ -217,24 +217,25 @@ juce::Result RinDocument::moveTo (const juce::File& target)
 //==============================================================================
 juce::File RinDocument::listLoaded (const std::vector<RinFileEntry>& loaded)
 {
-    juce::Array<juce::File> loadedFiles;
-
     for (const auto& entry : loaded)
-    {
-        const juce::File loadedFile (entry.path);
-        files.listFile (loadedFile, trackNumberFromText (entry.recording.details.trackNumber));
-        loadedFiles.add (loadedFile);
-    }
+        files.listFile (juce::File (entry.path), trackNumberFromText (entry.recording.details.trackNumber));
 
-    // The list shows its files in track order, release by release: the file
-    // opened is the first of this load's rows that the user sees.
+    // The list shows its files in track order, release by release; the file
+    // opened is this load's lowest track number, whatever its release (the
+    // first chosen of equal numbers, a file without one only when none has).
     files.putInTrackOrder();
 
-    for (const auto& entry : files.getEntries())
-        if (loadedFiles.contains (entry.file))
-            return entry.file;
+    if (loaded.empty())
+        return {};
 
-    return {};
+    auto trackOf = [] (const RinFileEntry& entry) { return trackNumberFromText (entry.recording.details.trackNumber); };
+    const auto* opened = &loaded.front();
+
+    for (const auto& entry : loaded)
+        if (comesBeforeInTrackOrder (trackOf (entry), trackOf (*opened)))
+            opened = &entry;
+
+    return juce::File (opened->path);
 }
 
 //==============================================================================

@@ -181,7 +181,8 @@ public:
     //==============================================================================
     /** "Load RIN(s)" read these files (in the chooser's order, each read
         once): each is listed, the list is put in track order, and the file
-        to open is given: the first of them that the list shows. */
+        to open is given: the lowest track number of them, the first chosen
+        of equal numbers. */
     juce::File listLoaded (const std::vector<RinFileEntry>& loaded);
 
     //==============================================================================

@@ -95,7 +95,6 @@ public:
         resized();
     }
 
-    const Note& getNote() const noexcept                     { return note; }
     const juce::Array<BoxType*>& getBoxes() const noexcept   { return boxes; }
 
     void resized() override

@@ -37,9 +37,6 @@ public:
         than the window leaves room for. */
     juce::TextEditor& getTextView() noexcept { return textView; }
 
-    /** The area the window keeps within: the screen less the margin. */
-    juce::Rectangle<int> getAllowedArea() const noexcept { return allowedArea; }
-
     /** The margin kept free on every side of the screen. */
     static constexpr int screenMargin = 20;
 

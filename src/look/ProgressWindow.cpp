@@ -20,8 +20,16 @@ ProgressWindow::ProgressWindow (ProgressReportingThread& workerToShow, const juc
         alertWindow->addProgressBarComponent (shownProgress);
 
     for (auto* child : alertWindow->getChildren())
+    {
         if (auto* button = dynamic_cast<juce::TextButton*> (child))
+        {
             button->setComponentID (button->getButtonText());
+
+            // "Cancel" asks the run to end; the window goes once it has.
+            if (button->getComponentID() == "Cancel")
+                button->onClick = [this] { askToStop(); };
+        }
+    }
 
     alertWindow->getProperties().set (progressWindowProperty, true);
     alertWindow->addComponentListener (&progressBarWhileShown);
@@ -43,35 +51,76 @@ void ProgressWindow::launch (juce::Thread::Priority priority)
     keysBack = std::make_unique<KeysBackOnClose> (*alertWindow);
 
     shownProgress = worker.getProgress();
+    stopAsked = false;
+    lateSaid = false;
     worker.startThread (priority);
     startTimer (100);
     alertWindow->setMessage (worker.getStatusMessage());
     alertWindow->enterModalState();
 }
 
+void ProgressWindow::askToStop()
+{
+    if (stopAsked || ! worker.isThreadRunning())
+        return;
+
+    stopAsked = true;
+    stopAskedAt = juce::Time::getMillisecondCounter();
+    WorkerStop::ask (worker);
+}
+
 void ProgressWindow::timerCallback()
 {
     const auto stillRunning = worker.isThreadRunning();
+    const auto modal = alertWindow->isCurrentlyModal (false);
 
-    if (stillRunning && alertWindow->isCurrentlyModal (false))
+    if (stillRunning)
     {
-        shownProgress = worker.getProgress();
-        alertWindow->setMessage (worker.getStatusMessage());
+        if (modal && ! stopAsked)
+        {
+            shownProgress = worker.getProgress();
+            alertWindow->setMessage (worker.getStatusMessage());
+            return;
+        }
+
+        // Dismissed from outside: the window goes now, and the run is
+        // awaited here, without waiting.
+        if (! modal)
+        {
+            askToStop();
+
+            if (alertWindow->isVisible())
+                hide();
+        }
+
+        if (! lateSaid && juce::Time::getMillisecondCounter() - stopAskedAt >= (juce::uint32) WorkerStop::boundMs)
+        {
+            lateSaid = true;
+            WorkerStop::sayLate ({ worker.getThreadName() }, WorkerStop::boundMs);
+
+            if (modal)
+                alertWindow->setMessage ("Stopping...");
+        }
+
         return;
     }
 
-    // The run ended, or "Cancel" took the window out of its modal state.
     stopTimer();
 
-    if (stillRunning)
-        WorkerStop::stop (worker);
+    if (modal)
+        alertWindow->exitModalState (1);
 
-    alertWindow->exitModalState (1);
-    alertWindow->setVisible (false);
-    repaintWindowsBeneath (*alertWindow);
+    if (alertWindow->isVisible())
+        hide();
 
     if (onClose != nullptr)
-        onClose (stillRunning);
+        onClose (stopAsked);
+}
+
+void ProgressWindow::hide()
+{
+    alertWindow->setVisible (false);
+    repaintWindowsBeneath (*alertWindow);
 }
 
 void ProgressWindow::ProgressBarWhileShown::componentVisibilityChanged (juce::Component& window)

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 
@@ -31,4 +32,18 @@ struct WorkerStop
         for an owner that would rather not start something new than wait
         (true when it ended). */
     static bool askAndWait (juce::Thread& worker, int waitMs = boundMs);
+
+    /** Asks a worker to exit, and returns at once: for an owner that goes on
+        watching it without waiting (a progress window). */
+    static void ask (juce::Thread& worker);
+
+    /** Writes on standard error that these workers are still running waitedMs
+        after they were asked to stop. */
+    static void sayLate (const juce::StringArray& lateWorkers, int waitedMs);
+
+    /** While a stop waits for workers still running, a sentence that names
+        them ("It was waiting for X to stop."), for the note of an exit
+        deadline that ends the process meanwhile; null otherwise. The texts
+        live as long as the process. */
+    static const std::atomic<const char*>& awaited() noexcept;
 };

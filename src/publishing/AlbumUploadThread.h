@@ -41,9 +41,9 @@ public:
         empty when there is none. */
     const juce::String& getServiceMessage() const noexcept { return serviceMessage; }
 
-    /** True when the last reply named the release it made (its "id" or
-        "hashid"): only then is the release known to exist. */
-    bool namesCreatedRelease() const noexcept { return createdId.isNotEmpty() || createdHashid.isNotEmpty(); }
+    /** How the last reply named the release it made: its "hashid", else its
+        "id"; empty when it named none. */
+    juce::String getCreatedReleaseName() const { return createdHashid.isNotEmpty() ? createdHashid : createdId; }
 
 private:
     juce::String json;

@@ -47,6 +47,10 @@ public:
         been taken yet: no other request may start before then. */
     bool isBusy() const;
 
+    /** True while a download of either list is under way or its outcome has
+        not been told yet. */
+    bool isDownloadUnderWay() const { return recordingsList.isDownloadUnderWay() || releasesList.isDownloadUnderWay(); }
+
     /** Empties the search field and the term of the next load, and makes the
         field editable: a new log-in lists all of that user's entries. */
     void clearSearch();

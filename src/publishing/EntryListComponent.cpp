@@ -195,21 +195,20 @@ void EntryListComponent::postAction (const EntryRow& row, int chosenAction, int 
         parent->postCommandMessage (commandId);
 }
 
-void EntryListComponent::downloadIntoChosenFolder (DownloadWorkerThread& worker,
-                                                   const juce::String& idToSend,
+void EntryListComponent::downloadIntoChosenFolder (const juce::String& idToSend,
                                                    const std::function<bool (const juce::File&)>& start)
 {
     if (idToSend.isEmpty())
         return showWarningMessage ("An error occurred", "This entry cannot be downloaded: the service named no id for it.");
 
     // One download at a time per list: the running one must not be stopped
-    // half-way, nor take this one's folder.
+    // half-way, nor take this one's folder, nor its outcome before it is told.
     const auto refuse = []
     {
         showWarningMessage ("Please wait", "Another download is still under way. Please try again when it has finished.");
     };
 
-    if (worker.isDownloading())
+    if (isDownloadUnderWay())
         return refuse();
 
     // In the user's RIN folder, or the home folder: never the folder the
@@ -220,8 +219,15 @@ void EntryListComponent::downloadIntoChosenFolder (DownloadWorkerThread& worker,
     if (folder == juce::File())
         return;
 
-    if (! start (folder))
+    // The last download's outcome may have come while the chooser was open.
+    if (isDownloadUnderWay() || ! start (folder))
         refuse();
+}
+
+bool EntryListComponent::isDownloadUnderWay() const
+{
+    const auto& worker = getDownloadWorker();
+    return worker.isDownloading() || worker.isThreadRunning() || isUpdatePending();
 }
 
 void EntryListComponent::handleAsyncUpdate()

@@ -68,6 +68,11 @@ public:
     /** Deletes every entry and lays the list out again. */
     void clear();
 
+    /** True from a download's start until the list has read its outcome:
+        a new download started before then would overwrite that outcome
+        while it is read. */
+    bool isDownloadUnderWay() const;
+
     //==============================================================================
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -97,12 +102,11 @@ protected:
     /** Keeps the choice and hands it to the page. */
     void postAction (const EntryRow& row, int chosenAction, int commandId);
 
-    /** Asks for a folder and hands it to start, which starts the worker's
+    /** Asks for a folder and hands it to start, which starts the list's
         download of the entry named idToSend there and is false when it
-        refused. A download while another one runs, or of an entry that the
-        service named no id for, is refused with a message. */
-    void downloadIntoChosenFolder (DownloadWorkerThread& worker,
-                                   const juce::String& idToSend,
+        refused. A download while another one is under way, or of an entry
+        that the service named no id for, is refused with a message. */
+    void downloadIntoChosenFolder (const juce::String& idToSend,
                                    const std::function<bool (const juce::File&)>& start);
 
     /** Draws the headings of the columns between x and right at the heading row. */

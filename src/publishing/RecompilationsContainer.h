@@ -13,7 +13,8 @@ public:
     RecompilationsContainer();
     ~RecompilationsContainer() override;
 
-    RecompilationsContent& getContent() noexcept { return content; }
+    RecompilationsContent& getContent() noexcept             { return content; }
+    const RecompilationsContent& getContent() const noexcept { return content; }
     HelpOverlay& getHelpOverlay() noexcept       { return helpOverlay; }
 
     void paint (juce::Graphics& g) override;

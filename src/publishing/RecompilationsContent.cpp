@@ -222,6 +222,10 @@ void RecompilationsContent::buttonClicked (juce::Button* button)
 void RecompilationsContent::lookUpRelease()
 {
     urlPopup.setVisible (false);
+
+    if (isBusy())
+        return;
+
     const auto hashid = idFromLink (urlPopup.getEditor().getText());
 
     // The id goes into the request's path, so only a plain id is sent.
@@ -287,7 +291,7 @@ bool RecompilationsContent::checkForm()
 
 void RecompilationsContent::submitRelease()
 {
-    if (! checkForm())
+    if (isBusy() || ! checkForm())
         return;
 
     pendingOperation = submissionLaunched;
@@ -323,17 +327,8 @@ void RecompilationsContent::handleAsyncUpdate()
 
         if (uploadThread.wasCancelled())
             showMessage ("Cancelled", "The release was cancelled before the service answered; it may have been created all the same.");
-        else if (uploadThread.getStatus() == 200 && uploadThread.namesCreatedRelease())
-            releaseCreated();
         else if (uploadThread.getStatus() == 200)
-            // An answer that names no release made is no success: the form
-            // stays as typed, for the user to check and submit again.
-            showWarningMessage ("An error occurred",
-                                "The service answered without naming the release it made, so it is not known whether "
-                                "the release was created"
-                                + (serviceMessage.isNotEmpty() ? " (the service said: " + serviceMessage.quoted() + ")"
-                                                               : juce::String())
-                                + ". Look for it on \"Published Credits\" before you submit it again.");
+            releaseCreated();
         else
             showWarningMessage ("An error occurred", serviceMessage.isNotEmpty() ? serviceMessage : juce::String ("An error has occurred"));
     }
@@ -341,7 +336,12 @@ void RecompilationsContent::handleAsyncUpdate()
 
 void RecompilationsContent::releaseCreated()
 {
-    showMessage ("Success!", "The album was created successfully");
+    // The service answers 200 for a release made; where it says which, so
+    // does the message.
+    const auto made = uploadThread.getCreatedReleaseName();
+    showMessage ("Success!", made.isEmpty() ? juce::String ("The album was created successfully")
+                                            : "The album was created successfully: " + release.albumTitle.quoted()
+                                                  + " (" + made + ").");
 
     // The release is made: a second click must not make another.
     emptyForm();

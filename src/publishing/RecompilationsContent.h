@@ -70,6 +70,10 @@ public:
         link of the look-up. */
     void forgetUser();
 
+    /** True while the look-up or the submission runs, or its outcome has
+        not been read yet: no new run starts before then. */
+    bool isBusy() const { return uploadThread.isThreadRunning() || getAlbumThread.isThreadRunning() || isUpdatePending(); }
+
     void buttonClicked (juce::Button* button) override;
     void handleAsyncUpdate() override;
     void visibilityChanged() override;

@@ -90,7 +90,7 @@ void RecordingEntriesComponent::copyShareLinkOf (const EntryRow& row)
 
 void RecordingEntriesComponent::downloadRecording (const juce::String& entryId)
 {
-    downloadIntoChosenFolder (downloadWorker, entryId, [this, entryId] (const juce::File& folder)
+    downloadIntoChosenFolder (entryId, [this, entryId] (const juce::File& folder)
     {
         return downloadWorker.startDownload (folder, entryId);
     });

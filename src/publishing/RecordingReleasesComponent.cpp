@@ -70,7 +70,7 @@ juce::String RecordingReleasesComponent::getEntryName (const juce::String& entry
 
 void RecordingReleasesComponent::downloadRelease (const juce::String& albumHashid, const juce::String& albumTitle)
 {
-    downloadIntoChosenFolder (downloadWorker, albumHashid, [this, albumHashid, albumTitle] (const juce::File& folder)
+    downloadIntoChosenFolder (albumHashid, [this, albumHashid, albumTitle] (const juce::File& folder)
     {
         return downloadWorker.startDownload (folder, albumHashid, albumTitle);
     });

@@ -43,6 +43,13 @@ UploadContainer::UploadContainer()
     uploadButton.onClick = [this] { startUpload(); };
     selectFiles.getSelectButton().onClick = [this] { selectFiles.chooseRinFiles(); };
 
+    // A run asked for again once the last one's window has closed.
+    uploadWindow.onClose = [this] (bool)
+    {
+        if (std::exchange (launchAgainOnClose, false))
+            uploadWindow.launch();
+    };
+
     // Nobody else hears of the log's upload, so a cancelled one is said here.
     logWindow.onClose = [this] (bool)
     {
@@ -145,7 +152,7 @@ void UploadContainer::handleCommandMessage (int commandId)
 //==============================================================================
 void UploadContainer::startUpload()
 {
-    if (! checkReleaseDates())
+    if (isBusy() || ! checkReleaseDates())
         return;
 
     if (! checkTrackNumbers())
@@ -294,9 +301,13 @@ void UploadContainer::handleAsyncUpdate()
 void UploadContainer::showUploadOutcome()
 {
     // The session ended: the frame says so and empties the page; no log of
-    // a session the service refused is worth sending.
+    // a session the service refused is worth sending. What went up before
+    // it ended is said here.
     if (uploadThread.hasFailed() && ! uploadThread.wasCancelled() && UserSession::getInstance().hasEnded())
     {
+        if (uploadThread.hasSentAnything())
+            showMessage ("Upload Stopped", describeEndedSession());
+
         resetPage (false);
         return;
     }
@@ -312,15 +323,40 @@ void UploadContainer::showUploadOutcome()
         if (const auto& earlier = uploadThread.getAlreadyPublished(); ! earlier.isEmpty())
             paragraphs.add ("Already published by an earlier upload, and not sent again: " + earlier.joinIntoString ("; ") + ".");
 
+        paragraphs.addArray (uploadThread.getSameRecordingNotes());
         paragraphs.addArray (uploadThread.getOptionNotes());
-        showMessage ("Success!", paragraphs.joinIntoString ("\n\n"));
+        showMessage (uploadThread.hasSentAnything() ? "Success!" : "Already published", paragraphs.joinIntoString ("\n\n"));
         resetPage (true);
+        return;
+    }
+
+    // Files that an upload without an answer may have published, and that
+    // the look-up does not show: the user looks, and decides.
+    if (const auto& unsure = uploadThread.getFilesToConfirm(); ! unsure.isEmpty() && ! uploadThread.wasCancelled())
+    {
+        const auto one = unsure.size() == 1;
+
+        if (Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "Upload Again?",
+                                        namesOf (unsure) + (one ? " was" : " were") + " sent by an earlier upload that got "
+                                        "no answer, and may have been published, although the service does not list "
+                                        + (one ? "it" : "them") + " among your published recordings yet. Look for "
+                                        + (one ? "it" : "them") + " on \"Published Credits\" before "
+                                        + (one ? "it is" : "they are") + " sent again.\n\nUpload "
+                                        + (one ? "it" : "them") + " as new now?",
+                                        "Upload as New", "Cancel"))
+        {
+            uploadThread.confirmNewUploads (unsure);
+            launchAgain();
+            return;
+        }
+
+        resetPage (false);
         return;
     }
 
     // What went up stays up: it leaves the selection, so that uploading again
     // sends only the rest.
-    const auto published = describePublishedFiles();
+    const auto published = describePublishedFiles (uploadThread.wasCancelled() ? "the upload was cancelled" : "the failure");
 
     if (! uploadThread.getPublishedFiles().isEmpty())
         selectFiles.removeFiles (uploadThread.getPublishedFiles());
@@ -347,6 +383,32 @@ void UploadContainer::showUploadOutcome()
     resetPage (false);
 }
 
+void UploadContainer::launchAgain()
+{
+    // The last run's thread may still be finishing behind its window.
+    if (uploadThread.isThreadRunning() || uploadWindow.getAlertWindow().isVisible())
+        launchAgainOnClose = true;
+    else
+        uploadWindow.launch();
+}
+
+juce::String UploadContainer::describeEndedSession() const
+{
+    juce::StringArray paragraphs { "Your session ended during the upload." };
+
+    if (const auto& published = uploadThread.getPublishedFiles(); ! published.isEmpty())
+        paragraphs.add ("Published before it ended: " + namesOf (published) + ".");
+
+    if (const auto& unsent = uploadThread.getUnsentParts(); ! unsent.isEmpty())
+        paragraphs.add (unsent.joinIntoString (" "));
+
+    if (const auto notSent = uploadThread.getFilesNotSent(); ! notSent.isEmpty())
+        paragraphs.add ("Not sent: " + namesOf (notSent) + ". Log in again and upload "
+                        + (notSent.size() == 1 ? "it." : "them."));
+
+    return paragraphs.joinIntoString ("\n\n");
+}
+
 juce::String UploadContainer::describeFailure() const
 {
     const auto status = uploadThread.getFailedStatus();
@@ -369,7 +431,7 @@ juce::String UploadContainer::namesOf (const juce::StringArray& paths)
     return names.joinIntoString (", ");
 }
 
-juce::String UploadContainer::describePublishedFiles() const
+juce::String UploadContainer::describePublishedFiles (const juce::String& ending) const
 {
     const auto& paths = uploadThread.getPublishedFiles();
     const auto& unsent = uploadThread.getUnsentParts();
@@ -382,7 +444,7 @@ juce::String UploadContainer::describePublishedFiles() const
     juce::StringArray sentences;
 
     if (! paths.isEmpty())
-        sentences.add ("Published before the failure, and taken out of the selection: " + namesOf (paths) + ".");
+        sentences.add ("Published before " + ending + ", and taken out of the selection: " + namesOf (paths) + ".");
 
     sentences.addArray (unsent);
     sentences.add ("Uploading again sends only what did not go up.");

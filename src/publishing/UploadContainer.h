@@ -47,11 +47,15 @@ public:
         user's upload history, which stays in the user's own file. */
     void forgetUser();
 
-    /** True while the description or the attribution box is open: a file
-        handed over by a second launch waits until it closes. */
     /** True while an upload runs. */
     bool isUploading() const { return uploadThread.isThreadRunning(); }
 
+    /** True while the upload or the log sender runs, or the upload's outcome
+        has not been read yet: no new run starts before then. */
+    bool isBusy() const { return uploadThread.isThreadRunning() || logSender.isThreadRunning() || isUpdatePending(); }
+
+    /** True while the description or the attribution box is open: a file
+        handed over by a second launch waits until it closes. */
     bool isBoxOpen() const noexcept { return attribution.isVisible() || selectFiles.isDescriptionOpen(); }
 
 private:
@@ -69,7 +73,9 @@ private:
     void askForAttribution();
     void storeAttributedImages();
     void dropWaitingImages();
-    juce::String describePublishedFiles() const;
+    juce::String describePublishedFiles (const juce::String& ending) const;
+    juce::String describeEndedSession() const;
+    void launchAgain();
     juce::String describeFailure() const;
     static juce::String namesOf (const juce::StringArray& paths);
     void lockCheckAndUpload();
@@ -96,6 +102,9 @@ private:
 
     // The last upload did not go through: leaving the page keeps the selection.
     bool keptAfterFailure = false;
+
+    // The user asked for a run again before the last one's window closed.
+    bool launchAgainOnClose = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UploadContainer)
 };

@@ -7,6 +7,7 @@
 #include "service/ApiWrapper.h"
 #include "service/EntryListReader.h"
 #include "service/JsonReply.h"
+#include "service/PublishedRinFile.h"
 #include "service/ServiceReplies.h"
 #include "service/UploadJsonBuilder.h"
 
@@ -62,6 +63,7 @@ UploadThread::~UploadThread()
 void UploadThread::setRinFiles (const juce::StringArray& fullPaths)
 {
     rinFiles = fullPaths;
+    confirmedNew.clearQuick();
 }
 
 void UploadThread::setRecordingImages (const juce::Array<UploadRow>& rinRows)
@@ -133,6 +135,8 @@ void UploadThread::uploadBatch()
     alreadyPublished.clearQuick();
     unsentParts.clearQuick();
     optionNotes.clearQuick();
+    sameRecordingNotes.clearQuick();
+    partlySent.clearQuick();
     coveredReleaseRows.clearQuick();
     lookUps.clear();
     standingBefore.clear();
@@ -160,7 +164,16 @@ void UploadThread::uploadBatch()
 
         showFileUnderWay (i);
 
-        if (! uploadFile (rinFiles[i], records.getReference (i)))
+        // A second file of the same recording went up with the first.
+        if (const auto original = copyOfFile[i]; original >= 0)
+        {
+            sameRecordingNotes.add (quotedName (rinFiles[i]) + " holds the same recording as " + quotedName (rinFiles[original])
+                                    + ", and was sent once.");
+            publishedFiles.add (rinFiles[i]);
+            continue;
+        }
+
+        if (! uploadFile (i, records.getReference (i)))
             return;
 
         // A cover that fails stays to be sent by the next run, which finds
@@ -201,7 +214,7 @@ void UploadThread::takeUserOfThisRun()
     sentFor = userId;
 
     if (const auto loaded = UploadHistory::load (userId, history); loaded.failed())
-        historyProblem = loaded.getErrorMessage() + " Files it named are sent as new.";
+        historyProblem = loaded.getErrorMessage();
 }
 
 bool UploadThread::readAllFiles (juce::Array<Recording>& records)
@@ -237,6 +250,14 @@ bool UploadThread::readAllFiles (juce::Array<Recording>& records)
 bool UploadThread::settleSelection (const juce::Array<Recording>& records)
 {
     juce::StringArray refusals;
+    filesToConfirm.clearQuick();
+    entryOfFile.clearQuick();
+    copyOfFile.clearQuick();
+    identities.clearQuick();
+    digests.clearQuick();
+
+    // What the service holds nothing of is nothing to remember.
+    history.files.removeIf ([] (const SentFile& sent) { return sent.isEmpty(); });
 
     for (int i = 0; i < rinFiles.size(); ++i)
     {
@@ -251,105 +272,313 @@ bool UploadThread::settleSelection (const juce::Array<Recording>& records)
         setStatusMessage ("Looking for file " + juce::String (i + 1) + " of " + juce::String (rinFiles.size())
                           + " among your published recordings: " + quotedName (path));
 
-        auto& sent = sentFileFor (path);
+        entryOfFile.add (-1);
+        copyOfFile.add (-1);
+        identities.add (identityOf (recording));
+        digests.add (creditsDigestOf (recording));
 
-        if (! sent.isEmpty())
+        // Two files of the selection that hold one recording: it goes up once.
+        if (const auto earlier = earlierFileOfTheSameRecording (i); earlier >= 0)
         {
-            const auto refusedBefore = refusals.size();
+            if (digests[earlier] == digests[i])
+                copyOfFile.set (i, earlier);
+            else
+                refusals.add (quotedName (path) + " and " + quotedName (rinFiles[earlier]) + " hold the same recording, "
+                              + nameOf (identities.getReference (i)) + ", with different credits: only one of them "
+                              "can be published. Select the one to publish.");
 
-            if (! settleRememberedFile (sent, recording, refusals))
+            continue;
+        }
+
+        if (const auto remembered = rememberedEntryFor (i); remembered >= 0)
+        {
+            const auto settled = settleRememberedFile (remembered, i, refusals);
+
+            if (settled == Settled::failed)
                 return false;
 
-            if (! sent.isEmpty() || refusals.size() > refusedBefore)
+            if (settled == Settled::known)
                 continue;
         }
 
-        // A new file: what stands on the service under its title now can
-        // never be the recording that its request is about to make.
-        const auto title = recording.details.title.trim();
-        const auto* entries = lookUp (title, path);
-
-        if (entries == nullptr)
+        if (! settleNewFile (i, refusals))
             return false;
-
-        juce::StringArray standing;
-
-        for (const auto& entry : entries->details)
-            if (isOfTitle (entry, title))
-                standing.add (entry.hashid);
-
-        standingBefore[path] = standing;
     }
 
     saveHistory();
 
-    if (refusals.isEmpty())
-        return true;
+    if (! refusals.isEmpty())
+    {
+        failWithMessage (refusals.joinIntoString ("\n\n") + "\n\nNothing was uploaded.");
+        return false;
+    }
 
-    failWithMessage (refusals.joinIntoString ("\n\n") + "\n\nNothing was uploaded.");
-    return false;
+    if (! filesToConfirm.isEmpty())
+    {
+        juce::StringArray names;
+
+        for (const auto& path : filesToConfirm)
+            names.add (quotedName (path));
+
+        failWithMessage (names.joinIntoString (", ") + (names.size() == 1 ? " was" : " were")
+                         + " sent by an earlier upload that got no answer, and may have been published, although "
+                           "the service does not list it among your published recordings yet. Look for it on "
+                           "\"Published Credits\" before it is sent again. Nothing was uploaded.");
+        return false;
+    }
+
+    return true;
 }
 
-bool UploadThread::settleRememberedFile (SentFile& sent, const Recording& recording, juce::StringArray& refusals)
+int UploadThread::earlierFileOfTheSameRecording (int fileIndex) const
 {
-    const auto* entries = lookUp (sent.title, sent.path);
+    for (int earlier = 0; earlier < fileIndex; ++earlier)
+        if (copyOfFile[earlier] < 0 && isSameRecording (identities.getReference (earlier), identities.getReference (fileIndex)))
+            return earlier;
+
+    return -1;
+}
+
+int UploadThread::rememberedEntryFor (int fileIndex) const
+{
+    // Of the remembered recordings that the file still is, the one that went
+    // up from this path, then one with these very credits, then the last.
+    const auto& path = rinFiles[fileIndex];
+    auto best = -1;
+    auto bestScore = -1;
+
+    for (int i = 0; i < history.files.size(); ++i)
+    {
+        const auto& sent = history.files.getReference (i);
+
+        if (sent.isEmpty() || ! isSameRecording (identityOf (sent), identities.getReference (fileIndex), sent.digest.isEmpty()))
+            continue;
+
+        const auto score = (sent.path == path ? 2 : 0) + (sent.digest == digests[fileIndex] ? 1 : 0);
+
+        if (score >= bestScore)
+        {
+            best = i;
+            bestScore = score;
+        }
+    }
+
+    return best;
+}
+
+UploadThread::Settled UploadThread::settleRememberedFile (int entryIndex, int fileIndex, juce::StringArray& refusals)
+{
+    const auto& path = rinFiles[fileIndex];
+    auto* sent = &history.files.getReference (entryIndex);
+    juce::var error;
+    const auto* entries = lookUp (sent->title, error);
 
     if (entries == nullptr)
-        return false;
+    {
+        // Whether its recording still stands cannot be known: nothing goes.
+        unsentParts.add (sent->mayBePublished ? quotedName (path) + " may have been published, and it could not be looked "
+                                                                     "for among your published recordings, so it was not "
+                                                                     "sent again."
+                                              : "Your published recordings could not be looked through for "
+                                                    + quotedName (path) + ", so nothing was sent.");
+        failWithReply (error);
+        return Settled::failed;
+    }
 
-    if (sent.recordingReply.isVoid())
+    if (sent->recordingReply.isVoid())
     {
         // Its recording request got no answer: the recording it may have
         // made is taken over only when it can be told apart.
         juce::StringArray doubtful;
-        const auto made = findWhatTheRequestMade (sent, *entries, doubtful);
+        const auto made = findWhatTheRequestMade (entryIndex, *entries, doubtful);
 
         if (! doubtful.isEmpty())
         {
-            refusals.add (doubtfulMessage (sent, doubtful));
-            return true;
+            refusals.add (doubtfulMessage (path, doubtful));
+            return Settled::known;
         }
 
         if (made < 0)
         {
-            sent = newFile (sent.path);
-            return true;
+            // A search that has not caught up yet lists nothing either: the
+            // user looks, and decides.
+            if (! confirmedNew.contains (path))
+            {
+                filesToConfirm.add (path);
+                return Settled::known;
+            }
+
+            *sent = {};
+            return Settled::isNew;
         }
 
-        sent.recordingReply = replyForPublishedEntry (entries->details.getReference (made), entries->albums.getReference (made));
-        sent.mayBePublished = false;
+        sent->recordingReply = replyForPublishedEntry (entries->details.getReference (made), entries->albums.getReference (made));
+        sent->mayBePublished = false;
     }
 
-    const auto index = indexOfRecording (*entries, getStringProperty (sent.recordingReply, "hashid"));
+    const auto index = indexOfRecording (*entries, getStringProperty (sent->recordingReply, "hashid"));
 
     // The user deleted it on "Published Credits": the file is new again.
     if (index < 0)
     {
-        sent = newFile (sent.path);
-        return true;
+        *sent = {};
+        return Settled::isNew;
     }
 
     // A record of an earlier version kept no digest of the credits alone.
-    const auto digest = creditsDigestOf (recording);
+    if (sent->digest.isEmpty())
+        sent->digest = digests[fileIndex];
 
-    if (sent.digest.isEmpty())
-        sent.digest = digest;
-
-    if (sent.digest != digest)
+    if (sent->digest != digests[fileIndex])
     {
-        refusals.add (changedFileMessage (sent));
+        refusals.add (quotedName (path) + " now holds " + nameOf (identities.getReference (fileIndex))
+                      + ", and its recording went up as " + nameOf (identityOf (*sent))
+                      + " with other credits, which the service holds. Nothing of the file was sent. To publish the "
+                        "file as it is now, delete that recording on \"Published Credits\" and upload the file again; "
+                        "or restore the file as it was"
+                      + (sent->rinSent ? juce::String (".") : juce::String (" and upload it again to send what it lacks.")));
+        return Settled::known;
+    }
+
+    // Where the file is now: a copy or a moved file answers for it.
+    sent->path = path;
+    entryOfFile.set (fileIndex, entryIndex);
+    noteOptionsOnTheService (*sent, entries->details.getReference (index));
+    return Settled::known;
+}
+
+bool UploadThread::settleNewFile (int fileIndex, juce::StringArray& refusals)
+{
+    const auto& path = rinFiles[fileIndex];
+    const auto& identity = identities.getReference (fileIndex);
+
+    // A new file: what stands on the service under its title now can never
+    // be the recording that its request is about to make. A search that
+    // answers nothing usable leaves that unknown, and the file goes up.
+    juce::var error;
+    const auto* entries = lookUp (identity.title, error);
+
+    if (entries == nullptr)
+    {
+        // An ended session sends nothing more.
+        if (status == 401 || UserSession::getInstance().hasEnded())
+        {
+            failWithReply (error);
+            return false;
+        }
+
         return true;
     }
 
-    noteOptionsOnTheService (sent, entries->details.getReference (index));
+    juce::StringArray standing;
+    juce::Array<int> twins;
+
+    for (int i = 0; i < entries->details.size(); ++i)
+    {
+        const auto& entry = entries->details.getReference (i);
+
+        if (isOfTitle (entry, identity.title))
+            standing.add (entry.hashid);
+
+        if (standsFor (entry, entries->albums.getReference (i), identity))
+            twins.add (i);
+    }
+
+    standingBefore[path] = standing;
+
+    // A recording that stands there already, from wherever it went up, is
+    // this file's recording: it is not made twice.
+    juce::StringArray reasons;
+
+    for (const auto twin : twins)
+    {
+        const auto& entry = entries->details.getReference (twin);
+        const auto name = nameOf (entry, entries->albums.getReference (twin));
+        juce::String credits;
+
+        for (const auto& sent : history.files)
+            if (! sent.isEmpty() && getStringProperty (sent.recordingReply, "hashid") == entry.hashid)
+                credits = sent.digest;
+
+        if (credits.isEmpty())
+        {
+            Recording published;
+            const auto fetched = PublishedRinFile::fetch (entry.id, published);
+
+            if (fetched == PublishedRinFile::Outcome::none)
+            {
+                reasons.add (name + ", of which the service holds no RIN file, so whether it holds the file's credits "
+                                    "cannot be told");
+                continue;
+            }
+
+            if (fetched == PublishedRinFile::Outcome::unknown)
+            {
+                reasons.add (name + ", whose RIN file could not be fetched to compare its credits with the file's");
+                continue;
+            }
+
+            credits = creditsDigestOf (published);
+        }
+
+        if (credits == digests[fileIndex])
+        {
+            adoptPublishedRecording (fileIndex, entry, entries->albums.getReference (twin));
+            return true;
+        }
+
+        reasons.add (name + " with other credits");
+    }
+
+    if (! reasons.isEmpty())
+        refusals.add (quotedName (path) + " holds " + nameOf (identity) + ", which stands among your published recordings "
+                      "already as " + reasons.joinIntoString ("; and as ")
+                      + ". Nothing of the file was sent. To publish the file as it is now, delete that recording on "
+                        "\"Published Credits\" and upload the file again.");
+
     return true;
 }
 
-int UploadThread::findWhatTheRequestMade (const SentFile& sent, const PublishedEntries& entries, juce::StringArray& doubtful) const
+void UploadThread::adoptPublishedRecording (int fileIndex, const RecordingDetails& entry, const juce::Array<Album>& albums)
 {
-    // Only a recording of its title that no other file stands for, and that
+    // It is there already as the file holds it: remembered as if this
+    // computer had sent it whole, its image included.
+    const auto& path = rinFiles[fileIndex];
+    const auto* image = recordingImageFor (path);
+
+    SentFile sent;
+    sent.path = path;
+    sent.recordingReply = replyForPublishedEntry (entry, albums);
+    sent.rinSent = true;
+    sent.sentImage = image != nullptr ? image->path : juce::String();
+    noteWhatGoesUp (sent, fileIndex);
+    sent.echo = echoOf (entry);
+    sent.publicFlag = entry.isPublic;
+    sent.lockFlag = entry.isLocked;
+    history.files.add (sent);
+
+    entryOfFile.set (fileIndex, history.files.size() - 1);
+    noteOptionsOnTheService (sent, entry);
+}
+
+void UploadThread::noteWhatGoesUp (SentFile& sent, int fileIndex) const
+{
+    // The file's credits and what it is, by which it is known again.
+    const auto& identity = identities.getReference (fileIndex);
+    sent.digest = digests[fileIndex];
+    sent.title = identity.title;
+    sent.artistName = identity.artist;
+    sent.isrc = identity.isrc;
+    sent.releaseTitle = identity.release;
+    sent.releaseArtist = identity.releaseArtist;
+}
+
+int UploadThread::findWhatTheRequestMade (int entryIndex, const PublishedEntries& entries, juce::StringArray& doubtful) const
+{
+    // Only a recording of its title that no other entry stands for, and that
     // was not there before the request went out, can be the one it made;
     // it is that one when it shows what was sent, and is the only such one.
+    const auto& sent = history.files.getReference (entryIndex);
     juce::Array<int> candidates;
     auto matching = 0;
 
@@ -358,7 +587,7 @@ int UploadThread::findWhatTheRequestMade (const SentFile& sent, const PublishedE
         const auto& entry = entries.details.getReference (i);
 
         if (entry.hashid.isEmpty() || ! isOfTitle (entry, sent.title)
-            || sent.standingBefore.contains (entry.hashid) || isClaimedByAnotherFile (entry.hashid, sent.path))
+            || sent.standingBefore.contains (entry.hashid) || isClaimedByAnotherEntry (entry.hashid, entryIndex))
             continue;
 
         candidates.add (i);
@@ -370,16 +599,16 @@ int UploadThread::findWhatTheRequestMade (const SentFile& sent, const PublishedE
     if (candidates.isEmpty())
         return -1;
 
-    // A record of an earlier version does not know what stood there before.
+    // A record of an earlier version, or a request sent after a search
+    // that failed, does not know what stood there before.
     if (sent.standingBeforeKnown && candidates.size() == 1 && matching == 1)
         return candidates.getFirst();
 
     for (const auto index : candidates)
     {
         const auto& entry = entries.details.getReference (index);
-        const auto& albums = entries.albums.getReference (index);
         const auto added = entry.createdAt.isEmpty() ? juce::String() : " (added " + entry.createdAt + ")";
-        doubtful.add (entryName (entry.title, entry.artistName, albums.isEmpty() ? juce::String() : albums.getFirst().albumTitle) + added);
+        doubtful.add (nameOf (entry, entries.albums.getReference (index)) + added);
     }
 
     return -1;
@@ -412,20 +641,9 @@ void UploadThread::noteOptionsOnTheService (const SentFile& sent, const Recordin
                      + ") were not applied to it. Change them on \"Published Credits\".");
 }
 
-juce::String UploadThread::changedFileMessage (const SentFile& sent)
+juce::String UploadThread::doubtfulMessage (const juce::String& path, const juce::StringArray& entries)
 {
-    const auto whole = sent.rinSent;
-
-    return quotedName (sent.path) + " has changed since its recording went up as "
-         + entryName (sent.title, sent.artistName, sent.releaseTitle)
-         + ": the service holds the earlier version, so nothing of the file was sent. To publish the file as it is now, "
-           "delete that recording on \"Published Credits\" and upload the file again; or restore the file as it was"
-         + (whole ? juce::String (".") : juce::String (" and upload it again to send what it lacks."));
-}
-
-juce::String UploadThread::doubtfulMessage (const SentFile& sent, const juce::StringArray& entries)
-{
-    return quotedName (sent.path) + " may have been published by an upload that got no answer, and it cannot be told "
+    return quotedName (path) + " may have been published by an upload that got no answer, and it cannot be told "
            "whether one of these recordings is the one that upload made: " + entries.joinIntoString ("; ")
          + ". Nothing of the file was sent. If none of them was published from elsewhere, delete them on "
            "\"Published Credits\" and upload the file again: it then goes up as new.";
@@ -434,6 +652,76 @@ juce::String UploadThread::doubtfulMessage (const SentFile& sent, const juce::St
 juce::String UploadThread::entryName (const juce::String& title, const juce::String& artist, const juce::String& release)
 {
     return releaseName (title, artist) + (release.isEmpty() ? juce::String() : " on " + release.quoted());
+}
+
+juce::String UploadThread::nameOf (const Identity& identity)
+{
+    return entryName (identity.title, identity.artist, identity.release);
+}
+
+juce::String UploadThread::nameOf (const RecordingDetails& entry, const juce::Array<Album>& albums)
+{
+    return entryName (entry.title, entry.artistName, albums.isEmpty() ? juce::String() : albums.getFirst().albumTitle);
+}
+
+//==============================================================================
+UploadThread::Identity UploadThread::identityOf (const Recording& recording)
+{
+    const auto& details = recording.details;
+    const auto release = releaseSentWith (recording);
+    return { details.title.trim(), details.artistName.trim(), details.isrc.trim(),
+             release.albumTitle.trim(), release.artistName.trim() };
+}
+
+UploadThread::Identity UploadThread::identityOf (const SentFile& sent)
+{
+    return { sent.title, sent.artistName, sent.isrc, sent.releaseTitle, sent.releaseArtist };
+}
+
+bool UploadThread::isSameRecording (const Identity& a, const Identity& b, bool releaseUnknown)
+{
+    // The title always: the service is searched by it. Then the ISRC where
+    // both have one; otherwise the artist and the release. An entry of an
+    // earlier version of the record may not know its release: then the
+    // title and artist are taken, and a look-up tells the rest.
+    if (! sameText (a.title, b.title))
+        return false;
+
+    if (a.isrc.isNotEmpty() && b.isrc.isNotEmpty())
+        return sameIsrc (a.isrc, b.isrc);
+
+    return sameText (a.artist, b.artist) && (releaseUnknown || sameText (a.release, b.release));
+}
+
+bool UploadThread::standsFor (const RecordingDetails& entry, const juce::Array<Album>& albums, const Identity& identity)
+{
+    if (! sameText (entry.title, identity.title))
+        return false;
+
+    if (entry.isrc.trim().isNotEmpty() && identity.isrc.isNotEmpty())
+        return sameIsrc (entry.isrc, identity.isrc);
+
+    if (! sameText (entry.artistName, identity.artist))
+        return false;
+
+    // A file without a release title made no release.
+    if (identity.release.isEmpty())
+        return std::none_of (albums.begin(), albums.end(), [] (const Album& album) { return album.albumTitle.trim().isNotEmpty(); });
+
+    return std::any_of (albums.begin(), albums.end(), [&] (const Album& album) { return sameText (album.albumTitle, identity.release); });
+}
+
+bool UploadThread::sameText (const juce::String& a, const juce::String& b)
+{
+    // The list gives texts trimmed; a service may change their case.
+    return a.trim().equalsIgnoreCase (b.trim());
+}
+
+bool UploadThread::sameIsrc (const juce::String& a, const juce::String& b)
+{
+    // "US-ABC-24-00001" and "USABC2400001" are one code.
+    auto plain = [] (const juce::String& code) { return code.removeCharacters ("- ").toUpperCase(); };
+    return plain (a) == plain (b);
 }
 
 void UploadThread::requestBatchId()
@@ -445,16 +733,26 @@ void UploadThread::requestBatchId()
 }
 
 //==============================================================================
-bool UploadThread::uploadFile (const juce::String& path, const Recording& recording)
+bool UploadThread::uploadFile (int fileIndex, const Recording& recording)
 {
-    auto& sent = sentFileFor (path);
+    const auto& path = rinFiles[fileIndex];
+
+    // A new file gets its entry before its request goes out.
+    if (entryOfFile[fileIndex] < 0)
+    {
+        history.files.add (newFile (path));
+        entryOfFile.set (fileIndex, history.files.size() - 1);
+    }
+
+    auto& sent = history.files.getReference (entryOfFile[fileIndex]);
 
     if (isWhole (sent, path))
-        alreadyPublished.add (quotedName (path) + " as "
-                              + entryName (sent.title, sent.artistName, sent.releaseTitle));
+        alreadyPublished.add (quotedName (path) + " as " + nameOf (identityOf (sent)));
 
-    if (! ensureRecording (sent, recording))
+    if (! ensureRecording (sent, fileIndex, recording))
         return false;
+
+    partlySent.add (path);
 
     const auto hashid = getStringProperty (sent.recordingReply, "hashid");
     const auto id = getStringProperty (sent.recordingReply, "id");
@@ -467,7 +765,9 @@ bool UploadThread::uploadFile (const juce::String& path, const Recording& record
 
         if (status != 200)
         {
-            unsentParts.add (quotedName (path) + " was published without its RIN file.");
+            unsentParts.add (status == notSent ? quotedName (path) + " was published, but the upload ended before the "
+                                                 "service answered for its RIN file: it may or may not hold it."
+                                               : quotedName (path) + " was published without its RIN file.");
             failWithReply (rinReply);
             return false;
         }
@@ -485,7 +785,9 @@ bool UploadThread::uploadFile (const juce::String& path, const Recording& record
 
         if (status != 200)
         {
-            unsentParts.add (quotedName (path) + " was published without its image.");
+            unsentParts.add (status == notSent ? quotedName (path) + " was published, but the upload ended before the "
+                                                 "service answered for its image: it may or may not hold it."
+                                               : quotedName (path) + " was published without its image.");
             failWithReply (imageReply);
             return false;
         }
@@ -497,7 +799,7 @@ bool UploadThread::uploadFile (const juce::String& path, const Recording& record
     return true;
 }
 
-bool UploadThread::ensureRecording (SentFile& sent, const Recording& recording)
+bool UploadThread::ensureRecording (SentFile& sent, int fileIndex, const Recording& recording)
 {
     if (! sent.recordingReply.isVoid())
     {
@@ -506,23 +808,17 @@ bool UploadThread::ensureRecording (SentFile& sent, const Recording& recording)
     }
 
     const auto json = recordingJson (recording);
-    const auto& details = recording.details;
-    const auto release = releaseSentWith (recording);
+    const auto before = standingBefore.find (sent.path);
 
     // From the moment it is sent until the service answers, the recording
     // may exist: a cancel, a dropped line or the end of the program leaves it
     // so. That is on disk before the request goes, with what a look-up needs
     // to tell the recording it made from every other.
     sent.mayBePublished = true;
-    sent.digest = creditsDigestOf (recording);
-    sent.title = details.title.trim();
-    sent.artistName = details.artistName.trim();
-    sent.isrc = details.isrc.trim();
-    sent.releaseTitle = release.albumTitle.trim();
-    sent.releaseArtist = release.artistName.trim();
-    sent.echo = echoOf (details);
-    sent.standingBefore = standingBefore[sent.path];
-    sent.standingBeforeKnown = true;
+    noteWhatGoesUp (sent, fileIndex);
+    sent.echo = echoOf (recording.details);
+    sent.standingBeforeKnown = before != standingBefore.end();
+    sent.standingBefore = sent.standingBeforeKnown ? before->second : juce::StringArray();
     sent.publicFlag = publicFlag;
     sent.lockFlag = lockFlag;
     saveHistory();
@@ -539,6 +835,7 @@ bool UploadThread::ensureRecording (SentFile& sent, const Recording& recording)
 
     if (status == 0)
     {
+        partlySent.add (sent.path);
         unsentParts.add (quotedName (sent.path) + " may have been published: the upload ended before the service "
                          "answered for it. Before it is sent again, it is looked for among your published recordings.");
         failWithReply (reply);
@@ -559,7 +856,7 @@ bool UploadThread::ensureRecording (SentFile& sent, const Recording& recording)
     return true;
 }
 
-const UploadThread::PublishedEntries* UploadThread::lookUp (const juce::String& title, const juce::String& path)
+const UploadThread::PublishedEntries* UploadThread::lookUp (const juce::String& title, juce::var& error)
 {
     if (const auto known = lookUps.find (title); known != lookUps.end())
         return &known->second;
@@ -576,34 +873,22 @@ const UploadThread::PublishedEntries* UploadThread::lookUp (const juce::String& 
     std::string reply;
     ApiWrapper::getEntryList ("recordings", userId, title, &status, reply);
 
-    juce::var error;
-
     if (status == 200 && EntryListReader::looksLikeList (reply))
     {
-        if (EntryListReader::read (reply, found.details, found.albums).failed())
-            status = 0;
+        if (EntryListReader::read (reply, found.details, found.albums).wasOk())
+            return &found;
     }
     else if (reply.size() > (size_t) ApiWrapper::maxReplyBytes
              || JsonReply::parse (juce::String::fromUTF8 (reply.data(), (int) reply.size()), error).failed())
     {
         status = 0;
     }
-    else if (status == 200)
-    {
-        status = 0;
-    }
 
+    // Whatever else it answered lists nothing that can be relied on.
     if (status == 200)
-        return &found;
+        status = 0;
 
     lookUps.erase (title);
-    const auto index = sentFileIndex (path);
-    const auto mayBePublished = index >= 0 && history.files.getReference (index).mayBePublished;
-    unsentParts.add (mayBePublished ? quotedName (path) + " may have been published, and it could not be looked for among "
-                                                          "your published recordings, so it was not sent again."
-                                    : "Your published recordings could not be looked through for " + quotedName (path)
-                                          + ", so nothing was sent.");
-    failWithReply (error);
     return nullptr;
 }
 
@@ -618,14 +903,13 @@ int UploadThread::indexOfRecording (const PublishedEntries& entries, const juce:
 
 bool UploadThread::isOfTitle (const RecordingDetails& entry, const juce::String& title)
 {
-    // The list gives titles trimmed; a service may change their case.
-    return entry.title.trim().equalsIgnoreCase (title.trim());
+    return sameText (entry.title, title);
 }
 
-bool UploadThread::isClaimedByAnotherFile (const juce::String& hashid, const juce::String& path) const
+bool UploadThread::isClaimedByAnotherEntry (const juce::String& hashid, int entryIndex) const
 {
-    for (const auto& other : history.files)
-        if (other.path != path && getStringProperty (other.recordingReply, "hashid") == hashid)
+    for (int i = 0; i < history.files.size(); ++i)
+        if (i != entryIndex && getStringProperty (history.files.getReference (i).recordingReply, "hashid") == hashid)
             return true;
 
     return false;
@@ -694,26 +978,6 @@ juce::var UploadThread::keptPartsOf (const juce::var& recordingReply)
     kept->setProperty ("albums", namedParts ("albums", { "hashid", "album_title" }));
     kept->setProperty ("professionals", namedParts ("professionals", { "name", "hashid" }));
     return kept.release();
-}
-
-int UploadThread::sentFileIndex (const juce::String& path) const
-{
-    for (int i = 0; i < history.files.size(); ++i)
-        if (history.files.getReference (i).path == path)
-            return i;
-
-    return -1;
-}
-
-UploadThread::SentFile& UploadThread::sentFileFor (const juce::String& path)
-{
-    const auto index = sentFileIndex (path);
-
-    if (index >= 0)
-        return history.files.getReference (index);
-
-    history.files.add (newFile (path));
-    return history.files.getReference (history.files.size() - 1);
 }
 
 void UploadThread::saveHistory()
@@ -978,6 +1242,17 @@ void UploadThread::notifyOwner()
 
     if (owner != nullptr)
         owner->triggerAsyncUpdate();
+}
+
+juce::StringArray UploadThread::getFilesNotSent() const
+{
+    juce::StringArray notSent;
+
+    for (const auto& path : rinFiles)
+        if (! publishedFiles.contains (path) && ! partlySent.contains (path))
+            notSent.add (path);
+
+    return notSent;
 }
 
 void UploadThread::forgetSentFiles()

@@ -22,21 +22,30 @@ class ApiWrapper;
     batch created. Every file is read before the first request.
 
     What went up, or may have gone up, is remembered for the logged-in user
-    in that user's upload history (UploadHistory), across log-outs and
-    restarts, for as long as its recording stands on the service. Before
-    anything is sent, every selected file is looked for among the user's
-    published recordings, so that a later run, from whatever selection,
-    sends only what a file still lacks and never its recording twice:
-    - a file whose recording went up whole, unchanged, sends nothing;
-    - one that went up in part sends only what it lacks;
-    - one that changed since its recording went up sends nothing, and the
-      run says what to do;
+    in that user's upload history (UploadHistory), by recording, across
+    log-outs and restarts, for as long as the recording stands on the
+    service. A file is a remembered recording only while it still is one:
+    the same title, and the same ISRC where both have one, otherwise the
+    same artist and release. Before anything is sent, every selected file is
+    looked for among the user's published recordings by its title, so that
+    no recording is ever made twice:
+    - a file whose recording went up whole, with the same credits, sends
+      nothing; one that went up in part sends only what it lacks;
+    - a file that is a remembered recording with other credits sends
+      nothing, and the run names what went up and what the file holds;
+    - another song at a remembered path is a new file;
+    - a new file whose recording stands there already (a copy, another
+      computer, a lost record) is taken for it when the RIN file there holds
+      the same credits, and refused otherwise;
     - one whose recording the user deleted is new again;
     - one whose recording request got no answer takes over only the
       recording that request made: of its title, matching what was sent,
-      claimed by no other file, and not among those that stood there
-      before the request went out. Where that cannot be told, nothing of
-      the file is sent and the run says so.
+      claimed by no other entry, and not among those that stood there
+      before the request went out. Where that cannot be told, nothing of the
+      file is sent and the run says so; where the look-up shows nothing, it
+      is sent as new only once the user confirms it (getFilesToConfirm).
+    A title search that answers nothing usable stops only a file the record
+    names; a file never sent goes up without knowing what stood before.
 
     The owner configures it on the message thread, shows the run under its
     "Uploading" progress window and reads hasFailed(), isServerError() and
@@ -99,6 +108,10 @@ public:
         was sent again. */
     const juce::StringArray& getAlreadyPublished() const noexcept { return alreadyPublished; }
 
+    /** The files of the last run of which nothing went up (full paths):
+        neither their recording nor anything that might have made it. */
+    juce::StringArray getFilesNotSent() const;
+
     /** True when the last run sent anything besides its look-ups. */
     bool hasSentAnything() const noexcept       { return sentAnything; }
 
@@ -106,6 +119,11 @@ public:
         service already with other options than those chosen now: which
         options the service holds, and where to change them. */
     const juce::StringArray& getOptionNotes() const noexcept   { return optionNotes; }
+
+    /** One sentence per file of the last run that holds the same recording,
+        with the same credits, as an earlier file of the selection: it went
+        up once, with that file. */
+    const juce::StringArray& getSameRecordingNotes() const noexcept { return sameRecordingNotes; }
 
     /** What the last run published only in part or may have published, one
         sentence each: a file without its RIN file or image, a file whose
@@ -118,6 +136,17 @@ public:
         empty when it could. The run itself went on: what it sent is said as
         usual. */
     const juce::String& getHistoryProblem() const noexcept     { return historyProblem; }
+
+    /** The files of the last run that an earlier upload may have published
+        without an answer, and that the look-up did not find: nothing of the
+        run was sent, and none of them goes up as new until the user says so
+        (confirmNewUploads). */
+    const juce::StringArray& getFilesToConfirm() const noexcept { return filesToConfirm; }
+
+    /** The user has looked for these files' recordings and wants them sent
+        as new, whatever an earlier upload may have left; holds until the
+        next configuration of the files. */
+    void confirmNewUploads (const juce::StringArray& fullPaths) { confirmedNew = fullPaths; }
 
     /** Lets go of the last user's upload history (at log-out); it stays in
         that user's file, and the next run reads the history of its own user. */
@@ -139,30 +168,55 @@ private:
         juce::Array<juce::Array<Album>> albums;
     };
 
+    /** What makes a file a recording: it is the recording that went up
+        with the same title and, where both have an ISRC, the same ISRC, or
+        else the same artist and release. All trimmed. */
+    struct Identity
+    {
+        juce::String title;
+        juce::String artist;
+        juce::String isrc;
+        juce::String release;
+        juce::String releaseArtist;
+    };
+
+    /** How a remembered file was settled. */
+    enum class Settled { known, isNew, failed };
+
     void uploadBatch();
     void showFileUnderWay (int index);
     void takeUserOfThisRun();
     bool readAllFiles (juce::Array<Recording>& records);
     bool settleSelection (const juce::Array<Recording>& records);
-    bool settleRememberedFile (SentFile& sent, const Recording& recording, juce::StringArray& refusals);
-    int findWhatTheRequestMade (const SentFile& sent, const PublishedEntries& entries, juce::StringArray& doubtful) const;
+    int earlierFileOfTheSameRecording (int fileIndex) const;
+    int rememberedEntryFor (int fileIndex) const;
+    Settled settleRememberedFile (int entryIndex, int fileIndex, juce::StringArray& refusals);
+    bool settleNewFile (int fileIndex, juce::StringArray& refusals);
+    void adoptPublishedRecording (int fileIndex, const RecordingDetails& entry, const juce::Array<Album>& albums);
+    void noteWhatGoesUp (SentFile& sent, int fileIndex) const;
+    int findWhatTheRequestMade (int entryIndex, const PublishedEntries& entries, juce::StringArray& doubtful) const;
     void noteOptionsOnTheService (const SentFile& sent, const RecordingDetails& entry);
     void requestBatchId();
 
-    bool uploadFile (const juce::String& path, const Recording& recording);
-    bool ensureRecording (SentFile& sent, const Recording& recording);
-    const PublishedEntries* lookUp (const juce::String& title, const juce::String& path);
+    bool uploadFile (int fileIndex, const Recording& recording);
+    bool ensureRecording (SentFile& sent, int fileIndex, const Recording& recording);
+    const PublishedEntries* lookUp (const juce::String& title, juce::var& error);
     static int indexOfRecording (const PublishedEntries& entries, const juce::String& hashid);
     static bool isOfTitle (const RecordingDetails& entry, const juce::String& title);
-    static juce::String changedFileMessage (const SentFile& sent);
-    static juce::String doubtfulMessage (const SentFile& sent, const juce::StringArray& entries);
+    static juce::String doubtfulMessage (const juce::String& path, const juce::StringArray& entries);
     static juce::String entryName (const juce::String& title, const juce::String& artist, const juce::String& release);
-    bool isClaimedByAnotherFile (const juce::String& hashid, const juce::String& path) const;
+    static juce::String nameOf (const Identity& identity);
+    static juce::String nameOf (const RecordingDetails& entry, const juce::Array<Album>& albums);
+    static Identity identityOf (const Recording& recording);
+    static Identity identityOf (const SentFile& sent);
+    static bool isSameRecording (const Identity& a, const Identity& b, bool releaseUnknown = false);
+    static bool standsFor (const RecordingDetails& entry, const juce::Array<Album>& albums, const Identity& identity);
+    static bool sameText (const juce::String& a, const juce::String& b);
+    static bool sameIsrc (const juce::String& a, const juce::String& b);
+    bool isClaimedByAnotherEntry (const juce::String& hashid, int entryIndex) const;
     static juce::var replyForPublishedEntry (const RecordingDetails& entry, const juce::Array<Album>& albums);
     static juce::var keptPartsOf (const juce::var& recordingReply);
     bool isWhole (const SentFile& sent, const juce::String& path) const;
-    int sentFileIndex (const juce::String& path) const;
-    SentFile& sentFileFor (const juce::String& path);
     void saveHistory();
     bool uploadDueCovers (const juce::Array<Recording>& records, int uploadedIndex);
     Recording preparedForUpload (Recording recording) const;
@@ -217,6 +271,18 @@ private:
     juce::StringArray alreadyPublished;
     juce::StringArray unsentParts;
     juce::StringArray optionNotes;
+    juce::StringArray sameRecordingNotes;
+    juce::StringArray partlySent;           // files whose recording stands, or may, but that are not whole
+    juce::StringArray filesToConfirm;
+    juce::StringArray confirmedNew;
+
+    // Per file of the run: what it is, its credits, the entry of the record
+    // that answers for it (-1 until one does), and the earlier file of the
+    // selection that holds the same recording (-1 for none).
+    juce::Array<Identity> identities;
+    juce::StringArray digests;
+    juce::Array<int> entryOfFile;
+    juce::Array<int> copyOfFile;
     bool sentAnything = false;
 
     // The run's look-ups by title; nothing is sent while they are made.

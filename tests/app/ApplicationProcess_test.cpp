@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/JuceDialogs.h"
 #include "app/MainComponent.h"
 #include "app/MainWindow.h"
 #include "app/SingleInstance.h"
@@ -6,7 +7,13 @@
 #include "documents/RinFormat.h"
 #include "documents/RinReader.h"
 #include "documents/RinWriter.h"
+#include "look/ProgressWindow.h"
+#include "model/WorkerStop.h"
+#include "service/ApiWrapper.h"
+#include "service/ServiceAddress.h"
+#include "support/ChildMode.h"
 #include "support/ClientStandin.h"
+#include "support/ComponentSearch.h"
 #include "support/ExternalTool.h"
 #include "support/MessageLoop.h"
 #include "support/ProcessTree.h"
@@ -33,18 +40,18 @@ namespace
 {
     const juce::String programPath = juce::String (VELLUM_BINARY_DIR) + "/VellumPublisher";
 
-    /** A child process with its own environment and working folder; what it
-        writes on standard error is kept (in errorFile when one is given) for
-        the test to read. */
+    /** A child process (the program, unless another is given) with its own
+        environment and working folder; what it writes on standard error is
+        kept (in errorFile when one is given) for the test to read. */
     class Child
     {
     public:
         Child (const juce::StringArray& arguments, const juce::StringPairArray& environment, const juce::File& folder,
-               const juce::File& errorFile = {})
+               const juce::File& errorFile = {}, const juce::String& program = programPath)
             : errors (errorFile != juce::File() ? errorFile : ownErrors.getFile())
         {
             std::vector<std::string> texts;
-            texts.push_back (programPath.toStdString());
+            texts.push_back (program.toStdString());
 
             for (auto& argument : arguments)
                 texts.push_back (argument.toStdString());
@@ -683,6 +690,131 @@ TEST (ApplicationProcess, SigtermDuringADownloadEndsTheProcessAndTheNextStartOpe
 
     app = std::make_unique<Child> (juce::StringArray ("--enable-tests"), environment, work.getFolder());
     EXPECT_FALSE (waitForWindow (server.display, *app).isEmpty()) << app->errorOutput() << server.endNote();
+}
+
+//==============================================================================
+namespace
+{
+    /** A worker that does not heed the signal to exit: it ends with the process. */
+    struct WorkerThatNeverStops final : public ProgressReportingThread
+    {
+        WorkerThatNeverStops() : ProgressReportingThread ("Worker That Never Stops") {}
+        ~WorkerThatNeverStops() override { WorkerStop::stop (*this); }
+
+        void run() override
+        {
+            setStatusMessage ("Working");
+
+            for (;;)
+                never.wait (-1);
+        }
+
+        juce::WaitableEvent never;
+    };
+
+    /** The run and its window, waited for as the program ends, as a page
+        waits for its workers when it goes. */
+    struct RunThatNeverStops final : public juce::DeletedAtShutdown
+    {
+        WorkerThatNeverStops worker;
+        ProgressWindow window { worker, "Run That Never Stops", true };
+    };
+
+    bool cancelTheRunFirst = false;
+
+    /** The program as its main starts it, with a run under a progress window
+        launched once the main window is up; its "Cancel" is clicked at once
+        when cancelTheRunFirst. */
+    int runProgramWithARunThatNeverStops()
+    {
+        SingleInstance instance;
+
+        if (! instance.becomePrimary())
+            return 3;
+
+        SingleInstance::setPrimary (&instance);
+        Dialogs::install (std::make_unique<JuceDialogs>());
+        serviceRootUrl();
+        ApiWrapper::initialiseCurl();
+        Application::setSecondsToEnd (5);
+
+        juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
+        {
+            juce::MessageManager::callAsync ([]
+            {
+                auto* run = new RunThatNeverStops();
+                run->window.launch();
+
+                if (auto* cancel = findComponent<juce::Button> (run->window.getAlertWindow(), "Cancel"); cancelTheRunFirst && cancel != nullptr)
+                    cancel->triggerClick();
+            });
+
+            return new Application();
+        };
+
+        const char* arguments[] = { "vellum-publisher", "--enable-tests", nullptr };
+        const auto result = juce::JUCEApplicationBase::main (2, arguments);
+        SingleInstance::setPrimary (nullptr);
+        return result;
+    }
+
+    const ChildMode runThatNeverStops ("run-that-never-stops", []
+    {
+        return runProgramWithARunThatNeverStops();
+    });
+
+    const ChildMode cancelledRunThatNeverStops ("cancelled-run-that-never-stops", []
+    {
+        cancelTheRunFirst = true;
+        return runProgramWithARunThatNeverStops();
+    });
+}
+
+TEST (ApplicationProcess, AQuitWhileAWorkerIgnoresItsStopEndsWithinTheQuitBoundAndTheNextStartIsClean)
+{
+    auto& standin = ClientStandin::fresh();
+
+    struct Case { const char* name; const char* mode; bool cancelled; };
+    const Case cases[] = {
+        { "SIGTERM under the run's window", "run-that-never-stops",           false },
+        { "SIGTERM after Cancel",           "cancelled-run-that-never-stops", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryFolder home, work;
+        XServer server (1440, 900);
+        ASSERT_TRUE (server.display.isNotEmpty());
+
+        auto environment = programEnvironment (home.getFolder().getFullPathName(), server.display, juce::String (standin.baseUrl()));
+        const auto command = ChildMode::commandFor (c.mode);
+        Child app (juce::StringArray (command[1]), environment, work.getFolder(), {}, command[0]);
+        ASSERT_FALSE (waitForWindowMatching (server.display, { "--name", "^Run That Never Stops$" }, app).isEmpty())
+            << app.errorOutput() << server.endNote();
+
+        // Cancel cannot end the run: once a stop's bound has passed, the
+        // worker is named, and the window still answers.
+        if (c.cancelled)
+        {
+            ASSERT_TRUE (waitUntil ([&] { return app.errorOutput().contains ("still waiting for Worker That Never Stops"); }))
+                << app.errorOutput();
+        }
+
+        // The quit's bound of 5 s ends it, and as much again for a loaded
+        // machine to deliver the signal; the note says what it waited for.
+        app.signal (SIGTERM);
+        EXPECT_EQ (app.waitForExit (10000), 0) << app.errorOutput();
+        EXPECT_TRUE (app.errorOutput().contains ("did not stop in time")) << app.errorOutput();
+        EXPECT_TRUE (app.errorOutput().contains ("It was waiting for Worker That Never Stops to stop.")) << app.errorOutput();
+
+        // The next start becomes the running instance, with nothing to say.
+        Child next (juce::StringArray ("--enable-tests"), environment, work.getFolder());
+        EXPECT_FALSE (waitForWindow (server.display, next).isEmpty()) << next.errorOutput() << server.endNote();
+        next.signal (SIGTERM);
+        EXPECT_EQ (next.waitForExit(), 0) << next.errorOutput();
+        EXPECT_EQ (next.errorOutput(), "");
+    }
 }
 
 //==============================================================================

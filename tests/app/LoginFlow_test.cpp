@@ -285,9 +285,11 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
         EXPECT_TRUE (requireComponent<juce::TextEditor> (recompilations, id).isEmpty()) << id;
 
     EXPECT_EQ (findComponent (recompilations, "Track 2 URL"), nullptr);
-    EXPECT_EQ (SessionConfig().getRinDirectory(), "");
-    EXPECT_FALSE (requireComponent<juce::Button> (settings, "Open File Selection Boxes at this Folder:").getToggleState());
-    EXPECT_TRUE (requireComponent<juce::TextEditor> (settings, "Folder").isEmpty());
+    // The default folder is the computer's setting, not the user's: it
+    // stays, and the settings page still shows it.
+    EXPECT_EQ (SessionConfig().getRinDirectory(), adaFolder.getFullPathName());
+    EXPECT_TRUE (requireComponent<juce::Button> (settings, "Open File Selection Boxes at this Folder:").getToggleState());
+    EXPECT_EQ (requireComponent<juce::TextEditor> (settings, "Folder").getText(), adaFolder.getFullPathName());
     pumpUntil (noModalWindow);
 
     // Bo: the same file and photo, answered "No", and a release of his own.
@@ -296,7 +298,7 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
     uploadPage = upload (false);
     ASSERT_NE (uploadPage, nullptr);
     EXPECT_EQ (dialogs->openChooserRequests()[dialogs->openChooserRequests().size() - 2],
-               "Select RIN Files|" + home.folder().getFullPathName());
+               "Select RIN Files|" + adaFolder.getFullPathName());
 
     for (const auto& consent : UploadPageHarness::consentIds())
         click (requireComponent<juce::Button> (*uploadPage, consent));

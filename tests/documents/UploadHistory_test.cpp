@@ -1,6 +1,7 @@
 #include "documents/UploadHistory.h"
 
 #include "documents/FileLocations.h"
+#include "support/ScopedReadOnlyFolder.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +161,122 @@ TEST (UploadHistory, ARecordOfTheEarlierVersionIsReadWithoutItsDigestOfTheOption
     EXPECT_EQ (read.files[0].digest, "");
     EXPECT_FALSE (read.files[0].standingBeforeKnown);
     EXPECT_TRUE (read.files[0].standingBefore.isEmpty());
+}
+
+TEST (UploadHistory, ARecordOfTwentyThousandRecordingsIsReadWhole)
+{
+    TemporaryHome home;
+    UploadHistory catalogue;
+
+    // A label's catalogue: each recording with the reply kept of it, some
+    // participants and a release, about a kilobyte each.
+    for (int i = 0; i < 20000; ++i)
+    {
+        const juce::String n (i);
+        auto sent = sentFileAt ("/music/catalogue/Album " + juce::String (i / 12) + "/" + n + " - Song " + n + ".rin");
+        sent.recordingReply = juce::JSON::parse ("{\"id\":\"" + n + "\",\"hashid\":\"h" + n + "\",\"artist_name\":\"Ada Lane\","
+                                                 "\"albums\":[{\"hashid\":\"album-" + juce::String (i / 12) + "\","
+                                                 "\"album_title\":\"Album " + juce::String (i / 12) + "\"}],"
+                                                 "\"professionals\":[{\"name\":\"Sam Fielding\",\"hashid\":\"p-sam-fielding\"},"
+                                                 "{\"name\":\"Bo Reed\",\"hashid\":\"p-bo-reed-0001\"},"
+                                                 "{\"name\":\"Cy Moss\",\"hashid\":\"p-cy-moss-0002\"}]}");
+        sent.rinSent = true;
+        sent.digest = juce::String::repeatedString ("d", 64);
+        sent.echo = juce::String::repeatedString ("e", 64);
+        sent.title = "Song " + n;
+        sent.artistName = "Ada Lane";
+        sent.isrc = "USABC24" + n.paddedLeft ('0', 5);
+        sent.releaseTitle = "Album " + juce::String (i / 12);
+        sent.releaseArtist = "Ada Lane";
+        sent.standingBefore = { "h" + juce::String (i + 100000) };
+        sent.standingBeforeKnown = true;
+        sent.publicFlag = "1";
+        sent.lockFlag = "0";
+        catalogue.files.add (sent);
+    }
+
+    const auto saved = catalogue.save ("1001");
+    ASSERT_TRUE (saved.wasOk()) << saved.getErrorMessage();
+    EXPECT_GT (UploadHistory::fileOf ("1001").getSize(), (juce::int64) 16 * 1024 * 1024);
+
+    UploadHistory read;
+    const auto loaded = UploadHistory::load ("1001", read);
+    ASSERT_TRUE (loaded.wasOk()) << loaded.getErrorMessage();
+    ASSERT_EQ (read.files.size(), 20000);
+    EXPECT_EQ (read.files.getLast().title, "Song 19999");
+    EXPECT_EQ (read.files.getLast().recordingReply["hashid"].toString(), "h19999");
+    EXPECT_EQ (read.files.getFirst().isrc, "USABC2400000");
+}
+
+TEST (UploadHistory, ARecordThatCannotBeReadIsSetAsideWithItsDateAndNeverWrittenOver)
+{
+    struct Case { const char* name; std::string bytes; juce::String reason; };
+    const Case cases[] = {
+        { "cut off", "<VellumUploads user=\"1001\"><File path=\"/music/one.rin\"", "could not be read" },
+        { "another user's", "<VellumUploads user=\"1002\"/>", "it is not the record of this user" },
+        { "no XML at all", std::string ("\x00\x01\xff record", 10), "could not be read" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryHome home;
+        const auto file = UploadHistory::fileOf ("1001");
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+
+        const auto today = juce::Time::getCurrentTime().formatted ("%Y-%m-%d");
+        UploadHistory history;
+        const auto loaded = UploadHistory::load ("1001", history);
+        ASSERT_TRUE (loaded.failed());
+        EXPECT_TRUE (loaded.getErrorMessage().contains (c.reason)) << loaded.getErrorMessage();
+        EXPECT_TRUE (history.files.isEmpty());
+
+        // The record is kept aside, byte for byte, under a name with its date,
+        // which the message names; nothing stands in its place.
+        const auto aside = file.getParentDirectory().findChildFiles (juce::File::findFiles, false, file.getFileName() + " *");
+        ASSERT_EQ (aside.size(), 1);
+        EXPECT_TRUE (aside[0].getFileName().contains (today)) << aside[0].getFileName();
+        EXPECT_TRUE (loaded.getErrorMessage().contains (aside[0].getFullPathName())) << loaded.getErrorMessage();
+        EXPECT_FALSE (file.exists());
+
+        juce::MemoryBlock kept;
+        ASSERT_TRUE (aside[0].loadFileAsData (kept));
+        EXPECT_EQ (std::string (static_cast<const char*> (kept.getData()), kept.getSize()), c.bytes);
+
+        // A new record starts beside it; the user is told once.
+        ASSERT_TRUE (aHistory().save ("1001").wasOk());
+        UploadHistory again;
+        EXPECT_TRUE (UploadHistory::load ("1001", again).wasOk());
+        EXPECT_EQ (again.files.size(), 2);
+        kept.reset();
+        ASSERT_TRUE (aside[0].loadFileAsData (kept));
+        EXPECT_EQ (std::string (static_cast<const char*> (kept.getData()), kept.getSize()), c.bytes);
+    }
+}
+
+TEST (UploadHistory, ARecordThatCannotBeReadNorSetAsideIsNeverWrittenOver)
+{
+    TemporaryHome home;
+    const auto file = UploadHistory::fileOf ("1001");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    const std::string damaged ("<VellumUploads user=\"1001\"><File");
+    ASSERT_TRUE (file.replaceWithData (damaged.data(), damaged.size()));
+
+    UploadHistory history;
+
+    {
+        ScopedReadOnlyFolder protect (file.getParentDirectory());
+        const auto loaded = UploadHistory::load ("1001", history);
+        ASSERT_TRUE (loaded.failed());
+        EXPECT_TRUE (loaded.getErrorMessage().contains ("could not be set aside")) << loaded.getErrorMessage();
+    }
+
+    // The folder writable again, the history read from it still keeps off.
+    history.files.add (aHistory().files[0]);
+    EXPECT_TRUE (history.save ("1001").failed());
+
+    juce::MemoryBlock kept;
+    ASSERT_TRUE (file.loadFileAsData (kept));
+    EXPECT_EQ (std::string (static_cast<const char*> (kept.getData()), kept.getSize()), damaged);
 }

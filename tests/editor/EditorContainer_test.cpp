@@ -414,9 +414,9 @@ TEST (EditorPage, LoadingFilesOfTwoReleasesGroupsOrdersAndOpensTheFirstTrack)
 
     EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin", "b1.rin", "bx.rin" }));
 
-    // Two files carry track 1: the first row shown opens, and is the one on.
+    // Two files carry track 1: the first chosen of them opens, and is the one on.
     const auto opened = h.page.getCurrentFile();
-    EXPECT_EQ (opened, files.a1);
+    EXPECT_EQ (opened, files.b1);
     EXPECT_EQ (h.selectedRowName(), opened.getFileName());
     EXPECT_EQ (h.text ("Song Name"), readRinFile (opened).details.title);
 
@@ -427,12 +427,39 @@ TEST (EditorPage, LoadingFilesOfTwoReleasesGroupsOrdersAndOpensTheFirstTrack)
     EXPECT_EQ (targets, h.rowNames());
 
     // Loading the same files again lists none of them twice, and opens the
-    // first of them that the list shows.
-    loadFiles (h, dialogs.dialogs(), { files.b1, files.a2 });
+    // lowest track number among them.
+    loadFiles (h, dialogs.dialogs(), { files.a2, files.b1 });
     EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin", "b1.rin", "bx.rin" }));
-    EXPECT_EQ (h.page.getCurrentFile(), files.a2);
-    EXPECT_EQ (h.selectedRowName(), "a2.rin");
+    EXPECT_EQ (h.page.getCurrentFile(), files.b1);
+    EXPECT_EQ (h.selectedRowName(), "b1.rin");
     EXPECT_TRUE (dialogs->messages().empty());
+}
+
+TEST (EditorPage, ALoadOpensTheLowestTrackNumberAndTurnsOnThatFilesRow)
+{
+    TemporaryHome home;
+    ScriptedDialogs::Installation dialogs;
+    EditorPageHarness h;
+
+    // Tracks 2, 0 and 1 on two releases; the first and the last share a
+    // name, in two folders.
+    const auto a = home.folder().getChildFile ("A");
+    const auto b = home.folder().getChildFile ("B");
+    ASSERT_TRUE (a.createDirectory() && b.createDirectory());
+    const auto two = writeTrack (a, "song.rin", makeTrack ("X", "A two", "A", "2"));
+    const auto none = writeTrack (home.folder(), "bonus.rin", makeTrack ("X", "Bonus", "B"));
+    const auto one = writeTrack (b, "song.rin", makeTrack ("X", "B one", "B", "1"));
+
+    loadFiles (h, dialogs.dialogs(), { two, none, one });
+
+    EXPECT_EQ (h.page.getCurrentFile(), one);
+    EXPECT_EQ (h.text ("Song Name"), "B one");
+
+    juce::StringArray on;
+    for (auto* row : h.rows())
+        if (row->getToggleState())
+            on.add (row->getPath());
+    EXPECT_EQ (on, juce::StringArray (one.getFullPathName()));
 }
 
 TEST (EditorPage, RebuildFollowsTheFilesOnDiskAndDropsFilesThatWent)
@@ -447,7 +474,7 @@ TEST (EditorPage, RebuildFollowsTheFilesOnDiskAndDropsFilesThatWent)
 
     loadFiles (h, dialogs.dialogs(), { a2, loose, a1, gone });
     EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a2.rin", "gone.rin", "loose.rin", "a1.rin" }));
-    EXPECT_EQ (h.selectedRowName(), "a2.rin") << "the first row shown opens, not the lowest track number";
+    EXPECT_EQ (h.selectedRowName(), "a1.rin") << "the lowest track number opens, not the first row shown";
 
     // Changed on disk within the same second: a1 joins release A, 3 of A goes.
     writeTrack (home.folder(), "a1.rin", makeTrack ("X", "A one", "A", "1"));
@@ -456,7 +483,7 @@ TEST (EditorPage, RebuildFollowsTheFilesOnDiskAndDropsFilesThatWent)
 
     EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin", "loose.rin" }));
     EXPECT_EQ (h.rows()[0]->getTrackNumber(), 1);
-    EXPECT_EQ (h.selectedRowName(), "a2.rin") << "the open file's row stays on, wherever it moved";
+    EXPECT_EQ (h.selectedRowName(), "a1.rin") << "the open file's row stays on, wherever it moved";
 }
 
 TEST (EditorPage, SwitchingRowsWithUnsavedChanges)
@@ -1585,9 +1612,9 @@ TEST (EditorPage, LayoutPlacesTheColumnRulesAndCaption)
     // White column, the light rule under the tabs, and the selected row's tint.
     EXPECT_EQ (image.getPixelAt (100, 190), juce::Colours::white);
     EXPECT_NE (image.getPixelAt (100, 201), juce::Colours::white);
-    EXPECT_EQ (h.selectedRowName(), "a1.rin");
-    EXPECT_NE (image.getPixelAt (150, 470 + 0 * 20 + 10), juce::Colours::white);
-    EXPECT_EQ (image.getPixelAt (150, 470 + 2 * 20 + 10), juce::Colours::white);
+    EXPECT_EQ (h.selectedRowName(), "b1.rin");
+    EXPECT_NE (image.getPixelAt (150, 470 + 2 * 20 + 10), juce::Colours::white);
+    EXPECT_EQ (image.getPixelAt (150, 470 + 0 * 20 + 10), juce::Colours::white);
 }
 
 //==============================================================================

@@ -379,7 +379,7 @@ TEST (RinDocument, ARenameMovesTheFileWithWhatWasReadOfIt)
 }
 
 //==============================================================================
-TEST (RinDocument, ALoadOpensTheFirstOfItsFilesThatTheListShows)
+TEST (RinDocument, ALoadOpensTheLowestTrackNumberOfItsFiles)
 {
     TemporaryFolder folder;
     const auto& dir = folder.getFolder();
@@ -405,15 +405,20 @@ TEST (RinDocument, ALoadOpensTheFirstOfItsFilesThatTheListShows)
         return document.listLoaded (entries);
     };
 
-    EXPECT_EQ (load ({ a2, b1, a1, bx }), a1);
+    // Tracks 2, 0 and 1 on two releases: the file numbered 1 opens, though
+    // the list shows the other release first.
+    EXPECT_EQ (load ({ a2, bx, b1 }), b1);
 
     juce::StringArray shown;
     for (const auto& entry : document.getFiles().getEntries())
         shown.add (entry.name);
-    EXPECT_EQ (shown, juce::StringArray ({ "a1.rin", "a2.rin", "b1.rin", "bx.rin" }));
+    EXPECT_EQ (shown, juce::StringArray ({ "a2.rin", "b1.rin", "bx.rin" }));
 
-    // A later load opens the first of its own files as listed.
+    // Of two files numbered 1, the one chosen first; a file without a
+    // number opens only when no other has one.
+    EXPECT_EQ (load ({ a2, a1, b1, bx }), a1);
     EXPECT_EQ (load ({ bx, b1 }), b1);
-    EXPECT_EQ (load ({ b1, a2 }), a2);
+    EXPECT_EQ (load ({ b1, a2 }), b1);
+    EXPECT_EQ (load ({ bx }), bx);
     EXPECT_EQ (document.getFiles().getEntries().size(), 4u) << "listed once each";
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <type_traits>
 
 // Every worker that runs under a progress window reports to it, and the
@@ -227,4 +228,54 @@ TEST (ProgressWindow, ShowsTheWorkersStatusAndSaysWhenTheRunEndedByItself)
     EXPECT_EQ (closes, std::vector<bool> { false });
     EXPECT_FALSE (worker.wasCancelled());
     EXPECT_TRUE (noModalWindow());
+}
+
+TEST (ProgressWindow, AWorkerThatDoesNotStopNeitherFreezesTheWindowNorHoldsItsDismissal)
+{
+    // Cancel leaves the window up, keeping the page from a new run, and the
+    // message loop runs on; once a stop's bound has passed the window says
+    // that it is stopping. A quit dismisses every modal window: that one
+    // goes at once. Either way the run is told only once it has ended.
+    struct Case { const char* name; std::function<void (ProgressWindow&)> callOff; bool staysUntilTheRunEnds; };
+    const Case cases[] = {
+        { "Cancel",    [] (ProgressWindow& w) { click (*findComponent<juce::Button> (w.getAlertWindow(), "Cancel")); }, true },
+        { "dismissed", [] (ProgressWindow& w) { w.getAlertWindow().exitModalState (0); },                               false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        // It ignores the signal to exit until the test lets it go.
+        HeldWorker worker;
+        ProgressWindow window (worker, "Fetching Entries...", true);
+        std::vector<bool> closes;
+        window.onClose = [&] (bool cancelledByUser) { closes.push_back (cancelledByUser); };
+
+        window.launch();
+        ASSERT_TRUE (pumpUntil ([&] { return window.getAlertWindow().isVisible(); }));
+        c.callOff (window);
+
+        if (c.staysUntilTheRunEnds)
+        {
+            ASSERT_TRUE (pumpUntil ([&] { return window.getAlertWindow().getDescription().contains ("Stopping..."); },
+                                    WorkerStop::boundMs + 20000))
+                << window.getAlertWindow().getDescription();
+            EXPECT_TRUE (window.getAlertWindow().isCurrentlyModal());
+        }
+        else
+        {
+            ASSERT_TRUE (pumpUntil ([&] { return ! window.getAlertWindow().isVisible(); }));
+        }
+
+        EXPECT_TRUE (worker.isThreadRunning()) << "the window did not wait for the run";
+        EXPECT_TRUE (worker.threadShouldExit());
+        EXPECT_TRUE (closes.empty());
+
+        worker.release.signal();
+        ASSERT_TRUE (pumpUntil ([&] { return ! closes.empty(); }));
+        EXPECT_EQ (closes, std::vector<bool> { true });
+        EXPECT_FALSE (window.getAlertWindow().isVisible());
+        EXPECT_TRUE (noModalWindow());
+    }
 }

@@ -58,28 +58,35 @@ TEST (WorkerStop, WorkersThatHeedTheSignalEndWithinTheBoundSideBySide)
 
 TEST (WorkerStop, ALateWorkerIsSaidOnceAndWaitedForNeverKilled)
 {
-    // It ignores the signal and ends only once it has been said to be late.
+    // It ignores the signal and ends only once it has been said to be late;
+    // the other one had ended before the stop, so it is not late.
     juce::WaitableEvent toldLate;
     Worker stubborn ("stubborn", [&] (Worker&) { toldLate.wait (-1); });
-    Worker prompt ("prompt", [] (Worker& w) { w.wait (-1); });
+    Worker ended ("ended", [] (Worker&) {});
     startAndWait (stubborn);
-    startAndWait (prompt);
+    startAndWait (ended);
+    ASSERT_TRUE (ended.waitForThreadToExit (WaitBounds::scaled (20000)));
 
+    // Should the process be ended while the stop waits, its note names what
+    // the stop waited for.
     std::vector<juce::StringArray> said;
-    const auto ended = WorkerStop::stop ({ &stubborn, &prompt }, 50, [&] (const juce::StringArray& late)
+    juce::String awaitedWhenLate;
+    const auto stopped = WorkerStop::stop ({ &stubborn, &ended }, 0, [&] (const juce::StringArray& late)
     {
         said.push_back (late);
+        awaitedWhenLate = WorkerStop::awaited().load();
         toldLate.signal();
     });
 
-    EXPECT_FALSE (ended);
+    EXPECT_FALSE (stopped);
     ASSERT_EQ (said.size(), 1u);
     EXPECT_EQ (said[0], juce::StringArray ("stubborn"));
+    EXPECT_EQ (awaitedWhenLate, "It was waiting for stubborn to stop.");
+    EXPECT_EQ (WorkerStop::awaited().load(), nullptr);
 
-    // Returned only once both had ended, each by itself.
+    // Returned only once it had ended, by itself.
     EXPECT_FALSE (stubborn.isThreadRunning());
     EXPECT_TRUE (stubborn.ranToItsEnd);
-    EXPECT_TRUE (prompt.ranToItsEnd);
 }
 
 TEST (WorkerStop, AskingWithoutWaitingOnLeavesALateWorkerRunning)

@@ -164,7 +164,8 @@ TEST (RecompilationsContent, SubmissionSendsTheFormAndItsTracksOnce)
     EXPECT_EQ (sent.back().status, 200);
 
     EXPECT_EQ (page.dialogs->messages().back(),
-               (ScriptedDialogs::Message { Dialogs::Icon::NoIcon, "Success!", "The album was created successfully" }));
+               (ScriptedDialogs::Message { Dialogs::Icon::NoIcon, "Success!", "The album was created successfully: \"Best Of\" ("
+                                           + user.standin.store()["releases"][0]["hashid"].toString() + ")." }));
 
     // The release is made: the form is empty, and a second click makes none.
     for (auto* id : { "Release Name:", "Artist Name:", "UPC/EAN:", "Catalog ID:", "Track 1 URL" })
@@ -258,16 +259,19 @@ TEST (RecompilationsContent, RefusedSubmissionShowsTheServicesMessageWhenItGives
     }
 }
 
-TEST (RecompilationsContent, AReplyThatNamesNoReleaseMadeIsNoSuccessAndTheFormKeepsItsText)
+TEST (RecompilationsContent, AReleaseAnswered200IsMadeAndNamedWhereTheReplyNamesIt)
 {
     SignedInStandin user;
     const auto track = user.publish ("Night Drive", "Ada Lane");
 
     struct Case { const char* name; const char* reply; juce::String said; };
     const Case cases[] = {
-        { "an empty object", "{}", "" },
+        { "an empty object", "{}", "The album was created successfully" },
         { "a message without the release", R"({"response":200,"message":"Release created."})",
-          " (the service said: \"Release created.\")" },
+          "The album was created successfully" },
+        { "the release's ids", R"({"response":200,"id":41,"hashid":"rB3dE5gH7j"})",
+          "The album was created successfully: \"Best Of\" (rB3dE5gH7j)." },
+        { "its id alone", R"({"id":"41"})", "The album was created successfully: \"Best Of\" (41)." },
     };
 
     for (const auto& c : cases)
@@ -287,15 +291,13 @@ TEST (RecompilationsContent, AReplyThatNamesNoReleaseMadeIsNoSuccessAndTheFormKe
 
         EXPECT_EQ (user.standin.journalFor ("albums").at (0).status, 200);
         EXPECT_EQ (page.dialogs->messages(),
-                   (std::vector<ScriptedDialogs::Message> { { Dialogs::Icon::WarningIcon, "An error occurred",
-                       "The service answered without naming the release it made, so it is not known whether the release "
-                       "was created" + c.said + ". Look for it on \"Published Credits\" before you submit it again." } }));
+                   (std::vector<ScriptedDialogs::Message> { { Dialogs::Icon::NoIcon, "Success!", c.said } }));
 
-        // What the user typed stays.
-        EXPECT_EQ (page.editor ("Release Name:").getText(), "Best Of");
-        EXPECT_EQ (page.editor ("Artist Name:").getText(), "Ada Lane");
-        EXPECT_EQ (page.content().getNumTrackRows(), 2);
-        EXPECT_EQ (page.editor ("Track 2 URL").getText(), track.hashid);
+        // The release is made: the form is emptied, so a second click makes none.
+        EXPECT_TRUE (page.editor ("Release Name:").isEmpty());
+        EXPECT_TRUE (page.editor ("Artist Name:").isEmpty());
+        EXPECT_EQ (page.content().getNumTrackRows(), 1);
+        EXPECT_TRUE (page.editor ("Track 1 URL").isEmpty());
     }
 }
 

@@ -257,6 +257,61 @@ TEST (RecordingEntriesComponent, ASecondDownloadWhileOneRunsIsRefusedWithAMessag
     EXPECT_EQ (published.page.user.standin.journalFor ("rin/recording").size(), 1u);
 }
 
+TEST (RecordingEntriesComponent, ADownloadStartedBeforeTheLastOnesOutcomeIsReadIsRefusedAndThatOutcomeIsToldWhole)
+{
+    // Both lists of the page hand their downloads over alike.
+    struct Case { const char* name; bool release; juce::String savedAs; const char* said; };
+    const Case cases[] = {
+        { "a recording's RIN file", false, "3-Song.rin",      "Your file was successfully downloaded" },
+        { "a release's archive",    true,  "Night Drive.zip", "Your files were successfully downloaded" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PublishedPage page;
+        auto record = RinFixtures::typicalRecording();
+        record.details.trackNumber = "3";
+        record.details.title = "Song";
+        const auto rinFile = page.user.home.folder().getChildFile ("upload.rin");
+        ASSERT_TRUE (RinWriter (record).writeToFile (rinFile));
+        const auto recording = page.user.publish ("Song", "Ada Lane", { { "Night Drive", "3" } });
+        page.user.uploadRin (recording, rinFile);
+        const auto folder = page.user.home.folder().getChildFile ("Chosen");
+        ASSERT_TRUE (folder.createDirectory());
+        ASSERT_TRUE (page.load());
+
+        EntryListComponent& list = c.release ? static_cast<EntryListComponent&> (page.releases()) : page.recordings();
+        const DownloadWorkerThread& worker = c.release ? static_cast<const DownloadWorkerThread&> (page.releases().getDownloadThread())
+                                                       : page.recordings().getDownloadThread();
+        const auto start = [&]
+        {
+            if (c.release)
+                page.releases().downloadRelease (recording.albumHashids[0], "Night Drive");
+            else
+                page.recordings().downloadRecording (recording.id);
+        };
+
+        // The download ends; its outcome waits for the list to read it, as
+        // nothing is handled meanwhile.
+        page.dialogs->answerDirectoryChooser (folder);
+        start();
+        ASSERT_TRUE (waitWithoutMessages ([&] { return ! worker.isDownloading() && ! worker.isThreadRunning(); }));
+        ASSERT_TRUE (list.isUpdatePending());
+
+        // No folder is asked for now (the chooser would fail the test).
+        start();
+        ASSERT_TRUE (page.waitForMessages (2));
+        EXPECT_EQ (page.dialogs->messages(),
+                   (std::vector<Message> { busy, { juce::MessageBoxIconType::NoIcon, "Success!",
+                                                    juce::String (c.said) + " as \"" + c.savedAs + "\" in the folder \""
+                                                        + folder.getFullPathName() + "\"." } }));
+        EXPECT_EQ (childFileNames (folder), juce::StringArray (c.savedAs));
+        ASSERT_TRUE (page.settle());
+        EXPECT_EQ (page.dialogs->messages().size(), 2u);
+    }
+}
+
 TEST (RecordingEntriesComponent, ACancelledFolderChoiceStartsNothing)
 {
     PublishedRecording published;

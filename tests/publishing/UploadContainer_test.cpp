@@ -10,7 +10,9 @@
 #include "documents/PictureReader.h"
 #include "look/FocusInView.h"
 #include "documents/UploadHistory.h"
+#include "editor/AlbumFiles.h"
 #include "service/ApiWrapper.h"
+#include "service/UserSession.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -756,7 +758,7 @@ TEST (UploadContainer, ACancelledUploadOrLogUploadIsSaidAndNeverASuccess)
     EXPECT_EQ (t.dialogs->messages().back(),
                (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Cancelled",
                                            "The upload was cancelled.\n\n"
-                                           "Published before the failure, and taken out of the selection: \"one.rin\". "
+                                           "Published before the upload was cancelled, and taken out of the selection: \"one.rin\". "
                                            "\"two.rin\" may have been published: the upload ended before the service "
                                            "answered for it. Before it is sent again, it is looked for among your "
                                            "published recordings. Uploading again sends only what did not go up." }));
@@ -764,9 +766,12 @@ TEST (UploadContainer, ACancelledUploadOrLogUploadIsSaidAndNeverASuccess)
     EXPECT_EQ (t.ui.find (files[0].getFullPathName()), nullptr);
     EXPECT_NE (t.ui.find (files[1].getFullPathName()), nullptr);
 
-    // The retry fails; the user agrees to send the logs, then cancels that too.
+    // The retry asks first, since the service does not show the recording
+    // it dropped, and the user uploads it as new; that fails, and the user
+    // agrees to send the logs, then cancels that too.
     t.user.standin.failNext ("POST surge/recordings", 1, 500, R"({"response":500,"message":"Server Error"})");
     t.user.standin.holdNext ("POST log");
+    t.dialogs->answerQuestion (true);
     t.dialogs->answerQuestion (true);
     ASSERT_TRUE (waitUntilNoProgressWindow());
     t.ui.uploadVerifiedAs ("Authorizing Agent");
@@ -876,12 +881,13 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
           uploaded + "\n\nAlready published by an earlier upload, and not sent again: "
                      "\"one.rin\" as \"One\" by \"Ada Lane\" on \"Roads\"." },
         { "cancelled while the service held the recording", Way::afterCancel,
-          "The upload was cancelled.\n\n" + published1 + mayHave + again,
+          "The upload was cancelled.\n\nPublished before the upload was cancelled, and taken out of the selection: "
+          "\"one.rin\". " + mayHave + again,
           join (2, { restOfTwo, three }), uploaded },
         { "line dropped after the service kept the recording", Way::afterDroppedLineKept,
           "The upload failed: the service did not answer.\n\n" + published1 + mayHave + again + question,
           join (2, { restOfTwo, three }), uploaded },
-        { "line dropped before the service kept it", Way::afterDroppedLineLost,
+        { "line dropped before the service kept it: asked, then uploaded as new", Way::afterDroppedLineLost,
           "The upload failed: the service did not answer.\n\n" + published1 + mayHave + again + question,
           join (2, { { "POST surge/recordings" }, restOfTwo, three }), uploaded },
     };
@@ -964,11 +970,28 @@ TEST (UploadContainer, EachRecordingIsCreatedOnceWhicheverWayTheUploadIsRetried)
 
         const auto failedRun = t.user.standin.journal().back().sequence;
         const auto told = t.dialogs->messages().size();
+
+        // A recording that may have gone up, and that the look-up does not
+        // show, is made again only when the user says so.
+        const auto asks = c.way == Way::afterDroppedLineLost;
+
+        if (asks)
+            t.dialogs->answerQuestion (true);
+
         t.ui.uploadVerifiedAs ("Authorizing Agent");
         ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return t.dialogs->messages().size() == told + 1; }));
         EXPECT_EQ (t.dialogs->messages().back(),
                    (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Success!", c.success }));
-        EXPECT_EQ (requestsOf (t.user.standin.journal (failedRun)), c.retry);
+
+        auto retry = c.retry;
+
+        if (asks)
+        {
+            EXPECT_EQ (t.dialogs->questions().back().title, "Upload Again?");
+            retry.insert (retry.begin(), { "GET recordings", "GET recordings" });
+        }
+
+        EXPECT_EQ (requestsOf (t.user.standin.journal (failedRun)), retry);
 
         // Each song once on the service, with its RIN file and its own
         // picture, all on one release with its cover.
@@ -1448,8 +1471,8 @@ TEST (UploadContainer, AFileChangedSinceItsRecordingWentUpSendsNothingAndSaysWha
 
         const auto published = juce::JSON::parse (juce::String (day.user.standin.journalFor ("POST surge/recordings")[0].reply));
 
-        // The user corrects one.rin's title, and selects both again.
-        writeRin (day.user.home.folder(), "one.rin", { "One (Radio Edit)", "Roads", "Ada Lane & Friends", "2024-03-01", "1", "1" });
+        // The user moves one.rin to the second disc, and selects both again.
+        writeRin (day.user.home.folder(), "one.rin", { "One", "Roads", "Ada Lane & Friends", "2024-03-01", "1", "2" });
 
         if (c.deleteTheEntry)
         {
@@ -1472,9 +1495,9 @@ TEST (UploadContainer, AFileChangedSinceItsRecordingWentUpSendsNothingAndSaysWha
         {
             // Deleted on "Published Credits": the corrected file is new again.
             EXPECT_EQ (day.dialogs->messages().back().title, "Success!");
-            EXPECT_EQ (sent, (std::vector<std::string> { "GET recordings", "GET recordings", "GET recordings", "GET batch",
+            EXPECT_EQ (sent, (std::vector<std::string> { "GET recordings", "GET recordings", "GET batch",
                                                          "POST surge/recordings", "POST rin", "POST surge/recordings", "POST rin" }));
-            EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ({ "One (Radio Edit)", "Two" }));
+            EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ({ "One", "Two" }));
             continue;
         }
 
@@ -1485,11 +1508,11 @@ TEST (UploadContainer, AFileChangedSinceItsRecordingWentUpSendsNothingAndSaysWha
         const auto whole = c.before == Before::wholeUpload;
         EXPECT_EQ (day.dialogs->messages().back(),
                    (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "An error occurred",
-                                               "\"one.rin\" has changed since its recording went up as \"One\" by "
-                                               "\"Ada Lane\" on \"Roads\": the service holds the earlier version, so nothing "
-                                               "of the file was sent. To publish the file as it is now, delete that "
-                                               "recording on \"Published Credits\" and upload the file again; or restore "
-                                               "the file as it was"
+                                               "\"one.rin\" now holds \"One\" by \"Ada Lane\" on \"Roads\", and its "
+                                               "recording went up as \"One\" by \"Ada Lane\" on \"Roads\" with other "
+                                               "credits, which the service holds. Nothing of the file was sent. To publish "
+                                               "the file as it is now, delete that recording on \"Published Credits\" and "
+                                               "upload the file again; or restore the file as it was"
                                                + juce::String (whole ? "." : " and upload it again to send what it lacks.")
                                                + "\n\nNothing was uploaded." }));
 
@@ -1599,14 +1622,14 @@ TEST (UploadContainer, AFileThatWentUpWholeIsNeverMadeTwiceWhateverCameBetween)
     struct Row { const char* name; Then then; size_t creates; juce::String title; juce::String text; };
     const juce::String entry ("\"one.rin\" as \"One\" by \"Ada Lane\" on \"Roads\"");
     const Row rows[] = {
-        { "whole, then unchanged", Then::unchanged, 0, "Success!",
+        { "whole, then unchanged", Then::unchanged, 0, "Already published",
           "Nothing was sent: every file is already published as it is now.\n\n"
           "Already published by an earlier upload, and not sent again: " + entry + "." },
         { "whole, then edited", Then::edited, 0, "An error occurred",
-          "\"one.rin\" has changed since its recording went up as \"One\" by \"Ada Lane\" on \"Roads\": the service "
-          "holds the earlier version, so nothing of the file was sent. To publish the file as it is now, delete that "
-          "recording on \"Published Credits\" and upload the file again; or restore the file as it was.\n\n"
-          "Nothing was uploaded." },
+          "\"one.rin\" now holds \"One\" by \"Ada Lane\" on \"Roads\", and its recording went up as \"One\" by "
+          "\"Ada Lane\" on \"Roads\" with other credits, which the service holds. Nothing of the file was sent. To "
+          "publish the file as it is now, delete that recording on \"Published Credits\" and upload the file again; "
+          "or restore the file as it was.\n\nNothing was uploaded." },
         { "whole, then deleted on the service", Then::deletedOnTheService, 1, "Success!",
           "Your data was successfully uploaded" },
     };
@@ -1690,13 +1713,13 @@ TEST (UploadContainer, OptionsOfARetrySayWhatTheServiceHoldsAndWhereToChangeThem
 {
     enum class Before { whole, rinRefused };
 
-    struct Case { const char* name; Before before; std::vector<std::string> retry; juce::String first; };
+    struct Case { const char* name; Before before; std::vector<std::string> retry; juce::String title; juce::String first; };
     const Case cases[] = {
-        { "whole, then uploaded again private", Before::whole, { "GET recordings", "GET batch" },
+        { "whole, then uploaded again private", Before::whole, { "GET recordings", "GET batch" }, "Already published",
           "Nothing was sent: every file is already published as it is now.\n\nAlready published by an earlier "
           "upload, and not sent again: \"one.rin\" as \"One\" by \"Ada Lane\" on \"Roads\"." },
         { "RIN file refused, then retried private", Before::rinRefused, { "GET recordings", "GET batch", "POST rin" },
-          "Your data was successfully uploaded" },
+          "Success!", "Your data was successfully uploaded" },
     };
 
     for (const auto& c : cases)
@@ -1732,7 +1755,7 @@ TEST (UploadContainer, OptionsOfARetrySayWhatTheServiceHoldsAndWhereToChangeThem
 
         EXPECT_EQ (requestsOf (t.user.standin.journal (before)), c.retry);
         EXPECT_EQ (t.dialogs->messages().back(),
-                   (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Success!", c.first + "\n\n"
+                   (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, c.title, c.first + "\n\n"
                        "The service holds \"one.rin\" as public and not locked; the options chosen now (\"Make Private\" on) "
                        "were not applied to it. Change them on \"Published Credits\"." }));
         EXPECT_EQ (t.user.standin.store()["recordings"][0]["is_public"].toString(), "1");
@@ -1808,4 +1831,123 @@ TEST (UploadContainer, TickingAConsentOrAnOptionKeepsThePagesScrollPosition)
         EXPECT_TRUE (toggle->getToggleState());
         EXPECT_EQ (t.ui.viewport.getViewPosition(), position);
     }
+}
+
+TEST (UploadContainer, ASecondAlbumCreatedIntoTheFolderOfTheFirstGoesUpEachOfItsSongsOnce)
+{
+    UploadDay day;
+    const auto ada = day.user.session.userId;
+    const auto folder = day.user.home.folder().getChildFile ("Album");
+    ASSERT_TRUE (folder.createDirectory());
+
+    // "Create Album from RIN..." writes the record once per title; the second
+    // album, created into the same folder, writes over the first's files.
+    // The record has no ISRC: album creation would give every track its one.
+    const juce::StringArray titles { "Intro", "Song", "Outro" };
+    const auto targets = AlbumFiles::targetsIn (folder, titles);
+    auto record = RinFixtures::typicalRecording();
+    record.details.isrc = {};
+
+    auto uploadAlbum = [&] (const juce::String& albumTitle)
+    {
+        EXPECT_TRUE (AlbumFiles::write (record, "Ada Lane", albumTitle, titles, targets).isEmpty());
+        day.dialogs->answerOpenChooser (targets);
+        EXPECT_TRUE (day.ui().click ("SELECT RINS"));
+        EXPECT_TRUE (UploadPageHarness::pumpUntil ([&] { return day.ui().find (targets.getLast().getFullPathName()) != nullptr; }));
+        const auto before = day.lastSequence();
+        day.upload();
+        return createsIn (day.user.standin.journal (before));
+    };
+
+    ASSERT_EQ (uploadAlbum ("First Album"), 3u);
+    ASSERT_EQ (day.dialogs->messages().back().title, "Success!");
+
+    EXPECT_EQ (uploadAlbum ("Second Album"), 3u);
+    EXPECT_EQ (day.dialogs->messages().back(),
+               (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Success!", "Your data was successfully uploaded" }));
+    EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ({ "Intro", "Song", "Outro", "Intro", "Song", "Outro" }));
+
+    // Each release holds its own three, and the second album, uploaded
+    // again, sends no recording.
+    const auto store = day.user.standin.store();
+
+    for (const auto& recording : *store["recordings"].getArray())
+        EXPECT_EQ (recording["albums"].size(), 1);
+
+    EXPECT_EQ (uploadAlbum ("Second Album"), 0u);
+    EXPECT_EQ (day.dialogs->messages().back().title, "Already published");
+}
+
+TEST (UploadContainer, ALostCreateFollowedByAnEmptyLookUpAsksBeforeItIsMadeAgain)
+{
+    UploadDay day;
+    const auto ada = day.user.session.userId;
+    const auto file = writeRin (day.user.home.folder(), "one.rin", roadsOne);
+    day.select (file);
+
+    // The create is cut off before the service stored it.
+    day.user.standin.closeConnectionOn ("POST surge/recordings");
+    day.dialogs->answerQuestion (false);   // no log
+    day.upload();
+    ASSERT_TRUE (day.dialogs->questions().back().text.contains ("may have been published"));
+
+    // Its look-up finds nothing: the user is asked, and "Cancel" sends nothing.
+    const juce::String asked ("\"one.rin\" was sent by an earlier upload that got no answer, and may have been published, "
+                              "although the service does not list it among your published recordings yet. Look for it "
+                              "on \"Published Credits\" before it is sent again.\n\nUpload it as new now?");
+
+    for (const auto answer : { false, true })
+    {
+        SCOPED_TRACE (answer ? "upload as new" : "cancel");
+        const auto before = day.lastSequence();
+        const auto questions = day.dialogs->questions().size();
+        day.dialogs->answerQuestion (answer);
+        day.upload();
+        ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return day.ui().settle(); }));
+
+        ASSERT_EQ (day.dialogs->questions().size(), questions + 1);
+        const auto question = day.dialogs->questions().back();
+        EXPECT_EQ (question.title, "Upload Again?");
+        EXPECT_EQ (question.text, asked);
+        EXPECT_EQ (question.firstButton, "Upload as New");
+        EXPECT_EQ (question.secondButton, "Cancel");
+
+        if (! answer)
+        {
+            EXPECT_EQ (requestsOf (day.user.standin.journal (before)), std::vector<std::string> { "GET recordings" });
+            EXPECT_NE (day.ui().find (file.getFullPathName()), nullptr);
+            EXPECT_TRUE (day.recordingsOf (ada).isEmpty());
+            continue;
+        }
+
+        ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return day.dialogs->messages().size() > 0
+                                                                && day.dialogs->messages().back().title == "Success!"; }));
+        EXPECT_EQ (createsIn (day.user.standin.journal (before)), 1u);
+        EXPECT_EQ (day.recordingsOf (ada), juce::StringArray ("One"));
+    }
+}
+
+TEST (UploadContainer, AnUploadThatEndsWithTheSessionNamesWhatWentUpAndWhatDidNot)
+{
+    SignedInPage t;
+    const auto three = writeRin (t.folder(), "three.rin", { "Three", "Roads", "Ada Lane & Friends", "2024-03-01", "3", "1" });
+    t.select ({ writeRin (t.folder(), "one.rin", roadsOne), writeRin (t.folder(), "two.rin", roadsTwo), three });
+
+    // Logged in; the session ends at the second file's recording.
+    struct LoggedIn
+    {
+        explicit LoggedIn (const StandinClient::Session& session) { UserSession::getInstance().start (session.userId, session.token); }
+        ~LoggedIn() { UserSession::getInstance().forget(); }
+    } loggedIn { t.user.session };
+
+    t.user.standin.failNext ("POST surge/recordings", 2, 401, R"({"response":401,"message":"Unauthenticated."})");
+    t.ui.uploadVerifiedAs ("Authorizing Agent");
+    ASSERT_TRUE (t.waitForMessage());
+    ASSERT_TRUE (t.ui.settle());
+
+    EXPECT_EQ (t.dialogs->messages().front(),
+               (ScriptedDialogs::Message { juce::MessageBoxIconType::NoIcon, "Upload Stopped",
+                                           "Your session ended during the upload.\n\nPublished before it ended: \"one.rin\"."
+                                           "\n\nNot sent: \"two.rin\", \"three.rin\". Log in again and upload them." }));
+    EXPECT_TRUE (t.dialogs->questions().empty());
 }

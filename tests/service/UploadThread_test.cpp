@@ -4,6 +4,7 @@
 
 #include "service/ApiWrapper.h"
 
+#include "documents/RinReader.h"
 #include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
 #include "service/ServiceReplies.h"
@@ -12,6 +13,7 @@
 #include "support/SignedInStandin.h"
 #include "support/RinFixtures.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StoredSession.h"
 #include "support/TemporaryHome.h"
 #include "support/UnlimitedRequests.h"
 
@@ -263,7 +265,7 @@ TEST (UploadThread, BatchNumberIsReadAsDecimalTextAndZeroLeavesTheHeaderOut)
 
 TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
 {
-    enum class Break { secondRecording500, secondRecording401, rin413, imageClosed, unreadableSecondFile, cover500 };
+    enum class Break { secondRecording500, secondRecording401, rin413, rinClosed, imageClosed, unreadableSecondFile, cover500 };
 
     struct Case
     {
@@ -293,8 +295,13 @@ TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
         { "first RIN file answers 413", Break::rin413,
           { "GET recordings", "GET recordings", "GET batch", "POST surge/recordings", "POST rin" }, false, "Too large", 0,
           { "\"one.rin\" was published without its RIN file." } },
+        { "first RIN file loses its connection", Break::rinClosed,
+          { "GET recordings", "GET recordings", "GET batch", "POST surge/recordings", "POST rin" }, false, "", 0,
+          { "\"one.rin\" was published, but the upload ended before the service answered for its RIN file: it may or "
+            "may not hold it." } },
         { "first image post loses its connection", Break::imageClosed,
-          firstFile, false, "", 0, { "\"one.rin\" was published without its image." } },
+          firstFile, false, "", 0, { "\"one.rin\" was published, but the upload ended before the service answered "
+                                     "for its image: it may or may not hold it." } },
         { "second file cannot be read: nothing is sent", Break::unreadableSecondFile,
           {}, false, nullptr, 0, {} },
         { "release cover answers 500", Break::cover500,
@@ -324,6 +331,10 @@ TEST (UploadThread, FailureEndsTheRunAtOnceAndReportsWhatThePageShows)
                 break;
             case Break::rin413:
                 standin.failNext ("POST rin", 1, 413, R"({"message": "Too large"})");
+                break;
+            case Break::rinClosed:
+                // The first post of the run's own connection: not tried again.
+                standin.closeConnectionOn ("POST rin", 1);
                 break;
             case Break::imageClosed:
                 // libcurl tries once more on a fresh connection when a reused one is closed.
@@ -725,12 +736,13 @@ TEST (UploadThread, ARecordingThatMayHaveGoneUpIsLookedForBeforeItIsSentAgain)
     const auto file = writeRin (user.folder().getChildFile ("one.rin"), recordingOf ("One", {}));
     const auto details = recordingOf ("One", {}).details;
 
-    // The same song was published long before, by another upload.
+    // Another recording of the title, by the same artist, was published
+    // long before, by another upload.
     int status = 0;
     const auto olderReply = juce::JSON::parse (ApiWrapper::sendJson (
         "surge/recordings",
         "{\"user_id\": \"" + juce::String (user.session.userId) + "\", \"title\": \"One\", \"artist_name\": \""
-            + details.artistName + "\", \"isrc\": \"" + details.isrc + "\"}",
+            + details.artistName + "\", \"isrc\": \"USXYZ2300009\"}",
         false, &status));
     ASSERT_EQ (status, 200);
     const auto olderId = olderReply["id"].toString();
@@ -765,8 +777,8 @@ TEST (UploadThread, ARecordingThatMayHaveGoneUpIsLookedForBeforeItIsSentAgain)
                                                            "looked for among your published recordings, so it was not "
                                                            "sent again."));
 
-    // Found by its title, artist and ISRC: of the two such recordings, the
-    // newest, not the one published before, gets the RIN file.
+    // Found by its title, artist and ISRC: of the two recordings of the
+    // title, the newest, not the one published before, gets the RIN file.
     const auto second = user.standin.journal().back().sequence;
     worker.run();
 
@@ -812,12 +824,55 @@ namespace
     {
         juce::StringArray releases;
 
-        for (const auto& album : *recording["albums"].getArray())
-            releases.add (album["album_title"].toString());
+        if (const auto* albums = recording["albums"].getArray())
+            for (const auto& album : *albums)
+                releases.add (album["album_title"].toString());
 
-        const auto& professionals = *recording["professionals"].getArray();
-        const auto producer = professionals.isEmpty() ? juce::String() : professionals.getFirst()["name"].toString();
+        const auto* professionals = recording["professionals"].getArray();
+        const auto producer = professionals == nullptr || professionals->isEmpty() ? juce::String()
+                                                                                   : professionals->getFirst()["name"].toString();
         return recording["title"].toString() + " / " + producer + " / " + releases.joinIntoString (", ");
+    }
+}
+
+namespace
+{
+    /** Runs the worker over the files; returns the recordings it created. */
+    size_t createsOfRun (UploadThread& worker, SignedInUser& user, const juce::Array<juce::File>& files)
+    {
+        const auto all = user.standin.journal();
+        const auto before = all.empty() ? 0L : all.back().sequence;
+        juce::StringArray paths;
+
+        for (const auto& file : files)
+            paths.add (file.getFullPathName());
+
+        worker.setRinFiles (paths);
+        worker.run();
+        return createsIn (user.standin.journal (before));
+    }
+
+    juce::StringArray storedRecordings (SignedInUser& user)
+    {
+        juce::StringArray stored;
+
+        const auto store = user.standin.store();
+
+        if (const auto* recordings = store["recordings"].getArray())
+            for (const auto& recording : *recordings)
+                stored.add (describeStored (recording));
+
+        return stored;
+    }
+
+    const juce::String introOnFirst ("\"Intro\" by \"Ada Lane\" on \"First Album\"");
+
+    juce::String editedMessage (const juce::String& fileName)
+    {
+        return "\"" + fileName + "\" now holds " + introOnFirst + ", and its recording went up as " + introOnFirst
+             + " with other credits, which the service holds. Nothing of the file was sent. To publish the file as "
+               "it is now, delete that recording on \"Published Credits\" and upload the file again; or restore "
+               "the file as it was.";
     }
 }
 
@@ -825,39 +880,38 @@ TEST (UploadThread, ACreateWhoseAnswerWasLostNeverPutsTheFileOnARecordingThatSto
 {
     enum class Standing { otherRelease, fileEdited, fileEditedAfterAnUploadElsewhere, anotherMadeMeanwhile };
     enum class Lost { beforeStored, afterStored };
+    enum class Retry { goesUp, asks, told };
 
     struct Case
     {
         const char* name;
         Standing standing;
         Lost lost;
-        size_t creates;                // recording requests of the second upload, both runs
+        size_t creates;                // recording requests of the second upload, all runs
         juce::StringArray recordings;  // on the service at the end: title / producer / releases
-        bool told;                     // the retry sends nothing and says why
+        Retry retry;                   // what the retry does: sends, asks first, or sends nothing and says why
     };
 
     const juce::String first ("Intro / Sam Fielding / First Album");
     const Case cases[] = {
         { "another release of the title, lost before it was stored", Standing::otherRelease, Lost::beforeStored,
-          2, { first, "Intro / Sam Fielding / Second Album" }, false },
+          2, { first, "Intro / Sam Fielding / Second Album" }, Retry::asks },
         { "another release of the title, stored and its answer lost", Standing::otherRelease, Lost::afterStored,
-          1, { first, "Intro / Sam Fielding / Second Album" }, false },
+          1, { first, "Intro / Sam Fielding / Second Album" }, Retry::goesUp },
         { "the file edited, lost before it was stored", Standing::fileEdited, Lost::beforeStored,
-          0, { first }, true },
+          0, { first }, Retry::told },
         { "the file edited, stored and its answer lost", Standing::fileEdited, Lost::afterStored,
-          0, { first }, true },
+          0, { first }, Retry::told },
         { "the file edited after it went up from another computer, lost before it was stored",
-          Standing::fileEditedAfterAnUploadElsewhere, Lost::beforeStored,
-          2, { first, "Intro / Sam Fielder / First Album" }, false },
+          Standing::fileEditedAfterAnUploadElsewhere, Lost::beforeStored, 0, { first }, Retry::told },
         { "the file edited after it went up from another computer, stored and its answer lost",
-          Standing::fileEditedAfterAnUploadElsewhere, Lost::afterStored,
-          1, { first, "Intro / Sam Fielder / First Album" }, false },
+          Standing::fileEditedAfterAnUploadElsewhere, Lost::afterStored, 0, { first }, Retry::told },
         { "another recording of the title made meanwhile, lost before it was stored",
           Standing::anotherMadeMeanwhile, Lost::beforeStored,
-          1, { first, "Intro /  / Live Album" }, true },
+          1, { first, "Intro /  / Live Album" }, Retry::told },
         { "another recording of the title made meanwhile, stored and its answer lost",
           Standing::anotherMadeMeanwhile, Lost::afterStored,
-          1, { first, "Intro / Sam Fielding / Second Album", "Intro /  / Live Album" }, true },
+          1, { first, "Intro / Sam Fielding / Second Album", "Intro /  / Live Album" }, Retry::told },
     };
 
     for (const auto& c : cases)
@@ -895,7 +949,8 @@ TEST (UploadThread, ACreateWhoseAnswerWasLostNeverPutsTheFileOnARecordingThatSto
                 break;
         }
 
-        // The second upload's create is cut off.
+        // The second upload's create is cut off; an edited file is refused
+        // before any create.
         StandinClient::Failure cut;
         cut.endpoint = "POST surge/recordings";
         cut.closeConnection = true;
@@ -906,6 +961,7 @@ TEST (UploadThread, ACreateWhoseAnswerWasLostNeverPutsTheFileOnARecordingThatSto
         worker->setRinFiles ({ second.getFullPathName() });
         worker->run();
         ASSERT_TRUE (worker->hasFailed());
+        const auto firstRefusal = worker->getServerMessage();
         user.standin.clearFailures();
         auto creates = createsIn (user.standin.journal (before));
 
@@ -917,15 +973,23 @@ TEST (UploadThread, ACreateWhoseAnswerWasLostNeverPutsTheFileOnARecordingThatSto
         const auto retry = user.standin.journal().back().sequence;
         worker->setRinFiles ({ second.getFullPathName() });
         worker->run();
+        creates += createsIn (user.standin.journal (retry));
+
+        if (c.retry == Retry::asks)
+        {
+            // A look-up that shows nothing the create made does not make it
+            // again on its own: the user looks, and says.
+            EXPECT_TRUE (worker->hasFailed());
+            EXPECT_EQ (worker->getFilesToConfirm(), juce::StringArray (second.getFullPathName()));
+            EXPECT_EQ (requestsOf (user.standin.journal (retry)), std::vector<std::string> { "GET recordings" });
+            const auto confirmed = user.standin.journal().back().sequence;
+            worker->confirmNewUploads ({ second.getFullPathName() });
+            worker->run();
+            creates += createsIn (user.standin.journal (confirmed));
+        }
 
         const auto store = user.standin.store();
-        juce::StringArray stored;
-
-        for (const auto& recording : *store["recordings"].getArray())
-            stored.add (describeStored (recording));
-
-        EXPECT_EQ (stored, c.recordings);
-        creates += createsIn (user.standin.journal (retry));
+        EXPECT_EQ (storedRecordings (user), c.recordings);
         EXPECT_EQ (creates, c.creates);
 
         // The recording that stood there keeps its RIN file, and no RIN file
@@ -938,27 +1002,40 @@ TEST (UploadThread, ACreateWhoseAnswerWasLostNeverPutsTheFileOnARecordingThatSto
                 EXPECT_NE (text (request, "recording"), standingId);
             }
 
-        if (! c.told)
+        if (c.retry != Retry::told)
         {
             EXPECT_FALSE (worker->hasFailed()) << worker->getServerMessage();
 
             // The file's RIN file went to the recording made from it.
-            const auto made = store["recordings"][c.recordings.size() - 1];
+            const auto made = user.standin.store()["recordings"][c.recordings.size() - 1];
             EXPECT_EQ (user.standin.rinFileOf (made["hashid"].toString().toStdString()).data, bytesOf (second));
             continue;
         }
 
-        // Nothing of the file went out on the retry: only its look-up.
+        // Nothing of the file went out on the retry: only its look-up, and
+        // for a file with no record of its own, the RIN file of the
+        // recording that stands there, to compare credits.
         EXPECT_TRUE (worker->hasFailed());
+        EXPECT_TRUE (worker->getFilesToConfirm().isEmpty());
+
+        if (c.standing == Standing::fileEditedAfterAnUploadElsewhere)
+        {
+            EXPECT_EQ (requestsOf (user.standin.journal (retry)), (std::vector<std::string> { "GET recordings", "GET rin/recording", "GET files" }));
+            EXPECT_EQ (worker->getServerMessage(), firstRefusal);
+            EXPECT_EQ (worker->getServerMessage(),
+                       "\"intro.rin\" holds " + introOnFirst + ", which stands among your published recordings already "
+                       "as " + introOnFirst + " with other credits. Nothing of the file was sent. To publish the file as "
+                       "it is now, delete that recording on \"Published Credits\" and upload the file again."
+                       "\n\nNothing was uploaded.");
+            continue;
+        }
+
         EXPECT_EQ (requestsOf (user.standin.journal (retry)), std::vector<std::string> { "GET recordings" });
 
         if (c.standing == Standing::fileEdited)
         {
-            EXPECT_EQ (worker->getServerMessage(),
-                       "\"intro.rin\" has changed since its recording went up as \"Intro\" by \"Ada Lane\" on \"First Album\": "
-                       "the service holds the earlier version, so nothing of the file was sent. To publish the file as it "
-                       "is now, delete that recording on \"Published Credits\" and upload the file again; or restore the "
-                       "file as it was.\n\nNothing was uploaded.");
+            EXPECT_EQ (worker->getServerMessage(), firstRefusal);
+            EXPECT_EQ (worker->getServerMessage(), editedMessage ("intro.rin") + "\n\nNothing was uploaded.");
             continue;
         }
 
@@ -987,7 +1064,7 @@ TEST (UploadThread, ALostCreateInARecordOfTheEarlierVersionTakesOverNothingThatC
     struct Case { const char* name; bool anotherOfTheTitle; std::vector<std::string> sent; };
     const Case cases[] = {
         { "another recording of the title stands there", true, { "GET recordings" } },
-        { "none of the title stands there", false, { "GET recordings", "GET batch", "POST surge/recordings", "POST rin" } },
+        { "none of the title stands there", false, { "GET recordings" } },
     };
 
     for (const auto& c : cases)
@@ -1016,7 +1093,11 @@ TEST (UploadThread, ALostCreateInARecordOfTheEarlierVersionTakesOverNothingThatC
         worker.run();
 
         EXPECT_EQ (requestsSeen (user.standin), c.sent);
-        EXPECT_EQ (worker.hasFailed(), c.anotherOfTheTitle) << worker.getServerMessage();
+        EXPECT_TRUE (worker.hasFailed());
+
+        // Nothing it could have made stands there: the user is asked first.
+        EXPECT_EQ (worker.getFilesToConfirm(),
+                   c.anotherOfTheTitle ? juce::StringArray() : juce::StringArray (file.getFullPathName()));
 
         if (c.anotherOfTheTitle)
         {
@@ -1026,4 +1107,236 @@ TEST (UploadThread, ALostCreateInARecordOfTheEarlierVersionTakesOverNothingThatC
                                                                "\"Ada Lane\" on \"First Album\" (added "));
         }
     }
+}
+
+//==============================================================================
+TEST (UploadThread, AFileIsItsRecordingOnlyWhileItIsSoAnotherSongAtItsPathGoesUpAndAnEditIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        Recording saved;               // what is saved at the uploaded file's path
+        size_t creates;
+        juce::String refusal;          // empty: the run succeeds
+        juce::StringArray recordings;  // on the service at the end
+    };
+
+    auto outro = intro ("First Album", "Sam Fielding");
+    outro.details.title = "Outro";
+    const juce::String first ("Intro / Sam Fielding / First Album");
+
+    const Case cases[] = {
+        { "another song saved over the path", outro, 1, {}, { first, "Outro / Sam Fielding / First Album" } },
+        { "the song of another release saved over the path", intro ("Second Album", "Sam Fielding"), 1, {},
+          { first, "Intro / Sam Fielding / Second Album" } },
+        { "the same song with other credits", intro ("First Album", "Sam Fielder"), 0,
+          editedMessage ("intro.rin") + "\n\nNothing was uploaded.", { first } },
+        { "the same song as it went up", intro ("First Album", "Sam Fielding"), 0, {}, { first } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInUser user;
+        const auto file = writeRin (user.folder().getChildFile ("intro.rin"), intro ("First Album", "Sam Fielding"));
+        UploadThread worker (nullptr);
+        ASSERT_EQ (createsOfRun (worker, user, { file }), 1u);
+        ASSERT_FALSE (worker.hasFailed()) << worker.getServerMessage();
+
+        writeRin (file, c.saved);
+        EXPECT_EQ (createsOfRun (worker, user, { file }), c.creates);
+        EXPECT_EQ (worker.hasFailed(), c.refusal.isNotEmpty()) << worker.getServerMessage();
+        EXPECT_EQ (worker.getServerMessage(), c.refusal);
+        EXPECT_EQ (storedRecordings (user), c.recordings);
+
+        // The earlier recording is named only where the file is still it.
+        if (c.creates == 1)
+        {
+            EXPECT_TRUE (worker.getAlreadyPublished().isEmpty());
+
+            // And it is still remembered: its file, saved back, is known.
+            writeRin (file, intro ("First Album", "Sam Fielding"));
+            EXPECT_EQ (createsOfRun (worker, user, { file }), 0u);
+            EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
+        }
+    }
+}
+
+TEST (UploadThread, NoRecordingIsPublishedTwiceFromACopyAnotherHomeOrWithoutARecord)
+{
+    enum class Way { copyInAnotherFolder, freshHome, noRecordTwinFromElsewhere, freshHomeEdited,
+                     twinWithoutRinFile, twinRinFileUnreachable, renamedAfterALostCreate };
+
+    struct Case
+    {
+        const char* name;
+        Way way;
+        bool refused;
+    };
+
+    const Case cases[] = {
+        { "a byte-identical copy in another folder", Way::copyInAnotherFolder, false },
+        { "the same file from a fresh home folder", Way::freshHome, false },
+        { "no record at all, its twin uploaded from elsewhere", Way::noRecordTwinFromElsewhere, false },
+        { "the file edited, from a fresh home folder", Way::freshHomeEdited, true },
+        { "no record at all, its twin standing without a RIN file", Way::twinWithoutRinFile, true },
+        { "no record at all, its twin's RIN file out of reach", Way::twinRinFileUnreachable, true },
+        { "the file renamed after its create got no answer", Way::renamedAfterALostCreate, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInUser user;
+        const auto file = writeRin (user.folder().getChildFile ("intro.rin"), intro ("First Album", "Sam Fielding"));
+        auto worker = std::make_unique<UploadThread> (nullptr);
+        std::unique_ptr<TemporaryHome> otherHome;
+        auto toUpload = file;
+
+        auto startInAFreshHome = [&]
+        {
+            otherHome = std::make_unique<TemporaryHome>();
+            ASSERT_TRUE (storeSessionFile (user.session.userId, user.session.token));
+            worker = std::make_unique<UploadThread> (nullptr);
+            toUpload = otherHome->folder().getChildFile ("intro.rin");
+            ASSERT_TRUE (file.copyFileTo (toUpload));
+        };
+
+        switch (c.way)
+        {
+            case Way::copyInAnotherFolder:
+                ASSERT_EQ (createsOfRun (*worker, user, { file }), 1u);
+                toUpload = user.folder().getChildFile ("copies").getChildFile ("intro.rin");
+                ASSERT_TRUE (toUpload.getParentDirectory().createDirectory());
+                ASSERT_TRUE (file.copyFileTo (toUpload));
+                break;
+            case Way::freshHome:
+                ASSERT_EQ (createsOfRun (*worker, user, { file }), 1u);
+                startInAFreshHome();
+                break;
+            case Way::freshHomeEdited:
+                ASSERT_EQ (createsOfRun (*worker, user, { file }), 1u);
+                startInAFreshHome();
+                writeRin (toUpload, intro ("First Album", "Sam Fielder"));
+                break;
+            case Way::noRecordTwinFromElsewhere:
+                user.uploadRin (user.publish ("Intro", "Ada Lane", { { "First Album", "1" } }), file);
+                break;
+            case Way::twinWithoutRinFile:
+                user.publish ("Intro", "Ada Lane", { { "First Album", "1" } });
+                break;
+            case Way::twinRinFileUnreachable:
+                user.uploadRin (user.publish ("Intro", "Ada Lane", { { "First Album", "1" } }), file);
+                user.standin.failNext ("GET rin/recording", 1, 500, R"({"response":500,"message":"Server Error"})");
+                break;
+            case Way::renamedAfterALostCreate:
+            {
+                StandinClient::Failure cut;
+                cut.endpoint = "POST surge/recordings";
+                cut.closeConnection = true;
+                cut.handleFirst = true;
+                user.standin.inject (cut);
+                ASSERT_EQ (createsOfRun (*worker, user, { file }), 1u);
+                ASSERT_TRUE (worker->hasFailed());
+                toUpload = user.folder().getChildFile ("01 - Intro.rin");
+                ASSERT_TRUE (file.moveFileTo (toUpload));
+                break;
+            }
+        }
+
+        const auto standing = storedRecordings (user);
+        ASSERT_EQ (standing.size(), 1);
+
+        EXPECT_EQ (createsOfRun (*worker, user, { toUpload }), 0u);
+        EXPECT_EQ (storedRecordings (user), standing);
+        EXPECT_EQ (worker->hasFailed(), c.refused) << worker->getServerMessage();
+
+        if (c.refused)
+        {
+            EXPECT_TRUE (worker->getServerMessage().startsWith ("\"intro.rin\" holds " + introOnFirst + ", which stands among "
+                                                                "your published recordings already as " + introOnFirst))
+                << worker->getServerMessage();
+            EXPECT_TRUE (worker->getServerMessage().endsWith ("Nothing was uploaded.")) << worker->getServerMessage();
+
+            const char* reasons[] = { " with other credits.", ", of which the service holds no RIN file, so whether it "
+                                      "holds the file's credits cannot be told.", ", whose RIN file could not be fetched "
+                                      "to compare its credits with the file's." };
+            const auto reason = reasons[c.way == Way::freshHomeEdited ? 0 : c.way == Way::twinWithoutRinFile ? 1 : 2];
+            EXPECT_TRUE (worker->getServerMessage().contains (introOnFirst + reason)) << worker->getServerMessage();
+            continue;
+        }
+
+        // Said as for a file remembered whole (a renamed file whose create
+        // got no answer gets the RIN file it lacks), and remembered from now on.
+        EXPECT_EQ (worker->getAlreadyPublished(),
+                   c.way == Way::renamedAfterALostCreate ? juce::StringArray()
+                                                         : juce::StringArray (toUpload.getFileName().quoted() + " as " + introOnFirst));
+        const auto rinFile = user.standin.rinFileOf (user.standin.store()["recordings"][0]["hashid"].toString().toStdString());
+        EXPECT_EQ (rinFile.data, bytesOf (toUpload));
+
+        const auto again = user.standin.journal().back().sequence;
+        worker = std::make_unique<UploadThread> (nullptr);
+        worker->setRinFiles ({ toUpload.getFullPathName() });
+        worker->run();
+        EXPECT_FALSE (worker->hasFailed()) << worker->getServerMessage();
+        EXPECT_EQ (requestsOf (user.standin.journal (again)), (std::vector<std::string> { "GET recordings", "GET batch" }));
+    }
+}
+
+TEST (UploadThread, AFirstUploadGoesUpWhateverItsTitleSearchAnswers)
+{
+    struct Case { const char* name; int status; std::string body; std::string contentType; };
+    const Case cases[] = {
+        { "not found", 404, R"({"response":404,"message":"Not found."})", "application/json" },
+        { "a web page", 200, "<!DOCTYPE html><html><body>Maintenance</body></html>", "text/html" },
+        { "an object", 200, R"({"data":[]})", "application/json" },
+        { "a server error", 500, R"({"response":500,"message":"Server Error"})", "application/json" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        SignedInUser user;
+        const auto file = writeRin (user.folder().getChildFile ("intro.rin"), intro ("First Album", "Sam Fielding"));
+
+        StandinClient::Failure answer;
+        answer.endpoint = "GET recordings";
+        answer.status = c.status;
+        answer.body = c.body;
+        answer.contentType = c.contentType;
+        user.standin.inject (answer);
+
+        UploadThread worker (nullptr);
+        EXPECT_EQ (createsOfRun (worker, user, { file }), 1u);
+        EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
+        EXPECT_EQ (storedRecordings (user), juce::StringArray ("Intro / Sam Fielding / First Album"));
+    }
+}
+
+TEST (UploadThread, ALostCreateFollowedByAnEmptyLookUpIsNotMadeAgainUntilTheUserSays)
+{
+    SignedInUser user;
+    const auto file = writeRin (user.folder().getChildFile ("intro.rin"), intro ("First Album", "Sam Fielding"));
+
+    // The create is cut off before the service stored it; its list does not
+    // show it either way.
+    user.standin.closeConnectionOn ("POST surge/recordings");
+    UploadThread worker (nullptr);
+    ASSERT_EQ (createsOfRun (worker, user, { file }), 1u);
+    ASSERT_TRUE (worker.hasFailed());
+
+    EXPECT_EQ (createsOfRun (worker, user, { file }), 0u);
+    EXPECT_TRUE (worker.hasFailed());
+    EXPECT_EQ (worker.getFilesToConfirm(), juce::StringArray (file.getFullPathName()));
+    EXPECT_TRUE (storedRecordings (user).isEmpty());
+
+    // Asked again on the next run, until the user says it may go up.
+    EXPECT_EQ (createsOfRun (worker, user, { file }), 0u);
+    EXPECT_EQ (worker.getFilesToConfirm(), juce::StringArray (file.getFullPathName()));
+
+    worker.confirmNewUploads ({ file.getFullPathName() });
+    worker.run();
+    EXPECT_FALSE (worker.hasFailed()) << worker.getServerMessage();
+    EXPECT_TRUE (worker.getFilesToConfirm().isEmpty());
+    EXPECT_EQ (storedRecordings (user), juce::StringArray ("Intro / Sam Fielding / First Album"));
 }

@@ -258,7 +258,10 @@ TEST (StandinFailures, DelayTheReply)
 {
     StandinProcess standin;
     StandinCalls calls (standin.port());
-    standin.client().delayNext ("version", 1, 300);
+    StandinClient::Failure delay;
+    delay.endpoint = "version";
+    delay.delayMs = 300;
+    standin.client().inject (delay);
 
     auto start = std::chrono::steady_clock::now();
     auto result = calls.get ("/api/version/publisher/linux/2.0.0");

@@ -351,15 +351,6 @@ int StandinClient::release (const std::string& endpoint)
     return (int) call ("POST", "/__/release", toJson (object ({ { "endpoint", juce::String (endpoint) } })))["released"];
 }
 
-void StandinClient::delayNext (const std::string& endpoint, int callNumber, int delayMs)
-{
-    Failure failure;
-    failure.endpoint = endpoint;
-    failure.call = callNumber;
-    failure.delayMs = delayMs;
-    inject (failure);
-}
-
 void StandinClient::truncateNext (const std::string& endpoint, int callNumber, long long bodyBytes)
 {
     Failure failure;

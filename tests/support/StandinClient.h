@@ -136,7 +136,6 @@ public:
         an empty name); returns how many were held. */
     int release (const std::string& endpoint = {});
 
-    void delayNext (const std::string& endpoint, int callNumber, int delayMs);
     void truncateNext (const std::string& endpoint, int callNumber, long long bodyBytes);
     void redirectNext (const std::string& endpoint, int callNumber, const std::string& location, int status = 302);
     void clearFailures();
