@@ -64,6 +64,158 @@ private:
 };
 
 //==============================================================================
+/** Keeps the list's selection to the files the user chose while the folder is
+    read: the list sorts every file that comes in among the others, which
+    moves the rows under a selection held by row number. */
+class FileChooserBox::KeptChoice final : private juce::KeyListener,
+                                         private juce::ChangeListener
+{
+public:
+    KeptChoice (FileChooserBox& ownerToUse, juce::FileListComponent& listToKeep)
+        : owner (ownerToUse), list (listToKeep), root (list.directoryContentsList.getDirectory())
+    {
+        list.addKeyListener (this);
+        list.directoryContentsList.addChangeListener (this);
+    }
+
+    ~KeptChoice() override
+    {
+        list.directoryContentsList.removeChangeListener (this);
+        list.removeKeyListener (this);
+    }
+
+    /** The list's selection changed: when it is not the one kept, the user
+        chose anew. */
+    void selectionChanged()
+    {
+        const auto rows = list.getSelectedRows();
+
+        if (keeping || rows == applied)
+            return;
+
+        applied = rows;
+        names.clear();
+
+        for (int i = 0; i < rows.size(); ++i)
+            names.add (nameAt (rows[i]));
+
+        // A choice taken to an end of the list reaches that end as it grows;
+        // from the first row (or to the last) it reaches the other end too.
+        const auto end = std::exchange (takesAnEnd, End::none);
+        ranged = end != End::none && rows.getNumRanges() == 1;
+
+        if (ranged)
+        {
+            const auto range = rows.getRange (0);
+            fromTop = end != End::bottom || range.getStart() == 0;
+            toBottom = end != End::top || range.getEnd() >= list.getModel()->getNumRows();
+            firstName = nameAt (range.getStart());
+            lastName = nameAt (range.getEnd() - 1);
+        }
+    }
+
+    /** True while files still to be read belong to the choice. */
+    bool waitsForReading() const
+    {
+        return ranged && (fromTop || toBottom) && list.directoryContentsList.isStillLoading();
+    }
+
+    void chooseOnceRead() { choosingOnceRead = true; }
+
+private:
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override
+    {
+        const auto mods = key.getModifiers();
+        const auto extends = mods.isShiftDown() && ! mods.isCommandDown();
+
+        takesAnEnd = extends && key.isKeyCode (juce::KeyPress::endKey)                         ? End::bottom
+                   : extends && key.isKeyCode (juce::KeyPress::homeKey)                        ? End::top
+                   : key == juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0)       ? End::both
+                                                                                               : End::none;
+        return false;
+    }
+
+    /** Files came in (or the folder changed): the list is told before it
+        takes them itself, and the choice goes with its files. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override
+    {
+        auto& reading = list.directoryContentsList;
+
+        if (reading.getDirectory() != root)
+        {
+            root = reading.getDirectory();
+            names.clear();
+            applied = {};
+            ranged = choosingOnceRead = false;
+            return;
+        }
+
+        // Read before the rows: once it says the reading is done, every file
+        // is in (more may come in while the rows are taken, until then).
+        const auto wholeFolderRead = ! reading.isStillLoading();
+        list.updateContent();
+        juce::SparseSet<int> rows;
+        int firstRow = -1, lastRow = -1;
+        const auto count = reading.getNumFiles();
+
+        for (int i = 0; i < count; ++i)
+        {
+            const auto name = nameAt (i);
+
+            if (names.contains (name))
+                rows.addRange ({ i, i + 1 });
+
+            if (ranged && name == firstName)
+                firstRow = i;
+
+            if (ranged && name == lastName)
+                lastRow = i;
+        }
+
+        if (ranged)
+        {
+            const auto low = fromTop ? 0 : firstRow;
+            const auto high = toBottom ? count - 1 : lastRow;
+
+            if (low >= 0 && high >= low)
+                rows.addRange ({ low, high + 1 });
+        }
+
+        // The rows read meanwhile come with the next message, and so do
+        // those the list has not taken yet.
+        if (rows != list.getSelectedRows())
+        {
+            const juce::ScopedValueSetter<bool> keep (keeping, true);
+            list.setSelectedRows (rows, juce::sendNotification);
+        }
+
+        applied = list.getSelectedRows();
+
+        if (choosingOnceRead && wholeFolderRead)
+        {
+            choosingOnceRead = false;
+            owner.chooseNamedFiles();
+        }
+    }
+
+    juce::String nameAt (int row) const
+    {
+        juce::DirectoryContentsList::FileInfo info;
+        return list.directoryContentsList.getFileInfo (row, info) ? info.filename : juce::String();
+    }
+
+    FileChooserBox& owner;
+    juce::FileListComponent& list;
+    juce::File root;
+    juce::SortedSet<juce::String> names;
+    juce::SparseSet<int> applied;
+    juce::String firstName, lastName;
+    enum class End { none, top, bottom, both };
+    End takesAnEnd = End::none;
+    bool ranged = false, fromTop = false, toBottom = false, choosingOnceRead = false, keeping = false;
+};
+
+//==============================================================================
 FileChooserBox::FileChooserBox (const juce::String& title, const juce::File& initialFileOrDirectory,
                                 const juce::String& filePatterns, int flags)
     : filter ((flags & juce::FileBrowserComponent::canSelectFiles) != 0 ? filePatterns : juce::String(),
@@ -126,6 +278,9 @@ FileChooserBox::FileChooserBox (const juce::String& title, const juce::File& ini
         if (auto* chooseButton = getButtons()[0])
             chooseButton->onClick = [this] { chooseNamedFiles(); };
     }
+
+    if (auto* list = getFileList())
+        keptChoice = std::make_unique<KeptChoice> (*this, *list);
 
     window.selectionChanged();
 }
@@ -274,6 +429,10 @@ juce::Array<juce::File> FileChooserBox::filesNamed()
 
 void FileChooserBox::chooseNamedFiles()
 {
+    // Files still to be read are part of the choice: it is made once they are.
+    if (keptChoice != nullptr && keptChoice->waitsForReading())
+        return keptChoice->chooseOnceRead();
+
     chosen = filesNamed();
 
     if (! chosen.isEmpty())
@@ -318,6 +477,9 @@ void FileChooserBox::Window::selectionChanged()
     // or a name typed.
     auto& browser = owner.browser;
     const auto buttons = owner.getButtons();
+
+    if (owner.keptChoice != nullptr)
+        owner.keptChoice->selectionChanged();
 
     if (auto* chooseButton = buttons[0])
         chooseButton->setEnabled (owner.choosesSeveral ? ! owner.filesNamed().isEmpty() : browser.currentFileIsValid());

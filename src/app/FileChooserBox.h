@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/FocusReturn.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The framework's own file chooser window, which the program shows where the
@@ -14,7 +16,12 @@
       the selection, Shift and the arrows extend it, and Return opens a folder
       or chooses what is selected;
     - Return chooses and Escape cancels from the name field, as the window's
-      buttons do. Message thread only. */
+      buttons do;
+    - the list's selection is what the user chose, while the folder is still
+      being read too: its files stay chosen as the rows that come in move
+      them, and a choice that Shift+End, Shift+Home or Ctrl+A took to an end
+      of the list takes in every file that comes in up to that end; a choice
+      made meanwhile waits until the folder is read. Message thread only. */
 class FileChooserBox final
 {
 public:
@@ -56,9 +63,13 @@ private:
         std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
         FileChooserBox& owner;
+
+        // Closed, it hands the keys back to the control that opened it.
+        KeysBackOnClose keysBack { *this };
     };
 
     class TabOrder;
+    class KeptChoice;
 
     /** Where several files may be chosen: what the name field names, from
         the list's selection or as typed; none while it names no file. */
@@ -70,6 +81,7 @@ private:
     Window window;
     const bool choosesSeveral;
     juce::Array<juce::File> chosen;
+    std::unique_ptr<KeptChoice> keptChoice;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileChooserBox)
 };

@@ -1,6 +1,7 @@
 #include "app/JuceDialogs.h"
 
 #include "app/FileChooserBox.h"
+#include "look/FocusReturn.h"
 #include "look/MessageBoxWindow.h"
 
 #include <spawn.h>
@@ -9,11 +10,48 @@
 
 extern char** environ;
 
+namespace
+{
+    /** The message boxes shown now: they close by themselves when answered,
+        and no other box may open over them meanwhile. */
+    juce::Array<juce::Component::SafePointer<juce::Component>>& openMessages()
+    {
+        static juce::Array<juce::Component::SafePointer<juce::Component>> open;
+        return open;
+    }
+
+    void showMessageBox (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& text)
+    {
+        // As the framework's own message box: made by the look and feel,
+        // modal, and deleted once answered.
+        auto* box = juce::LookAndFeel::getDefaultLookAndFeel().createAlertWindow (title, text, "Ok", {}, {}, icon, 1, nullptr);
+        openMessages().removeAllInstancesOf (nullptr);
+        openMessages().add (box);
+        box->enterModalState (true, nullptr, true);
+    }
+
+    /** A box asked for while a message shows waits until the message is
+        answered, so that the box that holds the keys is the one the user
+        sees (the message came first: it goes first). */
+    void waitForOpenMessages()
+    {
+        for (;;)
+        {
+            auto* modal = juce::Component::getCurrentlyModalComponent();
+
+            if (modal == nullptr || ! openMessages().contains (modal))
+                return;
+
+            juce::ModalComponentManager::getInstance()->runEventLoopForCurrentComponent();
+        }
+    }
+}
+
 void JuceDialogs::showMessage (Icon icon, const juce::String& title, const juce::String& text)
 {
     auto show = [icon, title, text]
     {
-        juce::AlertWindow::showMessageBoxAsync (icon, title, text, "Ok");
+        showWhenNoDialogIsOpen ([icon, title, text] { showMessageBox (icon, title, text); });
     };
 
     if (juce::MessageManager::getInstanceWithoutCreating() != nullptr
@@ -29,6 +67,7 @@ bool JuceDialogs::askQuestion (Icon icon, const juce::String& title, const juce:
 {
     JUCE_ASSERT_MESSAGE_THREAD
     const ScopedCall call;
+    waitForOpenMessages();
 
     // As the framework's own question of two buttons (results 1 and 0), made
     // here so that Escape can be told which of them changes nothing.
@@ -49,6 +88,7 @@ Dialogs::Answer JuceDialogs::askQuestionWithCancel (Icon icon, const juce::Strin
 {
     JUCE_ASSERT_MESSAGE_THREAD
     const ScopedCall call;
+    waitForOpenMessages();
 
     // The three-button box gives the third button, Escape and a dismissal the
     // result 0.
@@ -71,6 +111,7 @@ juce::File JuceDialogs::chooseFileToSave (const juce::String& title, const juce:
 {
     JUCE_ASSERT_MESSAGE_THREAD
     const ScopedCall call;
+    waitForOpenMessages();
 
     if (showsOwnChoosers())
         return FileChooserBox (title, initialFileOrDirectory, filePatterns,
@@ -87,6 +128,7 @@ juce::Array<juce::File> JuceDialogs::chooseFilesToOpen (const juce::String& titl
 {
     JUCE_ASSERT_MESSAGE_THREAD
     const ScopedCall call;
+    waitForOpenMessages();
 
     if (showsOwnChoosers())
         return FileChooserBox (title, initialFileOrDirectory, filePatterns,
@@ -104,6 +146,7 @@ juce::File JuceDialogs::chooseDirectory (const juce::String& title, const juce::
 {
     JUCE_ASSERT_MESSAGE_THREAD
     const ScopedCall call;
+    waitForOpenMessages();
 
     if (showsOwnChoosers())
         return FileChooserBox (title, initialDirectory, "*",
@@ -120,12 +163,18 @@ std::optional<juce::String> JuceDialogs::promptForText (const juce::String& titl
 {
     JUCE_ASSERT_MESSAGE_THREAD
     const ScopedCall call;
+    waitForOpenMessages();
     juce::AlertWindow window (title, message, juce::MessageBoxIconType::NoIcon);
     window.addTextEditor ("text", initialText);
     window.addButton (okButtonText, 1, juce::KeyPress (juce::KeyPress::returnKey));
     window.addButton (cancelButtonText, 0, juce::KeyPress (juce::KeyPress::escapeKey));
 
-    if (window.runModalLoop() != 1)
+    // Closed, it hands the keys back to the control that asked.
+    KeysBackOnClose keysBack (window);
+    const auto answer = window.runModalLoop();
+    keysBack.giveBack();
+
+    if (answer != 1)
         return std::nullopt;
 
     return window.getTextEditorContents ("text");

@@ -21,6 +21,9 @@ LoginContainer::LoginContainer (Listener* ownerToTell)
 {
     setLookAndFeel (&theme);
     setOpaque (false);
+
+    // Tab goes round the card only: nothing under it takes the keys.
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
     checkStoredSession();
 }
 
@@ -58,6 +61,25 @@ void LoginContainer::visibilityChanged()
 
     // The keys go to the card as soon as it shows, not after a click.
     if (isVisible())
+        focusFirstField();
+}
+
+void LoginContainer::focusOfChildComponentChanged (FocusChangeType)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    auto* parent = getParentComponent();
+
+    if (! isShowing() || focused == nullptr || isParentOf (focused) || parent == nullptr)
+        return;
+
+    // Only a control under the card: what lies over it (the update notice)
+    // keeps the keys it takes.
+    auto* under = focused;
+
+    while (under != nullptr && under->getParentComponent() != parent)
+        under = under->getParentComponent();
+
+    if (under != nullptr && parent->getIndexOfChildComponent (under) < parent->getIndexOfChildComponent (this))
         focusFirstField();
 }
 

@@ -34,6 +34,11 @@ public:
     void resized() override;
     void visibilityChanged() override;
 
+    /** The card keeps the keys while it shows: a control under it that takes
+        them (the window handing them back to where they were before the card
+        showed) gives them back to the card at once. */
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
+
     /** The user of the last successful log-in. */
     const UserAccount& getUser() const noexcept { return user; }
 

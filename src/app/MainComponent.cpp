@@ -215,6 +215,17 @@ void MainComponent::componentVisibilityChanged (juce::Component& component)
         focusStartingControl();
 }
 
+void MainComponent::focusOfChildComponentChanged (FocusChangeType)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (coveringKeys || focused == nullptr || ! isParentOf (focused) || isUncovered (*focused))
+        return;
+
+    const juce::ScopedValueSetter<bool> once (coveringKeys, true);
+    focusStartingControl();
+}
+
 std::array<DarkNavigationButton*, 8> MainComponent::navigationButtonsInMemberOrder()
 {
     return { &publishedButton, &uploadButton, &prepareButton, &exportButton,
@@ -800,13 +811,16 @@ void MainComponent::forgetUserData()
 
 void MainComponent::loginSucceeded()
 {
-    // The keys go to the page before the card that holds them goes: the
-    // framework would hand them to the navigation column meanwhile, and a
-    // late focus event of the window could then take them back there.
-    if (auto* page = pageViewport.getViewedComponent(); page != nullptr && isShowing())
-        focusFirstControlIn (*page);
+    // The keys go from the card straight to the page: hiding the card while
+    // it holds them would hand them to the navigation column meanwhile, and
+    // a late focus event of the window could then take them back there.
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused != nullptr && loginView.isParentOf (focused))
+        focused->giveAwayKeyboardFocus();
 
     loginView.setVisible (false);
+
+    if (auto* page = pageViewport.getViewedComponent(); page != nullptr && isShowing())
+        focusFirstControlIn (*page);
 
     const auto& user = loginView.getUser();
     header.setUserName (user.firstName + " " + user.lastName);

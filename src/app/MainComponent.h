@@ -177,6 +177,11 @@ private:
     /** The update notice that closes hands the keys back to what it covered. */
     void componentVisibilityChanged (juce::Component& component) override;
 
+    /** A control under what covers the window (the log-in card, the update
+        notice, the rename box) never keeps the keys, however it got them:
+        they go to the cover at once, before any key reaches the control. */
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
+
     void setFocusOrder();
 
     /** One asynchronous updater per worker, so that results of workers that
@@ -276,6 +281,7 @@ private:
     LoginContainer loginView;
     OkCancelBoxWithEditor renameBox;
     juce::Component::SafePointer<juce::Component> focusBeforeRenameBox;
+    bool coveringKeys = false;
     juce::ImageButton headerShadow, navigationShadow;
 
     ResultUpdater logoutResult { [this] { logOutEnded(); } };

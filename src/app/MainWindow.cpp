@@ -2,6 +2,7 @@
 
 #include "app/FrameArtwork.h"
 #include "app/MainComponent.h"
+#include "look/FocusInView.h"
 #include "look/ProgressWindow.h"
 #include "ui/Dialogs.h"
 
@@ -54,7 +55,7 @@ void MainWindow::focusGained (FocusChangeType)
     // Back from a box or another window: the keys go to the control that
     // last held them here, as a window manager would give them back (the
     // window's own memory of it is lost when a box took the keys first).
-    if (auto* last = lastFocusedControl.getComponent();
+    if (auto* last = keysTargetFor (lastFocusedControl.getComponent());
         last != nullptr && isParentOf (last) && last->isShowing() && last->isEnabled() && content->isUncovered (*last)
             && last->getWantsKeyboardFocus() && ! last->isCurrentlyBlockedByAnotherModalComponent())
     {
@@ -67,8 +68,20 @@ void MainWindow::focusGained (FocusChangeType)
 
 void MainWindow::globalFocusChanged (juce::Component* focused)
 {
-    if (focused != nullptr && focused != this && isParentOf (focused))
-        lastFocusedControl = focused;
+    if (focused == nullptr || focused == this || ! isParentOf (focused))
+        return;
+
+    // A control under the log-in card (or another cover) never keeps the
+    // keys, whichever way they came to it.
+    if (auto* content = getMainComponent(); content != nullptr && ! deletingContent && ! content->isUncovered (*focused))
+        return content->focusStartingControl();
+
+    lastFocusedControl = focused;
+}
+
+void MainWindow::focusOfChildComponentChanged (FocusChangeType)
+{
+    globalFocusChanged (juce::Component::getCurrentlyFocusedComponent());
 }
 
 void MainWindow::BlockedCloseClicks::mouseDown (const juce::MouseEvent& event)

@@ -65,6 +65,10 @@ private:
 
     void globalFocusChanged (juce::Component* focused) override;
 
+    /** Told at once, where the global callback comes later: a focus event of
+        the window handled meanwhile must see the control that has the keys. */
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
+
     /** The editor page, once it exists; the pages are built after the first paint. */
     EditorContainer* editorPage() const;
 

@@ -145,9 +145,7 @@ AlbumCreationPopover::AlbumCreationPopover (Listener* listenerToTell)
     setLookAndFeel (&theme);
 
     // Escape closes the popover as "Cancel" does, from wherever in it the
-    // keyboard focus is.
-    setWantsKeyboardFocus (true);
-
+    // keyboard focus is: the fields hand it on.
     for (auto* field : { &artistField, &albumField })
         field->getEditor()->setEscapeAndReturnKeysConsumed (false);
 }

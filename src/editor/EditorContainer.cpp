@@ -10,6 +10,7 @@
 #include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
 #include "look/EmbeddedFonts.h"
+#include "look/FocusInView.h"
 #include "look/ThemePalette.h"
 
 #include <cerrno>
@@ -81,6 +82,7 @@ EditorContainer::EditorContainer()
     addAndMakeVisible (editorViewport);
     editorViewport.setViewedComponent (&recordingEditor, false);
 
+    listViewport.setComponentID ("Loaded RINs");
     listViewport.setScrollBarsShown (true, false);
     listViewport.setViewedComponent (&fileList, false);
     addAndMakeVisible (listViewport);
@@ -829,6 +831,39 @@ void EditorContainer::resized()
 }
 
 //==============================================================================
+bool EditorContainer::keyPressed (const juce::KeyPress& key)
+{
+    auto* form = editorViewport.getViewedComponent();
+
+    // The album box keeps the keys while it shows.
+    if (! key.isKeyCode (juce::KeyPress::F6Key) || key.getModifiers().isAnyModifierKeyDown() || form == nullptr
+        || isAlbumBoxOpen())
+        return false;
+
+    if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused != nullptr && form->isParentOf (focused))
+    {
+        auto* row = rowFor (document.getOpenEntry());
+
+        if (row == nullptr)
+            row = rowAt (0);
+
+        if (row == nullptr)
+            return false;
+
+        formControlLeft = focused;
+        row->grabKeyboardFocus();
+        return true;
+    }
+
+    if (auto* left = formControlLeft.getComponent(); left != nullptr && form->isParentOf (left) && left->isShowing()
+                                                     && left->isEnabled() && left->getWantsKeyboardFocus())
+        left->grabKeyboardFocus();
+    else
+        focusFirstControlIn (*form);
+
+    return true;
+}
+
 void EditorContainer::createAlbumFromRin()
 {
     recordingTab.setToggleState (true, juce::dontSendNotification);
@@ -846,13 +881,12 @@ void EditorContainer::createAlbumFromRin()
     if (covered == nullptr)
         return;
 
-    covered->addAndMakeVisible (albumPopover);
+    // Placed and filled before it shows, so that its first field takes the keys.
+    covered->addChildComponent (albumPopover);
     const auto& details = document.getRecord().details;
     albumPopover.prepareFor (details.title, details.artistName, details.releaseTitle);
+    albumPopover.setVisible (true);
     resized();
-
-    // Keys go to the popover, so Escape closes it at once.
-    albumPopover.grabKeyboardFocus();
 }
 
 void EditorContainer::albumCreationRequested (juce::String artistName, juce::String albumTitle, juce::StringArray trackNames)

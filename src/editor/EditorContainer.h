@@ -119,6 +119,11 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
 
+    /** F6 takes the keys from the list of loaded files (or the file commands
+        beside it) to the form shown, where the user left it, and from the
+        form back to the row of the file open. */
+    bool keyPressed (const juce::KeyPress& key) override;
+
 private:
     //==============================================================================
     Recording show (const Recording& record) override;
@@ -168,6 +173,7 @@ private:
     ParticipantEditorContainer participantContainer;
     BrdlViewport editorViewport;
     AlbumCreationPopover albumPopover { this };
+    juce::Component::SafePointer<juce::Component> formControlLeft;
 
     LightTextButton newButton { "New RIN" }, loadButton { "Load RIN(s)" }, saveButton { "Save RIN" },
                     saveAsButton { "Save RIN As..." }, albumButton { "Create Album from RIN..." };

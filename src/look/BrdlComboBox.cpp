@@ -59,6 +59,26 @@ bool BrdlComboBox::keyPressed (const juce::KeyPress& key)
     return juce::ComboBox::keyPressed (key);
 }
 
+int BrdlComboBox::indexShown() const
+{
+    if (const auto selected = getSelectedItemIndex(); selected >= 0 || getText().isEmpty())
+        return selected;
+
+    // A text set that is no item's own: the item it names, as "03" names 3.
+    const auto text = getText().trim();
+    const auto isNumber = [] (const juce::String& t) { return t.isNotEmpty() && t.containsOnly ("0123456789"); };
+
+    for (int i = 0; i < getNumItems(); ++i)
+    {
+        const auto item = getItemText (i);
+
+        if (item == text || (isNumber (text) && isNumber (item) && item.getLargeIntValue() == text.getLargeIntValue()))
+            return i;
+    }
+
+    return -1;
+}
+
 void BrdlComboBox::stepSelection (int delta)
 {
     auto isStop = [this] (int index)
@@ -67,7 +87,7 @@ void BrdlComboBox::stepSelection (int delta)
         return id != 0 && id != noneItemId && isItemEnabled (id);
     };
 
-    for (auto index = getSelectedItemIndex() + delta; juce::isPositiveAndBelow (index, getNumItems()); index += delta)
+    for (auto index = indexShown() + delta; juce::isPositiveAndBelow (index, getNumItems()); index += delta)
     {
         if (isStop (index))
         {

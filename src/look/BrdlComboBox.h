@@ -12,9 +12,11 @@
     its position in its source list + 1; id 0 means nothing is chosen.
 
     The arrow keys step through the real items only: "None" takes a value
-    away, so it is reached only by choosing it from the list. Down (or Right)
-    from nothing chosen gives the first item; Up (or Left) from the first item
-    goes back to nothing chosen only where the owner allows it. */
+    away, so it is reached only by choosing it from the list. They step from
+    what the box shows, also from a text set that is no item's own but names
+    one ("03" names the item "3"). Down (or Right) from nothing chosen gives
+    the first item; Up (or Left) from the first item goes back to nothing
+    chosen only where the owner allows it. */
 class BrdlComboBox : public juce::ComboBox,
                      public juce::ComboBox::Listener
 {
@@ -49,6 +51,9 @@ public:
 private:
     /** Moves the selection by delta items, past "None" and disabled items. */
     void stepSelection (int delta);
+
+    /** The index of the item the box shows; -1 for none. */
+    int indexShown() const;
 
     bool arrowsReachNothingChosen = false;
     ImmediateChanges changes { getSelectedIdAsValue(), [this] (const juce::var&) { if (onEveryChange != nullptr) onEveryChange(); } };

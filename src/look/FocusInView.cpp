@@ -18,27 +18,105 @@ bool focusFirstControlIn (juce::Component& component)
 
 namespace
 {
-    /** Hands the keys to a box's first control whenever the box is shown. */
-    struct KeysToShownBox final : public juce::ComponentListener
+    /** Hands the keys to a box's first control whenever the box is shown,
+        and back to the control that had them before once it is hidden. */
+    struct KeysToShownBox final : public juce::ComponentListener,
+                                  private juce::FocusChangeListener
     {
-        void componentVisibilityChanged (juce::Component& box) override
+        explicit KeysToShownBox (juce::Component& boxToWatch) : box (boxToWatch) { boxes().add (this); }
+
+        ~KeysToShownBox() override
         {
-            if (box.isShowing() && ! box.hasKeyboardFocus (true))
-                focusFirstControlIn (box);
+            juce::Desktop::getInstance().removeFocusChangeListener (this);
+            boxes().removeFirstMatchingValue (this);
         }
 
-        void componentBeingDeleted (juce::Component& box) override
+        static juce::Array<KeysToShownBox*>& boxes()
+        {
+            static juce::Array<KeysToShownBox*> all;
+            return all;
+        }
+
+        void componentVisibilityChanged (juce::Component&) override
+        {
+            if (box.isShowing())
+            {
+                if (box.hasKeyboardFocus (true))
+                    return;
+
+                auto* focused = juce::Component::getCurrentlyFocusedComponent();
+                opener = focused;
+                hadKeys = focusFirstControlIn (box);
+                juce::Desktop::getInstance().addFocusChangeListener (this);
+                return;
+            }
+
+            if (box.isVisible())
+                return;
+
+            // Hiding the box handed the keys to a control of its parent, one
+            // the user never chose: they go back where the user was.
+            juce::Desktop::getInstance().removeFocusChangeListener (this);
+
+            if (std::exchange (hadKeys, false))
+                if (auto* target = keysTargetFor (opener); target != nullptr && isUsable (*target))
+                    target->grabKeyboardFocus();
+        }
+
+        void componentBeingDeleted (juce::Component&) override
         {
             box.removeComponentListener (this);
             delete this;
         }
+
+        /** The box kept the keys while they went to another window (a question
+            asked from it) or nowhere; it lost them only to a control of its
+            own window outside it. */
+        void globalFocusChanged (juce::Component* focused) override
+        {
+            if (box.isVisible() && focused != nullptr && focused->getTopLevelComponent() == box.getTopLevelComponent())
+                hadKeys = box.isParentOf (focused);
+        }
+
+        static bool isUsable (juce::Component& control)
+        {
+            return control.isShowing() && control.isEnabled() && control.getWantsKeyboardFocus()
+                   && ! control.isCurrentlyBlockedByAnotherModalComponent();
+        }
+
+        juce::Component& box;
+        juce::Component::SafePointer<juce::Component> opener;
+        bool hadKeys = false;
     };
 }
 
 void keepKeysInBox (juce::Component& box)
 {
     box.setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
-    box.addComponentListener (new KeysToShownBox());
+    box.addComponentListener (new KeysToShownBox (box));
+}
+
+juce::Component* keysTargetFor (juce::Component* control)
+{
+    // A control of a box that is closed stands for the control that opened it.
+    for (int depth = 0; control != nullptr && depth < 8; ++depth)
+    {
+        const auto* closed = [control]() -> KeysToShownBox*
+        {
+            for (auto* kept : KeysToShownBox::boxes())
+                if (! kept->box.isShowing() && (&kept->box == control || kept->box.isParentOf (control)))
+                    return kept;
+
+            return nullptr;
+        }();
+
+        if (closed == nullptr)
+            return control;
+
+        control = closed->opener.getComponent();
+    }
+
+    return nullptr;
 }
 
 FocusInView::FocusInView()

@@ -7,9 +7,15 @@
 bool focusFirstControlIn (juce::Component& component);
 
 /** Makes a box that lies over a page keep the keys while it shows: Tab goes
-    round its own controls only, and its first control takes the keys each
-    time it is shown. The box calls it from its constructor. */
+    round its own controls only, its first control takes the keys each time
+    it is shown, and once it is hidden they go back to the control that had
+    them before (when the box had them, or a window asked from it did). The
+    box calls it from its constructor. */
 void keepKeysInBox (juce::Component& box);
+
+/** Where keys meant for a control go: the control itself, or, for a control
+    of a box that is closed, the control that opened that box. */
+juce::Component* keysTargetFor (juce::Component* control);
 
 /** While it lives, the control that takes the keyboard focus is scrolled
     into view in every viewport that holds it, so that Tab never moves the

@@ -1,5 +1,7 @@
 #include "look/FocusReturn.h"
 
+#include "look/FocusInView.h"
+
 void returnKeyboardFocus (juce::Component& closedWindow, juce::Component* focusedBefore)
 {
     // Later, once whatever closed the window has finished (a box that opens
@@ -26,8 +28,8 @@ void returnKeyboardFocus (juce::Component& closedWindow, juce::Component* focuse
         if (auto* modal = juce::Component::getCurrentlyModalComponent(); usable (modal))
             return modal->grabKeyboardFocus();
 
-        if (usable (before))
-            return before->grabKeyboardFocus();
+        if (auto* target = keysTargetFor (before); usable (target))
+            return target->grabKeyboardFocus();
 
         for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
             if (auto* window = juce::TopLevelWindow::getTopLevelWindow (i); usable (window))

@@ -81,6 +81,7 @@ MessageBoxWindow::MessageBoxWindow (const juce::String& title, const juce::Strin
     textView.setComponentID ("Message Text");
     textView.setText (message, false);
     textView.setSize (widthForText(), 10);
+    textView.addKeyListener (&textKeys);
 
     // The text first, the buttons after it: the framework lays the extra
     // components out in that order, below the title.
@@ -94,6 +95,8 @@ MessageBoxWindow::MessageBoxWindow (const juce::String& title, const juce::Strin
 
 MessageBoxWindow::~MessageBoxWindow()
 {
+    textView.removeKeyListener (&textKeys);
+
     while (getNumCustomComponents() > 0)
         removeCustomComponent (0);
 
@@ -222,8 +225,12 @@ void MessageBoxWindow::layOut()
     const auto textX = textLeft == iconColumn ? iconColumn : (width - textWidth) / 2;
     textView.setBounds (textX, top, textWidth, shownTextHeight);
 
-    // Only a text that scrolls is a control the keys may reach.
+    // Only a text that scrolls is a control the keys may reach. Its view
+    // opens at the text's first line.
     textView.setWantsKeyboardFocus (shownTextHeight < textHeight);
+
+    if (auto* view = textViewport(); view != nullptr && ! isVisible())
+        view->setViewPosition (0, 0);
 
     auto x = (width - buttonsWidth) / 2;
 
@@ -261,8 +268,49 @@ MessageBoxWindow::BoxButton* MessageBoxWindow::buttonFor (const juce::KeyPress& 
     return nullptr;
 }
 
+juce::Viewport* MessageBoxWindow::textViewport()
+{
+    for (auto* child : textView.getChildren())
+        if (auto* viewport = dynamic_cast<juce::Viewport*> (child))
+            return viewport;
+
+    return nullptr;
+}
+
+bool MessageBoxWindow::scrollText (const juce::KeyPress& key)
+{
+    if (key.getModifiers().isAnyModifierKeyDown())
+        return false;
+
+    auto* view = textViewport();
+    auto* text = view != nullptr ? view->getViewedComponent() : nullptr;
+
+    if (text == nullptr || text->getHeight() <= view->getViewHeight())
+        return false;
+
+    const auto line = juce::roundToInt (getLookAndFeel().getAlertWindowMessageFont().getHeight());
+    const auto page = juce::jmax (line, view->getViewHeight() - line);
+    const auto top = view->getViewPositionY();
+    const auto last = text->getHeight() - view->getViewHeight();
+    int to = top;
+
+    if (key.isKeyCode (juce::KeyPress::upKey))             to = top - line;
+    else if (key.isKeyCode (juce::KeyPress::downKey))      to = top + line;
+    else if (key.isKeyCode (juce::KeyPress::pageUpKey))    to = top - page;
+    else if (key.isKeyCode (juce::KeyPress::pageDownKey))  to = top + page;
+    else if (key.isKeyCode (juce::KeyPress::homeKey))      to = 0;
+    else if (key.isKeyCode (juce::KeyPress::endKey))       to = last;
+    else return false;
+
+    view->setViewPosition (view->getViewPositionX(), juce::jlimit (0, last, to));
+    return true;
+}
+
 bool MessageBoxWindow::keyPressed (const juce::KeyPress& key)
 {
+    if (scrollText (key))
+        return true;
+
     auto* button = buttonFor (key);
 
     if (button == nullptr)

@@ -18,6 +18,8 @@
     drawn pressed is the one that
     the held key will press, and it acts when the key is let go. Space presses
     the button that has the keyboard focus, and Tab moves between the buttons.
+    A text longer than the window scrolls with Page Up and Down, Home and End
+    and the arrows Up and Down, wherever the keys are in it.
     Once it closes, the keys go back to the control that held them before. */
 class MessageBoxWindow final : public juce::AlertWindow
 {
@@ -63,6 +65,22 @@ private:
         juce::KeyPress letter;
     };
 
+    /** Reaches the keys that scroll the text before the text's own editor
+        moves its hidden caret with them. */
+    struct TextKeys final : public juce::KeyListener
+    {
+        explicit TextKeys (MessageBoxWindow& w) : window (w) {}
+        bool keyPressed (const juce::KeyPress& key, juce::Component*) override { return window.scrollText (key); }
+        MessageBoxWindow& window;
+    };
+
+    /** Page Up and Down, Home and End, Up and Down scroll a text longer than
+        its view, wherever the box's keys are; true when the key did. */
+    bool scrollText (const juce::KeyPress& key);
+
+    /** The view in which the text scrolls. */
+    juce::Viewport* textViewport();
+
     BoxButton* buttonFor (const juce::KeyPress& key) const;
     void layOut();
     int widthForText() const;
@@ -74,6 +92,7 @@ private:
     BoxButton* heldButton = nullptr;
     int heldKeyCode = 0;
     juce::Rectangle<int> allowedArea;
+    TextKeys textKeys { *this };
     KeysBackOnClose keysBack { *this };
     bool layingOut = false;
 

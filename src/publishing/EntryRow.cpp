@@ -106,3 +106,18 @@ void EntryRow::resized()
         area.removeFromLeft (10);
     }
 }
+
+//==============================================================================
+bool EntryRow::ActionsMenu::keyPressed (const juce::KeyPress& key)
+{
+    for (auto code : { juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey })
+        if (key.isKeyCode (code))
+            return true;
+
+    return juce::ComboBox::keyPressed (key);
+}
+
+bool EntryRow::ActionsMenu::keyStateChanged (bool)
+{
+    return false;
+}

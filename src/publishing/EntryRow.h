@@ -27,6 +27,21 @@ public:
         juce::Font getLabelFont (juce::Label&) override;
     };
 
+    /** The base of the rows' action boxes: a menu of actions, which acts on
+        a choice made in its list (opened by a click or Return), never on an
+        arrow key, which would otherwise choose the next action at once. */
+    class ActionsMenu : public juce::ComboBox
+    {
+    public:
+        ActionsMenu() = default;
+
+        bool keyPressed (const juce::KeyPress& key) override;
+        bool keyStateChanged (bool isKeyDown) override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ActionsMenu)
+    };
+
     ~EntryRow() override;
 
     /** The box whose choices are the actions on this row's entry. */

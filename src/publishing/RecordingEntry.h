@@ -11,7 +11,7 @@ public:
     /** The actions on a published recording, by item id. Other lists of
         published entries show the same menu with their own entry name in
         place of "Recording". */
-    class ActionsBox : public juce::ComboBox
+    class ActionsBox : public EntryRow::ActionsMenu
     {
     public:
         explicit ActionsBox (const juce::String& entryName = "Recording");

@@ -10,7 +10,7 @@ class ReleaseEntry : public EntryRow
 {
 public:
     /** The actions on a release, by item id. */
-    class ActionsBox : public juce::ComboBox
+    class ActionsBox : public EntryRow::ActionsMenu
     {
     public:
         ActionsBox();

@@ -1,6 +1,7 @@
 #include "publishing/RinListEntry.h"
 
 #include "ui/Dialogs.h"
+#include "documents/RinFileChooser.h"
 #include "look/EmbeddedFonts.h"
 #include "publishing/PathHash.h"
 #include "publishing/UploadIcons.h"
@@ -55,20 +56,22 @@ void RinListEntry::buttonClicked (juce::Button* button)
     if (button != &attachButton.getButton())
         return;
 
-    chooseImages();
+    // A cancelled choice leaves nothing to give credits for.
+    if (! chooseImages())
+        return;
 
-    // The page asks about attributions after every attach, even a cancelled one.
     if (auto* parent = getParentComponent())
         if (auto* page = parent->getParentComponent())
             page->postCommandMessage (CommandMessages::attributionQuestion);
 }
 
-void RinListEntry::chooseImages()
+bool RinListEntry::chooseImages()
 {
-    const auto chosen = Dialogs::get().chooseFilesToOpen ("Select Image", {}, "*.png;*.jpg;*.jpeg", allowsMultipleImages);
+    const auto chosen = Dialogs::get().chooseFilesToOpen ("Select Image", RinFileChooser::startFolder(),
+                                                          "*.png;*.jpg;*.jpeg", allowsMultipleImages);
 
     if (chosen.isEmpty())
-        return;
+        return false;
 
     const auto& files = allowsMultipleImages ? chosen : juce::Array<juce::File> { chosen.getFirst() };
     juce::StringArray refused;
@@ -84,11 +87,12 @@ void RinListEntry::chooseImages()
     }
 
     if (refused.isEmpty())
-        return;
+        return true;
 
     const juce::String heading (refused.size() == 1 ? "This picture cannot be uploaded and was not added."
                                                     : "These pictures cannot be uploaded and were not added.");
     showWarningMessage ("Error loading image", heading + "\n\n" + refused.joinIntoString ("\n"));
+    return true;
 }
 
 juce::String RinListEntry::addImage (const juce::String& path)

@@ -20,10 +20,13 @@ public:
     RinListEntry (bool isRinRow, bool isShaded, bool allowsMultipleImages, const juce::String& iconSvg);
     ~RinListEntry() override;
 
-    /** The attach button: chooses images, then asks the page about them. */
+    /** The attach button: chooses images, then asks the page about them; a
+        cancelled choice asks nothing. */
     void buttonClicked (juce::Button* button) override;
 
-    void chooseImages();
+    /** The picture chooser, opening where the program's other choosers open;
+        false when it was cancelled. */
+    bool chooseImages();
 
     /** Attaches a picture. A file that is no picture this program can read
         within its limits (not a regular file, too large, empty, of another

@@ -1,6 +1,8 @@
 #include "ui/Dialogs.h"
 #include "ui/UnattendedDialogs.h"
 
+#include <deque>
+
 namespace
 {
     std::unique_ptr<Dialogs>& installedDialogs()
@@ -112,14 +114,72 @@ void Dialogs::ScopedCall::afterCalls (std::function<void()> action)
         action();
 }
 
+namespace
+{
+    /** What waits for the boxes open now: boxes to show and actions to run,
+        in the order they were asked for. */
+    std::deque<std::function<void()>>& waitingForBoxes()
+    {
+        static std::deque<std::function<void()>> waiting;
+        return waiting;
+    }
+
+    bool drainScheduled = false;
+
+    void drainWaiting();
+
+    /** Runs the next of what waits once the box open now has closed and the
+        action that opened it has gone on; posted in any case, so that the
+        action under way asks its own questions first. */
+    void scheduleDrain()
+    {
+        if (std::exchange (drainScheduled, true))
+            return;
+
+        auto drainLater = [] { juce::MessageManager::callAsync ([] { Dialogs::ScopedCall::afterCalls (drainWaiting); }); };
+
+        if (auto* open = juce::Component::getCurrentlyModalComponent())
+            juce::ModalComponentManager::getInstance()->attachCallback (open, juce::ModalCallbackFunction::create ([drainLater] (int)
+            {
+                drainLater();
+            }));
+        else
+            drainLater();
+    }
+
+    void drainWaiting()
+    {
+        drainScheduled = false;
+
+        while (! waitingForBoxes().empty())
+        {
+            if (juce::Component::getCurrentlyModalComponent() != nullptr || Dialogs::ScopedCall::isAnyUnderWay())
+                return scheduleDrain();
+
+            auto next = std::move (waitingForBoxes().front());
+            waitingForBoxes().pop_front();
+            next();
+        }
+    }
+}
+
 bool isAnyDialogOpen()
 {
-    return juce::Component::getCurrentlyModalComponent() != nullptr || Dialogs::ScopedCall::isAnyUnderWay();
+    return juce::Component::getCurrentlyModalComponent() != nullptr || Dialogs::ScopedCall::isAnyUnderWay()
+           || ! waitingForBoxes().empty();
 }
 
 void whenOpenDialogCloses (std::function<void()> action)
 {
     auto* open = juce::Component::getCurrentlyModalComponent();
+
+    if (open == nullptr && ! waitingForBoxes().empty())
+    {
+        // A box waits to be shown: the action comes once it has closed.
+        waitingForBoxes().push_back (std::move (action));
+        scheduleDrain();
+        return;
+    }
 
     if (open == nullptr)
     {
@@ -137,12 +197,22 @@ void whenOpenDialogCloses (std::function<void()> action)
 
 void whenNoDialogIsOpen (std::function<void()> action)
 {
+    JUCE_ASSERT_MESSAGE_THREAD
+
     if (! isAnyDialogOpen())
     {
         action();
         return;
     }
 
-    // A box opened meanwhile is waited for in turn.
-    whenOpenDialogCloses ([action] { whenNoDialogIsOpen (action); });
+    // After the boxes open or waiting now, in turn.
+    waitingForBoxes().push_back (std::move (action));
+    scheduleDrain();
+}
+
+void showWhenNoDialogIsOpen (std::function<void()> showBox)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    waitingForBoxes().push_back (std::move (showBox));
+    scheduleDrain();
 }

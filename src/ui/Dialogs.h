@@ -149,18 +149,27 @@ juce::File chooseFileToSaveWithEnding (const juce::String& title,
                                        const juce::File& initialFileOrDirectory,
                                        const juce::String& ending);
 
-/** True while a dialog, chooser or box of the program is open, or the call
-    that showed one has not yet returned to the action that asked. */
+/** True while a dialog, chooser or box of the program is open, the call
+    that showed one has not yet returned to the action that asked, or a box
+    waits to be shown. */
 bool isAnyDialogOpen();
 
 /** Runs the action on the message thread once the dialog, chooser or box
     open now has closed and the action that opened it has gone on with its
-    answer (at once when none is open). Another dialog may be open by then:
-    the action decides itself whether to wait again. */
+    answer, or, when none is open, once the boxes waiting to be shown have
+    been (at once when nothing is open or waiting). Another dialog may be
+    open by then: the action decides itself whether to wait again. */
 void whenOpenDialogCloses (std::function<void()> action);
 
 /** Runs the action on the message thread once no dialog, chooser or box of
-    the program is open: at once when none is, otherwise after the one open
-    now, and any opened before that one closed, has closed. An action that a
+    the program is open or waits to be shown: at once when none is,
+    otherwise after them, in the order they were asked for. An action that a
     box's answer is needed for comes after the box, never under it. */
 void whenNoDialogIsOpen (std::function<void()> action);
+
+/** Shows a box (the action makes its window) one at a time with the others:
+    once the action under way has asked its own questions, and once every
+    box open or waiting before it has closed. A message that tells what an
+    action did thus comes after that action's questions, never over them.
+    Message thread only. */
+void showWhenNoDialogIsOpen (std::function<void()> showBox);

@@ -251,3 +251,134 @@ TEST (FileChooserBox, TabGoesNameListButtonsAndInTheListTheArrowsSelectShiftExte
     EXPECT_EQ (*shown.result, 1);
     EXPECT_EQ (box.getResults(), (juce::Array<juce::File> { files.file ("a.rin"), files.file ("b.rin") }));
 }
+
+namespace
+{
+    /** Holds the reading of the chooser's folder where the test wants it: a
+        client of the thread that reads it, which waits each time it is
+        called until it is let through, so that the folder is read one batch
+        of files per pass. */
+    class ReadingGate final : public juce::TimeSliceClient
+    {
+    public:
+        explicit ReadingGate (juce::TimeSliceThread& threadToHold) : thread (threadToHold) { thread.addTimeSliceClient (this); }
+
+        ~ReadingGate() override
+        {
+            openForGood();
+            thread.removeTimeSliceClient (this);
+        }
+
+        int useTimeSlice() override
+        {
+            ++calls;
+
+            while (! open)
+            {
+                if (auto left = passes.load(); left > 0 && passes.compare_exchange_strong (left, left - 1))
+                    break;
+
+                wakeUp.wait (100);
+            }
+
+            return 0;
+        }
+
+        void letOnePassThrough()  { ++passes; wakeUp.signal(); }
+        void openForGood()        { open = true; wakeUp.signal(); }
+
+        std::atomic<int> calls { 0 };
+
+    private:
+        juce::TimeSliceThread& thread;
+        std::atomic<int> passes { 0 };
+        std::atomic<bool> open { false };
+        juce::WaitableEvent wakeUp;
+    };
+}
+
+TEST (FileChooserBox, ShiftEndWhileTheFolderIsStillReadChoosesEveryFileOnceItIsRead)
+{
+    TemporaryFolder folder;
+    const auto many = folder.getFolder().getChildFile ("many");
+    ASSERT_TRUE (many.createDirectory());
+    juce::Array<juce::File> all;
+
+    for (int i = 1; i <= 3000; ++i)
+    {
+        all.add (many.getChildFile ("t" + juce::String (i).paddedLeft ('0', 4) + ".rin"));
+        ASSERT_TRUE (all.getLast().create());
+    }
+
+    for (auto returnWhileRead : { false, true })
+    {
+        SCOPED_TRACE (returnWhileRead ? "Return while the folder is read" : "Return once it is read");
+        ShownChooser shown (folder.getFolder(), severalFlags, "Select RIN File(s)");
+        auto& box = shown.box;
+        auto* list = box.getFileList();
+        ASSERT_NE (list, nullptr);
+        auto& reading = list->directoryContentsList;
+        ASSERT_TRUE (RealKeys::waitForFocusOn (box.getFileNameField()));
+
+        // The folder opened by its name, and read one batch, as a slow disk
+        // would have it when the user goes on.
+        ReadingGate gate (reading.getTimeSliceThread());
+        ASSERT_TRUE (pumpUntil ([&] { return gate.calls == 1; }));
+        ASSERT_TRUE (RealKeys::type ("many") && RealKeys::press ("Return"));
+        ASSERT_TRUE (pumpUntil ([&] { return box.getBrowser().getRoot() == many && reading.isStillLoading(); }));
+
+        // Let through until some files are read, held again each time.
+        for (int pass = 0; pass < 10 && reading.getNumFiles() == 0; ++pass)
+        {
+            const int calls = gate.calls;
+            gate.letOnePassThrough();
+            ASSERT_TRUE (pumpUntil ([&] { return gate.calls > calls; }));
+        }
+
+        ASSERT_TRUE (pumpUntil ([&] { return list->getModel()->getNumRows() > 0 && list->getModel()->getNumRows() == reading.getNumFiles(); }));
+        ASSERT_TRUE (reading.isStillLoading());
+        const auto shownRows = list->getModel()->getNumRows();
+        ASSERT_LT (shownRows, 3000);
+
+        // The first file shown, then through the last one.
+        ASSERT_TRUE (pressUntilFocusOn ("Tab", list));
+        ASSERT_TRUE (RealKeys::press ("Down"));
+        ASSERT_TRUE (pumpUntil ([&] { return list->getNumSelectedFiles() == 1; }));
+        ASSERT_TRUE (RealKeys::press ("shift+End"));
+        ASSERT_TRUE (pumpUntil ([&] { return list->getNumSelectedFiles() == shownRows; }));
+
+        if (returnWhileRead)
+        {
+            // The choice waits for the files still to be read.
+            ASSERT_TRUE (RealKeys::press ("Return"));
+            ASSERT_TRUE (pumpPostedMessages());
+            EXPECT_EQ (*shown.result, -1);
+        }
+
+        gate.openForGood();
+        ASSERT_TRUE (pumpUntilIdle ([&] { return ! reading.isStillLoading(); }));
+        EXPECT_EQ (list->getModel()->getNumRows(), 3000);
+        EXPECT_EQ (list->getNumSelectedFiles(), 3000);
+
+        if (! returnWhileRead)
+        {
+            ASSERT_TRUE (RealKeys::press ("Return"));
+        }
+
+        ASSERT_TRUE (pumpUntil ([&] { return *shown.result >= 0; }));
+        EXPECT_EQ (*shown.result, 1);
+        auto chosen = box.getResults();
+        chosen.sort();
+        EXPECT_EQ (chosen.size(), 3000);
+        EXPECT_TRUE (chosen == all) << "the first file left out: " << [&]
+        {
+            for (auto& file : all)
+            {
+                if (! chosen.contains (file))
+                    return file.getFileName();
+            }
+
+            return juce::String();
+        }();
+    }
+}

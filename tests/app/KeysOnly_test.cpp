@@ -1,4 +1,4 @@
-#include "AppTestHelpers.h"
+#include "KeysOnlyUser.h"
 #include "app/Application.h"
 #include "app/JuceDialogs.h"
 #include "app/MainWindow.h"
@@ -15,103 +15,7 @@
 
 #include <gtest/gtest.h>
 
-// A user who never touches the mouse: every key goes through the X server to
-// the window that holds the keyboard focus, as the user's own keys do.
-namespace
-{
-    /** The program's own windows for every box, as its start installs them. */
-    struct ProgramDialogs
-    {
-        ProgramDialogs() : previous (Dialogs::install (std::make_unique<JuceDialogs>())) {}
-        ~ProgramDialogs() { Dialogs::install (std::move (previous)); }
-
-        std::unique_ptr<Dialogs> previous;
-    };
-
-    bool focusIsIn (juce::Component& root)
-    {
-        auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        return focused != nullptr && root.isParentOf (focused);
-    }
-
-    /** Where the keys are, for a failure's message. */
-    juce::String focusedName()
-    {
-        auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        return focused == nullptr ? juce::String ("nothing")
-                                  : focused->getComponentID() + " (" + typeid (*focused).name() + ")";
-    }
-
-    /** Presses Tab until the component holds the keys; every control passed
-        on the way must be one the user sees. False when it was not reached. */
-    bool tabTo (juce::Component& window, juce::Component& target, int limit = 200)
-    {
-        for (int i = 0; i < limit; ++i)
-        {
-            auto* before = juce::Component::getCurrentlyFocusedComponent();
-
-            if (before == &target)
-                return true;
-
-            if (! RealKeys::press ("Tab") || ! pumpUntil ([&] { return juce::Component::getCurrentlyFocusedComponent() != before; }))
-                return false;
-
-            auto* now = juce::Component::getCurrentlyFocusedComponent();
-
-            if (now == nullptr || ! window.isParentOf (now))
-                return false;
-
-            // Shown, and scrolled into view where a viewport holds it.
-            EXPECT_TRUE (now->isShowing()) << now->getComponentID();
-
-            auto* viewport = now->findParentComponentOfClass<juce::Viewport>();
-            auto* viewed = viewport != nullptr ? viewport->getViewedComponent() : nullptr;
-
-            if (viewed != nullptr && viewed->isParentOf (now))
-            {
-                EXPECT_TRUE (viewport->getViewArea().intersects (viewed->getLocalArea (now, now->getLocalBounds())))
-                    << now->getComponentID() << " out of view";
-            }
-        }
-
-        return juce::Component::getCurrentlyFocusedComponent() == &target;
-    }
-}
-
-namespace
-{
-    /** A user with a kept session, so that the log-in form goes away by
-        itself: the account, and the session stored in a fresh home. */
-    struct KeptSession
-    {
-        KeptSession()
-        {
-            standin.addAccount ("keys@vellum.test", "key-pass", "Kay", "Board");
-            const auto session = standin.openSession ("keys@vellum.test");
-            stored = storeSessionFile (session.userId, session.token, true);
-        }
-
-        /** Starts the program; true once the log-in has loaded the user's
-            list (once, behind its progress window) and the keys are on the
-            page shown. */
-        bool start (Application& application)
-        {
-            application.start ({ "--enable-tests" });
-            auto& main = *application.getMainWindow()->getMainComponent();
-
-            return stored
-                   && pumpUntil ([&] { return ! main.getLoginView().isVisible()
-                                              && standin.journalFor ("GET recordings").size() == 1
-                                              && ! main.getEntriesPage().isBusy() && noModalWindow(); })
-                   && pumpPostedMessages()
-                   && pumpUntil ([&] { return focusIsIn (main.getEntriesPage()); });
-        }
-
-        StandinClient& standin = ClientStandin::fresh();
-        TemporaryHome home;
-        bool stored = false;
-    };
-}
+using namespace KeysOnlyUser;
 
 TEST (KeysOnly, TheUserLogsInFromTheKeyboardAtStart)
 {
@@ -191,6 +95,7 @@ TEST (KeysOnly, TheUpdateNoticeTakesTheKeysAndEscapeHandsThemBackToTheLogIn)
 {
     auto& standin = ClientStandin::fresh();
     standin.setVersionReply (200, R"({"response":426,"response_text":"Version 2.1 is out.","link":"https://downloads.example/vellum"})");
+    standin.holdNext ("version");
     TemporaryHome home;
     ScriptedDialogs::Installation dialogs;
 
@@ -199,6 +104,19 @@ TEST (KeysOnly, TheUpdateNoticeTakesTheKeysAndEscapeHandsThemBackToTheLogIn)
     main.addToDesktop (0);
     main.setVisible (true);
     auto& notice = main.getUpdateNotice();
+
+    // The log-in card has the keys when the notice comes over it (here, in
+    // a window of its own, the card is given them as the main window gives
+    // them at its start).
+    auto onEmail = [&] (juce::Component* focused)
+    {
+        return focused != nullptr && focused->getComponentID() == "EMAIL" && main.getLoginView().isParentOf (focused);
+    };
+    main.toFront (true);
+    main.getLoginView().focusFirstField();
+    ASSERT_TRUE (RealKeys::waitForFocus (onEmail));
+    ASSERT_TRUE (standin.waitForCall ("version"));
+    standin.release ("version");
     ASSERT_TRUE (pumpUntil ([&] { return notice.isVisible(); }));
 
     // The notice covers the window and holds the keys: Tab goes round its
@@ -206,6 +124,8 @@ TEST (KeysOnly, TheUpdateNoticeTakesTheKeysAndEscapeHandsThemBackToTheLogIn)
     auto& getNewVersion = requireComponent<juce::Button> (notice, "Get New Version");
     auto& close = requireComponent<juce::Button> (notice, "Close");
     ASSERT_TRUE (RealKeys::waitForFocusOn (getNewVersion));
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_TRUE (getNewVersion.hasKeyboardFocus (false)) << "the card took the keys back from the notice over it";
     ASSERT_TRUE (RealKeys::press ("Tab"));
     ASSERT_TRUE (RealKeys::waitForFocusOn (close));
     ASSERT_TRUE (RealKeys::press ("Tab"));
@@ -223,10 +143,7 @@ TEST (KeysOnly, TheUpdateNoticeTakesTheKeysAndEscapeHandsThemBackToTheLogIn)
     // Escape closes it, and the keys go to the log-in card it covered.
     ASSERT_TRUE (RealKeys::press ("Escape"));
     ASSERT_TRUE (pumpUntil ([&] { return ! notice.isVisible(); }));
-    EXPECT_TRUE (RealKeys::waitForFocus ([&] (juce::Component* focused)
-    {
-        return focused != nullptr && focused->getComponentID() == "EMAIL" && main.getLoginView().isParentOf (focused);
-    }));
+    EXPECT_TRUE (RealKeys::waitForFocus (onEmail));
 
     main.removeFromDesktop();
 }
@@ -356,12 +273,11 @@ TEST (KeysOnly, TwoFilesAreLoadedThroughTheProgramsOwnChooserByKeys)
     {
         auto lists = findAllComponents<juce::FileListComponent> (modal);
 
-        // The folder is read on a thread of its own; the list takes its rows
-        // (and drops any selection) when it hears that the reading is done,
-        // so a key before then selects nothing.
+        // The folder is read on a thread of its own: the keys wait until the
+        // user sees the two files (what they choose stays chosen as the rest
+        // of the folder comes in).
         if (lists.size() == 1
-            && pumpUntilIdle ([&] { return ! lists[0]->directoryContentsList.isStillLoading(); })
-            && lists[0]->getModel()->getNumRows() >= 2)
+            && pumpUntil ([&] { return lists[0]->getModel()->getNumRows() >= 2; }) && pumpPostedMessages())
         {
             auto& list = *lists[0];
             const auto selected = [&] { return list.getNumSelectedFiles(); };

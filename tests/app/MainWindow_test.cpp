@@ -208,6 +208,9 @@ TEST (MainWindowEnd, AWindowClosedWithTheFocusInItsHeaderDoesNotHandItToItsHalfD
     // reports the call; a normal one may crash in it).
     auto window = std::make_unique<MainWindow> ("Vellum Publisher");
     ASSERT_TRUE (waitForFirstPage (*window->getMainComponent()));
+
+    // Past the log-in card, under which nothing takes the keys.
+    window->getMainComponent()->getLoginView().setVisible (false);
     auto* account = window->getMainComponent()->getHeader().findChildWithID ("Account");
     ASSERT_NE (account, nullptr);
     account->grabKeyboardFocus();
@@ -436,6 +439,9 @@ TEST_F (WindowFixture, TheKeysGoBackWhereTheyWereWhenTheRenameBoxCloses)
 {
     openSongInEditor();
     auto* content = window.getMainComponent();
+
+    // Past the log-in card, under which nothing takes the keys.
+    content->getLoginView().setVisible (false);
     auto& box = content->getRenameBox();
     auto& nameEditor = requireComponent<juce::TextEditor> (box, "Rename File");
     auto& artist = requireComponent<juce::TextEditor> (content->getEditorPage(), "Artist Name");

@@ -21,6 +21,14 @@ namespace RealKeys
     }
 
     inline bool press (const juce::String& keys)  { return send ({ "key", "--clearmodifiers", keys }); }
+
+    /** A click of the first button at the middle of a component, as the
+        user's mouse makes it. */
+    inline bool click (juce::Component& component)
+    {
+        const auto centre = component.getScreenBounds().getCentre();
+        return send ({ "mousemove", juce::String (centre.x), juce::String (centre.y), "click", "1" });
+    }
     inline bool type (const juce::String& text)   { return send ({ "type", "--delay", "20", text }); }
 
     /** The component holding the keyboard focus, once the condition holds for it. */

@@ -1,4 +1,5 @@
 #include "ui/Dialogs.h"
+#include "support/MessageLoop.h"
 #include "support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -66,4 +67,48 @@ TEST (Dialogs, WithNoneInstalledMessagesGoToStandardErrorAndNothingIsAskedOrOpen
     EXPECT_EQ (unattended.chooseDirectory ("Folder", {}), juce::File());
     EXPECT_FALSE (unattended.promptForText ("Rename", "New name:", "a", "OK", "Cancel").has_value());
     EXPECT_FALSE (unattended.openLink (juce::URL ("https://example.org/")));
+}
+
+TEST (Dialogs, ABoxAskedForWhileAnotherIsOpenOrWaitingShowsOnceThoseHaveClosedInTheOrderAsked)
+{
+    juce::StringArray happened;
+    juce::Component firstBox, secondBox;
+
+    auto showing = [&happened] (juce::Component& box, const char* name)
+    {
+        return [&happened, &box, name] { happened.add (name); box.enterModalState (false); };
+    };
+
+    showWhenNoDialogIsOpen (showing (firstBox, "first box"));
+    showWhenNoDialogIsOpen (showing (secondBox, "second box"));
+    whenNoDialogIsOpen ([&] { happened.add ("after the boxes"); });
+    happened.add ("the action goes on");
+    EXPECT_TRUE (isAnyDialogOpen());
+
+    // The action under way asks its own questions first; then one box at a time.
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_EQ (happened, juce::StringArray ({ "the action goes on", "first box" }));
+
+    firstBox.exitModalState (0);
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_EQ (happened, juce::StringArray ({ "the action goes on", "first box", "second box" }));
+
+    secondBox.exitModalState (0);
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_EQ (happened, juce::StringArray ({ "the action goes on", "first box", "second box", "after the boxes" }));
+    EXPECT_FALSE (isAnyDialogOpen());
+
+    // What waits for the box open now, while a box only waits to be shown,
+    // comes once that box has been shown and closed (a quit waits so).
+    int waited = 0;
+    showWhenNoDialogIsOpen (showing (firstBox, "box again"));
+    whenOpenDialogCloses ([&] { ++waited; });
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_EQ (waited, 0);
+    EXPECT_TRUE (firstBox.isCurrentlyModal());
+
+    firstBox.exitModalState (0);
+    ASSERT_TRUE (pumpPostedMessages());
+    EXPECT_EQ (waited, 1);
+    EXPECT_FALSE (isAnyDialogOpen());
 }
