@@ -298,10 +298,10 @@ TEST (EscapeChangesNothing, EscapeInTheDeleteQuestionOfAPublishedEntryDeletesNot
     host.page.postCommandMessage (CommandMessages::reloadEntries);
     ASSERT_TRUE (pumpUntil ([&] { return host.refreshes > rebuilds; }));
 
-    struct Kind { const char* name; bool release; int deleteAction; const char* endpoint; };
+    struct Kind { const char* name; bool release; PublishedPage::Choice deleteAction; const char* endpoint; };
     const Kind kinds[] = {
-        { "recording", false, 9, "DELETE recordings" },
-        { "release",   true,  6, "DELETE albums" },
+        { "recording", false, RecordingEntry::Action::remove, "DELETE recordings" },
+        { "release",   true,  ReleaseEntry::Action::remove,   "DELETE albums" },
     };
 
     for (const auto& kind : kinds)
