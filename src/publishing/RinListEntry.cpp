@@ -75,24 +75,32 @@ bool RinListEntry::chooseImages()
 
     const auto& files = allowsMultipleImages ? chosen : juce::Array<juce::File> { chosen.getFirst() };
     juce::StringArray refused;
+    auto added = false;
 
     for (const auto& file : files)
     {
         const auto refusal = addImage (file.getFullPathName());
 
         if (refusal.isEmpty())
+        {
             awaitingCredit.add (images.size() - 1);
+            added = true;
+        }
         else
+        {
             refused.add (file.getFileName() + ": " + refusal);
+        }
     }
 
     if (refused.isEmpty())
-        return true;
+        return added;
 
     const juce::String heading (refused.size() == 1 ? "This picture cannot be uploaded and was not added."
                                                     : "These pictures cannot be uploaded and were not added.");
     showWarningMessage ("Error loading image", heading + "\n\n" + refused.joinIntoString ("\n"));
-    return true;
+
+    // Only pictures that were added need their credits asked for.
+    return added;
 }
 
 juce::String RinListEntry::addImage (const juce::String& path)

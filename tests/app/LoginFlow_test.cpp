@@ -126,10 +126,19 @@ TEST_F (LoginFlow, StoredSessionLetsTheNextStartInWithoutTheForm)
 }
 
 //==============================================================================
-TEST_F (LoginFlow, ASessionAnsweredWithoutATokenIsNoSession)
+TEST_F (LoginFlow, ASessionAnsweredWithoutATokenOrWithAUserIdThatIsNoIdIsNoSession)
 {
-    struct Case { const char* name; bool stored; };
-    const Case cases[] = { { "stored session checked", true }, { "typed log-in", false } };
+    // Taken as text, an id of true would have become the user "1": every
+    // request of the session would have named another user.
+    struct Case { const char* name; bool stored; const char* token; const char* userId; };
+    const Case cases[] = {
+        { "stored session checked, no token", true, nullptr, nullptr },
+        { "typed log-in, no token", false, nullptr, nullptr },
+        { "typed log-in, id true", false, "t-1", "true" },
+        { "typed log-in, id 1.5", false, "t-1", "1.5" },
+        { "typed log-in, id -0", false, "t-1", "-0" },
+        { "typed log-in, id null", false, "t-1", "null" },
+    };
 
     for (const auto& c : cases)
     {
@@ -140,10 +149,12 @@ TEST_F (LoginFlow, ASessionAnsweredWithoutATokenIsNoSession)
         ASSERT_TRUE (storeSessionFile (c.stored ? juce::String (session.userId) : juce::String(),
                                        c.stored ? juce::String (session.token) : juce::String(), c.stored));
 
-        // Accepted, with the user, but without the token every later request needs.
-        const auto reply = R"({"response_code":200,"response_message":"Login successful.","user":{"id":)"
-                           + session.userId + R"(,"first_name":"Ada","last_name":"Lovelace"}})";
-        standin.setAnswer (c.stored ? "account/check" : "account/login", 200, reply);
+        // Accepted, with a user, but without what every later request needs.
+        const auto token = c.token != nullptr ? R"("token":")" + std::string (c.token) + R"(",)" : std::string();
+        const auto userId = c.userId != nullptr ? std::string (c.userId) : std::string (session.userId);
+        standin.setAnswer (c.stored ? "account/check" : "account/login", 200,
+                           R"({"response_code":200,"response_message":"Login successful.",)" + token
+                               + R"("user":{"id":)" + userId + R"(,"first_name":"Ada","last_name":"Lovelace"}})");
 
         ScriptedDialogs::Installation localDialogs;
         MainComponent main (nullptr);
@@ -167,39 +178,6 @@ TEST_F (LoginFlow, ASessionAnsweredWithoutATokenIsNoSession)
         EXPECT_EQ (main.getHeader().getUserName(), "");
         EXPECT_TRUE (storedToken().isEmpty());
         EXPECT_EQ (endpointsSince (0), (Endpoints { c.stored ? "POST account/check" : "POST account/login" }));
-    }
-}
-
-TEST_F (LoginFlow, ALogInWhoseUserIdIsNoIdOpensNoSession)
-{
-    // Taken as text, true would have become the user "1": every request of
-    // the session would have named another user.
-    for (const auto* id : { "true", "1.5", "-0", "null" })
-    {
-        SCOPED_TRACE (id);
-        standin.reset();
-        standin.addAccount ("ada@vellum.test", "correct horse", "Ada", "Lovelace");
-        standin.setAnswer ("account/login", 200, std::string (R"({"response_code":200,"token":"t-1","user":{"id":)") + id
-                                                     + R"(,"first_name":"Ada","last_name":"Lovelace"}})");
-
-        ScriptedDialogs::Installation localDialogs;
-        MainComponent main (nullptr);
-        main.setSize (1300, 900);
-
-        auto& view = main.getLoginView();
-        typeInto (requireComponent<juce::TextEditor> (view, "EMAIL"), "ada@vellum.test");
-        typeInto (requireComponent<juce::TextEditor> (view, "PASSWORD"), "correct horse");
-        click (requireComponent<juce::Button> (view, "LOG IN"));
-
-        ASSERT_TRUE (pumpUntil ([&] { return localDialogs->messages().size() == 1; }));
-        ASSERT_TRUE (pumpUntilIdle (noModalWindow));
-
-        EXPECT_EQ (localDialogs->messages()[0],
-                   (ScriptedDialogs::Message { juce::MessageBoxIconType::WarningIcon, "An error occurred during login",
-                                               "The service did not open a session. Please log in again." }));
-        EXPECT_TRUE (main.getLoginView().isVisible());
-        EXPECT_TRUE (storedToken().isEmpty());
-        EXPECT_EQ (endpointsSince (0), (Endpoints { "POST account/login" }));
     }
 }
 

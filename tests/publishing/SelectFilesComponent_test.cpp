@@ -42,10 +42,16 @@ namespace
             ASSERT_TRUE (UploadPageHarness::pumpUntil ([&] { return ui.find (files.getLast().getFullPathName()) != nullptr; }));
         }
 
-        void attach (const juce::String& rowId, const juce::String& buttonId, const juce::Array<juce::File>& images)
+        /** Chooses the images; the credits question that follows is answered
+            "No", and only pictures that were added are asked about. */
+        void attach (const juce::String& rowId, const juce::String& buttonId, const juce::Array<juce::File>& images,
+                     bool asksCredits = true)
         {
             dialogs->answerOpenChooser (images);
-            dialogs->answerQuestion (false);
+
+            if (asksCredits)
+                dialogs->answerQuestion (false);
+
             ASSERT_TRUE (ui.click (rowId, buttonId));
             UploadPageHarness::pump();
         }
@@ -376,7 +382,9 @@ TEST (SelectFilesComponent, FilesThatAreNoPictureItCanReadAreRefusedWhenChosenQu
 
         // What this guards against froze the window for good: the test's
         // time limit catches that; the speed is BM_AttachPicture's.
-        page.attach ("Release 1", "Attach Images", { c.file });
+        const auto questionsBefore = page.dialogs->questions().size();
+        page.attach ("Release 1", "Attach Images", { c.file }, c.decoded);
+        EXPECT_EQ (page.dialogs->questions().size(), questionsBefore + (c.decoded ? 1 : 0));
 
         if (c.decoded)
         {
