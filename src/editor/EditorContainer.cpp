@@ -7,7 +7,6 @@
 #include "documents/FileWriteError.h"
 #include "documents/RinFileChooser.h"
 #include "documents/RinReader.h"
-#include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
 #include "look/EmbeddedFonts.h"
 #include "look/FocusInView.h"

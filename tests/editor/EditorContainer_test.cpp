@@ -914,11 +914,18 @@ TEST (EditorPage, TheFileOfTheSaveQuestionsChooserJoinsTheRecordItWasAskedAbout)
     h.type ("Artist Name", "Artist");
     h.type ("Song Name", "Song");
 
-    // "OK" in the question, then a name in "Save RIN As...".
+    // "OK" in the question, then a name in "Save RIN As...". Asked again
+    // while the question is open, it asks nothing and says so.
     const auto chosen = home.folder().getChildFile ("chosen.rin");
     dialogs->answerQuestion (Answer::first);
     dialogs->answerSaveChooser (chosen);
+    dialogs->beforeNextQuestion ([&]
+    {
+        EXPECT_TRUE (h.page.isAskingToSave());
+        EXPECT_EQ (h.page.askToSaveChanges(), RinDocument::SaveResult::alreadyAsking);
+    });
     ASSERT_EQ (h.page.askToSaveChanges(), RinDocument::SaveResult::saved);
+    EXPECT_EQ (dialogs->questions().size(), 1u);
 
     EXPECT_EQ (h.page.getCurrentFile(), chosen);
     EXPECT_EQ (h.rowNames(), juce::StringArray ("chosen.rin")) << "the new record's row took the file";
