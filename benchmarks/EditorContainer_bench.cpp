@@ -65,7 +65,7 @@ namespace
         }
 
         juce::Viewport viewport;
-        EditorContainer page { this };
+        EditorContainer page;
     };
 
     /** 100 typical files of five releases, track numbers 1 to 20 each. */

@@ -261,17 +261,12 @@ void Application::openRinFromArguments (const juce::StringArray& arguments)
 
     auto* content = mainWindow->getMainComponent();
 
-    if (content == nullptr || RinDocument::mustStop (mainWindow->askToSaveChanges()))
+    if (content == nullptr)
         return;
 
-    // The page is on show before the file is opened, so that the opened
-    // content is declared saved; a click delivered later could come after
-    // the page's own first selection and lose to it.
-    if (auto* prepare = content->getNavigationButton ("Prepare Credits"); prepare != nullptr && ! prepare->getToggleState())
-        prepare->setToggleState (true, juce::sendNotificationSync);
-
-    content->getEditorPage().loadRinFile (file, true);
-    mainWindow->toFront (true);
+    // Asked about unsaved changes first: kept, they keep the file closed.
+    if (content->openRinFile (file))
+        mainWindow->toFront (true);
 }
 
 juce::String Application::localPathOfFileUri (const juce::String& text)

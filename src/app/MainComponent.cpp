@@ -34,19 +34,15 @@ namespace
 //==============================================================================
 bool MainComponent::ModDetectionViewport::setViewedComponent (juce::Component* newComponent, bool deleteWhenDone)
 {
-    if (dynamic_cast<EditorContainer*> (getViewedComponent()) != nullptr)
-        if (auto* main = dynamic_cast<MainComponent*> (getParentComponent()))
-            if (auto* window = main->getOwnerWindow())
-                if (RinDocument::mustStop (window->askToSaveChanges()))
-                    return false;
+    if (auto* shown = getViewedComponent(); shown != nullptr && mayLeave != nullptr && ! mayLeave (*shown))
+        return false;
 
     juce::Viewport::setViewedComponent (newComponent, deleteWhenDone);
     return true;
 }
 
 //==============================================================================
-MainComponent::Pages::Pages (MainComponent& owner)
-    : editor (&owner)
+MainComponent::Pages::Pages (MainComponent&)
 {
 }
 
@@ -62,6 +58,8 @@ MainComponent::Pages& MainComponent::getPages()
                                        (juce::Component*) &pages->help })
             page->addComponentListener (this);
 
+        pages->editor.onOpenFileChanged = [this] { showOpenFileName(); };
+        showOpenFileName();
         resized();
 
         // The first page is selected behind the login view as soon as the
@@ -295,10 +293,20 @@ void MainComponent::installClickActions()
     header.getLogoutButton().onClick = [this] { startLogOut(); };
     header.getRenameButton().onClick = [this] { openRenameBox(); };
 
-    // Click actions run after every listener, so the box has taken the typed
-    // name and closed itself by then.
-    renameBox.getOkButton().onClick     = [this] { closeRenameBox (true); };
-    renameBox.getCancelButton().onClick = [this] { closeRenameBox (false); };
+    // The box has closed itself when it hands over the name.
+    renameBox.onRename = [this] (const juce::String& typedName)
+    {
+        renameOpenFile (typedName);
+        renameBoxClosed();
+    };
+    renameBox.onCancel = [this] { renameBoxClosed(); };
+
+    // The editor page is left only once its changes were offered for saving.
+    pageViewport.mayLeave = [this] (juce::Component& shown)
+    {
+        return pages == nullptr || &shown != &pages->editor || ownerWindow == nullptr
+               || ! RinDocument::mustStop (ownerWindow->askToSaveChanges());
+    };
 }
 
 void MainComponent::showPage (DarkNavigationButton& button, juce::Component& page, std::function<void()> beforeHeading)
@@ -313,8 +321,11 @@ void MainComponent::showPage (DarkNavigationButton& button, juce::Component& pag
         // The editor keeps unsaved changes: it stays selected.
         prepareButton.setToggleState (true, juce::dontSendNotification);
         header.setFileNameAreaVisible (true);
+        showOpenFileName();
         return;
     }
+
+    showOpenFileName();
 
     // Every page is sized for the page now shown: one sized while a taller
     // page had its scroll bar would leave a dark strip beside it.
@@ -350,28 +361,55 @@ void MainComponent::openRenameBox()
     setOtherChildrenEnabled (false);
 }
 
-void MainComponent::closeRenameBox (bool rename)
+void MainComponent::renameOpenFile (const juce::String& typedName)
 {
-    if (rename)
-    {
-        // The name as typed: ".rin" is added only where it is not typed already.
-        const auto newName = renameBox.getEnteredText();
+    // The name as typed: ".rin" is added only where it is not typed already.
+    // A name that is refused is told before the question, which would
+    // otherwise be asked for nothing; the answer decides what the rename
+    // writes.
+    if (! EditorContainer::checkNewFileName (typedName))
+        return;
 
-        // A name that is refused is told before the question, which would
-        // otherwise be asked for nothing; the answer decides what the rename
-        // writes.
-        if (EditorContainer::checkNewFileName (newName))
-        {
-            const auto answer = ownerWindow != nullptr ? ownerWindow->askToSaveChanges()
-                                                       : RinDocument::SaveResult::nothingToSave;
+    const auto answer = ownerWindow != nullptr ? ownerWindow->askToSaveChanges()
+                                               : RinDocument::SaveResult::nothingToSave;
 
-            if (! RinDocument::mustStop (answer))
-                getEditorPage().renameCurrentFile (newName, answer);
-        }
-    }
+    if (! RinDocument::mustStop (answer))
+        getEditorPage().renameCurrentFile (typedName, answer);
+}
 
+void MainComponent::renameBoxClosed()
+{
     setOtherChildrenEnabled (true);
     giveFocusBackAfterRenameBox();
+}
+
+bool MainComponent::openRinFile (const juce::File& file)
+{
+    if (ownerWindow != nullptr && RinDocument::mustStop (ownerWindow->askToSaveChanges()))
+        return false;
+
+    // The page is on show before the file is opened, so that the opened
+    // content is counted saved; a click delivered later could come after the
+    // page's own first selection and lose to it.
+    if (! prepareButton.getToggleState())
+        prepareButton.setToggleState (true, juce::sendNotificationSync);
+
+    getEditorPage().loadRinFile (file);
+    return true;
+}
+
+void MainComponent::showOpenFileName()
+{
+    if (pages == nullptr)
+        return;
+
+    // Beside another listed file of the same name, the folder tells them apart.
+    const auto& currentFile = pages->editor.getCurrentFile();
+    const auto baseName = headerNameFor (currentFile);
+    const auto folder = baseName.isNotEmpty() ? pages->editor.getDocument().getFiles().folderToTell (currentFile)
+                                              : juce::String();
+    header.setFileName (folder.isEmpty() ? baseName : baseName + " (" + folder + ")");
+    header.setRenameButtonVisible (pageViewport.getViewedComponent() == &pages->editor && baseName.isNotEmpty());
 }
 
 void MainComponent::giveFocusBackAfterRenameBox()
@@ -557,15 +595,7 @@ void MainComponent::paint (juce::Graphics& g)
         // Everything the first paint needs is there; the pages follow at once.
         juce::Component::SafePointer<MainComponent> self (this);
         juce::MessageManager::callAsync ([self] { if (self != nullptr) self->getPages(); });
-        return;
     }
-
-    // Beside another listed file of the same name, the folder tells them apart.
-    const auto& currentFile = pages->editor.getCurrentFile();
-    const auto baseName = headerNameFor (currentFile);
-    const auto folder = baseName.isNotEmpty() ? pages->editor.getLoadedFiles().folderToTell (currentFile) : juce::String();
-    header.setFileName (folder.isEmpty() ? baseName : baseName + " (" + folder + ")");
-    header.setRenameButtonVisible (pageViewport.getViewedComponent() == &pages->editor && baseName.isNotEmpty());
 }
 
 //==============================================================================

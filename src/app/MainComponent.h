@@ -34,8 +34,8 @@ class MainWindow;
     rename box, and the start-up checks (version, maintenance) with their
     notice and banner.
 
-    Pages reach it only through BrdlViewportChild::getViewportParent and
-    handleCommandMessage. */
+    Pages reach it only through BrdlViewportChild::getViewportParent,
+    handleCommandMessage and the callbacks it hands them. */
 class MainComponent final : public juce::Component,
                             public LoginContainer::Listener,
                             public NavigationButtonsHost,
@@ -77,16 +77,20 @@ public:
     bool isUncovered (juce::Component& control) const;
 
     //==============================================================================
-    /** The viewport of the pages. Replacing the editor page, by another page
-        or by itself, first asks whether its changes should be saved; when the
-        answer leaves changes unsaved, the editor page stays. */
+    /** The viewport of the pages. A page shown is replaced, by another page
+        or by itself, only when mayLeave says it may be left: the editor page
+        first asks whether its changes should be saved, and stays when the
+        answer leaves changes unsaved. */
     class ModDetectionViewport final : public BrdlViewport
     {
     public:
         ModDetectionViewport() = default;
 
-        /** False when the change was refused to keep unsaved changes. */
+        /** False when the change was refused (mayLeave said no). */
         bool setViewedComponent (juce::Component* newComponent, bool deleteWhenDone = true);
+
+        /** Whether the page shown may be left; without it every page may. */
+        std::function<bool (juce::Component& shown)> mayLeave;
 
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModDetectionViewport)
@@ -128,6 +132,12 @@ public:
     LoginContainer& getLoginView() noexcept          { return loginView; }
     UpdateNotifier& getUpdateNotice() noexcept       { return updateNotice; }
     OkCancelBoxWithEditor& getRenameBox() noexcept   { return renameBox; }
+
+    /** Opens a RIN file handed over by another start or named on the command
+        line: once the open record's changes were offered for saving, on the
+        editor page. False when the answer kept the changes, and the file
+        was not opened; a file that cannot be opened is told. */
+    bool openRinFile (const juce::File& file);
 
     /** True while a box that acts on what it was opened for is open (the
         rename box, the album box, the upload page's description and
@@ -193,7 +203,9 @@ private:
     void showPage (DarkNavigationButton& button, juce::Component& page, std::function<void()> beforeHeading = {});
     void openServiceHomePage();
     void openRenameBox();
-    void closeRenameBox (bool rename);
+    void renameOpenFile (const juce::String& typedName);
+    void renameBoxClosed();
+    void showOpenFileName();
     void giveFocusBackAfterRenameBox();
     void setOtherChildrenEnabled (bool shouldBeEnabled);
     void startMaintenanceCheck();

@@ -198,7 +198,7 @@ bool MainWindow::quitOnceOpenDialogCloses()
 bool MainWindow::hasChangesToAskAbout()
 {
     auto* page = editorPage();
-    return page != nullptr && page->getDocument().isModified (page->getCurrentRecording());
+    return page != nullptr && page->getDocument().isModified();
 }
 
 bool MainWindow::isAskingToSave() const

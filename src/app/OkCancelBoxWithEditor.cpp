@@ -11,9 +11,6 @@ OkCancelBoxWithEditor::OkCancelBoxWithEditor()
     for (auto* child : std::initializer_list<juce::Component*> { &headingLabel, &okButton, &cancelButton, &editor })
         addAndMakeVisible (child);
 
-    for (auto* button : { &okButton, &cancelButton })
-        button->onClickStarting = [this] { enteredText = editor.getText(); };
-
     okButton.addListener (this);
     cancelButton.addListener (this);
     editor.addListener (this);
@@ -41,16 +38,21 @@ void OkCancelBoxWithEditor::resized()
 void OkCancelBoxWithEditor::setText (const juce::String& newText) { editor.setText (newText, true); }
 juce::String OkCancelBoxWithEditor::getText() const               { return editor.getText(); }
 
-void OkCancelBoxWithEditor::BoxButton::clicked()
+void OkCancelBoxWithEditor::buttonClicked (juce::Button* button)
 {
-    if (onClickStarting != nullptr)
-        onClickStarting();
-}
-
-void OkCancelBoxWithEditor::buttonClicked (juce::Button*)
-{
+    const auto typed = editor.getText();
     setVisible (false);
     editor.setText ({}, true);
+
+    if (button == &okButton)
+    {
+        if (onRename != nullptr)
+            onRename (typed);
+    }
+    else if (onCancel != nullptr)
+    {
+        onCancel();
+    }
 }
 
 void OkCancelBoxWithEditor::textEditorReturnKeyPressed (juce::TextEditor&) { okButton.triggerClick(); }

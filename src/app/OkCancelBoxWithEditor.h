@@ -3,9 +3,12 @@
 #include "look/BrdlComponent.h"
 #include "look/BrdlTextEditor.h"
 
+#include <functional>
+
 /** The "Rename File" box: a heading, one line for the new name (without its
-    extension), OK and Cancel. Its owner shows it over a disabled window and
-    listens to both buttons. */
+    extension), OK and Cancel. Its owner shows it over a disabled window; the
+    box closes itself and hands the name typed to onRename (OK or Return),
+    or calls onCancel (Cancel or Escape). */
 class OkCancelBoxWithEditor : public BrdlComponent,
                               private juce::Button::Listener,
                               private juce::TextEditor::Listener
@@ -23,11 +26,11 @@ public:
     void setText (const juce::String& newText);
     juce::String getText() const;
 
-    /** The text the editor held when OK or Cancel was last pressed. It is
-        taken before any listener or click action of the button runs, so the
-        owner reads what the user typed whichever order the framework calls
-        them in, although the box empties its editor as it closes. */
-    juce::String getEnteredText() const { return enteredText; }
+    /** Called once the box has closed by OK or Return, with the name as typed. */
+    std::function<void (const juce::String& typedName)> onRename;
+
+    /** Called once the box has closed by Cancel or Escape. */
+    std::function<void()> onCancel;
 
 private:
     void buttonClicked (juce::Button*) override;
@@ -35,18 +38,9 @@ private:
     void textEditorEscapeKeyPressed (juce::TextEditor&) override;
 
     juce::Label headingLabel { {}, "Rename File" };
-    /** A text button that reports a click before its listeners hear of it. */
-    struct BoxButton : public juce::TextButton
-    {
-        using juce::TextButton::TextButton;
-        void clicked() override;
-        std::function<void()> onClickStarting;
-    };
-
-    BoxButton okButton { "OK" };
-    BoxButton cancelButton { "Cancel" };
+    juce::TextButton okButton { "OK" };
+    juce::TextButton cancelButton { "Cancel" };
     BrdlTextEditor editor { false };
-    juce::String enteredText;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OkCancelBoxWithEditor)
 };

@@ -12,13 +12,30 @@ Recording RinLoadReport::read (const juce::File& file)
 {
     RinReadNotes notes;
     auto recording = readRinFileQuietly (file, notes);
+    note (file, recording, notes);
+    return recording;
+}
+
+std::optional<RinFileRead> RinLoadReport::readToOpen (const juce::File& file)
+{
+    RinReadNotes notes;
+    auto recording = readRinFileQuietly (file, notes);
+
+    if (! note (file, recording, notes))
+        return std::nullopt;
+
+    return RinFileRead { file, std::move (recording), notes.bytes };
+}
+
+bool RinLoadReport::note (const juce::File& file, const Recording& recording, const RinReadNotes& notes)
+{
     const auto name = SameNamedFiles::describe (file, namedTogether);
 
     if (notes.failureReason.isNotEmpty() || recording.albums.isEmpty())
     {
         failures.add (name + ": " + notes.failureReason);
         onlyFailure = name + "\nThe file could not be read. " + notes.failureReason;
-        return recording;
+        return false;
     }
 
     if (notes.irregularRoot)
@@ -27,7 +44,7 @@ Recording RinLoadReport::read (const juce::File& file)
     if (notes.originUnknown)
         unknownOrigin.add (name);
 
-    return recording;
+    return true;
 }
 
 juce::String RinLoadReport::getText() const

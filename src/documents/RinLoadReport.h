@@ -2,6 +2,8 @@
 
 #include "documents/RinReader.h"
 
+#include <optional>
+
 /** One load of RIN files, told to the user in one message: the files that
     could not be read, each with its reason, the files read whose root is not
     named as RIN names it ("Invalid RIN"), and the files read whose origin is
@@ -20,6 +22,10 @@ public:
         The record holds no album when the file was refused. */
     Recording read (const juce::File& file);
 
+    /** read for a file to open: nothing when the file was refused (a record
+        without its release is never opened; the message says why). */
+    std::optional<RinFileRead> readToOpen (const juce::File& file);
+
     /** True when some file of the load could not be read. */
     bool hasFailures() const noexcept { return ! failures.isEmpty(); }
 
@@ -35,6 +41,9 @@ public:
     static constexpr const char* cannotLoadTitle = "Error loading file";
 
 private:
+    /** Notes what the read found; false when the file was refused. */
+    bool note (const juce::File& file, const Recording& recording, const RinReadNotes& notes);
+
     juce::Array<juce::File> namedTogether;
     juce::StringArray failures;      // "name: reason" lines
     juce::String onlyFailure;        // the whole text when one file failed

@@ -486,6 +486,7 @@ Recording readRinFileQuietly (const juce::File& file, RinReadNotes& notes)
         result = reader.buildRecording();
         notes.irregularRoot = reader.hasIrregularRoot();
         notes.originUnknown = reader.isOriginUnknown();
+        notes.bytes = reader.getBytesParsed();
 
         if (result.albums.isEmpty())
             notes.failureReason = RinReader::notRinDocumentText;
@@ -523,10 +524,10 @@ void showReadAlerts (const RinReadNotes& notes)
 //==============================================================================
 namespace
 {
-    std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file)
+    std::unique_ptr<juce::XmlElement> readDocument (const juce::File& file, FileDigest& bytesParsed)
     {
         juce::String reason;
-        auto document = XmlFileReader::read (file, &reason);
+        auto document = XmlFileReader::read (file, &reason, XmlFileReader::maxXmlFileSize, &bytesParsed);
 
         if (document == nullptr)
             throw std::runtime_error (reason.toStdString());
@@ -536,7 +537,7 @@ namespace
 }
 
 RinReader::RinReader (const juce::File& file)
-    : root (readDocument (file))
+    : root (readDocument (file, bytesParsed))
 {
     status = validate();
     readExtras();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/FileDigest.h"
 #include "model/Recording.h"
 
 #include <juce_core/juce_core.h>
@@ -26,6 +27,17 @@ struct RinReadNotes
     juce::String failureReason;     /**< Why the file was refused; empty when it was read. */
     bool irregularRoot = false;     /**< The root is not named as this program names it. */
     bool originUnknown = false;     /**< The file does not say that this program wrote it. */
+    FileDigest bytes;               /**< Of the bytes parsed; nothing known when none gave a document. */
+};
+
+/** A RIN file as one read found it, for a caller that keeps what it read:
+    the record, and the size and SHA-256 of the very bytes that were parsed,
+    so that a later write by another program is never taken for them. */
+struct RinFileRead
+{
+    juce::File file;
+    Recording recording;
+    FileDigest bytes;
 };
 
 /** readRinFile for a caller that tells the user what the read found: notes
@@ -70,6 +82,9 @@ public:
 
     float getStatus() const noexcept { return status; }
 
+    /** The size and SHA-256 of the bytes that gave the document. */
+    const FileDigest& getBytesParsed() const noexcept { return bytesParsed; }
+
     //==============================================================================
     RecordingDetails readRecordingDetails() const;
     juce::Array<Participant> readParticipants() const;
@@ -97,6 +112,7 @@ private:
     const juce::XmlElement* mixFile() const;
     juce::String readPartyNameFor (const juce::String& reference) const;
 
+    FileDigest bytesParsed;     // before root, which is read into it
     std::unique_ptr<juce::XmlElement> root;
     JsonMembers extras;
     float status = 0.0f;

@@ -173,9 +173,10 @@ juce::XmlElement::TextFormat RinWriter::textFormat()
     return format;
 }
 
-juce::Result RinWriter::writeToFile (const juce::File& file) const
+juce::Result RinWriter::writeToFile (const juce::File& file, FileDigest* bytesWritten) const
 {
-    return XmlFileWriter::write (*root, file, textFormat(), XmlFileWriter::Access::shared, carriageReturnStandIn);
+    return XmlFileWriter::write (*root, file, textFormat(), XmlFileWriter::Access::shared, carriageReturnStandIn,
+                                 XmlFileReader::maxXmlFileSize, bytesWritten);
 }
 
 juce::String RinWriter::toText() const

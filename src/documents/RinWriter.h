@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/FileDigest.h"
 #include "model/Recording.h"
 
 #include <juce_core/juce_core.h>
@@ -20,8 +21,10 @@ public:
 
     /** Writes the document whole through XmlFileWriter (a synced temporary
         file renamed over the target), so a failed write leaves an existing
-        file as it was. Ok when the file was written, else the reason. */
-    juce::Result writeToFile (const juce::File& file) const;
+        file as it was. Ok when the file was written, else the reason; a
+        write that succeeded leaves in bytesWritten, when given, the size and
+        SHA-256 of what it wrote. */
+    juce::Result writeToFile (const juce::File& file, FileDigest* bytesWritten = nullptr) const;
 
     /** Exactly the text that writeToFile writes: the same characters, and in
         UTF-8 the same bytes (the document is plain ASCII, every other

@@ -377,12 +377,28 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::parse (const juce::String& text
     return parseCheckedText (text, errorMessage);
 }
 
-std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file, juce::String* errorMessage, juce::int64 maxSize)
+std::unique_ptr<juce::XmlElement> XmlFileReader::read (const juce::File& file, juce::String* errorMessage, juce::int64 maxSize,
+                                                      FileDigest* bytesParsed)
 {
+    if (bytesParsed != nullptr)
+        *bytesParsed = {};
+
     juce::MemoryBlock bytes;
     if (! readRegularFile (file, bytes, errorMessage, maxSize))
         return nullptr;
 
+    // Taken before the parse, which works on the bytes in place.
+    const auto digest = bytesParsed != nullptr ? FileDigest::of (bytes) : FileDigest();
+    auto document = parseBytes (bytes, errorMessage);
+
+    if (document != nullptr && bytesParsed != nullptr)
+        *bytesParsed = digest;
+
+    return document;
+}
+
+std::unique_ptr<juce::XmlElement> XmlFileReader::parseBytes (juce::MemoryBlock& bytes, juce::String* errorMessage)
+{
     if (bytes.isEmpty())
     {
         setError (errorMessage, "The file is empty.");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "documents/FileDigest.h"
 
 #include <memory>
 
@@ -43,9 +43,12 @@ struct XmlFileReader
 
     /** The document element, or nullptr with the reason in errorMessage.
         The program's own records, which grow with what the user does, name
-        a larger maxSize. */
+        a larger maxSize. When bytesParsed is given, it receives the size and
+        SHA-256 of the bytes that gave the document (nothing known when there
+        is none). */
     static std::unique_ptr<juce::XmlElement> read (const juce::File& file, juce::String* errorMessage = nullptr,
-                                                   juce::int64 maxSize = maxXmlFileSize);
+                                                   juce::int64 maxSize = maxXmlFileSize,
+                                                   FileDigest* bytesParsed = nullptr);
 
     /** The same checks for a text already in memory. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text, juce::String* errorMessage = nullptr);
@@ -60,4 +63,8 @@ struct XmlFileReader
         (after an optional byte-order mark). False for bytes that
         are not valid in their encoding, which no well-formed document holds. */
     static bool decodeText (const juce::MemoryBlock& bytes, juce::String& text, juce::String* errorMessage = nullptr);
+
+private:
+    /** The document of a file's bytes; the parse works on them in place. */
+    static std::unique_ptr<juce::XmlElement> parseBytes (juce::MemoryBlock& bytes, juce::String* errorMessage);
 };

@@ -37,7 +37,8 @@ juce::Result XmlFileWriter::write (const juce::XmlElement& document,
                                    const juce::XmlElement::TextFormat& format,
                                    Access access,
                                    juce::juce_wchar carriageReturnStandIn,
-                                   juce::int64 maxSize)
+                                   juce::int64 maxSize,
+                                   FileDigest* bytesWritten)
 {
     if (target == juce::File())
         return FileWriteError::fromErrorNumber (ENOENT);
@@ -56,8 +57,13 @@ juce::Result XmlFileWriter::write (const juce::XmlElement& document,
                                    + juce::String (maxSize / (1024 * 1024))
                                    + " MiB, more than this program reads back");
 
-    return WholeFileWriter::write (target, text.toRawUTF8(), size,
-                                   access == Access::privateToUser ? WholeFileWriter::Access::privateToUser
-                                                                   : WholeFileWriter::Access::shared,
-                                   WholeFileWriter::MissingFolder::isCreated);
+    const auto written = WholeFileWriter::write (target, text.toRawUTF8(), size,
+                                                 access == Access::privateToUser ? WholeFileWriter::Access::privateToUser
+                                                                                 : WholeFileWriter::Access::shared,
+                                                 WholeFileWriter::MissingFolder::isCreated);
+
+    if (written.wasOk() && bytesWritten != nullptr)
+        *bytesWritten = FileDigest::of (text.toRawUTF8(), size);
+
+    return written;
 }

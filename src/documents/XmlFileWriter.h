@@ -35,11 +35,14 @@ struct XmlFileWriter
 
     /** Ok when the whole document now stands in the target file; otherwise
         the reason, as FileWriteError words it. A document larger than
-        maxSize, the most its reader takes, is not written. */
+        maxSize, the most its reader takes, is not written. When
+        bytesWritten is given, a write that succeeded leaves there the size
+        and SHA-256 of the bytes it wrote. */
     static juce::Result write (const juce::XmlElement& document,
                                const juce::File& target,
                                const juce::XmlElement::TextFormat& format,
                                Access access = Access::shared,
                                juce::juce_wchar carriageReturnStandIn = 0,
-                               juce::int64 maxSize = XmlFileReader::maxXmlFileSize);
+                               juce::int64 maxSize = XmlFileReader::maxXmlFileSize,
+                               FileDigest* bytesWritten = nullptr);
 };

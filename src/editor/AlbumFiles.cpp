@@ -32,9 +32,11 @@ juce::Array<FileWriteError::Failure> AlbumFiles::write (const Recording& record,
                                                         const juce::String& artistName,
                                                         const juce::String& albumTitle,
                                                         const juce::StringArray& titles,
-                                                        const juce::Array<juce::File>& targets)
+                                                        const juce::Array<juce::File>& targets,
+                                                        juce::Array<FileDigest>& bytesWritten)
 {
     juce::Array<FileWriteError::Failure> failed;
+    bytesWritten.clearQuick();
     auto track = record;
     track.details.artistName = artistName.trim();
     track.details.releaseTitle = albumTitle.trim();
@@ -51,8 +53,12 @@ juce::Array<FileWriteError::Failure> AlbumFiles::write (const Recording& record,
             album.trackNumber = track.details.trackNumber;
         }
 
-        if (const auto written = RinWriter (track).writeToFile (targets[i]); written.failed())
+        FileDigest bytes;
+
+        if (const auto written = RinWriter (track).writeToFile (targets[i], &bytes); written.failed())
             failed.add ({ targets[i].getFileName(), written });
+
+        bytesWritten.add (bytes);
     }
 
     return failed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/FileDigest.h"
 #include "documents/FileWriteError.h"
 #include "model/Recording.h"
 
@@ -21,10 +22,12 @@ struct AlbumFiles
     /** Writes one file per title: the record with the album's artist and
         title (trimmed), and the track's own title (trimmed) and number.
         Returns the names of the files that could not be written, each with
-        its reason. */
+        its reason; bytesWritten receives, in the order of targets, what each
+        write put in its file (nothing known for a file not written). */
     static juce::Array<FileWriteError::Failure> write (const Recording& record,
-                                          const juce::String& artistName,
-                                          const juce::String& albumTitle,
-                                          const juce::StringArray& titles,
-                                          const juce::Array<juce::File>& targets);
+                                                       const juce::String& artistName,
+                                                       const juce::String& albumTitle,
+                                                       const juce::StringArray& titles,
+                                                       const juce::Array<juce::File>& targets,
+                                                       juce::Array<FileDigest>& bytesWritten);
 };

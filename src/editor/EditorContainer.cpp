@@ -7,7 +7,6 @@
 #include "documents/FileWriteError.h"
 #include "documents/RinFileChooser.h"
 #include "documents/RinReader.h"
-#include "documents/RinWriter.h"
 #include "documents/SessionConfig.h"
 #include "look/EmbeddedFonts.h"
 #include "look/FocusInView.h"
@@ -36,8 +35,7 @@ namespace
 }
 
 //==============================================================================
-EditorContainer::EditorContainer (juce::Component* ownerComponent)
-    : owner (ownerComponent)
+EditorContainer::EditorContainer()
 {
     setComponentID ("Prepare Credits");
 
@@ -61,9 +59,7 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent)
     newButton.onClick = [this]
     {
         if (goesOnAfterAskingToSave())
-            newFile();
-
-        repaintOwner();
+            document.newRecord (newFileFolder());
     };
 
     loadButton.onClick = [this]
@@ -74,7 +70,6 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent)
         if (loadRinFiles())
             recordingTab.triggerClick();
 
-        repaintOwner();
         refreshFileList();
     };
 
@@ -96,9 +91,9 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent)
     closeAllButton.onClick = [this]
     {
         if (goesOnAfterAskingToSave())
-            closeAll();
+            document.closeAll();
 
-        repaintOwner();
+        resized();
     };
     addAndMakeVisible (closeAllButton);
 
@@ -130,17 +125,20 @@ EditorContainer::EditorContainer (juce::Component* ownerComponent)
     participantsHeader.getImportParticipantsControl().onClick = [this] { importParticipantsFromRin(); };
     equipmentHeader.getAddEquipmentControl().onClick = [this] { equipmentContainer.addEquipmentRow(); };
 
-    // The batch writes rewrite the rows listed at the moment they run.
-    recordingEditor.setLoadedFiles (&files());
+    // The forms write their edits into the document, whose batch writes
+    // rewrite the rows listed at the moment they run.
+    recordingEditor.setDocument (&document);
     participantContainer.setDocument (&document);
-    files().onBatchWritten = [this] (const LoadedRinBatch::Result& result) { batchWritten (result); };
+    equipmentContainer.setDocument (&document);
+    document.setView (this);
 
     // The empty content of a fresh start counts as saved.
-    declareContentSaved();
+    document.closeAll();
 }
 
 EditorContainer::~EditorContainer()
 {
+    document.setView (nullptr);
     cancelPendingUpdate();
     fileList.clear();
     editorViewport.setViewedComponent (nullptr, false);
@@ -153,7 +151,7 @@ RinDocument::SaveResult EditorContainer::askToSaveChanges()
     // The question is open already (a quit or a handed-over file asked
     // meanwhile): the asking action waits for no second answer.
     if (askingToSave)
-        return RinDocument::SaveResult::saveAsDismissed;
+        return RinDocument::SaveResult::alreadyAsking;
 
     RinDocument::SaveResult result;
     {
@@ -174,7 +172,7 @@ RinDocument::SaveResult EditorContainer::saveAnswered()
 {
     using SaveResult = RinDocument::SaveResult;
 
-    if (! document.isModified (getCurrentRecording()))
+    if (! document.isModified())
         return SaveResult::nothingToSave;
 
     const auto answer = Dialogs::get().askQuestionWithCancel (juce::MessageBoxIconType::NoIcon,
@@ -187,7 +185,7 @@ RinDocument::SaveResult EditorContainer::saveAnswered()
     if (answer == Dialogs::Answer::second)
     {
         // Given up once: the same changes are not asked about again.
-        declareContentSaved();
+        document.countAsSaved();
         return SaveResult::discarded;
     }
 
@@ -198,18 +196,13 @@ RinDocument::SaveResult EditorContainer::saveAnswered()
     if (document.fileExists())
         return writeContentTo (getCurrentFile()) ? SaveResult::saved : SaveResult::saveFailed;
 
+    // The record never saved, and its row, take the chosen file.
     const auto chosen = RinFileChooser::chooseFileToSave ("Save RIN As...");
 
     if (chosen == juce::File())
         return SaveResult::saveAsDismissed;
 
-    if (! writeContentTo (chosen))
-        return SaveResult::saveFailed;
-
-    // The record never saved, and its row, now have their file.
-    document.listSaved (chosen);
-    showFiles();
-    return SaveResult::saved;
+    return writeContentTo (chosen) ? SaveResult::saved : SaveResult::saveFailed;
 }
 
 void EditorContainer::whenSaveQuestionAnswered (std::function<void()> action)
@@ -220,19 +213,18 @@ void EditorContainer::whenSaveQuestionAnswered (std::function<void()> action)
         action();
 }
 
-void EditorContainer::declareContentSaved()
-{
-    document.countAsSaved (getCurrentRecording());
-}
-
-void EditorContainer::repaintOwner()
-{
-    if (owner != nullptr)
-        owner->repaint();
-}
-
 //==============================================================================
-Recording EditorContainer::getCurrentRecording() const
+Recording EditorContainer::show (const Recording& record)
+{
+    closeAlbumBox();
+    recordingEditor.setRecordingDetails (record.details);
+    participantContainer.setParticipants (record.participants, true);
+    equipmentContainer.setEquipmentNames (record.equipment);
+    resized();
+    return recordAsShown();
+}
+
+Recording EditorContainer::recordAsShown() const
 {
     Recording recording;
     recording.details = recordingEditor.getRecordingDetails();
@@ -242,41 +234,40 @@ Recording EditorContainer::getCurrentRecording() const
     return recording;
 }
 
+std::optional<RinFileRead> EditorContainer::readToOpen (const juce::File& file)
+{
+    // A refused file leaves the content and the file it belongs to as they were.
+    auto namedTogether = document.getFiles().getListedFiles();
+    namedTogether.addIfNotAlreadyThere (file);
+    RinLoadReport load (namedTogether);
+    auto read = load.readToOpen (file);
+    load.show();
+    return read;
+}
+
+void EditorContainer::documentChanged()
+{
+    // A row whose click is being handled stays until the click has been
+    // delivered; meanwhile only which row is on follows.
+    if (rowEventDepth > 0)
+    {
+        showOpenRow();
+        triggerAsyncUpdate();
+    }
+    else
+    {
+        showFiles();
+    }
+
+    if (onOpenFileChanged != nullptr)
+        onOpenFileChanged();
+}
+
 void EditorContainer::closeAlbumBox()
 {
     // The album is made from the record it was opened over: once another
     // record is shown, the box goes (keeping its rows for a later opening).
     albumPopover.setVisible (false);
-}
-
-void EditorContainer::setCurrentRecording (const Recording& recording)
-{
-    closeAlbumBox();
-    recordingEditor.setRecordingDetails (recording.details);
-    participantContainer.setParticipants (recording.participants, true);
-    equipmentContainer.setEquipmentNames (recording.equipment);
-    resized();
-}
-
-void EditorContainer::clearEditors()
-{
-    closeAlbumBox();
-    recordingEditor.clearFields();
-    participantContainer.clearParticipants();
-    equipmentContainer.clearEquipmentRows();
-    resized();
-}
-
-std::optional<Recording> EditorContainer::readRecordingToOpen (const juce::File& file, RinLoadReport& load)
-{
-    auto recording = load.read (file);
-
-    // A refused file gives a record without its release: it is not opened,
-    // and the load's message says why.
-    if (recording.albums.isEmpty())
-        return std::nullopt;
-
-    return recording;
 }
 
 void EditorContainer::tellFileCannotBeLoaded()
@@ -297,14 +288,7 @@ void EditorContainer::tellRenameFailed (const juce::Result& reason)
     showWarningMessage ("An error occurred", FileWriteError::describe ("The file could not be renamed.", reason));
 }
 
-void EditorContainer::openRecording (const Recording& recording, const juce::File& file)
-{
-    setCurrentRecording (recording);
-    document.opened (file, recording);
-    declareContentSaved();
-}
-
-bool EditorContainer::loadRinFile (const juce::File& file, bool addToList)
+bool EditorContainer::loadRinFile (const juce::File& file)
 {
     if (file.getFullPathName().isEmpty() || ! file.exists())
     {
@@ -312,44 +296,16 @@ bool EditorContainer::loadRinFile (const juce::File& file, bool addToList)
         return false;
     }
 
-    // A refused file leaves the content and the file it belongs to as they were.
-    auto namedTogether = files().getListedFiles();
-    namedTogether.addIfNotAlreadyThere (file);
-    RinLoadReport load (namedTogether);
-    const auto read = readRecordingToOpen (file, load);
-    load.show();
+    const auto read = readToOpen (file);
 
     if (! read.has_value())
         return false;
 
-    const auto& recording = *read;
-    openRecording (recording, file);
-
-    if (addToList)
-    {
-        const auto entry = files().listFile (file, trackNumberFromText (recording.details.trackNumber));
-        showFiles();
-        selectRow (entry);
-    }
-
+    document.open (*read);
     return true;
 }
 
 //==============================================================================
-void EditorContainer::newFile()
-{
-    const auto folder = newFileFolder();
-    const auto name = files().freeNewFileName (folder);
-
-    const auto entry = files().add (name, {});
-    showFiles();
-    selectRow (entry);
-    clearEditors();
-    document.belongsTo (folder.getChildFile (name));
-    declareContentSaved();
-    repaintOwner();
-}
-
 juce::File EditorContainer::newFileFolder()
 {
     return RinFileChooser::startFolder();
@@ -363,9 +319,9 @@ bool EditorContainer::loadRinFiles()
     if (chosen.isEmpty())
         return false;
 
-    std::vector<RinFileEntry> entries;
+    std::vector<RinFileRead> reads;
     juce::Array<juce::File> readable;
-    auto namedTogether = files().getListedFiles();
+    auto namedTogether = document.getFiles().getListedFiles();
     namedTogether.addArray (chosen);
     RinLoadReport load (namedTogether);
 
@@ -374,37 +330,27 @@ bool EditorContainer::loadRinFiles()
         if (readable.contains (file))
             continue;
 
-        if (auto recording = readRecordingToOpen (file, load))
+        if (auto read = load.readToOpen (file))
         {
-            files().read (file, *recording);
             readable.add (file);
-            entries.push_back ({ std::move (*recording), file.getFullPathName() });
+            reads.push_back (std::move (*read));
         }
     }
 
     // One message for the whole load, however many files it names.
     load.show();
 
-    if (entries.empty())
+    if (reads.empty())
         return false;
 
-    const auto first = document.listLoaded (entries);
-    showFiles();
-    selectRow (files().findFile (first)->id);
-
-    // The first file was read a moment ago; reading it again would only
-    // repeat its alerts.
-    for (const auto& entry : entries)
-        if (juce::File (entry.path) == first)
-            openRecording (entry.recording, first);
-
+    document.load (reads);
     return true;
 }
 
 //==============================================================================
 bool EditorContainer::isArtistOrTitleMissing() const
 {
-    const auto details = recordingEditor.getRecordingDetails();
+    const auto& details = document.getRecord().details;
     return details.artistName.isEmpty() || details.title.isEmpty();
 }
 
@@ -414,7 +360,7 @@ bool EditorContainer::passesSaveChecks()
     // written, not only the first.
     for (;;)
     {
-        const auto check = RinDocument::checkBeforeSave (getCurrentRecording());
+        const auto check = document.checkBeforeSave();
 
         switch (check.need)
         {
@@ -439,18 +385,12 @@ bool EditorContainer::passesSaveChecks()
 
 bool EditorContainer::writeContentTo (const juce::File& file)
 {
-    if (const auto folder = RinDocument::checkTarget (file); folder.failed())
-    {
-        showMessage ("An error occurred", RinDocument::failedSaveText (file, folder));
-        return false;
-    }
-
     if (document.wasChangedOnDisk (file)
         && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::WarningIcon, "File changed on disk",
                                          RinDocument::changedOnDiskQuestion (file), "Replace", "Cancel"))
         return false;
 
-    if (const auto written = document.save (getCurrentRecording(), file); written.failed())
+    if (const auto written = document.save (file); written.failed())
     {
         showMessage ("An error occurred", RinDocument::failedSaveText (file, written));
         return false;
@@ -460,34 +400,26 @@ bool EditorContainer::writeContentTo (const juce::File& file)
     return true;
 }
 
-bool EditorContainer::saveCurrentFile (const juce::File& file)
-{
-    return passesSaveChecks() && writeContentTo (file);
-}
-
 bool EditorContainer::saveFileAs (const juce::String& verb)
 {
     if (! passesSaveChecks())
         return false;
 
     const auto file = RinFileChooser::chooseFileToSave (verb + " RIN As");
-
-    if (file == juce::File() || ! writeContentTo (file))
-        return false;
-
-    const auto entry = document.listSaved (file);
-    showFiles();
-    selectRow (entry);
-    repaintOwner();
-    return true;
+    return file != juce::File() && writeContentTo (file);
 }
 
 void EditorContainer::saveRin()
 {
     if (document.fileExists())
-        saveCurrentFile (getCurrentFile());
-    else if (saveFileAs ("Save"))
-        declareContentSaved();
+    {
+        if (passesSaveChecks())
+            writeContentTo (getCurrentFile());
+    }
+    else
+    {
+        saveFileAs ("Save");
+    }
 
     refreshFileList();
 }
@@ -499,15 +431,6 @@ void EditorContainer::saveRinAs()
 }
 
 //==============================================================================
-void EditorContainer::closeAll()
-{
-    clearEditors();
-    document.closeAll();
-    showFiles();
-    declareContentSaved();
-    resized();
-}
-
 void EditorContainer::importParticipantsFromRin()
 {
     const auto chosen = Dialogs::get().chooseFilesToOpen ("Select RIN File to Import Participants",
@@ -516,29 +439,17 @@ void EditorContainer::importParticipantsFromRin()
     if (chosen.isEmpty())
         return;
 
-    auto namedTogether = files().getListedFiles();
+    auto namedTogether = document.getFiles().getListedFiles();
     namedTogether.addIfNotAlreadyThere (chosen.getFirst());
     RinLoadReport load (namedTogether);
-    const auto recording = readRecordingToOpen (chosen.getFirst(), load);
+    const auto read = load.readToOpen (chosen.getFirst());
     load.show();
 
-    if (! recording.has_value())
+    if (! read.has_value())
         return;
 
-    participantContainer.setParticipants (recording->participants, false);
+    participantContainer.setParticipants (read->recording.participants, false);
     resized();
-}
-
-void EditorContainer::batchWritten (const LoadedRinBatch::Result& result)
-{
-    // The open file now holds what the form shows: nothing is left to save.
-    for (int i = 0; i < result.written.size(); ++i)
-        if (result.written.getReference (i).file == getCurrentFile()
-             && RinWriter (result.records.getReference (i)).toText() == RinWriter (getCurrentRecording()).toText())
-            declareContentSaved();
-
-    if (! result.written.isEmpty())
-        refreshFileList();
 }
 
 //==============================================================================
@@ -561,16 +472,6 @@ bool EditorContainer::checkNewFileName (const juce::String& newFileName)
     return true;
 }
 
-bool EditorContainer::moveCurrentFileTo (const juce::File& target)
-{
-    const auto moved = document.moveTo (target);
-
-    if (moved.failed())
-        tellRenameFailed (moved);
-
-    return moved.wasOk();
-}
-
 void EditorContainer::renameCurrentFile (const juce::String& newFileName, RinDocument::SaveResult answer)
 {
     // Cancel in the question asked before, or a save that failed or was
@@ -586,61 +487,58 @@ void EditorContainer::renameCurrentFile (const juce::String& newFileName, RinDoc
     if (folder == juce::File())
         return;
 
-    const auto oldFile = document.fileExists() ? getCurrentFile() : juce::File();
-    const auto rename = document.planRename (newFileName, folder, answer, document.isModified (getCurrentRecording()));
+    const auto plan = document.planRename (newFileName, folder, answer);
 
-    if (rename.stops || (rename.checksFirst && ! passesSaveChecks()))
+    if (plan.stops || (plan.checksFirst && ! passesSaveChecks()))
         return;
 
-    if (rename.targetIsFolder)
+    if (plan.targetIsFolder)
     {
         tellRenameFailed (FileWriteError::fromErrorNumber (EISDIR));
         return;
     }
 
-    if (rename.asksToOverwrite
+    if (plan.asksToOverwrite
         && ! Dialogs::get().askQuestion (juce::MessageBoxIconType::NoIcon, "File already exists",
                                          "A file with that name already exists. Do you want to overwrite it?",
                                          "OK", "Cancel"))
         return;
 
-    if (rename.moves && ! moveCurrentFileTo (rename.target))
-        return;
+    // "Cancel" here still renames; the content is then not written.
+    const auto replaceChanged = ! plan.asksChangedOnDisk
+                                || Dialogs::get().askQuestion (juce::MessageBoxIconType::WarningIcon, "File changed on disk",
+                                                               RinDocument::changedOnDiskQuestion (plan.target),
+                                                               "Replace", "Cancel");
 
-    if (rename.writesNewFile && ! writeContentTo (rename.target))
-        return;
+    const auto done = document.rename (plan, replaceChanged);
 
-    if (rename.showsFileAsItIs)
+    if (done.moved.failed())
     {
-        RinLoadReport load (files().getListedFiles());
-        const auto recording = readRecordingToOpen (rename.target, load);
-        load.show();
-
-        if (recording.has_value())
-            openRecording (*recording, rename.target);
-    }
-    else if (rename.rewritesContent)
-    {
-        // A failed write was reported; the content stays modified.
-        writeContentTo (rename.target);
+        tellRenameFailed (done.moved);
+        return;
     }
 
-    const auto entry = document.listRenamed (oldFile, rename.target);
-    showFiles();
-    selectRow (entry);
-    repaintOwner();
+    if (done.written.failed())
+        showMessage ("An error occurred", RinDocument::failedSaveText (plan.target, done.written));
+    else if (done.wroteContent)
+        showMessage ("Success!", "Your file was saved.");
+
+    if (! done.renamed)
+        return;
+
+    scrollToOpenRow();
 
     juce::StringArray changes;
 
-    if (rename.name.charactersReplaced)
+    if (plan.name.charactersReplaced)
         changes.add ("A file name cannot hold \"/\", \"\\\" or control characters; they were replaced with \"_\".");
 
-    if (rename.name.shortened)
+    if (plan.name.shortened)
         changes.add ("A file name holds at most " + juce::String (FileNameCleaner::maximumNameBytes)
                      + " bytes, so the name was shortened.");
 
     if (! changes.isEmpty())
-        showMessage ("File renamed", changes.joinIntoString (" ") + " The file is now called \"" + rename.name.fileName + "\".");
+        showMessage ("File renamed", changes.joinIntoString (" ") + " The file is now called \"" + plan.name.fileName + "\".");
 }
 
 //==============================================================================
@@ -662,88 +560,56 @@ void EditorContainer::buttonClicked (juce::Button* button)
         return;
     }
 
-    const auto rowIndex = fileList.getButtons().indexOf (button);
-
-    if (rowIndex < 0 || ! button->getToggleState())
-        return;
-
-    // Only the copied file is used after the question: answering it may
-    // rebuild the list.
-    juce::Component::SafePointer<RecentProjectButton> row (rowAt (rowIndex));
-    const auto* entry = files().find (entryOf (row));
-    const auto file = entry != nullptr ? entry->file : juce::File();
-
-    ScopedRowEvent event (rowEventDepth);
-    rowSwitchedOn (row, file);
+    if (fileList.getButtons().contains (button))
+        rowChosen (entryOf (button));
 }
 
-void EditorContainer::rowSwitchedOn (juce::Component::SafePointer<RecentProjectButton> row, const juce::File& file)
+void EditorContainer::rowChosen (int entryId)
 {
-    auto restoreSelection = [this]
-    {
-        if (auto* open = rowFor (files().getOpenId()))
-            open->setToggleState (true, juce::dontSendNotification);
-        else if (auto* on = selectedRow())
-            on->setToggleState (false, juce::dontSendNotification);
-    };
+    const ScopedRowEvent event (rowEventDepth);
 
-    const auto isOpenRow = entryOf (row) == files().getOpenId();
+    // The row chosen shows as on while its question is asked.
+    for (int i = 0; i < numRows(); ++i)
+        rowAt (i)->setToggleState (entryOf (rowAt (i)) == entryId, juce::dontSendNotification);
+
+    openRow (entryId);
+    showOpenRow();
+}
+
+void EditorContainer::openRow (int entryId)
+{
+    const auto* entry = document.getFiles().find (entryId);
+
+    if (entry == nullptr)
+        return;
+
+    // Copied: answering the question may rebuild the list.
+    const auto file = entry->file;
+    const auto wasOpen = entryId == document.getOpenEntry();
 
     // A file deleted or moved by another program: said, and taken off the
     // list, without asking about changes that stay where they are.
-    if (file != juce::File() && ! file.existsAsFile())
+    if (document.isGone (entryId))
     {
-        tellFileIsGone (file, row != nullptr && isOpenRow);
-        files().forget (file);
-        restoreSelection();
-
-        // The row is deleted once its click has been delivered.
-        juce::Component::SafePointer<EditorContainer> safeThis (this);
-        juce::MessageManager::callAsync ([safeThis, row]
-        {
-            if (safeThis != nullptr && row != nullptr)
-            {
-                safeThis->removeRow (row.getComponent());
-                safeThis->resized();
-            }
-        });
+        tellFileIsGone (file, wasOpen);
+        document.openEntry (entryId, {});
         return;
     }
 
     if (! goesOnAfterAskingToSave())
-    {
-        restoreSelection();
         return;
-    }
 
-    if (file != juce::File() && file.existsAsFile())
-    {
-        if (! loadRinFile (file, false))
-        {
-            restoreSelection();
-            return;
-        }
-    }
-    else
-    {
-        const auto folder = newFileFolder();
-        const auto* entry = files().find (entryOf (row));
-        const auto name = entry != nullptr ? entry->name : juce::String();
+    if (document.openEntry (entryId, newFileFolder()) == RinDocument::EntryOpened::gone)
+        tellFileIsGone (file, wasOpen);
 
-        setCurrentRecording ({});
-        declareContentSaved();
-        document.belongsTo (files().fileForNewRecord (folder, name));
-    }
-
-    files().setOpenId (entryOf (row));
-    repaintOwner();
     resized();
 }
 
 void EditorContainer::closeRow (juce::Component::SafePointer<RecentProjectButton> row)
 {
-    const auto isLastRow = numRows() == 1;
-    const auto isOpenRow = entryOf (row) == files().getOpenId();
+    const auto entryId = entryOf (row);
+    const auto isLastRow = document.getFiles().getEntries().size() == 1;
+    const auto isOpenRow = entryId == document.getOpenEntry();
 
     // Closing the open file or the last row replaces the content, so the
     // changes are offered for saving first; closing another row leaves the
@@ -754,19 +620,11 @@ void EditorContainer::closeRow (juce::Component::SafePointer<RecentProjectButton
     if (row == nullptr)
         return;
 
-    ScopedRowEvent event (rowEventDepth);
-    removeRow (row.getComponent());
+    const ScopedRowEvent event (rowEventDepth);
 
-    if (numRows() == 0)
-    {
-        closeAll();
-        repaintOwner();
-    }
-    else if (isOpenRow)
-    {
-        if (auto* first = rowAt (0); ! first->getToggleState())
-            first->setToggleState (true, juce::sendNotification);
-    }
+    // The first row left opens in place of the open one.
+    if (const auto next = document.closeEntry (entryId); next != 0)
+        openRow (next);
 
     resized();
 }
@@ -794,9 +652,10 @@ void EditorContainer::showFiles()
     // a close posted for it still reaches it.
     auto& rows = fileList.getButtons();
     auto& icons = fileList.getCloseButtons();
+    const auto& files = document.getFiles();
     int position = 0;
 
-    for (const auto& entry : files().getEntries())
+    for (const auto& entry : files.getEntries())
     {
         auto index = -1;
 
@@ -819,7 +678,7 @@ void EditorContainer::showFiles()
         icons.move (index, position);
 
         auto* row = rowAt (position++);
-        row->setFile (entry.name, entry.file.getFullPathName(), files().shownNameOf (entry));
+        row->setFile (entry.name, entry.file.getFullPathName(), files.shownNameOf (entry));
         row->setTrackNumber (entry.trackNumber);
     }
 
@@ -829,30 +688,27 @@ void EditorContainer::showFiles()
         icons.removeLast();
     }
 
+    showOpenRow();
     fileList.resized();
     resized();
+
+    // A row that opens comes into sight.
+    if (document.getOpenEntry() != rowScrolledTo)
+        scrollToOpenRow();
 }
 
-void EditorContainer::selectRow (int entryId)
+void EditorContainer::showOpenRow()
 {
-    auto* row = rowFor (entryId);
-
-    if (row == nullptr)
-        return;
-
-    row->setToggleState (true, juce::dontSendNotification);
-    files().setOpenId (entryId);
-    listViewport.setViewPosition (row->getPosition());
+    for (int i = 0; i < numRows(); ++i)
+        rowAt (i)->setToggleState (entryOf (rowAt (i)) == document.getOpenEntry(), juce::dontSendNotification);
 }
 
-void EditorContainer::removeRow (RecentProjectButton* row)
+void EditorContainer::scrollToOpenRow()
 {
-    // By entry: rows of new files share the empty path.
-    if (row == nullptr)
-        return;
+    rowScrolledTo = document.getOpenEntry();
 
-    files().remove (entryOf (row));
-    showFiles();
+    if (auto* row = rowFor (rowScrolledTo))
+        listViewport.setViewPosition (row->getPosition());
 }
 
 RecentProjectButton* EditorContainer::rowFor (int entryId)
@@ -874,40 +730,26 @@ int EditorContainer::entryOf (const juce::Component* row)
     return row != nullptr ? (int) row->getProperties().getWithDefault (entryProperty, 0) : 0;
 }
 
-RecentProjectButton* EditorContainer::selectedRow()
-{
-    for (int i = 0; i < numRows(); ++i)
-        if (rowAt (i)->getToggleState())
-            return rowAt (i);
-
-    return nullptr;
-}
-
 void EditorContainer::refreshFileList()
 {
     if (rowEventDepth > 0)
     {
+        listRefreshPending = true;
         triggerAsyncUpdate();
         return;
     }
 
-    cancelPendingUpdate();
-
-    const auto* on = files().find (entryOf (selectedRow()));
-    const auto selectedFile = on != nullptr ? on->file : juce::File();
-
-    files().putInTrackOrder();
-    showFiles();
-
-    if (const auto* entry = files().findFile (selectedFile))
-        selectRow (entry->id);
-    else
-        files().setOpenId (0);
+    listRefreshPending = false;
+    document.refreshList();
+    scrollToOpenRow();
 }
 
 void EditorContainer::handleAsyncUpdate()
 {
-    refreshFileList();
+    if (listRefreshPending)
+        refreshFileList();
+    else
+        showFiles();
 }
 
 //==============================================================================
@@ -999,10 +841,10 @@ bool EditorContainer::keyPressed (const juce::KeyPress& key)
 
     if (auto* focused = juce::Component::getCurrentlyFocusedComponent(); focused != nullptr && form->isParentOf (focused))
     {
-        auto* row = rowFor (files().getOpenId());
+        auto* row = rowFor (document.getOpenEntry());
 
         if (row == nullptr)
-            row = selectedRow() != nullptr ? selectedRow() : rowAt (0);
+            row = rowAt (0);
 
         if (row == nullptr)
             return false;
@@ -1040,7 +882,7 @@ void EditorContainer::createAlbumFromRin()
 
     // Placed and filled before it shows, so that its first field takes the keys.
     covered->addChildComponent (albumPopover);
-    const auto details = getCurrentRecording().details;
+    const auto& details = document.getRecord().details;
     albumPopover.prepareFor (details.title, details.artistName, details.releaseTitle);
     albumPopover.setVisible (true);
     resized();
@@ -1071,7 +913,10 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
             return;
     }
 
-    if (const auto failures = AlbumFiles::write (getCurrentRecording(), artistName, albumTitle, trackNames, targets);
+    juce::Array<FileDigest> bytesWritten;
+
+    if (const auto failures = AlbumFiles::write (document.getRecord(), artistName, albumTitle, trackNames, targets,
+                                                 bytesWritten);
         ! failures.isEmpty())
     {
         showMessage ("An error occurred",
@@ -1081,8 +926,7 @@ void EditorContainer::albumCreationRequested (juce::String artistName, juce::Str
         return;
     }
 
-    files().albumWritten (targets, trackNames);
-    showFiles();
+    document.albumWritten (targets, trackNames, bytesWritten);
     showMessage ("Success!", "Your album was created successfully");
     albumPopover.setVisible (false);
     albumPopover.clear();
@@ -1108,11 +952,7 @@ void EditorContainer::openCreatedAlbum (const juce::Array<juce::File>& targets)
                                              + "\nWould you like to keep it?",
                                          "Keep", "Delete", Dialogs::EscapeGives::first))
     {
-        if (const auto* listed = files().findFile (source))
-            files().remove (listed->id);
-
-        files().forget (source);
-        showFiles();
+        document.fileDeleted (source);
 
         if (! source.deleteFile())
             showMessage ("File could not be deleted", "Your copy " + source.getFullPathName() + " could not be deleted");
@@ -1125,16 +965,10 @@ void EditorContainer::openCreatedAlbum (const juce::Array<juce::File>& targets)
         if (safeThis == nullptr)
             return;
 
-        const auto* firstEntry = safeThis->files().findFile (firstFile);
-
-        if (auto* first = safeThis->rowFor (firstEntry != nullptr ? firstEntry->id : 0))
-        {
-            first->setToggleState (true, juce::dontSendNotification);
-            safeThis->buttonClicked (first);
-        }
+        if (const auto* first = safeThis->document.getFiles().findFile (firstFile))
+            safeThis->rowChosen (first->id);
 
         // The new files form a release of their own in the list.
         safeThis->refreshFileList();
-        safeThis->repaintOwner();
     });
 }

@@ -22,13 +22,17 @@
 #include "editor/TrackEntry.h"
 #include "model/Recording.h"
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 /** The "Prepare Credits" page: edits one credit record at a time under three
     tabs, lists the loaded RIN files at the left and carries the file
-    commands. The record's file, the listed files and every decision about
-    them are its document's (RinDocument); the page shows the record and the
-    list, puts the document's questions to the user and tells the outcomes.
+    commands. The record, the listed files, which of them is open and every
+    decision about them are its document's (RinDocument); the page shows the
+    record in its forms (which write their edits into the document) and the
+    list in its rows, puts the document's questions to the user and tells
+    the outcomes.
 
     Before it replaces the content it asks whether the record must be saved
     first (askToSaveChanges, which the main window asks too before a quit).
@@ -36,25 +40,23 @@
 class EditorContainer : public BrdlViewportChild,
                         public juce::Button::Listener,
                         public AlbumCreationPopover::Listener,
+                        private RinDocument::View,
                         private juce::AsyncUpdater
 {
 public:
-    explicit EditorContainer (juce::Component* ownerComponent);
+    EditorContainer();
     ~EditorContainer() override;
 
     //==============================================================================
-    /** The record shown, assembled afresh from the page's editors. */
-    Recording getCurrentRecording() const;
-
-    /** Opens a RIN file into the editors; addToList also gives it a row (the
-        start-up with a file on the command line). False when the file was
-        not opened; the user has been told why. */
-    bool loadRinFile (const juce::File& file, bool addToList);
+    /** Opens a RIN file (one named on the command line or handed over): its
+        record shows and its row, listed now when it was not, is on. False
+        when the file was not opened; the user has been told why. */
+    bool loadRinFile (const juce::File& file);
 
     /** Puts the loaded files in order again from what they hold on disk (see
-        LoadedRinFiles::putInTrackOrder), shows them and re-selects the row
-        that was on. Asked for while a row's click is being handled, the
-        rebuild runs once that click has been delivered. */
+        LoadedRinFiles::putInTrackOrder) and shows them. Asked for while a
+        row's click is being handled, the rebuild runs once that click has
+        been delivered. */
     void refreshFileList();
 
     /** When the record shown changed since it was last saved or loaded, asks
@@ -63,7 +65,8 @@ public:
         to a file chosen in "Save RIN As...", "Don't Save" gives the changes
         up, and "Cancel" (or Escape) leaves everything as it is. The caller
         must not go on when RinDocument::mustStop says so. Asked again while
-        the question or its chooser is open, it asks nothing and says stop. */
+        the question or its chooser is open, it asks nothing and says so
+        (RinDocument::SaveResult::alreadyAsking). */
     RinDocument::SaveResult askToSaveChanges();
 
     /** True while the save question (or its chooser) is open. */
@@ -103,10 +106,13 @@ public:
     /** The file the content belongs to; may not exist yet. */
     const juce::File& getCurrentFile() const noexcept { return document.getFile(); }
 
-    /** The open record's document, which the forms' batch writes ask; the
-        page hears of every batch write through the list's onBatchWritten. */
+    /** The open record's document. */
     RinDocument& getDocument() noexcept { return document; }
-    LoadedRinFiles& getLoadedFiles() noexcept { return document.getFiles(); }
+    const RinDocument& getDocument() const noexcept { return document; }
+
+    /** Called when the open file, its name as shown, or the list beside it
+        changed (the frame shows the name in its header). */
+    std::function<void()> onOpenFileChanged;
 
     //==============================================================================
     void paint (juce::Graphics& g) override;
@@ -120,55 +126,47 @@ public:
 
 private:
     //==============================================================================
+    Recording show (const Recording& record) override;
+    std::optional<RinFileRead> readToOpen (const juce::File& file) override;
+    void documentChanged() override;
+    Recording recordAsShown() const;
+
     bool goesOnAfterAskingToSave() { return ! RinDocument::mustStop (askToSaveChanges()); }
-    void declareContentSaved();
     RinDocument::SaveResult saveAnswered();
-    void repaintOwner();
 
     void closeAlbumBox();
     void openCreatedAlbum (const juce::Array<juce::File>& targets);
-    void setCurrentRecording (const Recording& recording);
-    void clearEditors();
-    void openRecording (const Recording& recording, const juce::File& file);
-    static std::optional<Recording> readRecordingToOpen (const juce::File& file, RinLoadReport& load);
     static void tellFileCannotBeLoaded();
     static void tellFileIsGone (const juce::File& file, bool wasOpen);
     static void tellRenameFailed (const juce::Result& reason);
-    bool moveCurrentFileTo (const juce::File& target);
 
-    void newFile();
     bool loadRinFiles();
     void saveRin();
     void saveRinAs();
     bool writeContentTo (const juce::File& file);
-    bool saveCurrentFile (const juce::File& file);
     bool saveFileAs (const juce::String& verb);
     bool passesSaveChecks();
     bool isArtistOrTitleMissing() const;
-    void closeAll();
     void importParticipantsFromRin();
 
-    void rowSwitchedOn (juce::Component::SafePointer<RecentProjectButton> row, const juce::File& file);
+    void rowChosen (int entryId);
+    void openRow (int entryId);
     void closeRow (juce::Component::SafePointer<RecentProjectButton> row);
     void showTab();
 
     //==============================================================================
     void showFiles();
-    void selectRow (int entryId);
-    void removeRow (RecentProjectButton* row);
+    void showOpenRow();
+    void scrollToOpenRow();
     RecentProjectButton* rowFor (int entryId);
     RecentProjectButton* rowAt (int index);
     int numRows() const noexcept { return fileList.getNumButtons(); }
-    RecentProjectButton* selectedRow();
     static int entryOf (const juce::Component* row);
     void handleAsyncUpdate() override;
 
-    void batchWritten (const LoadedRinBatch::Result& result);
-    LoadedRinFiles& files() noexcept { return document.getFiles(); }
     static juce::File newFileFolder();
 
     //==============================================================================
-    juce::Component* owner;
     RinDocument document;
     RecordingEditor recordingEditor;
     EquipmentEditorContainer equipmentContainer;
@@ -189,6 +187,8 @@ private:
     EquipmentContainerHeader equipmentHeader;
 
     int rowEventDepth = 0;
+    bool listRefreshPending = false;
+    int rowScrolledTo = 0;
     bool askingToSave = false;
     std::vector<std::function<void()>> afterSaveQuestion;
 

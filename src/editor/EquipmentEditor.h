@@ -18,7 +18,7 @@ public:
     void setEquipmentName (const juce::String& name);
 
     juce::Button& getRemoveButton() noexcept { return removeButton; }
-    juce::TextEditor& getNameEditor() noexcept { return *nameEditor.getEditor(); }
+    VellumTextEditor& getNameEditor() noexcept { return *nameEditor.getEditor(); }
 
     void paint (juce::Graphics& g) override;
     void resized() override;

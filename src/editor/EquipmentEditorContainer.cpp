@@ -18,14 +18,22 @@ EquipmentEditorContainer::~EquipmentEditorContainer() = default;
 EquipmentEditor* EquipmentEditorContainer::makeRow()
 {
     auto* row = rows.add (std::make_unique<EquipmentEditor> (this));
+    row->getNameEditor().onEveryChange = [this] { edited(); };
     addAndMakeVisible (row);
     return row;
+}
+
+void EquipmentEditorContainer::edited()
+{
+    if (document != nullptr && ! showing)
+        document->editEquipment (getEquipmentNames());
 }
 
 void EquipmentEditorContainer::addEquipmentRow()
 {
     makeRow();
     resized();
+    edited();
 }
 
 void EquipmentEditorContainer::removeEquipmentRow (int index)
@@ -34,21 +42,27 @@ void EquipmentEditorContainer::removeEquipmentRow (int index)
         rows.remove (index);
 
     resized();
+    edited();
 }
 
 void EquipmentEditorContainer::clearEquipmentRows()
 {
     rows.clear();
+    edited();
 }
 
 void EquipmentEditorContainer::setEquipmentNames (const juce::StringArray& names)
 {
-    rows.clear();
+    {
+        const juce::ScopedValueSetter<bool> quiet (showing, true);
+        rows.clear();
 
-    for (const auto& name : names)
-        makeRow()->setEquipmentName (name);
+        for (const auto& name : names)
+            makeRow()->setEquipmentName (name);
+    }
 
     resized();
+    edited();
 }
 
 juce::StringArray EquipmentEditorContainer::getEquipmentNames() const

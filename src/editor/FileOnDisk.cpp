@@ -1,26 +1,16 @@
 #include "editor/FileOnDisk.h"
 
-#include <juce_cryptography/juce_cryptography.h>
-
-#include <cstring>
-
 FileOnDisk FileOnDisk::of (const juce::File& file)
 {
-    FileOnDisk state;
-
     if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
-        return state;
+        return {};
 
     juce::MemoryBlock bytes;
 
     if (! file.loadFileAsData (bytes))
-        return state;
+        return {};
 
-    const auto digest = juce::SHA256 (bytes).getRawData();
-    jassert (digest.getSize() == state.digest.size());
-    std::memcpy (state.digest.data(), digest.getData(), juce::jmin (digest.getSize(), state.digest.size()));
-    state.size = (juce::int64) bytes.getSize();
-    return state;
+    return FileOnDisk (FileDigest::of (bytes));
 }
 
 bool FileOnDisk::changedOn (const juce::File& file) const
@@ -29,7 +19,7 @@ bool FileOnDisk::changedOn (const juce::File& file) const
         return false;
 
     // The size first: most changes show in it without reading the bytes.
-    if (file.getSize() != size)
+    if (file.getSize() != bytes.getSize())
         return true;
 
     return of (file) != *this;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
-#include <array>
+#include "documents/FileDigest.h"
 
 /** What the editor last read or wrote of a file: its size and the SHA-256 of
     its bytes. It holds the one rule for "changed on disk" that saves and
@@ -24,22 +22,23 @@ public:
     /** Nothing known: the page never read nor wrote the file. */
     FileOnDisk() = default;
 
+    /** The file held these bytes when the page parsed or wrote them. */
+    explicit FileOnDisk (const FileDigest& bytesHeld) : bytes (bytesHeld) {}
+
     /** The file as it stands now; nothing known when it is not a readable
         regular file. RIN files are at most a few MiB: the reader refuses
         larger ones. */
     static FileOnDisk of (const juce::File& file);
 
-    bool isKnown() const noexcept { return size >= 0; }
+    bool isKnown() const noexcept { return bytes.isKnown(); }
 
     /** True when the file exists and its bytes now differ from these; false
         when nothing is known (there is nothing to compare with). */
     bool changedOn (const juce::File& file) const;
 
-    bool operator== (const FileOnDisk& other) const noexcept { return size == other.size && digest == other.digest; }
+    bool operator== (const FileOnDisk& other) const noexcept { return bytes == other.bytes; }
     bool operator!= (const FileOnDisk& other) const noexcept { return ! operator== (other); }
 
 private:
-    // A plain array: copying an empty MemoryBlock copies from a null pointer.
-    juce::int64 size = -1;
-    std::array<juce::uint8, 32> digest {};
+    FileDigest bytes;
 };

@@ -71,6 +71,14 @@ LoadedRinBatch::Result LoadedRinBatch::run (const juce::Array<Target>& targets, 
             continue;
         }
 
+        // Written meanwhile by another program: what was parsed is not what
+        // the page read.
+        if (FileOnDisk (notes.bytes) != target.read)
+        {
+            fail (juce::Result::fail (changedOnDiskText));
+            continue;
+        }
+
         if (notes.originUnknown && holdsNothing (record))
         {
             fail (juce::Result::fail (nothingReadText));
@@ -83,14 +91,16 @@ LoadedRinBatch::Result LoadedRinBatch::run (const juce::Array<Target>& targets, 
             continue;
         }
 
-        if (const auto written = RinWriter (record).writeToFile (target.file); written.failed())
+        FileDigest bytesWritten;
+
+        if (const auto written = RinWriter (record).writeToFile (target.file, &bytesWritten); written.failed())
         {
             fail (written);
             continue;
         }
 
         auto done = target;
-        done.read = FileOnDisk::of (target.file);
+        done.read = FileOnDisk (bytesWritten);
         result.written.add (done);
         result.records.add (record);
     }

@@ -31,7 +31,7 @@ public:
     /** What one batch did. */
     struct Result
     {
-        juce::Array<Target> written;        /**< With the files as written. */
+        juce::Array<Target> written;        /**< Each with the bytes it was written with. */
         juce::Array<Recording> records;     /**< What each written file now holds, in the order of written. */
         juce::Array<Target> unchanged;      /**< Files that held the change already. */
         juce::Array<Target> notWritten;     /**< In the order of failures. */

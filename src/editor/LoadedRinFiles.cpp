@@ -160,10 +160,10 @@ juce::String LoadedRinFiles::shownNameOf (const Entry& entry) const
     return folder.isEmpty() ? entry.name : entry.name + " (" + folder + ")";
 }
 
-LoadedRinFiles::Entry* LoadedRinFiles::openEntryWithoutFile()
+LoadedRinFiles::Entry* LoadedRinFiles::entryWithoutFile (int id)
 {
-    auto* open = findEntry (openId);
-    return open != nullptr && open->file == juce::File() ? open : nullptr;
+    auto* entry = findEntry (id);
+    return entry != nullptr && entry->file == juce::File() ? entry : nullptr;
 }
 
 int LoadedRinFiles::add (const juce::String& name, const juce::File& file, int trackNumber)
@@ -194,15 +194,11 @@ void LoadedRinFiles::remove (int id)
 {
     entries.erase (std::remove_if (entries.begin(), entries.end(), [id] (const Entry& e) { return e.id == id; }),
                    entries.end());
-
-    if (openId == id)
-        openId = 0;
 }
 
 void LoadedRinFiles::clear()
 {
     entries.clear();
-    openId = 0;
 }
 
 //==============================================================================
@@ -282,12 +278,9 @@ void LoadedRinFiles::putInTrackOrder()
             entries.push_back (entry);
         }
     }
-
-    if (find (openId) == nullptr)
-        openId = 0;
 }
 
-int LoadedRinFiles::listSavedFile (const juce::File& file)
+int LoadedRinFiles::listSavedFile (const juce::File& file, int openId)
 {
     const auto trackNumber = trackNumberOf (file);
 
@@ -295,7 +288,7 @@ int LoadedRinFiles::listSavedFile (const juce::File& file)
         return listed->id;
 
     // The new document that was being edited now has its file.
-    if (auto* open = openEntryWithoutFile())
+    if (auto* open = entryWithoutFile (openId))
     {
         update (*open, file.getFileName(), file, trackNumber);
         return open->id;
@@ -305,9 +298,9 @@ int LoadedRinFiles::listSavedFile (const juce::File& file)
 }
 
 //==============================================================================
-void LoadedRinFiles::read (const juce::File& file, const Recording& recording)
+void LoadedRinFiles::read (const juce::File& file, const Recording& recording, const FileDigest& bytes)
 {
-    remember (file, recording);
+    remember (file, recording, FileOnDisk (bytes));
 }
 
 FileOnDisk LoadedRinFiles::readOf (const juce::File& file) const
@@ -316,21 +309,15 @@ FileOnDisk LoadedRinFiles::readOf (const juce::File& file) const
     return known != listedFiles.end() ? known->second.read : FileOnDisk();
 }
 
-void LoadedRinFiles::markRead (const juce::File& file)
-{
-    // The list's own facts are read again when the list is next ordered.
-    listedFiles[file.getFullPathName()].read = FileOnDisk::of (file);
-}
-
 void LoadedRinFiles::forget (const juce::File& file)
 {
     listedFiles.erase (file.getFullPathName());
 }
 
-void LoadedRinFiles::remember (const juce::File& file, const Recording& recording)
+void LoadedRinFiles::remember (const juce::File& file, const Recording& recording, const FileOnDisk& read)
 {
     listedFiles[file.getFullPathName()] = { fileStampOf (file), recording.details.releaseTitle,
-                                            trackNumberFromText (recording.details.trackNumber), FileOnDisk::of (file) };
+                                            trackNumberFromText (recording.details.trackNumber), read };
 }
 
 LoadedRinFiles::ListedFileInfo LoadedRinFiles::infoOf (const juce::File& file)
@@ -344,11 +331,8 @@ LoadedRinFiles::ListedFileInfo LoadedRinFiles::infoOf (const juce::File& file)
     // Only a file changed since it was last read is read again, for the
     // list alone: what the user was shown of it stays as it was.
     const auto read = found != listedFiles.end() ? found->second.read : FileOnDisk();
-    remember (file, readRecording (file));
-
-    auto& info = listedFiles[file.getFullPathName()];
-    info.read = read;
-    return info;
+    remember (file, readRecording (file), read);
+    return listedFiles[file.getFullPathName()];
 }
 
 int LoadedRinFiles::trackNumberOf (const juce::File& file)
@@ -360,7 +344,8 @@ int LoadedRinFiles::trackNumberOf (const juce::File& file)
 }
 
 //==============================================================================
-juce::Array<LoadedRinBatch::Target> LoadedRinFiles::batchTargets (bool withoutOpenEntry, const juce::File& openFile) const
+juce::Array<LoadedRinBatch::Target> LoadedRinFiles::batchTargets (bool withoutOpenEntry, int openId,
+                                                                  const juce::File& openFile) const
 {
     const auto listed = getListedFiles();
     juce::Array<LoadedRinBatch::Target> targets;
@@ -437,10 +422,10 @@ LoadedRinBatch::Result LoadedRinFiles::write (const juce::Array<LoadedRinBatch::
     // Written here, so the next save or batch does not take them for another
     // program's change.
     for (int i = 0; i < result.written.size(); ++i)
-        remember (result.written.getReference (i).file, result.records.getReference (i));
-
-    if (onBatchWritten != nullptr)
-        onBatchWritten (result);
+    {
+        const auto& written = result.written.getReference (i);
+        remember (written.file, result.records.getReference (i), written.read);
+    }
 
     return result;
 }
@@ -490,11 +475,6 @@ juce::String LoadedRinFiles::typedBaseName (const juce::String& typedName)
     return (typed.endsWithIgnoreCase (".rin") ? typed.dropLastCharacters (4) : typed).trim();
 }
 
-juce::String LoadedRinFiles::fileNameForRename (const juce::String& typedBase)
-{
-    return FileNameCleaner::fileName ({}, typedBase, ".rin");
-}
-
 juce::Result LoadedRinFiles::moveFile (const juce::File& oldFile, const juce::File& target)
 {
     // rename() replaces an existing target in one step, so the target is
@@ -513,10 +493,10 @@ juce::Result LoadedRinFiles::moveFile (const juce::File& oldFile, const juce::Fi
     return juce::Result::ok();
 }
 
-int LoadedRinFiles::listRenamed (const juce::File& oldFile, const juce::File& target)
+int LoadedRinFiles::listRenamed (const juce::File& oldFile, const juce::File& target, int openId)
 {
     const auto trackNumber = trackNumberOf (target);
-    const auto* renamed = oldFile != juce::File() ? findFile (oldFile) : openEntryWithoutFile();
+    const auto* renamed = oldFile != juce::File() ? findFile (oldFile) : entryWithoutFile (openId);
     auto id = renamed != nullptr ? renamed->id : 0;
 
     // An entry already listing the target goes: the file it named was replaced.
@@ -537,13 +517,16 @@ int LoadedRinFiles::listRenamed (const juce::File& oldFile, const juce::File& ta
 }
 
 //==============================================================================
-void LoadedRinFiles::albumWritten (const juce::Array<juce::File>& targets, const juce::StringArray& titles)
+void LoadedRinFiles::albumWritten (const juce::Array<juce::File>& targets, const juce::StringArray& titles,
+                                   const juce::Array<FileDigest>& bytesWritten)
 {
     for (int i = 0; i < targets.size(); ++i)
     {
         const auto& file = targets.getReference (i);
+
+        // The list's own facts are read again when the list is next ordered.
         forget (file);
-        markRead (file);
+        listedFiles[file.getFullPathName()].read = FileOnDisk (bytesWritten[i]);
 
         // An entry already listing a replaced file shows its new track number.
         if (auto* listed = const_cast<Entry*> (findFile (file)))

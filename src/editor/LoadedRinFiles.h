@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/RinReader.h"
 #include "editor/LoadedRinBatch.h"
 #include "editor/TrackEntry.h"
 #include "model/Recording.h"
@@ -13,7 +14,8 @@
     list and its track order, what the page last read or wrote of each file
     (so that a file another program changed is never rewritten unseen),
     renames, and the batch writes that the forms ask for over every listed
-    file. The open record's document (RinDocument) owns it.
+    file. The open record's document (RinDocument) owns it and keeps which
+    entry is open; outside the document the list is only read.
 
     The page shows the entries as rows; where the user must be asked or told
     something, the page does it with what the model returns. Message thread
@@ -65,17 +67,13 @@ public:
     /** The entry of a file, appended when the file is not listed yet. */
     int listFile (const juce::File& file, int trackNumber);
 
-    /** Takes an entry off the list; the open entry leaves none open. */
+    /** Takes an entry off the list. */
     void remove (int id);
 
-    /** Empties the list: no entry is open. */
+    /** Empties the list. */
     void clear();
 
     //==============================================================================
-    /** The entry of the record shown in the editor; 0 when it has none. */
-    int getOpenId() const noexcept { return openId; }
-    void setOpenId (int id) noexcept { openId = id; }
-
     /** "new song.rin", or "new song (n).rin" with the smallest n, that
         neither an entry nor a file of the folder holds. */
     juce::String freeNewFileName (const juce::File& folder) const;
@@ -93,30 +91,30 @@ public:
     void putInTrackOrder();
 
     /** After a save under a new name: the entry of the file, or the open
-        never-saved entry, which now has it, or a new entry. */
-    int listSavedFile (const juce::File& file);
+        entry (openId) when it was never saved, which now has it, or a new
+        entry. */
+    int listSavedFile (const juce::File& file, int openId);
 
     //==============================================================================
     /** A file was read or written whole (opened, loaded, saved): it counts
-        as read as it stands on disk now. */
-    void read (const juce::File& file, const Recording& recording);
+        as read as the bytes that the read parsed or the write wrote, not as
+        it may stand on disk by now. */
+    void read (const juce::File& file, const Recording& recording, const FileDigest& bytes);
 
     /** What the page last read or wrote of the file; nothing known when it
         never did. */
     FileOnDisk readOf (const juce::File& file) const;
-
-    /** The file holds, as it stands now, what the page showed or wrote. */
-    void markRead (const juce::File& file);
 
     /** Nothing is known of the file any more. */
     void forget (const juce::File& file);
 
     //==============================================================================
     /** The rows that a batch write rewrites, in list order; withoutOpenEntry
-        leaves out the record shown in the editor (the open entry, and the
+        leaves out the record shown in the editor (the entry openId, and the
         entry of openFile). The forms ask the user about exactly these, then
         hand them to the write. */
-    juce::Array<LoadedRinBatch::Target> batchTargets (bool withoutOpenEntry, const juce::File& openFile = {}) const;
+    juce::Array<LoadedRinBatch::Target> batchTargets (bool withoutOpenEntry, int openId = 0,
+                                                      const juce::File& openFile = {}) const;
 
     /** "Write release details to all loaded RINs": the release fields and
         the formats of the form's values go into every target file. A field
@@ -135,9 +133,6 @@ public:
         that "Save RIN" would refuse is written nowhere. */
     LoadedRinBatch::Result addParticipant (const Participant& participant,
                                            const juce::Array<LoadedRinBatch::Target>& targets);
-
-    /** Told after every batch write, once the written files count as read. */
-    std::function<void (const LoadedRinBatch::Result&)> onBatchWritten;
 
     /** What a participant lacks of what "Save RIN" requires ("no name and
         no role"); empty for a complete one. */
@@ -160,25 +155,21 @@ public:
         without blanks around it: "song" and "song.rin" both name "song.rin". */
     static juce::String typedBaseName (const juce::String& typedName);
 
-    /** The file name that a rename to the typed base gives, with ".rin":
-        path separators and control characters are replaced with "_", so the
-        file stays in its folder whatever was typed. */
-    static juce::String fileNameForRename (const juce::String& typedBase);
-
     /** Renames a file on disk to target, replacing a file there in one step.
         What was read of it moves with it. */
     juce::Result moveFile (const juce::File& file, const juce::File& target);
 
     /** After the record was renamed to, or first saved as, target: the entry
-        that had oldFile (or the open never-saved entry when oldFile is none)
-        takes the new file and name; an entry that listed the replaced target
-        goes. Gives the entry's id. */
-    int listRenamed (const juce::File& oldFile, const juce::File& target);
+        that had oldFile (or the open entry openId, never saved, when oldFile
+        is none) takes the new file and name; an entry that listed the
+        replaced target goes. Gives the entry's id. */
+    int listRenamed (const juce::File& oldFile, const juce::File& target, int openId);
 
     //==============================================================================
-    /** The files of an album were written, one per title: each is listed
-        with its track number and counts as read. */
-    void albumWritten (const juce::Array<juce::File>& targets, const juce::StringArray& titles);
+    /** The files of an album were written, one per title, with these bytes:
+        each is listed with its track number and counts as read. */
+    void albumWritten (const juce::Array<juce::File>& targets, const juce::StringArray& titles,
+                       const juce::Array<FileDigest>& bytesWritten);
 
 private:
     //==============================================================================
@@ -193,16 +184,15 @@ private:
 
     LoadedRinBatch::Result write (const juce::Array<LoadedRinBatch::Target>& targets, const LoadedRinBatch::Change& change);
     Entry* findEntry (int id);
-    Entry* openEntryWithoutFile();
+    Entry* entryWithoutFile (int id);
     void update (Entry& entry, const juce::String& name, const juce::File& file, int trackNumber);
     ListedFileInfo infoOf (const juce::File& file);
     int trackNumberOf (const juce::File& file);
-    void remember (const juce::File& file, const Recording& recording);
+    void remember (const juce::File& file, const Recording& recording, const FileOnDisk& read);
 
     //==============================================================================
     std::vector<Entry> entries;
     std::map<juce::String, ListedFileInfo> listedFiles;
-    int openId = 0;
     int lastId = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoadedRinFiles)

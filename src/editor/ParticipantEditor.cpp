@@ -126,6 +126,19 @@ ParticipantEditor::ParticipantEditor (juce::Button::Listener* removeListener, in
     for (int i = 0; i < (int) std::size (focusOrder); ++i)
         focusOrder[i]->setExplicitFocusOrder (i + 1);
 
+    // Every change of a field or a box reaches the document at once; the
+    // role rows made later follow it in appendRoleRow.
+    nameField.getEditor()->onEveryChange = [this] { edited(); };
+
+    for (auto* field : textFields())
+        field->getEditor()->onEveryChange = [this] { edited(); };
+
+    for (auto* row : { &countryRow, &birthDateRow, &startedRoleRow })
+        for (auto* box : row->getBoxes())
+            box->onEveryChange = [this] { edited(); };
+
+    followChangesOf (mainRole);
+
     setSize (750, 322);
 }
 
@@ -177,6 +190,18 @@ Participant ParticipantEditor::getParticipant()
     return participant;
 }
 
+void ParticipantEditor::edited()
+{
+    if (document != nullptr && ! showing)
+        document->editParticipant (index - 1, getParticipant());
+}
+
+void ParticipantEditor::followChangesOf (RoleBoxes& row)
+{
+    row.getCategoryBox().onEveryChange = [this] { edited(); };
+    row.getRoleBox().onEveryChange = [this] { edited(); };
+}
+
 Participant ParticipantEditor::asGivenBack (Participant p, int indexToUse)
 {
     for (auto* text : { &p.name, &p.email, &p.isni, &p.rightsOrganization, &p.publisher, &p.manager, &p.attorney,
@@ -193,6 +218,16 @@ Participant ParticipantEditor::asGivenBack (Participant p, int indexToUse)
 }
 
 void ParticipantEditor::setParticipant (const Participant& p)
+{
+    {
+        const juce::ScopedValueSetter<bool> quiet (showing, true);
+        showParticipant (p);
+    }
+
+    edited();
+}
+
+void ParticipantEditor::showParticipant (const Participant& p)
 {
     participant = p;
 
@@ -243,6 +278,7 @@ void ParticipantEditor::clearFields()
 
     birthDate.clear (juce::sendNotificationAsync);
     startedDate.clear (juce::sendNotificationAsync);
+    edited();
 }
 
 juce::String ParticipantEditor::getBirthDate() const         { return birthDate.getDate(); }
@@ -289,6 +325,7 @@ void ParticipantEditor::mainCategoryChanged()
 {
     updateFieldsForCategory (mainRole.getCategoryBox().getText());
     mainRole.refillRoleBox();
+    edited();
 }
 
 void ParticipantEditor::setIndex (int newIndex)
@@ -303,6 +340,7 @@ void ParticipantEditor::useTodaysDate()
     startedYearBox.setText (juce::String (now.getYear()), juce::sendNotificationAsync);
     startedMonthBox.setText (juce::String (now.getMonth() + 1), juce::sendNotificationAsync);
     startedDayBox.setText (juce::String (now.getDayOfMonth()), juce::sendNotificationAsync);
+    edited();
 }
 
 //==============================================================================
@@ -310,6 +348,7 @@ RoleBoxes& ParticipantEditor::appendRoleRow (RoleBoxes* mainRowToFollow)
 {
     auto* row = extraRoles.add (std::make_unique<RoleBoxes> (true, false, mainRowToFollow));
     row->getRemoveButton().addListener (this);
+    followChangesOf (*row);
     addAndMakeVisible (row);
     return *row;
 }
@@ -319,6 +358,7 @@ void ParticipantEditor::addRoleRow()
     appendRoleRow (&mainRole);
     resized();
     layOutParent();
+    edited();
 }
 
 void ParticipantEditor::buttonClicked (juce::Button* button)
@@ -330,6 +370,7 @@ void ParticipantEditor::buttonClicked (juce::Button* button)
             extraRoles.remove (i);
             resized();
             layOutParent();
+            edited();
             return;
         }
     }
@@ -399,6 +440,7 @@ void ParticipantEditor::handleAsyncUpdate()
     isniField.setText (found.isni, false);
     ipiCaeField.setText (found.ipiCae, false);
     participant.hashid = found.hashid;
+    edited();
 }
 
 bool ParticipantEditor::hasAnyContent()
@@ -436,8 +478,13 @@ void ParticipantEditor::profileChosen()
     if (profileStore == nullptr || profileBox.getSelectedId() <= 0)
         return;
 
-    setParticipant (profileStore->getProfile (name));
-    participant.hashid = {};
+    {
+        const juce::ScopedValueSetter<bool> quiet (showing, true);
+        showParticipant (profileStore->getProfile (name));
+        participant.hashid = {};
+    }
+
+    edited();
 }
 
 void ParticipantEditor::openProfilePopover()
@@ -568,7 +615,7 @@ void ParticipantEditor::addParticipantToAllLoadedRins()
                                       "OK", "Cancel"))
         return;
 
-    const auto outcome = document->getFiles().addParticipant (participant, targets);
+    const auto outcome = document->addParticipantToAll (participant, targets);
     const auto heldAlready = "These files hold " + who + " already and were left as they were:";
 
     if (outcome.allWritten())

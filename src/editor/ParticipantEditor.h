@@ -31,8 +31,11 @@ public:
     ParticipantEditor (juce::Button::Listener* removeListener, int index);
     ~ParticipantEditor() override;
 
-    /** The document whose loaded files "Add Participant to all loaded RINs"
-        writes to; without one the action does nothing. */
+    /** The document whose record holds this participant at the form's
+        position (index - 1), into which the form writes each edit as it
+        happens, and whose loaded files "Add Participant to all loaded RINs"
+        writes to; without one the form edits nothing but itself and the
+        action does nothing. */
     void setDocument (RinDocument* documentToUse) noexcept { document = documentToUse; }
 
     /** Run after this form saved or removed a profile, so that every form's
@@ -44,10 +47,11 @@ public:
         last set or looked up. */
     Participant getParticipant();
 
-    /** Fills the form; further roles are appended as new rows. */
+    /** Fills the form, and writes it into the document once; further roles
+        are appended as new rows. */
     void setParticipant (const Participant& participant);
 
-    /** Empties every field, role row and date; the record's hashid stays. */
+    /** Empties every field, role row and date, an edit; the record's hashid stays. */
     void clearFields();
 
     juce::String getBirthDate() const;
@@ -122,6 +126,12 @@ private:
     void handleAsyncUpdate() override;
 
     void mainCategoryChanged();
+
+    /** Writes the form into the document, unless a change in code is under
+        way (which writes once it is done). */
+    void edited();
+    void followChangesOf (RoleBoxes& row);
+    void showParticipant (const Participant& participant);
     void profileChosen();
     void useTodaysDate();
     void layOutParent();
@@ -176,6 +186,7 @@ private:
     juce::HyperlinkButton todayLink { "USE TODAY'S DATE", {} };
 
     RinDocument* document = nullptr;
+    bool showing = false;
 
     // Opened in the constructor, where a failure is shown and the form goes
     // on with an empty profile list; null then.

@@ -35,6 +35,13 @@ void ParticipantEditorContainer::setParticipants (const juce::Array<Participant>
         slots.push_back ({ participant, nullptr });
 
     resized();
+    edited();
+}
+
+void ParticipantEditorContainer::edited()
+{
+    if (document != nullptr)
+        document->editParticipants (getParticipants());
 }
 
 juce::Array<Participant> ParticipantEditorContainer::getParticipants() const
@@ -57,6 +64,7 @@ void ParticipantEditorContainer::addParticipant()
     slots.push_back ({ {}, nullptr });
     makeEditor ((int) slots.size() - 1, topOf ((int) slots.size() - 1));
     resized();
+    edited();
 }
 
 void ParticipantEditorContainer::removeParticipant (int position)
@@ -66,12 +74,14 @@ void ParticipantEditorContainer::removeParticipant (int position)
 
     slots.erase (slots.begin() + position);
     renumberAndLayOut();
+    edited();
 }
 
 void ParticipantEditorContainer::clearParticipants()
 {
     slots.clear();
     resized();
+    edited();
 }
 
 ParticipantEditor* ParticipantEditorContainer::getEditor (int position)

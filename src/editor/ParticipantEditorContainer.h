@@ -11,7 +11,9 @@
 
     A form is made when it first comes into view (or is asked for), and kept:
     a file of a thousand participants shows at once, and its records are
-    given back as the forms would give them. */
+    given back as the forms would give them. Each form writes its edits into
+    the document; the list writes the participants as a whole when one is
+    added, removed or imported. */
 class ParticipantEditorContainer : public BrdlViewportChild,
                                    public juce::Button::Listener
 {
@@ -19,7 +21,7 @@ public:
     ParticipantEditorContainer();
     ~ParticipantEditorContainer() override;
 
-    /** The document handed to every form, for its batch write. */
+    /** The document whose record the list shows, handed to every form. */
     void setDocument (RinDocument* documentToUse);
 
     /** Shows the participants after the present ones, or instead of them when
@@ -69,6 +71,7 @@ private:
     ParticipantEditor& makeEditor (int position, int top);
     void makeEditorsInView();
     void renumberAndLayOut();
+    void edited();
 
     std::vector<Slot> slots;
     RinDocument* document = nullptr;

@@ -15,7 +15,7 @@ RecentProjectButton::RecentProjectButton (const juce::String& name, const juce::
     : LightToggleButton (name)
 {
     setLookAndFeel (&theme);
-    setRadioGroupId (radioGroup);
+    setClickingTogglesState (false);
 
     // The labels measure their own font when laid out; an embedded face keeps
     // that from looking up a system face for every new row.

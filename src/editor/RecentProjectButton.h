@@ -6,8 +6,8 @@
 
 /** One row of the editor's loaded-file list: the track number and the file
     name. Its component ID is the file's full path (empty for a new file not
-    saved yet) and its component name the file name; rows of one list share
-    a radio group, so the row that is on is the file being edited. */
+    saved yet) and its component name the file name. A click only tells its
+    listener: the page turns on the row of the entry that is open. */
 class RecentProjectButton : public LightToggleButton
 {
 public:
@@ -32,8 +32,6 @@ public:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecentProjectTheme)
     };
 
-    /** The radio group of the rows. */
-    static constexpr int radioGroup = 4883;
 
     RecentProjectButton (const juce::String& name, const juce::String& path, int trackNumber);
     ~RecentProjectButton() override;

@@ -106,6 +106,18 @@ RecordingEditor::RecordingEditor()
 
     isrcHelpIcon->setComponentID ("ISRC Help");
     iswcHelpIcon->setComponentID ("ISWC Help");
+
+    // Every change of a field or a box reaches the document at once.
+    for (auto* child : getChildren())
+    {
+        if (auto* field = dynamic_cast<LabelledEditor*> (child))
+            if (auto* editor = dynamic_cast<BrdlTextEditor*> (&field->getTextEditor()))
+                editor->onEveryChange = [this] { edited(); };
+
+        if (auto* row = dynamic_cast<ComboBoxesWithLabel<BrdlComboBox>*> (child))
+            for (auto* box : row->getBoxes())
+                box->onEveryChange = [this] { edited(); };
+    }
 }
 
 RecordingEditor::~RecordingEditor()
@@ -114,11 +126,27 @@ RecordingEditor::~RecordingEditor()
 }
 
 //==============================================================================
+void RecordingEditor::edited()
+{
+    if (document != nullptr && ! showing)
+        document->editDetails (getRecordingDetails(), getAlbum());
+}
+
 void RecordingEditor::setRecordingDetails (const RecordingDetails& d)
+{
+    {
+        const juce::ScopedValueSetter<bool> quiet (showing, true);
+        showDetails (d);
+    }
+
+    edited();
+}
+
+void RecordingEditor::showDetails (const RecordingDetails& d)
 {
     // Some rows keep their boxes when the value is empty (a date without a
     // year), so they must start empty.
-    clearFields();
+    clearBoxesAndFields();
 
     artistNameField.setText (d.artistName, false);
     songNameField.setText (d.title, false);
@@ -227,6 +255,16 @@ Album RecordingEditor::getAlbum() const
 
 void RecordingEditor::clearFields()
 {
+    {
+        const juce::ScopedValueSetter<bool> quiet (showing, true);
+        clearBoxesAndFields();
+    }
+
+    edited();
+}
+
+void RecordingEditor::clearBoxesAndFields()
+{
     for (auto* child : getChildren())
     {
         if (auto* field = dynamic_cast<EditorWithLabel<VellumTextEditor>*> (child))
@@ -318,19 +356,17 @@ RecordingEditor::BatchWriteResult RecordingEditor::writeFormatDetailsToLoadedFil
 
 juce::Array<LoadedRinBatch::Target> RecordingEditor::batchTargets() const
 {
-    return loadedFiles != nullptr ? loadedFiles->batchTargets (false) : juce::Array<LoadedRinBatch::Target>();
+    return document != nullptr ? document->batchTargets (false) : juce::Array<LoadedRinBatch::Target>();
 }
 
 RecordingEditor::BatchWriteResult RecordingEditor::writeToLoadedFiles (BatchAction action,
                                                                       const juce::Array<LoadedRinBatch::Target>& targets)
 {
-    if (loadedFiles == nullptr)
+    if (document == nullptr)
         return {};
 
-    const auto values = getRecordingDetails();
-
-    return action == BatchAction::releaseDetails ? loadedFiles->writeReleaseDetails (values, targets)
-                                                 : loadedFiles->writeFormatDetails (values, targets);
+    return action == BatchAction::releaseDetails ? document->writeReleaseDetails (targets)
+                                                 : document->writeFormatDetails (targets);
 }
 
 void RecordingEditor::showBatchWriteResult (const BatchWriteResult& result)

@@ -2,7 +2,7 @@
 
 #include "documents/FileWriteError.h"
 #include "editor/DateRow.h"
-#include "editor/LoadedRinFiles.h"
+#include "editor/RinDocument.h"
 #include "editor/RecordingEditorWidgets.h"
 #include "look/BrdlViewportChild.h"
 #include "look/ComboBoxesWithLabel.h"
@@ -14,12 +14,12 @@
 /** The "Recording Details" tab of the "Prepare Credits" page: one tall form
     for the details of the open recording and the release fields from which
     its release entry is built, with the two buttons that write release or
-    format details into every file listed on the page: the form gives its
-    values, and the page's LoadedRinFiles writes them.
+    format details into every file listed on the page.
 
-    The form holds no copy of the record: the page reads it afresh with
-    getRecordingDetails and getAlbum whenever it needs the current values.
-    Message thread only. */
+    It shows the details of its document's record, and writes each edit
+    into the document as it happens (the details as getRecordingDetails
+    and getAlbum give them); the document's batch writes take the values
+    from there. Message thread only. */
 class RecordingEditor : public BrdlViewportChild,
                         private juce::ComboBox::Listener,
                         private juce::Button::Listener,
@@ -30,9 +30,10 @@ public:
     ~RecordingEditor() override;
 
     //==============================================================================
-    /** Shows a record in the form, without text-change messages. The form is
-        emptied first, so nothing of a record shown before stays behind in a
-        field that this record leaves empty. */
+    /** Shows a record in the form, without text-change messages, and writes
+        what the form shows into the document once. The form is emptied
+        first, so nothing of a record shown before stays behind in a field
+        that this record leaves empty. */
     void setRecordingDetails (const RecordingDetails& details);
 
     /** A new record built from the form; fields the form does not show stay empty. */
@@ -45,9 +46,10 @@ public:
     void clearFields();
 
     //==============================================================================
-    /** The listed files that the batch writes rewrite, as they are at the
-        moment of each write; without them the buttons write nothing. */
-    void setLoadedFiles (LoadedRinFiles* files) noexcept { loadedFiles = files; }
+    /** The document whose record the form edits, and whose listed files the
+        batch writes rewrite as they are at the moment of each write; without
+        one the form edits nothing but itself, and the buttons write nothing. */
+    void setDocument (RinDocument* documentToUse) noexcept { document = documentToUse; }
 
     /** The outcome of one batch write. */
     using BatchWriteResult = LoadedRinBatch::Result;
@@ -78,6 +80,12 @@ private:
     void comboBoxChanged (juce::ComboBox* box) override;
     void buttonClicked (juce::Button* button) override;
     void handleAsyncUpdate() override;
+
+    /** Writes what the form shows into the document, unless a change in
+        code is under way (which writes once it is done). */
+    void edited();
+    void showDetails (const RecordingDetails& details);
+    void clearBoxesAndFields();
 
     juce::Array<LoadedRinBatch::Target> batchTargets() const;
     BatchWriteResult writeToLoadedFiles (BatchAction action, const juce::Array<LoadedRinBatch::Target>& targets);
@@ -137,7 +145,8 @@ private:
     MinuteBox minuteBox;
     SecondBox secondBox;
 
-    LoadedRinFiles* loadedFiles = nullptr;
+    RinDocument* document = nullptr;
+    bool showing = false;
     BatchAction pendingAction = BatchAction::none;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RecordingEditor)

@@ -39,6 +39,7 @@ public:
     void setStudioItemDisabled (bool shouldBeDisabled);
 
     RoleCategoryBox& getCategoryBox() noexcept { return categoryBox; }
+    RoleDetailBox& getRoleBox() noexcept       { return roleBox; }
     juce::Button& getAddButton() noexcept      { return *addButton; }
     juce::Button& getRemoveButton() noexcept   { return *removeButton; }
 

@@ -28,6 +28,17 @@ void BrdlComboBox::comboBoxChanged (juce::ComboBox*)
         setSelectedId (0, juce::dontSendNotification);
 }
 
+void BrdlComboBox::setText (const juce::String& newText, juce::NotificationType notification)
+{
+    {
+        const ImmediateChanges::Quiet quiet (changes);
+        juce::ComboBox::setText (newText, notification);
+    }
+
+    if (onEveryChange != nullptr)
+        onEveryChange();
+}
+
 bool BrdlComboBox::keyPressed (const juce::KeyPress& key)
 {
     if (key.getModifiers().isAnyModifierKeyDown())

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "look/ImmediateChanges.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 /** The choice list of the forms. It always offers "None" (id 999) first, so
     that a choice can be taken back: choosing it clears the selection, and the
@@ -35,6 +39,15 @@ public:
 
     bool keyPressed (const juce::KeyPress& key) override;
 
+    /** Hides juce::ComboBox's own, which sets the chosen id before the text
+        of no item shows: onEveryChange is called once it does. */
+    void setText (const juce::String& newText, juce::NotificationType notification = juce::sendNotificationAsync);
+
+    /** Called at once after each change of the choice or its text, by the
+        user or in code (see ImmediateChanges); listeners hear of it later,
+        from the message loop. */
+    std::function<void()> onEveryChange;
+
 private:
     /** Moves the selection by delta items, past "None" and disabled items. */
     void stepSelection (int delta);
@@ -43,6 +56,7 @@ private:
     int indexShown() const;
 
     bool arrowsReachNothingChosen = false;
+    ImmediateChanges changes { getSelectedIdAsValue(), [this] (const juce::var&) { if (onEveryChange != nullptr) onEveryChange(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrdlComboBox)
 };

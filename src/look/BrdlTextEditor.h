@@ -1,7 +1,10 @@
 #pragma once
 
+#include "look/ImmediateChanges.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <optional>
 
 /** A text editor with the program's defaults: editable, scroll bars and
@@ -24,6 +27,11 @@ public:
     /** True while the editor holds a value that it shows cut. */
     bool isHoldingLongValue() const;
 
+    /** Called at once after each change of the text, typed or set in code
+        (see ImmediateChanges); onTextChange comes later, from the message
+        loop. */
+    std::function<void()> onEveryChange;
+
     void focusLost (FocusChangeType cause) override;
 
 private:
@@ -33,7 +41,14 @@ private:
         bool wasReadOnly = false;
     };
 
+    void textSet (const juce::String& text);
+
     std::optional<HeldValue> held;
+
+    // What the editor is setting while it tells of it: juce::TextEditor sets
+    // its value before the text when the text is set in code.
+    std::optional<juce::String> textBeingSet;
+    ImmediateChanges changes { getTextValue(), [this] (const juce::var& value) { textSet (value.toString()); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrdlTextEditor)
 };

@@ -14,32 +14,33 @@
 namespace
 {
     /** One flag change that an action box offers. */
+    template <typename Action>
     struct FlagAction
     {
-        int action;
+        Action action;
         const char* property;
         const char* value;
     };
 
     // The service takes the values as JSON strings, not numbers.
-    const FlagAction recordingFlagActions[] = {
-        { 1, "is_locked",     "1" },
-        { 2, "is_locked",     "0" },
-        { 3, "is_searchable", "1" },
-        { 4, "is_searchable", "0" },
-        { 5, "is_public",     "1" },
-        { 6, "is_public",     "0" },
+    using RecordingAction = RecordingEntry::Action;
+    const FlagAction<RecordingAction> recordingFlagActions[] = {
+        { RecordingAction::lock,              "is_locked",     "1" },
+        { RecordingAction::unlock,            "is_locked",     "0" },
+        { RecordingAction::makeSearchable,    "is_searchable", "1" },
+        { RecordingAction::makeNonSearchable, "is_searchable", "0" },
+        { RecordingAction::makePublic,        "is_public",     "1" },
+        { RecordingAction::makePrivate,       "is_public",     "0" },
     };
 
-    const FlagAction releaseFlagActions[] = {
-        { 1, "is_locked", "1" },
-        { 2, "is_locked", "0" },
-        { 3, "is_public", "1" },
-        { 4, "is_public", "0" },
+    using ReleaseAction = ReleaseEntry::Action;
+    const FlagAction<ReleaseAction> releaseFlagActions[] = {
+        { ReleaseAction::lock,        "is_locked", "1" },
+        { ReleaseAction::unlock,      "is_locked", "0" },
+        { ReleaseAction::makePublic,  "is_public", "1" },
+        { ReleaseAction::makePrivate, "is_public", "0" },
     };
 
-    constexpr int deleteRecordingAction = 9;
-    constexpr int deleteReleaseAction = 6;
     constexpr int reloadDelayMs = 100;
 
     /** A failure text followed by what the service said about it, when it said anything. */
@@ -48,8 +49,8 @@ namespace
         return serviceMessage.isEmpty() ? text : text + "\n\n" + serviceMessage;
     }
 
-    template <size_t size>
-    const FlagAction* findFlagAction (const FlagAction (&actions)[size], int action)
+    template <typename Action, size_t size>
+    const FlagAction<Action>* findFlagAction (const FlagAction<Action> (&actions)[size], Action action)
     {
         for (const auto& candidate : actions)
             if (candidate.action == action)
@@ -74,6 +75,10 @@ EntriesContainer::EntriesContainer()
 
     addAndMakeVisible (recordingsList);
     addAndMakeVisible (releasesList);
+
+    // A row's choice comes with its entry and action.
+    recordingsList.onAction = [this] (const juce::String& entryId, RecordingEntry::Action action) { runRecordingAction (entryId, action); };
+    releasesList.onAction = [this] (const juce::String& entryId, ReleaseEntry::Action action) { runReleaseAction (entryId, action); };
 
     searchEditor.setComponentID ("Search Text");
     searchEditor.setFont (getMontserratRegularFont().withHeight (18.0f));
@@ -149,10 +154,6 @@ void EntriesContainer::handleCommandMessage (int commandId)
 {
     if (commandId == CommandMessages::reloadEntries)
         startTimer (reloadDelayMs);
-    else if (commandId == CommandMessages::recordingAction)
-        runRecordingAction (recordingsList.getActionEntryId(), recordingsList.getActionId());
-    else if (commandId == CommandMessages::releaseAction)
-        runReleaseAction (releasesList.getActionEntryId(), releasesList.getActionId());
 }
 
 void EntriesContainer::timerCallback()
@@ -245,7 +246,7 @@ void EntriesContainer::loadEntries()
 }
 
 //==============================================================================
-void EntriesContainer::runRecordingAction (const juce::String& entryId, int action)
+void EntriesContainer::runRecordingAction (const juce::String& entryId, RecordingEntry::Action action)
 {
     if (refuseWhileBusy())
         return;
@@ -254,11 +255,11 @@ void EntriesContainer::runRecordingAction (const juce::String& entryId, int acti
 
     if (auto* flag = findFlagAction (recordingFlagActions, action))
         launchFlagChange ("recordings", entryId, flag->property, flag->value);
-    else if (action == deleteRecordingAction && confirmDelete ("Recording", recordingsList.getEntryName (entryId)))
+    else if (action == RecordingAction::remove && confirmDelete ("Recording", recordingsList.getEntryName (entryId)))
         launchDelete ("recordings", entryId);
 }
 
-void EntriesContainer::runReleaseAction (const juce::String& entryId, int action)
+void EntriesContainer::runReleaseAction (const juce::String& entryId, ReleaseEntry::Action action)
 {
     if (refuseWhileBusy())
         return;
@@ -267,7 +268,7 @@ void EntriesContainer::runReleaseAction (const juce::String& entryId, int action
 
     if (auto* flag = findFlagAction (releaseFlagActions, action))
         launchFlagChange ("albums", entryId, flag->property, flag->value);
-    else if (action == deleteReleaseAction && confirmDelete ("Release", releasesList.getEntryName (entryId)))
+    else if (action == ReleaseAction::remove && confirmDelete ("Release", releasesList.getEntryName (entryId)))
         launchDelete ("albums", entryId);
 }
 

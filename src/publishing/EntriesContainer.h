@@ -79,8 +79,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
-    /** CommandMessages::reloadEntries loads the lists, recordingAction runs
-        the recordings list's action, releaseAction the releases list's. */
+    /** CommandMessages::reloadEntries loads the lists. */
     void handleCommandMessage (int commandId) override;
 
     void buttonClicked (juce::Button* button) override;
@@ -90,8 +89,8 @@ public:
 
 private:
     void loadEntries();
-    void runRecordingAction (const juce::String& entryId, int action);
-    void runReleaseAction (const juce::String& entryId, int action);
+    void runRecordingAction (const juce::String& entryId, RecordingEntry::Action action);
+    void runReleaseAction (const juce::String& entryId, ReleaseEntry::Action action);
     void launchFlagChange (const juce::String& model, const juce::String& entryId, const juce::String& property, const juce::String& value);
     void launchDelete (const juce::String& model, const juce::String& entryId);
 

@@ -182,17 +182,19 @@ void EntryListComponent::visibilityChanged()
     updateShownRows();
 }
 
-void EntryListComponent::postAction (const EntryRow& row, int chosenAction, int commandId)
+juce::String EntryListComponent::entryIdOf (const EntryRow& row)
 {
-    // A request with an empty id would name no entry, or all of them.
-    if (row.getComponentID().isEmpty())
-        return;
+    return row.getComponentID();
+}
 
-    actionEntryId = row.getComponentID();
-    actionId = chosenAction;
-
-    if (auto* parent = getParentComponent())
-        parent->postCommandMessage (commandId);
+void EntryListComponent::handOverLater (std::function<void()> handOver)
+{
+    juce::Component::SafePointer<EntryListComponent> list (this);
+    juce::MessageManager::callAsync ([list, handOver = std::move (handOver)]
+    {
+        if (list != nullptr)
+            handOver();
+    });
 }
 
 void EntryListComponent::downloadIntoChosenFolder (const juce::String& idToSend,

@@ -9,9 +9,8 @@ class DownloadWorkerThread;
 /** What the two published lists share: a white, outlined list with a title,
     column headings ending in "Actions", rows stacked 50 high from y = 110,
     the choices of the rows' action boxes, and downloads into a folder that
-    the user picks. A choice that the page carries out is handed to the page
-    (the parent) as a command message, after actionEntryId and actionId were
-    set.
+    the user picks. A choice that the page carries out goes to the page by
+    the list's onAction, with the entry and the action.
 
     A label's catalogue holds tens of thousands of entries. The list keeps
     every entry's texts, but makes row components only for the entries
@@ -36,12 +35,6 @@ public:
     };
 
     //==============================================================================
-    /** The service id of the entry whose action box was used last. */
-    const juce::String& getActionEntryId() const noexcept { return actionEntryId; }
-
-    /** The action chosen last; 0 until one was chosen. */
-    int getActionId() const noexcept { return actionId; }
-
     /** The number of entries, seen or not. */
     int getNumRows() const noexcept { return (int) entries.size(); }
 
@@ -99,8 +92,13 @@ protected:
     /** The row whose action box that is, or null. */
     EntryRow* findRowOf (const juce::ComboBox* actionsBox) const;
 
-    /** Keeps the choice and hands it to the page. */
-    void postAction (const EntryRow& row, int chosenAction, int commandId);
+    /** The service id of the entry a row shows; none (and nothing to act
+        on: it would name no entry, or all of them) when it has none. */
+    static juce::String entryIdOf (const EntryRow& row);
+
+    /** Hands a choice to the page once the box's notification has ended:
+        the page may ask a question, which runs a message loop of its own. */
+    void handOverLater (std::function<void()> handOver);
 
     /** Asks for a folder and hands it to start, which starts the list's
         download of the entry named idToSend there and is false when it
@@ -149,8 +147,6 @@ private:
     std::vector<Entry> entries;
     juce::OwnedArray<EntryRow> rows;
     juce::Array<juce::Component::SafePointer<juce::Component>> ancestors;
-    juce::String actionEntryId;
-    int actionId = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EntryListComponent)
 };

@@ -3,17 +3,6 @@
 #include "ui/Dialogs.h"
 #include "service/ApiWrapper.h"
 #include "service/ServiceAddress.h"
-#include "ui/CommandMessages.h"
-
-namespace
-{
-    enum Action
-    {
-        copyShareLink = 7,
-        downloadRinFile = 8,
-        deleteRecording = 9
-    };
-}
 
 RecordingEntriesComponent::RecordingEntriesComponent()
     : EntryListComponent ("RECORDINGS")
@@ -55,15 +44,30 @@ void RecordingEntriesComponent::comboBoxChanged (juce::ComboBox* comboBox)
     if (row == nullptr)
         return;
 
+    using Action = RecordingEntry::Action;
     const auto chosen = comboBox->getSelectedId();
-    const auto entryId = row->getComponentID();
+    const auto entryId = entryIdOf (*row);
 
-    if ((chosen >= 1 && chosen <= 6) || chosen == deleteRecording)
-        postAction (*row, chosen, CommandMessages::recordingAction);
-    else if (chosen == copyShareLink)
-        copyShareLinkOf (*row);
-    else if (chosen == downloadRinFile)
-        downloadRecording (entryId);
+    if (chosen < (int) Action::lock || chosen > (int) Action::remove)
+        return;
+
+    switch (const auto action = (Action) chosen)
+    {
+        case Action::copyShareLink:
+            copyShareLinkOf (*row);
+            break;
+
+        case Action::downloadRinFile:
+            downloadRecording (entryId);
+            break;
+
+        case Action::lock: case Action::unlock: case Action::makeSearchable: case Action::makeNonSearchable:
+        case Action::makePublic: case Action::makePrivate: case Action::remove:
+            if (entryId.isNotEmpty())
+                handOverLater ([this, entryId, action] { if (onAction != nullptr) onAction (entryId, action); });
+
+            break;
+    }
 }
 
 juce::String RecordingEntriesComponent::getEntryName (const juce::String& entryId) const

@@ -5,9 +5,8 @@
 #include "service/DownloadThread.h"
 
 /** The list "RECORDINGS" of the "Published Credits" page: one row per
-    published recording. Flag changes and deletes go to the page as
-    CommandMessages::recordingAction; the share link and the RIN download
-    are handled here. */
+    published recording. Flag changes and deletes go to the page by
+    onAction; the share link and the RIN download are handled here. */
 class RecordingEntriesComponent : public EntryListComponent
 {
 public:
@@ -35,6 +34,10 @@ public:
     juce::String getEntryName (const juce::String& entryId) const override;
 
     void comboBoxChanged (juce::ComboBox* comboBox) override;
+
+    /** Told of a flag change or a delete chosen in a row's box: the entry's
+        service id, and the action. */
+    std::function<void (const juce::String& entryId, RecordingEntry::Action action)> onAction;
 
 private:
     void copyShareLinkOf (const EntryRow& row);

@@ -4,21 +4,23 @@
 
 RecordingEntry::ActionsBox::ActionsBox (const juce::String& entryName)
 {
+    auto add = [this] (const juce::String& text, Action action) { addItem (text, (int) action); };
+
     // "Lock Recording", "Unlock Recording" ... "Delete Recording" here.
-    addItem ("Lock " + entryName, 1);
-    addItem ("Unlock " + entryName, 2);
+    add ("Lock " + entryName, Action::lock);
+    add ("Unlock " + entryName, Action::unlock);
     addSeparator();
-    addItem ("Set As Searchable", 3);
-    addItem ("Set As Non-Searchable", 4);
+    add ("Set As Searchable", Action::makeSearchable);
+    add ("Set As Non-Searchable", Action::makeNonSearchable);
     addSeparator();
-    addItem ("Set As Public", 5);
-    addItem ("Set As Private", 6);
+    add ("Set As Public", Action::makePublic);
+    add ("Set As Private", Action::makePrivate);
     addSeparator();
-    addItem ("Copy Share Link", 7);
+    add ("Copy Share Link", Action::copyShareLink);
     addSeparator();
-    addItem ("Download RIN File", 8);
+    add ("Download RIN File", Action::downloadRinFile);
     addSeparator();
-    addItem ("Delete " + entryName, 9);
+    add ("Delete " + entryName, Action::remove);
 }
 
 //==============================================================================

@@ -8,6 +8,20 @@
 class RecordingEntry : public EntryRow
 {
 public:
+    /** What the row's box offers, each with its item id. */
+    enum class Action
+    {
+        lock = 1,
+        unlock,
+        makeSearchable,
+        makeNonSearchable,
+        makePublic,
+        makePrivate,
+        copyShareLink,
+        downloadRinFile,
+        remove
+    };
+
     /** The actions on a published recording, by item id. Other lists of
         published entries show the same menu with their own entry name in
         place of "Recording". */

@@ -1,15 +1,5 @@
 #include "publishing/RecordingReleasesComponent.h"
 
-#include "ui/CommandMessages.h"
-
-namespace
-{
-    enum Action
-    {
-        downloadAllRins = 5,
-        deleteRelease = 6
-    };
-}
 
 RecordingReleasesComponent::RecordingReleasesComponent()
     : EntryListComponent ("RELEASES (ALBUMS & EPS)")
@@ -49,12 +39,25 @@ void RecordingReleasesComponent::comboBoxChanged (juce::ComboBox* comboBox)
     if (row == nullptr)
         return;
 
+    using Action = ReleaseEntry::Action;
     const auto chosen = comboBox->getSelectedId();
+    const auto entryId = entryIdOf (*row);
 
-    if ((chosen >= 1 && chosen <= 4) || chosen == deleteRelease)
-        postAction (*row, chosen, CommandMessages::releaseAction);
-    else if (chosen == downloadAllRins)
-        downloadRelease (row->getName(), row->getLabelText ("album_title"));
+    if (chosen < (int) Action::lock || chosen > (int) Action::remove)
+        return;
+
+    switch (const auto action = (Action) chosen)
+    {
+        case Action::downloadAllRins:
+            downloadRelease (row->getName(), row->getLabelText ("album_title"));
+            break;
+
+        case Action::lock: case Action::unlock: case Action::makePublic: case Action::makePrivate: case Action::remove:
+            if (entryId.isNotEmpty())
+                handOverLater ([this, entryId, action] { if (onAction != nullptr) onAction (entryId, action); });
+
+            break;
+    }
 }
 
 juce::String RecordingReleasesComponent::getEntryName (const juce::String& entryId) const

@@ -6,8 +6,8 @@
 
 /** The list "RELEASES (ALBUMS & EPS)" of the "Published Credits" page: one
     row per release that the user's recordings appear on. Flag changes and
-    deletes go to the page as CommandMessages::releaseAction; "Download All
-    RINs" is handled here. */
+    deletes go to the page by onAction; "Download All RINs" is handled
+    here. */
 class RecordingReleasesComponent : public EntryListComponent
 {
 public:
@@ -36,6 +36,10 @@ public:
     juce::String getEntryName (const juce::String& entryId) const override;
 
     void comboBoxChanged (juce::ComboBox* comboBox) override;
+
+    /** Told of a flag change or a delete chosen in a row's box: the entry's
+        service id, and the action. */
+    std::function<void (const juce::String& entryId, ReleaseEntry::Action action)> onAction;
 
 private:
     std::unique_ptr<EntryRow> makeRow() override;

@@ -4,15 +4,17 @@
 
 ReleaseEntry::ActionsBox::ActionsBox()
 {
-    addItem ("Lock Release", 1);
-    addItem ("Unlock Release", 2);
+    auto add = [this] (const juce::String& text, Action action) { addItem (text, (int) action); };
+
+    add ("Lock Release", Action::lock);
+    add ("Unlock Release", Action::unlock);
     addSeparator();
-    addItem ("Set As Public", 3);
-    addItem ("Set As Private", 4);
+    add ("Set As Public", Action::makePublic);
+    add ("Set As Private", Action::makePrivate);
     addSeparator();
-    addItem ("Download All RINs", 5);
+    add ("Download All RINs", Action::downloadAllRins);
     addSeparator();
-    addItem ("Delete Release", 6);
+    add ("Delete Release", Action::remove);
 }
 
 //==============================================================================

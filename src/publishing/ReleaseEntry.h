@@ -9,6 +9,17 @@
 class ReleaseEntry : public EntryRow
 {
 public:
+    /** What the row's box offers, each with its item id. */
+    enum class Action
+    {
+        lock = 1,
+        unlock,
+        makePublic,
+        makePrivate,
+        downloadAllRins,
+        remove
+    };
+
     /** The actions on a release, by item id. */
     class ActionsBox : public EntryRow::ActionsMenu
     {

@@ -16,7 +16,7 @@ namespace
 }
 
 //==============================================================================
-juce::Font UploadContainer::UploadTheme::getTextButtonFont (juce::TextButton& button, int)
+juce::Font UploadContainer::ButtonsTheme::getTextButtonFont (juce::TextButton& button, int)
 {
     if (isColourButton (button))
         return getColourButtonFont();

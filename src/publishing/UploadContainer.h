@@ -60,7 +60,7 @@ public:
 
 private:
     /** Coloured buttons in the DIN face, other text buttons in Montserrat. */
-    class UploadTheme : public LightTheme
+    class ButtonsTheme : public LightTheme
     {
     public:
         juce::Font getTextButtonFont (juce::TextButton& button, int buttonHeight) override;
@@ -98,7 +98,7 @@ private:
     LogSender logSender;
     ProgressWindow uploadWindow { uploadThread, "Uploading", true };
     ProgressWindow logWindow { logSender, "Sending...", true };
-    UploadTheme theme;
+    ButtonsTheme theme;
 
     // The last upload did not go through: leaving the page keeps the selection.
     bool keptAfterFailure = false;

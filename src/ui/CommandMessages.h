@@ -10,14 +10,6 @@ namespace CommandMessages
         the page was chosen while a user is logged in. */
     constexpr int reloadEntries = 512;
 
-    /** The recordings list asks its page to run the action picked in a
-        row's box (the row and the action are the list's). */
-    constexpr int recordingAction = 513;
-
-    /** The releases list asks its page to run the action picked in a row's
-        box. */
-    constexpr int releaseAction = 515;
-
     /** A RIN file's row asks the upload page about attributions, after
         every attach of pictures. */
     constexpr int attributionQuestion = 1024;

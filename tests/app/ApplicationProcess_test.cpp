@@ -317,7 +317,7 @@ TEST (ApplicationProcess, SecondLaunchOpensItsFileInTheRunningInstancesEditor)
         Child second (juce::StringArray ("My Song.rin"), environment, work.getFolder());
         EXPECT_EQ (second.waitForExit(), 0) << second.errorOutput();
 
-        pumpUntil ([&] { return main->getEditorPage().getCurrentFile() == song; });
+        ASSERT_TRUE (pumpUntil ([&] { return main->getEditorPage().getCurrentFile() == song; }));
 
         EXPECT_EQ (main->getEditorPage().getCurrentFile(), song);
         EXPECT_TRUE (main->isEditorPageShown());

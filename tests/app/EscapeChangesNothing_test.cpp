@@ -117,7 +117,7 @@ namespace
             EXPECT_TRUE (waitForFirstPage (main));
             click (*main.getNavigationButton ("Prepare Credits"));
             page = &main.getEditorPage();
-            EXPECT_TRUE (page->loadRinFile (song, true));
+            EXPECT_TRUE (page->loadRinFile (song));
         }
 
         void edit()
@@ -137,7 +137,7 @@ namespace
 
         ~Case()
         {
-            pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+            EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
             window = nullptr;
             pumpPostedMessages();
         }
@@ -165,7 +165,7 @@ TEST (EscapeChangesNothing, EveryQuestionWithADestructiveAnswerAnsweredWithEscap
               ASSERT_TRUE (c.folder.getFolder().getChildFile ("album").createDirectory());
               click (requireComponent<juce::Button> (*c.page, "Create"));
           },
-          [] (Case& c) { EXPECT_NE (c.page->getLoadedFiles().findFile (c.song), nullptr) << "the original stays listed"; },
+          [] (Case& c) { EXPECT_NE (c.page->getDocument().getFiles().findFile (c.song), nullptr) << "the original stays listed"; },
           true },
 
         { "rename onto a file that exists", "File already exists",
@@ -206,7 +206,7 @@ TEST (EscapeChangesNothing, EveryQuestionWithADestructiveAnswerAnsweredWithEscap
           [] (Case& c)
           {
               EXPECT_EQ (c.artistShown(), "Edited Artist");
-              EXPECT_EQ (c.page->getLoadedFiles().getEntries().size(), 1u);
+              EXPECT_EQ (c.page->getDocument().getFiles().getEntries().size(), 1u);
           } },
 
         { "the modified question before close all", "File has been modified",
@@ -214,7 +214,7 @@ TEST (EscapeChangesNothing, EveryQuestionWithADestructiveAnswerAnsweredWithEscap
           [] (Case& c)
           {
               EXPECT_EQ (c.artistShown(), "Edited Artist");
-              EXPECT_EQ (c.page->getLoadedFiles().getEntries().size(), 1u);
+              EXPECT_EQ (c.page->getDocument().getFiles().getEntries().size(), 1u);
               EXPECT_EQ (c.page->getCurrentFile(), c.song);
           } },
 
@@ -298,10 +298,10 @@ TEST (EscapeChangesNothing, EscapeInTheDeleteQuestionOfAPublishedEntryDeletesNot
     host.page.postCommandMessage (CommandMessages::reloadEntries);
     ASSERT_TRUE (pumpUntil ([&] { return host.refreshes > rebuilds; }));
 
-    struct Kind { const char* name; bool release; int deleteAction; const char* endpoint; };
+    struct Kind { const char* name; bool release; PublishedPage::Choice deleteAction; const char* endpoint; };
     const Kind kinds[] = {
-        { "recording", false, 9, "DELETE recordings" },
-        { "release",   true,  6, "DELETE albums" },
+        { "recording", false, RecordingEntry::Action::remove, "DELETE recordings" },
+        { "release",   true,  ReleaseEntry::Action::remove,   "DELETE albums" },
     };
 
     for (const auto& kind : kinds)

@@ -144,38 +144,24 @@ TEST (Header, AccountButtonOpensTheServicesAccountPage)
 //==============================================================================
 namespace
 {
-    /** Reads the box's name in its own click handling, as the main component
-        does: as a listener (called before the box's own) and in the buttons'
-        click actions (called after every listener). */
-    struct RenameOwner final : public juce::Button::Listener
+    /** Takes what the box hands over, as the main component does. */
+    struct RenameOwner
     {
-        explicit RenameOwner (OkCancelBoxWithEditor& boxToWatch) : box (boxToWatch)
+        explicit RenameOwner (OkCancelBoxWithEditor& box)
         {
-            box.getOkButton().addListener (this);
-            box.getCancelButton().addListener (this);
-
-            for (auto* button : { &box.getOkButton(), &box.getCancelButton() })
-                button->onClick = [this] { nameReadInClickAction = box.getEnteredText(); };
+            box.onRename = [this] (const juce::String& name)
+            {
+                clicked = "OK";
+                nameHanded = name;
+            };
+            box.onCancel = [this] { clicked = "Cancel"; };
         }
 
-        ~RenameOwner() override
-        {
-            box.getOkButton().removeListener (this);
-            box.getCancelButton().removeListener (this);
-        }
-
-        void buttonClicked (juce::Button* button) override
-        {
-            clicked = button == &box.getOkButton() ? "OK" : "Cancel";
-            nameRead = box.getEnteredText();
-        }
-
-        OkCancelBoxWithEditor& box;
-        juce::String clicked, nameRead, nameReadInClickAction;
+        juce::String clicked, nameHanded;
     };
 }
 
-TEST (OkCancelBoxWithEditor, OwnerReadsTheTypedNameAfterOkOrReturn)
+TEST (OkCancelBoxWithEditor, HandsTheTypedNameOverOnOkOrReturnOnly)
 {
     struct Case
     {
@@ -214,8 +200,7 @@ TEST (OkCancelBoxWithEditor, OwnerReadsTheTypedNameAfterOkOrReturn)
 
         ASSERT_TRUE (pumpUntil ([&] { return owner.clicked.isNotEmpty(); }));
         EXPECT_EQ (owner.clicked, c.expectedClick);
-        EXPECT_EQ (owner.nameRead, "Final Mix");
-        EXPECT_EQ (owner.nameReadInClickAction, "Final Mix");
+        EXPECT_EQ (owner.nameHanded, juce::String (c.expectedClick) == "OK" ? "Final Mix" : "");
         EXPECT_FALSE (box.isVisible());
         EXPECT_TRUE (box.getText().isEmpty());
     }

@@ -171,7 +171,7 @@ TEST (KeysOnly, TheAlbumBoxTakesTheKeysKeepsThemAndIsCreatedOrCancelledByKeys)
             {
                 RealKeys::type (albumFolder.getFullPathName());
                 RealKeys::press ("Return");
-                pumpUntil ([&] { return findAllComponents<juce::FileBrowserComponent> (modal).getFirst()->getRoot() == albumFolder; });
+                EXPECT_TRUE (pumpUntil ([&] { return findAllComponents<juce::FileBrowserComponent> (modal).getFirst()->getRoot() == albumFolder; }));
             }
 
             RealKeys::press ("Return");

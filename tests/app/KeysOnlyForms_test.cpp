@@ -189,7 +189,7 @@ TEST (KeysOnly, F6TakesTheKeysFromTheListOfLoadedFilesToTheFormAndBack)
         record.details.trackNumber = juce::String (i);
         const auto file = w.program.user.home.folder().getChildFile ("track" + juce::String (i) + ".rin");
         ASSERT_TRUE (RinWriter (record).writeToFile (file));
-        ASSERT_TRUE (w.program.page->loadRinFile (file, true));
+        ASSERT_TRUE (w.program.page->loadRinFile (file));
     }
 
     ASSERT_TRUE (pumpPostedMessages());

@@ -134,7 +134,7 @@ namespace KeysOnlyUser
             page = &main->getEditorPage();
 
             // The header shows the file's name, and its rename button, once painted.
-            return pumpUntil ([&] { return focusIsIn (*page); }) && page->loadRinFile (file, true)
+            return pumpUntil ([&] { return focusIsIn (*page); }) && page->loadRinFile (file)
                    && pumpUntil ([&] { return main->getHeader().getRenameButton().isShowing(); });
         }
 

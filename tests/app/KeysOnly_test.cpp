@@ -296,11 +296,11 @@ TEST (KeysOnly, TwoFilesAreLoadedThroughTheProgramsOwnChooserByKeys)
 
     ASSERT_TRUE (tabTo (window, requireComponent<juce::Button> (page, "Load RIN(s)")));
     ASSERT_TRUE (RealKeys::press ("Return"));
-    ASSERT_TRUE (pumpUntil ([&] { return page.getLoadedFiles().getListedFiles().size() == 2; }))
+    ASSERT_TRUE (pumpUntil ([&] { return page.getDocument().getFiles().getListedFiles().size() == 2; }))
         << chooser.getHandled().joinIntoString (", ");
     EXPECT_TRUE (chose);
 
-    auto listed = page.getLoadedFiles().getListedFiles();
+    auto listed = page.getDocument().getFiles().getListedFiles();
     listed.sort();
     files.sort();
     EXPECT_EQ (listed, files);

@@ -77,8 +77,8 @@ namespace
 
         void waitUntilIdle()
         {
-            pumpUntil ([&] { return findComponent (form(), "LOG IN") != nullptr
-                                    && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+            ASSERT_TRUE (pumpUntil ([&] { return findComponent (form(), "LOG IN") != nullptr
+                                                 && juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
         }
 
         ~LoginFixture()

@@ -56,7 +56,7 @@ namespace
             typeInto (requireComponent<juce::TextEditor> (view, "PASSWORD"), password);
             click (requireComponent<juce::Button> (view, "LOG IN"));
             ASSERT_TRUE (pumpUntil ([&] { return main.getHeader().getUserName() == name; }));
-            pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+            ASSERT_TRUE (pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
         }
 
         StandinClient& standin = ClientStandin::fresh();
@@ -104,7 +104,7 @@ TEST_F (LoginFlow, TypedLogInLetsTheUserInAndLogOutShowsAnEmptyCardAgain)
     EXPECT_TRUE (storedToken().isEmpty());
     EXPECT_EQ (main.getHeader().getPageHeading(), "Published Credits");
 
-    pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+    ASSERT_TRUE (pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 }
 
 TEST_F (LoginFlow, StoredSessionLetsTheNextStartInWithoutTheForm)
@@ -122,7 +122,7 @@ TEST_F (LoginFlow, StoredSessionLetsTheNextStartInWithoutTheForm)
     EXPECT_EQ (storedToken(), juce::String (session.token));
     EXPECT_TRUE (dialogs->messages().empty());
 
-    pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
+    ASSERT_TRUE (pumpUntil ([&] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }));
 }
 
 //==============================================================================
@@ -198,8 +198,8 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
     auto page = [&] (const juce::String& name) -> juce::Component&
     {
         click (*main.getNavigationButton (name));
-        pumpUntil ([&] { return main.getPageViewport().getViewedComponent() != nullptr
-                                && main.getPageViewport().getViewedComponent()->getComponentID() == name; });
+        EXPECT_TRUE (pumpUntil ([&] { return main.getPageViewport().getViewedComponent() != nullptr
+                                             && main.getPageViewport().getViewedComponent()->getComponentID() == name; }));
         return *main.getPageViewport().getViewedComponent();
     };
 
@@ -215,7 +215,8 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
         dialogs->answerOpenChooser ({ photo });
         dialogs->answerQuestion (creditThePhoto);
         click (requireComponent<juce::Button> (requireComponent (uploadPage, file.getFullPathName()), "Attach Image"));
-        pumpUntil ([&] { return dialogs->unusedAnswers() == 0; });
+        if (! pumpUntil ([&] { return dialogs->unusedAnswers() == 0; }))
+            return nullptr;
 
         if (creditThePhoto)
         {
@@ -245,7 +246,7 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
     typeInto (search, "Night");
     search.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     ASSERT_TRUE (pumpUntil ([&] { return main.getEntriesPage().getRecordingsList().getNumRows() == 1; }));
-    pumpUntil (noModalWindow);
+    ASSERT_TRUE (pumpUntil (noModalWindow));
     EXPECT_EQ (main.getEntriesPage().getReleasesList().getNumRows(), 1);
 
     auto* uploadPage = upload (true);
@@ -262,7 +263,7 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
     typeInto (requireComponent<juce::TextEditor> (recompilations, "Release URL"), "aB3dE5gH7j");
     click (requireComponent<juce::Button> (recompilations, "OK"));
     ASSERT_TRUE (pumpUntil ([&] { return requireComponent<juce::TextEditor> (recompilations, "Release Name:").getText() == "Ada's Best"; }));
-    pumpUntil (noModalWindow);
+    ASSERT_TRUE (pumpUntil (noModalWindow));
     click (requireComponent<juce::Button> (recompilations, "Add Track"));
     typeInto (requireComponent<juce::TextEditor> (recompilations, "Track 1 URL"), "aB3dE5gH7j");
     typeInto (requireComponent<juce::TextEditor> (recompilations, "Track 2 URL"), "cD4eF6gH8k");
@@ -301,7 +302,7 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
     EXPECT_EQ (SessionConfig().getRinDirectory(), adaFolder.getFullPathName());
     EXPECT_TRUE (requireComponent<juce::Button> (settings, "Open File Selection Boxes at this Folder:").getToggleState());
     EXPECT_EQ (requireComponent<juce::TextEditor> (settings, "Folder").getText(), adaFolder.getFullPathName());
-    pumpUntil (noModalWindow);
+    ASSERT_TRUE (pumpUntil (noModalWindow));
 
     // Bo: the same file and photo, answered "No", and a release of his own.
     logIn ("bo@vellum.test", "bo's horse", "Bo Reed");
@@ -332,7 +333,7 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
     EXPECT_EQ (recordings[1].header ("Publisher-User-Id"), std::to_string (boId));
 
     const auto boRecording = juce::JSON::parse (juce::String (recordings[1].reply))["hashid"].toString();
-    pumpUntil (noModalWindow);
+    ASSERT_TRUE (pumpUntil (noModalWindow));
 
     auto& boForm = page ("Recompilations");
     typeInto (requireComponent<juce::TextEditor> (boForm, "Release Name:"), "Bo's Best");
@@ -345,7 +346,7 @@ TEST_F (LoginFlow, LogOutLeavesNothingOfTheUserOnAnyPageForTheNextAccount)
     EXPECT_EQ (release["artist_name"].toString(), "");
     EXPECT_EQ (release["notes"].toString(), "");
     EXPECT_EQ (release["recordings"].size(), 1);
-    pumpUntil (noModalWindow);
+    ASSERT_TRUE (pumpUntil (noModalWindow));
 }
 
 //==============================================================================

@@ -174,7 +174,7 @@ TEST_F (MainComponentFixture, NavigationShowsItsButtonsInDisplayOrderWithTheSele
     EXPECT_TRUE (main.getLoginView().isVisible());
 
     // The triggered click selects the first page behind the login view.
-    pumpUntil ([&] { return main.getPageViewport().getViewedComponent() == &main.getEntriesPage(); });
+    ASSERT_TRUE (pumpUntil ([&] { return main.getPageViewport().getViewedComponent() == &main.getEntriesPage(); }));
     EXPECT_EQ (main.getPageViewport().getViewedComponent(), &main.getEntriesPage());
     EXPECT_TRUE (main.getNavigationButton ("Published Credits")->isSelectionBarVisible());
 
@@ -252,7 +252,7 @@ TEST_F (MainComponentFixture, MaintenanceShowsTheBannerAndOneMessagePerRun)
         main.setMillisecondCounter ([] { return (juce::uint32) 2000000000; });
         main.getNavigationButton ("Help")->triggerClick();
         ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() >= 2
-                                             && ! main.isMaintenanceCheckPending(); }));
+                                                          && ! main.isMaintenanceCheckPending(); }));
 
         standin.setMaintenanceStatus (200, R"({"response":200,"maintenance":false})");
         main.setMillisecondCounter ([] { return (juce::uint32) 2400000000u; });
@@ -275,7 +275,7 @@ TEST_F (MainComponentFixture, MaintenanceRecheckFollowsTheInjectedClock)
 
     // The start-up checks: the version check, then one maintenance check.
     ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() == 1
-                                         && ! main.isMaintenanceCheckPending(); }));
+                                                      && ! main.isMaintenanceCheckPending(); }));
 
     struct Step { const char* page; juce::uint32 now; size_t checks; };
     const Step steps[] = {
@@ -294,7 +294,7 @@ TEST_F (MainComponentFixture, MaintenanceRecheckFollowsTheInjectedClock)
         now = step.now;
         click (*main.getNavigationButton (step.page));
         ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() == step.checks
-                                             && ! main.isMaintenanceCheckPending(); }));
+                                                          && ! main.isMaintenanceCheckPending(); }));
     }
 }
 
@@ -306,7 +306,7 @@ TEST_F (MainComponentFixture, LogOutAndMaintenanceResultsThatOverlapAreBothHandl
     juce::uint32 now = 10;
     main.setMillisecondCounter ([&] { return now; });
     ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("maintenance").size() == 1
-                                         && ! main.isMaintenanceCheckPending(); }));
+                                                      && ! main.isMaintenanceCheckPending(); }));
     ASSERT_TRUE (waitForStoredLogIn (main));
 
     // Both replies are held until both requests are under way, then let go
@@ -546,7 +546,7 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
         main.getNavigationButton ("Prepare Credits")->triggerClick();
         ASSERT_TRUE (pumpUntil ([&] { return main.isEditorPageShown(); }));
         auto& page = main.getEditorPage();
-        ASSERT_TRUE (page.loadRinFile (song, true));
+        ASSERT_TRUE (page.loadRinFile (song));
         ASSERT_TRUE (pumpPostedMessages());
 
         for (const auto* id : { "WRITE RELEASE DETAILS TO ALL LOADED RINS", "WRITE FORMAT DETAILS TO ALL LOADED RINS" })
@@ -604,7 +604,7 @@ TEST_F (MainComponentFixture, LaptopScreensShowEveryControlWholeAndApart)
         // The album box is seen whole without scrolling.
         requireComponent<juce::Button> (page, "Create Album from RIN...").triggerClick();
         ASSERT_TRUE (pumpUntil ([&] { return findComponent (page, "Create Album") != nullptr
-                                             && findComponent (page, "Create Album")->isVisible(); }));
+                                                          && findComponent (page, "Create Album")->isVisible(); }));
         auto& album = requireComponent<BrdlPopoverComponent> (page, "Create Album");
         auto* viewport = findEnclosingViewport (album);
         ASSERT_NE (viewport, nullptr);
@@ -771,7 +771,7 @@ TEST_F (MainComponentFixture, ABoxOfAControlOpensInViewWhereverThePageWasScrolle
     main.getNavigationButton ("Prepare Credits")->triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return main.isEditorPageShown(); }));
     auto& editorPage = main.getEditorPage();
-    ASSERT_TRUE (editorPage.loadRinFile (songs[0], true));
+    ASSERT_TRUE (editorPage.loadRinFile (songs[0]));
     click (requireComponent<juce::Button> (editorPage, "Participants"));
     ASSERT_TRUE (pumpPostedMessages());
 

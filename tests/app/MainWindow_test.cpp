@@ -53,7 +53,7 @@ namespace
             window.onQuit = [this] { ++quits; };
             EXPECT_TRUE (waitForFirstPage (*window.getMainComponent()));
             showEditorAndEdit (window);
-            EXPECT_TRUE (page.loadRinFile (song, true));
+            EXPECT_TRUE (page.loadRinFile (song));
         }
 
         MainWindow window { "Vellum Publisher" };
@@ -81,7 +81,7 @@ namespace
             const auto song = folder.getFolder().getChildFile ("My Song.rin");
             EXPECT_TRUE (RinWriter (RinFixtures::typicalRecording()).writeToFile (song));
             showEditorPage();
-            EXPECT_TRUE (window.getMainComponent()->getEditorPage().loadRinFile (song, true));
+            EXPECT_TRUE (window.getMainComponent()->getEditorPage().loadRinFile (song));
             return song;
         }
 
@@ -265,7 +265,7 @@ TEST_F (WindowFixture, CloseAsksAboutChangesAndKeepsTheWindowWhenTheSaveDidNotHa
         if (c.savedFirst)
         {
             auto& editor = caseWindow.getMainComponent()->getEditorPage();
-            editor.getDocument().countAsSaved (editor.getCurrentRecording());
+            editor.getDocument().countAsSaved();
         }
 
         const auto questionsBefore = dialogs->questions().size();
@@ -333,7 +333,7 @@ TEST_F (WindowFixture, ARecordCountedAsSavedIsAskedNothingAboutOnLeavingTheEdito
 
     // Counted as saved, the record is asked nothing about.
     auto& editor = content->getEditorPage();
-    editor.getDocument().countAsSaved (editor.getCurrentRecording());
+    editor.getDocument().countAsSaved();
     EXPECT_EQ (window.askToSaveChanges(), RinDocument::SaveResult::nothingToSave);
     EXPECT_TRUE (dialogs->questions().empty());
 
@@ -359,7 +359,7 @@ TEST_F (WindowFixture, LeavingTheEditorWithUnsavedChangesThatWereNotSavedKeepsTh
             dialogs->answerSaveChooser (juce::File());
 
         content->getNavigationButton ("Settings")->triggerClick();
-        pumpUntil ([&] { return dialogs->questions().size() == asked + 1 && dialogs->unusedAnswers() == 0; });
+        ASSERT_TRUE (pumpUntil ([&] { return dialogs->questions().size() == asked + 1 && dialogs->unusedAnswers() == 0; }));
 
         EXPECT_EQ (dialogs->questions().size(), asked + 1);
         EXPECT_EQ (content->getPageViewport().getViewedComponent(), &content->getEditorPage());
@@ -371,11 +371,11 @@ TEST_F (WindowFixture, LeavingTheEditorWithUnsavedChangesThatWereNotSavedKeepsTh
     // Selecting the editor again while it is shown asks again; "Don't Save" lets go.
     dialogs->answerQuestion (Dialogs::Answer::second);
     content->getNavigationButton ("Prepare Credits")->triggerClick();
-    pumpUntil ([&] { return dialogs->unusedAnswers() == 0; });
+    ASSERT_TRUE (pumpUntil ([&] { return dialogs->unusedAnswers() == 0; }));
     EXPECT_EQ (dialogs->questions().size(), 3u);
 
     content->getNavigationButton ("Settings")->triggerClick();
-    pumpUntil ([&] { return content->getPageViewport().getViewedComponent()->getComponentID() == "Settings"; });
+    ASSERT_TRUE (pumpUntil ([&] { return content->getPageViewport().getViewedComponent()->getComponentID() == "Settings"; }));
     EXPECT_EQ (dialogs->questions().size(), 3u);
     EXPECT_EQ (content->getPageViewport().getViewedComponent()->getComponentID(), "Settings");
 }
@@ -388,7 +388,7 @@ TEST_F (WindowFixture, RenameBoxDisablesTheWindowAndRenamesTheCurrentFileOnOk)
     auto* content = window.getMainComponent();
     click (*content->getNavigationButton ("Prepare Credits"));
     ASSERT_EQ (content->getPageViewport().getViewedComponent(), &content->getEditorPage());
-    ASSERT_TRUE (content->getEditorPage().loadRinFile (song, true));
+    ASSERT_TRUE (content->getEditorPage().loadRinFile (song));
     // The main component shows the rename button when it paints; a snapshot
     // paints it at once, whenever the X server gets round to the window.
     content->createComponentSnapshot (content->getLocalBounds());
@@ -397,12 +397,11 @@ TEST_F (WindowFixture, RenameBoxDisablesTheWindowAndRenamesTheCurrentFileOnOk)
     auto& box = content->getRenameBox();
     auto& nameEditor = requireComponent<juce::TextEditor> (box, "Rename File");
 
-    // The ending may be typed or not; it is never doubled.
+    // How the name typed becomes a file name is the document's rule.
     struct Case { const char* name; bool ok; const char* typed; const char* before; const char* after; };
     const Case cases[] = {
         { "Cancel",             false, "Final Mix",       "My Song",   "My Song" },
         { "OK",                 true,  "Final Mix",       "My Song",   "Final Mix" },
-        { "OK, ending typed",   true,  "Second Mix.rin",  "Final Mix", "Second Mix" },
     };
 
     for (const auto& c : cases)
@@ -418,7 +417,7 @@ TEST_F (WindowFixture, RenameBoxDisablesTheWindowAndRenamesTheCurrentFileOnOk)
         nameEditor.selectAll();
         nameEditor.insertTextAtCaret (c.typed);
         (c.ok ? box.getOkButton() : box.getCancelButton()).triggerClick();
-        pumpUntil ([&] { return ! box.isVisible() && content->getPageViewport().isEnabled(); });
+        ASSERT_TRUE (pumpUntil ([&] { return ! box.isVisible() && content->getPageViewport().isEnabled(); }));
 
         EXPECT_FALSE (box.isVisible());
         EXPECT_TRUE (content->getPageViewport().isEnabled());
@@ -454,8 +453,8 @@ TEST_F (WindowFixture, TheKeysGoBackWhereTheyWereWhenTheRenameBoxCloses)
     // X server handing the focus to the window later cannot blur the result.
     std::optional<juce::Component*> focusedAtClose;
     auto& cancel = box.getCancelButton();
-    const auto closeBox = cancel.onClick;
-    cancel.onClick = [&]
+    const auto closeBox = box.onCancel;
+    box.onCancel = [&]
     {
         closeBox();
         focusedAtClose = juce::Component::getCurrentlyFocusedComponent();
@@ -514,10 +513,20 @@ TEST_F (WindowFixture, TheKeysGoBackWhereTheyWereWhenTheRenameBoxCloses)
 
 TEST_F (WindowFixture, RenameLeavesTheFileHoldingWhatTheFormShows)
 {
-    struct Case { const char* name; Dialogs::Answer answer; const char* artist; };
+    struct Case
+    {
+        const char* name;
+        Dialogs::Answer answer;
+        bool renames;
+        const char* onDisk;     // the artist in the record's file afterwards
+        const char* shown;
+        bool stillChanged;      // the next file asks again
+    };
+
     const Case cases[] {
-        { "OK saves the edit first",        Dialogs::Answer::first,  "Edited Artist" },
-        { "Don't Save gives the edit up",   Dialogs::Answer::second, "Ada Lane" },
+        { "OK saves the edit first",                   Dialogs::Answer::first,  true,  "Edited Artist", "Edited Artist", false },
+        { "Don't Save gives the edit up",              Dialogs::Answer::second, true,  "Ada Lane",      "Ada Lane",      false },
+        { "Cancel renames nothing and keeps the edit", Dialogs::Answer::cancel, false, "Ada Lane",      "Edited Artist", true },
     };
 
     for (const auto& c : cases)
@@ -538,8 +547,8 @@ TEST_F (WindowFixture, RenameLeavesTheFileHoldingWhatTheFormShows)
         ASSERT_TRUE (pumpUntil ([&] { return content->isEditorPageShown(); }));
 
         auto& page = content->getEditorPage();
-        ASSERT_TRUE (page.loadRinFile (other, true));
-        ASSERT_TRUE (page.loadRinFile (song, true));
+        ASSERT_TRUE (page.loadRinFile (other));
+        ASSERT_TRUE (page.loadRinFile (song));
         auto& artist = requireComponent<juce::TextEditor> (page, "Artist Name");
         artist.selectAll();
         artist.insertTextAtCaret ("Edited Artist");
@@ -555,23 +564,29 @@ TEST_F (WindowFixture, RenameLeavesTheFileHoldingWhatTheFormShows)
         const auto questionsBefore = dialogs->questions().size();
         dialogs->answerQuestion (c.answer);
         box.getOkButton().triggerClick();
-        ASSERT_TRUE (pumpUntil ([&] { return ! box.isVisible() && content->getPageViewport().isEnabled(); }));
+        ASSERT_TRUE (pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && ! box.isVisible()
+                                             && content->getPageViewport().isEnabled(); }));
 
         const auto renamed = files.getFolder().getChildFile ("Final Mix.rin");
         EXPECT_EQ (dialogs->questions().size(), questionsBefore + 1);
-        EXPECT_FALSE (song.exists());
-        EXPECT_EQ (page.getCurrentFile(), renamed);
-        EXPECT_EQ (readRinFile (renamed).details.artistName, c.artist);
-        EXPECT_EQ (artist.getText(), c.artist);
+        EXPECT_EQ (song.exists(), ! c.renames);
+        EXPECT_EQ (renamed.exists(), c.renames);
+        EXPECT_EQ (page.getCurrentFile(), c.renames ? renamed : song);
+        EXPECT_EQ (readRinFile (page.getCurrentFile()).details.artistName, c.onDisk);
+        EXPECT_EQ (artist.getText(), c.shown);
 
         // What the form shows is what the file holds: the next file opens
-        // without a question.
+        // without a question. Still unsaved, it is asked about again.
+        if (c.stillChanged)
+            dialogs->answerQuestion (Dialogs::Answer::cancel);
+
         for (auto* row : findAllComponents<RecentProjectButton> (page))
             if (row->getName() == "Other.rin")
                 row->triggerClick();
 
-        EXPECT_TRUE (pumpUntil ([&] { return page.getCurrentFile() == other; }));
-        EXPECT_EQ (dialogs->questions().size(), questionsBefore + 1);
+        ASSERT_TRUE (pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && (c.stillChanged || page.getCurrentFile() == other); }));
+        EXPECT_EQ (dialogs->questions().size(), questionsBefore + (c.stillChanged ? 2 : 1));
+        EXPECT_EQ (page.getCurrentFile(), c.stillChanged ? song : other);
     }
 }
 
@@ -585,7 +600,9 @@ TEST_F (WindowFixture, RenameToARefusedNameIsToldBeforeAnyQuestion)
     content->createComponentSnapshot (content->getLocalBounds());
     auto& box = content->getRenameBox();
 
-    for (const auto* typed : { "", "  ", ".hidden", "../My Song" })
+    // Which names are refused is the document's rule; the frame says so
+    // before anything is asked.
+    for (const auto* typed : { "  ", ".hidden" })
     {
         SCOPED_TRACE (typed);
         const auto messagesBefore = dialogs->messages().size();
@@ -657,7 +674,7 @@ TEST_F (WindowFixture, AQuitRequestAsksAndCancelKeepsTheWindowAndTheEdit)
             caseWindow.requestQuit();
         }
 
-        pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && (caseQuits > 0 || c.quits == 0); });
+        ASSERT_TRUE (pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && (caseQuits > 0 || c.quits == 0); }));
         pumpPostedMessages();
 
         EXPECT_EQ (caseQuits, c.quits);
@@ -804,7 +821,7 @@ TEST_F (WindowFixture, AQuitSignalWhileTheProgramsOwnSaveChooserIsOpenSavesOnceW
     EXPECT_EQ (written[0].getFileName(), "Signalled Song.rin");
     EXPECT_EQ (readRinFile (written[0]).details.artistName, "Edited Artist");
 
-    pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+    EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
     Dialogs::install (std::move (scripted));
 }
 
@@ -826,7 +843,7 @@ TEST_F (WindowFixture, TwoListedFilesOfOneNameAreToldApartByTheirFoldersWherever
 
     showEditorPage();
     auto& page = window.getMainComponent()->getEditorPage();
-    page.getDocument().countAsSaved (page.getCurrentRecording());
+    page.getDocument().countAsSaved();
     const auto shown = dialogs->messages().size();
     dialogs->answerOpenChooser (files);
     click (requireComponent<juce::Button> (page, "Load RIN(s)"));
@@ -865,33 +882,3 @@ TEST_F (WindowFixture, TwoListedFilesOfOneNameAreToldApartByTheirFoldersWherever
                "Save changes to \"t1.rin (in " + open.getParentDirectory().getFullPathName() + ")\"?");
 }
 
-TEST_F (WindowFixture, CancelInTheQuestionOfTheRenameBoxRenamesNothingAndKeepsTheEdit)
-{
-    const auto song = openSongInEditor();
-    auto* content = window.getMainComponent();
-    auto& page = content->getEditorPage();
-    auto& artist = requireComponent<juce::TextEditor> (page, "Artist Name");
-    artist.setText ("Edited Artist", false);
-
-    auto& box = content->getRenameBox();
-    content->getHeader().getRenameButton().triggerClick();
-    ASSERT_TRUE (pumpUntil ([&] { return box.isVisible(); }));
-
-    auto& nameEditor = requireComponent<juce::TextEditor> (box, "Rename File");
-    nameEditor.selectAll();
-    nameEditor.insertTextAtCaret ("Final Mix");
-    dialogs->answerQuestion (Dialogs::Answer::cancel);
-    box.getOkButton().triggerClick();
-    pumpUntil ([&] { return dialogs->unusedAnswers() == 0 && content->getPageViewport().isEnabled(); });
-
-    EXPECT_EQ (dialogs->questions().size(), 1u);
-    EXPECT_TRUE (song.existsAsFile());
-    EXPECT_FALSE (folder.getFolder().getChildFile ("Final Mix.rin").exists());
-    EXPECT_EQ (readRinFile (song).details.artistName, "Ada Lane");
-    EXPECT_EQ (page.getCurrentFile(), song);
-    EXPECT_EQ (artist.getText(), "Edited Artist");
-
-    // Still unsaved: asked again.
-    dialogs->answerQuestion (Dialogs::Answer::cancel);
-    EXPECT_EQ (window.askToSaveChanges(), RinDocument::SaveResult::cancelled);
-}

@@ -30,7 +30,7 @@ namespace
 
         ~SessionEnd() override
         {
-            pumpUntil (noModalWindow);
+            EXPECT_TRUE (pumpUntil (noModalWindow));
         }
 
         void logIn (const juce::String& email, const juce::String& password, const juce::String& name)
@@ -44,16 +44,16 @@ namespace
 
             // The user's list follows the log-in.
             ASSERT_TRUE (pumpUntil ([&] { return standin.journalFor ("GET recordings").size() > loads
-                                                 && ! main.getEntriesPage().isBusy(); }));
-            pumpUntil (noModalWindow);
+                                                              && ! main.getEntriesPage().isBusy(); }));
+            ASSERT_TRUE (pumpUntil (noModalWindow));
             pumpPostedMessages();
         }
 
         juce::Component& page (const juce::String& name)
         {
             click (*main.getNavigationButton (name));
-            pumpUntil ([&] { return main.getPageViewport().getViewedComponent() != nullptr
-                                    && main.getPageViewport().getViewedComponent()->getComponentID() == name; });
+            EXPECT_TRUE (pumpUntil ([&] { return main.getPageViewport().getViewedComponent() != nullptr
+                                                 && main.getPageViewport().getViewedComponent()->getComponentID() == name; }));
             return *main.getPageViewport().getViewedComponent();
         }
 
@@ -195,7 +195,7 @@ TEST_F (SessionEnd, TheLogThatTheNextUserSendsHoldsNothingOfTheLastOne)
     const auto adaToken = storedToken();
     main.getHeader().getLogoutButton().triggerClick();
     ASSERT_TRUE (pumpUntil ([&] { return main.getLoginView().isVisible(); }));
-    pumpUntil (noModalWindow);
+    ASSERT_TRUE (pumpUntil (noModalWindow));
 
     // Bo: an upload that fails, and the log sent.
     logIn ("bo@vellum.test", "bo's horse", "Bo Reed");
@@ -249,7 +249,7 @@ TEST_F (SessionEnd, ALogInWhoseSessionFileCannotBeWrittenWorksForTheRun)
         const auto shown = dialogs->messages().size();
         main.getHeader().getLogoutButton().triggerClick();
         ASSERT_TRUE (pumpUntil ([&] { return main.getLoginView().isVisible(); }));
-        pumpUntil (noModalWindow);
+        ASSERT_TRUE (pumpUntil (noModalWindow));
 
         const auto logOut = standin.journalFor ("POST account/logout");
         ASSERT_EQ (logOut.size(), 1u);

@@ -31,9 +31,9 @@ namespace
 
             // The pages select their first page once they exist; the editor is
             // chosen after that, as a user would.
-            pumpUntil ([&] { return main->arePagesBuilt() && main->getHeader().getPageHeading() == "Published Credits"; });
+            EXPECT_TRUE (pumpUntil ([&] { return main->arePagesBuilt() && main->getHeader().getPageHeading() == "Published Credits"; }));
             click (*main->getNavigationButton ("Prepare Credits"));
-            pumpUntil ([&] { return main->getPageViewport().getViewedComponent() == &page(); });
+            EXPECT_TRUE (pumpUntil ([&] { return main->getPageViewport().getViewedComponent() == &page(); }));
         }
 
         ~RunningApplication()
@@ -79,7 +79,7 @@ namespace
         /** The document that saving what the page holds would write. */
         juce::String writtenDocument()
         {
-            return RinWriter (page().getCurrentRecording()).toText();
+            return RinWriter (page().getDocument().getRecord()).toText();
         }
 
         /** Lets the boxes' posted change messages arrive. */
@@ -188,7 +188,7 @@ namespace
         {
             bool arrived = false;
             juce::MessageManager::callAsync ([&] { arrived = true; });
-            pumpUntil ([&] { return arrived; });
+            ASSERT_TRUE (pumpUntil ([&] { return arrived; }));
         }
     }
 }

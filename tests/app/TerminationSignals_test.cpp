@@ -21,7 +21,7 @@ TEST (TerminationSignals, SigtermAndSigintReachTheMessageThreadAsCalls)
             });
 
             ::raise (signalNumber);
-            pumpUntil ([&] { return calls > 0; });
+            ASSERT_TRUE (pumpUntil ([&] { return calls > 0; }));
         }
 
         EXPECT_EQ (calls, 1);

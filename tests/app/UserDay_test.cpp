@@ -120,7 +120,7 @@ namespace
         juce::Component& page (const juce::String& name)
         {
             click (*main().getNavigationButton (name));
-            pumpUntil ([this] { return main().getPageViewport().getViewedComponent() != nullptr; });
+            EXPECT_TRUE (pumpUntil ([this] { return main().getPageViewport().getViewedComponent() != nullptr; }));
             return *main().getPageViewport().getViewedComponent();
         }
 
@@ -160,7 +160,7 @@ namespace
                 return {};
             }
 
-            pumpUntil (noModalWindow);
+            EXPECT_TRUE (pumpUntil (noModalWindow));
             return dialogs.messages()[before];
         }
     };
@@ -650,7 +650,7 @@ namespace
         published.choose (ids[1], "Copy Share Link");
         const auto shareLink = day.standin.baseUrl() + "recordings/" + replies[1]["hashid"].toString().toStdString();
         EXPECT_TRUE (pumpUntil ([&] { return juce::SystemClipboard::getTextFromClipboard() == juce::String (shareLink); }))
-            << juce::SystemClipboard::getTextFromClipboard();
+                         << juce::SystemClipboard::getTextFromClipboard();
 
         // A RIN file downloaded into a folder reads back as the record.
         const auto downloads = day.home.folder().getChildFile ("downloads");
@@ -660,12 +660,12 @@ namespace
         // The file is complete once it is the folder's only file and reads back.
         juce::File downloaded;
         ASSERT_TRUE (pumpUntil ([&]
-        {
-            const auto files = downloads.findChildFiles (juce::File::findFiles, false);
+                     {
+                         const auto files = downloads.findChildFiles (juce::File::findFiles, false);
             downloaded = files.size() == 1 ? files[0] : juce::File();
             return downloaded.hasFileExtension ("rin") && readRinFile (downloaded).details.title == "Night Drive";
         }));
-        pumpUntil (noModalWindow);
+        ASSERT_TRUE (pumpUntil (noModalWindow));
         expectTypedRecord (downloaded, "Night Drive", "1");
     }
 
@@ -717,7 +717,7 @@ namespace
         EXPECT_EQ (day.standin.journalFor ("GET albums")[0].path, "/api/albums/" + release["hashid"].toString().toStdString());
         EXPECT_TRUE (pumpUntil ([&] { return requireComponent<juce::TextEditor> (lookUp, "Release Name:").getText() == "Best Of"; }));
         EXPECT_EQ (requireComponent<juce::TextEditor> (lookUp, "Artist Name:").getText(), "Ada Lane");
-        pumpUntil (noModalWindow);
+        ASSERT_TRUE (pumpUntil (noModalWindow));
 
         // Back on the Published Credits page the new release is listed too.
         app.page ("Published Credits");
@@ -786,7 +786,7 @@ TEST (UserDay, LogInPrepareExportAndComeBackSignedIn)
     {
         RunningApplication app;
         ASSERT_TRUE (pumpUntil ([&] { return app.main().getHeader().getUserName() == "Dee Mo"; }));
-        pumpUntil (noModalWindow);
+        ASSERT_TRUE (pumpUntil (noModalWindow));
         standin.clearJournal();
 
         juce::Array<juce::var> replies;

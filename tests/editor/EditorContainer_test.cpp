@@ -2,6 +2,7 @@
 
 #include "documents/RinReader.h"
 #include "documents/XmlFileReader.h"
+#include "editor/EquipmentEditorContainer.h"
 #include "editor/ParticipantEditorContainer.h"
 #include "support/RinFixtures.h"
 #include "support/ScopedFileSizeLimit.h"
@@ -67,13 +68,6 @@ namespace
         h.click ("Load RIN(s)");
     }
 
-    /** "Add Participant to all loaded RINs" as the form asks for it, without
-        its questions: true when every file but the open one was written. */
-    bool addParticipantToAllFiles (EditorPageHarness& h, const Participant& participant)
-    {
-        auto& files = h.page.getLoadedFiles();
-        return files.addParticipant (participant, files.batchTargets (true)).allWritten();
-    }
 }
 
 //==============================================================================
@@ -297,6 +291,35 @@ TEST (EditorPage, ASaveOverAFileChangedOnDiskAsksFirst)
     EXPECT_EQ (readRinFile (file).details.title, "Mine again");
 }
 
+TEST (EditorPage, AFileWrittenByAnotherProgramWhileItIsOpenedCountsAsChangedOnDisk)
+{
+    PageWithFiles page;
+    auto& [home, dialogs, h, files] = page;
+
+    // A file of unknown origin: what its read found is told before the page
+    // shows it, and meanwhile another program writes the file.
+    const auto file = home.folder().getChildFile ("foreign.rin");
+    const auto text = RinWriter (makeTrack ("F", "Before", "R", "3")).toText();
+    ASSERT_TRUE (file.replaceWithText (text.replace ("PADPIDAVELLUMPUB01", "PADPIDAOTHERMAKER")));
+    dialogs->whileNextMessageShown ([&]
+    {
+        EXPECT_TRUE (file.replaceWithText (RinWriter (makeTrack ("F", "Theirs", "R", "3")).toText()));
+    });
+
+    ASSERT_TRUE (h.page.loadRinFile (file));
+    ASSERT_EQ (dialogs->messages().size(), 1u);
+    EXPECT_EQ (dialogs->messages()[0].title, "Warning: Origin Unknown");
+    EXPECT_EQ (h.text ("Song Name"), "Before");
+
+    // What the form shows is what was read, not what the other program wrote.
+    h.type ("Artist Name", "Mine");
+    dialogs->answerQuestion (false);
+    h.click ("Save RIN");
+
+    EXPECT_EQ (questionTitles (dialogs.dialogs()), juce::StringArray ("File changed on disk"));
+    EXPECT_EQ (readRinFile (file).details.title, "Theirs");
+}
+
 TEST (EditorPage, WritingReleaseDetailsToLoadedRinsNamesEachFileNotWrittenWithItsReason)
 {
     PageWithFiles page;
@@ -422,7 +445,7 @@ TEST (EditorPage, LoadingFilesOfTwoReleasesGroupsOrdersAndOpensTheFirstTrack)
 
     // The batch writes reach the rows as listed.
     juce::StringArray targets;
-    for (const auto& target : h.page.getLoadedFiles().batchTargets (false))
+    for (const auto& target : h.page.getDocument().batchTargets (false))
         targets.add (target.file.getFileName());
     EXPECT_EQ (targets, h.rowNames());
 
@@ -891,11 +914,18 @@ TEST (EditorPage, TheFileOfTheSaveQuestionsChooserJoinsTheRecordItWasAskedAbout)
     h.type ("Artist Name", "Artist");
     h.type ("Song Name", "Song");
 
-    // "OK" in the question, then a name in "Save RIN As...".
+    // "OK" in the question, then a name in "Save RIN As...". Asked again
+    // while the question is open, it asks nothing and says so.
     const auto chosen = home.folder().getChildFile ("chosen.rin");
     dialogs->answerQuestion (Answer::first);
     dialogs->answerSaveChooser (chosen);
+    dialogs->beforeNextQuestion ([&]
+    {
+        EXPECT_TRUE (h.page.isAskingToSave());
+        EXPECT_EQ (h.page.askToSaveChanges(), RinDocument::SaveResult::alreadyAsking);
+    });
     ASSERT_EQ (h.page.askToSaveChanges(), RinDocument::SaveResult::saved);
+    EXPECT_EQ (dialogs->questions().size(), 1u);
 
     EXPECT_EQ (h.page.getCurrentFile(), chosen);
     EXPECT_EQ (h.rowNames(), juce::StringArray ("chosen.rin")) << "the new record's row took the file";
@@ -935,7 +965,7 @@ TEST (EditorPage, AFileThatCannotBeReadIsNotOpened)
     EXPECT_TRUE (dialogs->messages()[0].text.startsWith ("broken.rin\nThe file could not be read. "));
     EXPECT_GT (dialogs->messages()[0].text.length(), 40);
 
-    EXPECT_FALSE (h.page.loadRinFile (home.folder().getChildFile ("gone.rin"), true));
+    EXPECT_FALSE (h.page.loadRinFile (home.folder().getChildFile ("gone.rin")));
     EXPECT_EQ (h.page.getCurrentFile(), files.a1);
     EXPECT_EQ (dialogs->messages().back(), cannotLoad);
 }
@@ -1086,8 +1116,8 @@ TEST (EditorPage, CommandLineFileIsOpenedAndListed)
     PageWithFiles page;
     auto& [home, dialogs, h, files] = page;
 
-    EXPECT_TRUE (h.page.loadRinFile (files.a2, true));
-    EXPECT_TRUE (h.page.loadRinFile (files.a2, true));
+    EXPECT_TRUE (h.page.loadRinFile (files.a2));
+    EXPECT_TRUE (h.page.loadRinFile (files.a2));
 
     EXPECT_EQ (h.rowNames(), juce::StringArray ("a2.rin"));
     EXPECT_EQ (h.selectedRowName(), "a2.rin");
@@ -1096,79 +1126,134 @@ TEST (EditorPage, CommandLineFileIsOpenedAndListed)
 }
 
 //==============================================================================
-TEST (EditorPage, RenameMovesTheFileInItsFolderAndNamesTheRow)
-{
-    const Message replaced { noIcon, "File renamed",
-                             "A file name cannot hold \"/\", \"\\\" or control characters; they were replaced "
-                             "with \"_\". The file is now called \"" };
-
-    struct Case { const char* name; const char* typed; const char* expected; bool toldOfReplacement; };
-    const Case cases[] {
-        { "plain",              "Final Mix.rin",       "Final Mix.rin",      false },
-        { "blanks around",      "  Final Mix .rin",    "Final Mix.rin",      false },
-        { "other punctuation",  "Take 2: \"Live\"?.rin", "Take 2: \"Live\"?.rin", false },
-        { "separators",         "up/and\\away.rin",    "up_and_away.rin",    true },
-        { "control characters", "tab\there.rin",       "tab_here.rin",       true },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        PageWithFiles page;
-        auto& [home, dialogs, h, files] = page;
-
-        loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
-        h.page.renameCurrentFile (c.typed);
-
-        const auto target = home.folder().getChildFile (c.expected);
-        EXPECT_TRUE (target.existsAsFile());
-        EXPECT_EQ (target.getParentDirectory(), home.folder());
-        EXPECT_FALSE (files.a1.exists());
-        EXPECT_EQ (h.page.getCurrentFile(), target);
-        EXPECT_EQ (h.rowNames(), juce::StringArray ({ c.expected, "a2.rin" }));
-        EXPECT_EQ (h.selectedRowName(), c.expected);
-        EXPECT_EQ (h.rows().getFirst()->getPath(), target.getFullPathName());
-
-        // Nothing was edited, so nothing is written: the file only moves.
-        auto expectedMessages = std::vector<Message>();
-        if (c.toldOfReplacement)
-            expectedMessages.push_back ({ noIcon, replaced.title, replaced.text + c.expected + "\"." });
-        EXPECT_EQ (dialogs->messages(), expectedMessages);
-    }
-}
-
-TEST (EditorPage, ARenameTooLongForAFileSystemIsShortenedAndSaysSo)
+TEST (EditorPage, EveryEditInTheFormsIsInTheDocumentAtOnce)
 {
     PageWithFiles page;
     auto& [home, dialogs, h, files] = page;
     loadFiles (h, dialogs.dialogs(), { files.a1 });
+    auto& document = h.page.getDocument();
+    ASSERT_FALSE (document.isModified());
 
-    h.page.renameCurrentFile (juce::String::repeatedString ("x", 300) + "/y.rin");
+    // What the tab on show holds, over the rest of the document's record.
+    auto shownRecord = [&]
+    {
+        auto record = document.getRecord();
 
-    const auto name = juce::String::repeatedString ("x", 251) + ".rin";
-    const auto target = home.folder().getChildFile (name);
-    EXPECT_TRUE (target.existsAsFile());
-    EXPECT_FALSE (files.a1.exists());
-    EXPECT_EQ (h.page.getCurrentFile(), target);
-    EXPECT_EQ (dialogs->messages(),
-               std::vector<Message> ({ { noIcon, "File renamed",
-                                         "A file name holds at most 255 bytes, so the name was shortened. "
-                                         "The file is now called \"" + name + "\"." } }));
+        if (auto* form = h.findFirst<RecordingEditor>())
+        {
+            record.details = form->getRecordingDetails();
+            record.albums = { form->getAlbum() };
+        }
+
+        if (auto* list = h.findFirst<ParticipantEditorContainer>())
+            record.participants = list->getParticipants();
+
+        if (auto* rows = h.findFirst<EquipmentEditorContainer>())
+            record.equipment = rows->getEquipmentNames();
+
+        return RinWriter (record).toText();
+    };
+
+    auto held = [&] { return RinWriter (document.getRecord()).toText(); };
+
+    auto onShow = [&] (juce::Component* c)
+    {
+        for (; c != nullptr && c != &h.page; c = c->getParentComponent())
+            if (! c->isVisible())
+                return false;
+
+        return c != nullptr;
+    };
+
+    auto clickLast = [&] (const juce::String& id)
+    {
+        auto all = findAllComponents<juce::Button> (h.page, id);
+        ASSERT_FALSE (all.isEmpty()) << id;
+        all.getLast()->triggerClick();
+        EditorPageHarness::pump();
+    };
+
+    // Each change as the user makes it, and no message delivered before the
+    // document is looked at: a quit right after a key sees the key.
+    auto editEveryField = [&]
+    {
+        for (auto* editor : findAllComponents<BrdlTextEditor> (h.page))
+        {
+            if (! onShow (editor) || ! editor->isEnabled() || editor->isReadOnly())
+                continue;
+
+            SCOPED_TRACE (editor->getComponentID());
+            editor->moveCaretToEnd();
+            editor->insertTextAtCaret ("7");
+            ASSERT_EQ (held(), shownRecord());
+            editor->keyPressed (juce::KeyPress (juce::KeyPress::backspaceKey));
+            ASSERT_EQ (held(), shownRecord());
+            editor->insertTextAtCaret ("8");
+            ASSERT_EQ (held(), shownRecord());
+        }
+
+        for (auto* box : findAllComponents<BrdlComboBox> (h.page))
+        {
+            if (! onShow (box) || ! box->isEnabled())
+                continue;
+
+            SCOPED_TRACE (box->getComponentID());
+            box->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+            ASSERT_EQ (held(), shownRecord());
+
+            // What the box's own listeners do with the choice follows.
+            EditorPageHarness::pump();
+            ASSERT_EQ (held(), shownRecord());
+        }
+    };
+
+    struct Step { const char* name; std::function<void()> act; };
+    const Step steps[] = {
+        { "recording details", [&] { h.click ("Recording Details"); editEveryField(); } },
+        { "participants",      [&] { h.click ("Participants"); h.click ("Add Participant"); editEveryField(); } },
+        { "a role row added",  [&] { clickLast ("Add Role"); ASSERT_EQ (held(), shownRecord()); editEveryField(); } },
+        { "a role row removed", [&] { clickLast ("Remove Role"); } },
+        { "a participant removed", [&] { clickLast ("Remove Participant"); } },
+        { "equipment",         [&] { h.click ("Equipment"); h.click ("Add Equipment"); editEveryField(); } },
+        { "a row removed",     [&] { clickLast ("Remove Equipment"); } },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.name);
+        const auto before = held();
+        step.act();
+        EditorPageHarness::pump();
+        EXPECT_EQ (held(), shownRecord());
+        EXPECT_NE (held(), before);
+    }
+
+    EXPECT_TRUE (document.isModified());
+
+    // Saved, the file holds what the forms show.
+    h.click ("Save RIN");
+    EXPECT_EQ (files.a1.loadFileAsString(), shownRecord());
+    EXPECT_FALSE (document.isModified());
 }
 
-TEST (EditorPage, RenameRefusesAnEmptyNameAndANameThatWouldHideTheFile)
+//==============================================================================
+TEST (EditorPage, ARenameMovesTheFileAndNamesItsRowOrSaysWhyNot)
 {
-    const Message noName { warningIcon, "Invalid file name", "Please enter a name for the file." };
-    const Message hidden { warningIcon, "Invalid file name",
-                           "A file name cannot start with \".\". Please enter another name." };
+    // How each name typed becomes a file name is the document's rule; the
+    // page tells of a name that had to change, or was refused.
+    const auto replaced = juce::String ("A file name cannot hold \"/\", \"\\\" or control characters; they were "
+                                        "replaced with \"_\". The file is now called \"up_and_away.rin\".");
+    const auto longName = juce::String::repeatedString ("x", 251) + ".rin";
+    const auto shortened = "A file name holds at most 255 bytes, so the name was shortened. The file is now called \""
+                           + longName + "\".";
 
-    struct Case { const char* name; const char* typed; Message told; };
+    struct Case { const char* name; juce::String typed; juce::String fileName; std::optional<Message> told; };
     const Case cases[] {
-        { "empty",          ".rin",       noName },
-        { "blanks",         "   .rin",    noName },
-        { "dot",            ".hidden.rin", hidden },
-        { "parent folder",  "../x.rin",   hidden },
-        { "two dots",       "...rin",     hidden },
+        { "plain",           "  Final Mix .rin",                                      "Final Mix.rin",   std::nullopt },
+        { "separators",      "up/and\\away.rin",                                      "up_and_away.rin", Message { noIcon, "File renamed", replaced } },
+        { "too long",        juce::String::repeatedString ("x", 300) + "/y.rin",        longName,          Message { noIcon, "File renamed", shortened } },
+        { "empty",           "   .rin",                                               {},                Message { warningIcon, "Invalid file name", "Please enter a name for the file." } },
+        { "hiding the file", "../x.rin",                                              {},                Message { warningIcon, "Invalid file name", "A file name cannot start with \".\". Please enter another name." } },
     };
 
     for (const auto& c : cases)
@@ -1179,14 +1264,30 @@ TEST (EditorPage, RenameRefusesAnEmptyNameAndANameThatWouldHideTheFile)
 
         loadFiles (h, dialogs.dialogs(), { files.a1, files.a2 });
         const auto before = home.folder().findChildFiles (juce::File::findFilesAndDirectories, true, "*");
-
         h.page.renameCurrentFile (c.typed);
 
-        EXPECT_EQ (dialogs->messages(), std::vector<Message> { c.told });
-        EXPECT_TRUE (files.a1.existsAsFile());
+        // Nothing was edited, so nothing is written: the file only moves.
+        EXPECT_EQ (dialogs->messages(), c.told.has_value() ? std::vector<Message> { *c.told } : std::vector<Message>());
         EXPECT_EQ (home.folder().findChildFiles (juce::File::findFilesAndDirectories, true, "*").size(), before.size());
-        EXPECT_EQ (h.page.getCurrentFile(), files.a1);
-        EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin" }));
+
+        if (c.fileName.isEmpty())
+        {
+            EXPECT_TRUE (files.a1.existsAsFile());
+            EXPECT_EQ (h.page.getCurrentFile(), files.a1);
+            EXPECT_EQ (h.rowNames(), juce::StringArray ({ "a1.rin", "a2.rin" }));
+            continue;
+        }
+
+        const auto target = home.folder().getChildFile (c.fileName);
+        EXPECT_TRUE (target.existsAsFile());
+        EXPECT_EQ (target.getParentDirectory(), home.folder());
+        EXPECT_FALSE (files.a1.exists());
+        EXPECT_EQ (h.page.getCurrentFile(), target);
+        juce::StringArray rows { c.fileName };
+        rows.add ("a2.rin");
+        EXPECT_EQ (h.rowNames(), rows);
+        EXPECT_EQ (h.selectedRowName(), c.fileName);
+        EXPECT_EQ (h.rows().getFirst()->getPath(), target.getFullPathName());
     }
 }
 
@@ -1376,58 +1477,13 @@ TEST (EditorPage, ImportParticipantsAppendsThemAfterThePresentOnes)
     dialogs->answerOpenChooser ({ sourceFile });
     h.click ("Import Participants");
 
-    const auto participants = h.page.getCurrentRecording().participants;
+    const auto participants = h.page.getDocument().getRecord().participants;
     ASSERT_EQ (participants.size(), 3);
     EXPECT_EQ (participants[0].name, "Ann Singer");
     EXPECT_EQ (participants[1].name, "Ann Singer");
     EXPECT_EQ (participants[2].name, "Dee Drums");
     EXPECT_EQ (participants[2].index, 3);
     EXPECT_EQ (h.page.getCurrentFile(), files.a1);
-}
-
-TEST (EditorPage, AddParticipantToAllFilesSkipsTheOpenFileDuplicatesAndUnreadableFiles)
-{
-    PageWithFiles page;
-    auto& [home, dialogs, h, files] = page;
-
-    Participant drummer;
-    drummer.name = "Dee Drums";
-    drummer.role = { "Drums", "Drums" };
-
-    auto withDrummer = makeTrack ("Artist", "Has Drummer", "Album C", "4");
-    drummer.index = 2;
-    withDrummer.participants.add (drummer);
-    const auto hasDrummer = writeTrack (home.folder(), "c4.rin", withDrummer);
-
-    loadFiles (h, dialogs.dialogs(), { files.a1, files.a2, hasDrummer });
-    ASSERT_EQ (h.page.getCurrentFile(), files.a1);
-
-    // A listed file that went bad after it was loaded.
-    const auto a2Text = juce::String ("not a RIN file any more");
-    ASSERT_TRUE (files.a2.replaceWithText (a2Text));
-    const auto a1Before = files.a1.loadFileAsString();
-
-    drummer.index = 0;
-    EXPECT_FALSE (addParticipantToAllFiles (h, drummer));
-
-    EXPECT_EQ (files.a1.loadFileAsString(), a1Before);
-    EXPECT_EQ (files.a2.loadFileAsString(), a2Text);
-    EXPECT_EQ (readRinFile (hasDrummer).participants.size(), 2);
-
-    // Once the bad file is fixed and loaded again, the write reaches it with the next index.
-    // (Fixed with other bytes than those loaded: the same bytes would not count as a change.)
-    writeTrack (home.folder(), "a2.rin", makeTrack ("Artist", "Alpha Two, fixed", "Album A", "2"));
-    EXPECT_FALSE (addParticipantToAllFiles (h, drummer));
-    EXPECT_EQ (readRinFile (files.a2).participants.size(), 1);
-    h.clickRow ("a2.rin");
-    h.clickRow ("a1.rin");
-    EXPECT_TRUE (addParticipantToAllFiles (h, drummer));
-    const auto a2 = readRinFile (files.a2).participants;
-    ASSERT_EQ (a2.size(), 2);
-    EXPECT_EQ (a2[1].name, "Dee Drums");
-    EXPECT_EQ (a2[1].index, 2);
-    EXPECT_EQ (readRinFile (hasDrummer).participants.size(), 2);
-    EXPECT_EQ (files.a1.loadFileAsString(), a1Before);
 }
 
 TEST (EditorPage, AddToAllLoadedRinsFromAParticipantTellsTheOutcome)
@@ -1739,7 +1795,7 @@ TEST (EditorPage, BatchWritesReachExactlyTheListedRowsAndOnlyTheFieldsTheFormGiv
 
         // Listed as a file handed over or named on the command line.
         { "open file only",
-          [] (auto& h, auto&, auto& f) { ASSERT_TRUE (h.page.loadRinFile (f["b.rin"], true)); },
+          [] (auto& h, auto&, auto& f) { ASSERT_TRUE (h.page.loadRinFile (f["b.rin"])); },
           "b.rin", { { "a.rin", leftAlone }, { "b.rin", written }, { "d.rin", leftAlone } }, {} },
 
         { "unread file",

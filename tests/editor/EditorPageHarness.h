@@ -149,7 +149,7 @@ public:
 
     //==============================================================================
     ScopedDefaultTheme<LightTheme> theme;
-    EditorContainer page { nullptr };
+    EditorContainer page;
 
 private:
     static void collectRows (juce::Component& from, juce::Array<RecentProjectButton*>& found)

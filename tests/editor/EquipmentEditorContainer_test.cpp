@@ -38,7 +38,7 @@ TEST (EquipmentEditor, NamesComeBackInOrderWithEmptyOnesKept)
     container.getRow (3)->getNameEditor().insertTextAtCaret ("Compressor");
     EXPECT_EQ (container.getEquipmentNames()[3], "Compressor");
 
-    container.clearEquipmentRows();
+    container.setEquipmentNames ({});
     EXPECT_TRUE (container.getEquipmentNames().isEmpty());
 }
 

@@ -20,9 +20,9 @@ namespace
     /** Lists a file as "Load RIN(s)" does: read whole, then listed. */
     int load (LoadedRinFiles& files, const juce::File& file)
     {
-        const auto record = readRinFile (file);
-        files.read (file, record);
-        return files.listFile (file, trackNumberFromText (record.details.trackNumber));
+        const auto read = TrackFiles::read (file);
+        files.read (file, read.recording, read.bytes);
+        return files.listFile (file, trackNumberFromText (read.recording.details.trackNumber));
     }
 
     juce::StringArray namesOf (const LoadedRinFiles& files)
@@ -77,14 +77,12 @@ TEST (LoadedRinFiles, TrackOrderGroupsReleasesByTheirFirstFileAndDropsWhatIsNotO
         ids[name] = load (files, write (dir, name, record));
 
     ids["new song.rin"] = files.add ("new song.rin", {});
-    files.setOpenId (ids["gone.rin"]);
     ASSERT_TRUE (dir.getChildFile ("gone.rin").deleteFile());
 
     files.putInTrackOrder();
 
     EXPECT_EQ (namesOf (files), juce::StringArray ({ "a1.rin", "a2.rin", "loose.rin", "b1.rin", "bx.rin" }));
     EXPECT_EQ (trackNumbersOf (files), juce::Array<int> ({ 1, 2, 0, 1, 0 }));
-    EXPECT_EQ (files.getOpenId(), 0) << "the open entry went with its file";
 
     // Each entry that stays is the one listed before.
     for (const auto& entry : files.getEntries())
@@ -103,33 +101,36 @@ TEST (LoadedRinFiles, AFileCountsAsReadOnlyWhenThePageReadOrWroteItWhole)
     TemporaryFolder folder;
     ScriptedDialogs::Installation dialogs;
     RinDocument document;
-    auto& files = document.getFiles();
+    const auto& files = document.getFiles();
     const auto file = write (folder.getFolder(), "song.rin", track ("Song", "Album", "1"));
 
-    load (files, file);
+    document.load ({ TrackFiles::read (file) });
     EXPECT_EQ (readStampOf (files, file), FileOnDisk::of (file));
 
     // Read again for the list alone, a file another program changed stays
     // unread: what the user was shown of it is not what it holds.
     const auto stampWhenLoaded = FileOnDisk::of (file);
     rewriteElsewhere (file, track ("Theirs", "Album", "4"));
-    files.putInTrackOrder();
+    document.refreshList();
     EXPECT_EQ (readStampOf (files, file), stampWhenLoaded);
     EXPECT_EQ (files.getEntries().front().trackNumber, 4);
 
     // Opened, it is read as it stands.
-    document.opened (file, readRinFile (file));
+    document.open (TrackFiles::read (file));
     EXPECT_EQ (readStampOf (files, file), FileOnDisk::of (file));
     EXPECT_EQ (document.getFile(), file);
     EXPECT_FALSE (document.wasChangedOnDisk (file));
 
     // A save through the document, whoever asked for it, counts too.
     rewriteElsewhere (file, track ("Theirs again", "Album", "4"));
-    ASSERT_TRUE (document.save (track ("Mine", "Album", "4"), file).wasOk());
+    TrackFiles::edit (document, track ("Mine", "Album", "4"));
+    ASSERT_TRUE (document.save (file).wasOk());
     EXPECT_EQ (readStampOf (files, file), FileOnDisk::of (file));
 
-    files.forget (file);
-    EXPECT_FALSE (readStampOf (files, file).isKnown());
+    LoadedRinFiles list;
+    load (list, file);
+    list.forget (file);
+    EXPECT_FALSE (readStampOf (list, file).isKnown());
 }
 
 TEST (LoadedRinFiles, BatchTargetsFollowTheListAndCanLeaveOutTheOpenRecord)
@@ -164,10 +165,9 @@ TEST (LoadedRinFiles, BatchTargetsFollowTheListAndCanLeaveOutTheOpenRecord)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        files.setOpenId (c.open);
 
         juce::StringArray names;
-        for (const auto& target : files.batchTargets (true, c.current))
+        for (const auto& target : files.batchTargets (true, c.open, c.current))
             names.add (target.name);
 
         EXPECT_EQ (names, c.expected);
@@ -201,12 +201,11 @@ TEST (LoadedRinFiles, ASavedFileBelongsToTheNeverSavedRecordItWasSavedFrom)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        files.setOpenId (c.open);
         const auto file = dir.getChildFile (c.savedAs).existsAsFile() ? dir.getChildFile (c.savedAs)
                                                                       : write (dir, c.savedAs, track ("Saved", "Album", "3"));
         const auto before = files.getEntries().size();
 
-        const auto id = files.listSavedFile (file);
+        const auto id = files.listSavedFile (file, c.open);
 
         ASSERT_NE (files.find (id), nullptr);
         EXPECT_EQ (files.find (id)->file, file);
@@ -237,106 +236,23 @@ TEST (LoadedRinFiles, NewRecordsTakeANameThatNoEntryAndNoFileHolds)
     EXPECT_EQ (files.fileForNewRecord (dir, {}), dir.getChildFile ("new song (2).rin"));
 }
 
-TEST (LoadedRinFiles, ATypedNameGivesAFileNameInTheSameFolderOrSaysWhyItCannot)
-{
-    using Problem = LoadedRinFiles::NameProblem;
-    struct Case { const char* typed; Problem problem; const char* fileName; };
-    const Case cases[] {
-        { "Final Mix.rin",         Problem::none,   "Final Mix.rin" },
-        { "  Final Mix .RIN ",     Problem::none,   "Final Mix.rin" },
-        { "Final Mix",             Problem::none,   "Final Mix.rin" },
-        { "song.rin.rin",          Problem::none,   "song.rin.rin" },
-        { "Take 2: \"Live\"?",     Problem::none,   "Take 2: \"Live\"?.rin" },
-        { "up/and\\away",          Problem::none,   "up_and_away.rin" },
-        { "tab\there",             Problem::none,   "tab_here.rin" },
-        { "",                      Problem::empty,  nullptr },
-        { "   .rin",               Problem::empty,  nullptr },
-        { ".hidden.rin",           Problem::hidden, nullptr },
-        { "../x.rin",              Problem::hidden, nullptr },
-        { "...rin",                Problem::hidden, nullptr },
-    };
-
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.typed);
-        EXPECT_EQ (LoadedRinFiles::problemWithNewName (c.typed), c.problem);
-
-        if (c.fileName != nullptr)
-        {
-            EXPECT_EQ (LoadedRinFiles::fileNameForRename (LoadedRinFiles::typedBaseName (c.typed)), c.fileName);
-        }
-    }
-}
-
-TEST (LoadedRinFiles, RenameMovesTheFileWithWhatWasReadOfItAndTheEntryTakesItsName)
-{
-    TemporaryFolder folder;
-    const auto& dir = folder.getFolder();
-    RinDocument document;
-    auto& files = document.getFiles();
-    const auto song = write (dir, "song.rin", track ("Song", "Album", "2"));
-    const auto taken = write (dir, "taken.rin", track ("Taken", "Album", "5"));
-
-    const auto songId = load (files, song);
-    load (files, taken);
-    document.opened (song, readRinFile (song));
-    const auto stamp = FileOnDisk::of (song);
-
-    ASSERT_TRUE (document.moveTo (taken).wasOk());
-    EXPECT_FALSE (song.exists());
-    EXPECT_EQ (readRinFile (taken).details.title, "Song");
-    EXPECT_EQ (document.getFile(), taken);
-    EXPECT_FALSE (document.wasChangedOnDisk (taken)) << "the noted state moved with the file";
-
-    // The entry of the replaced file goes; the renamed one keeps its id.
-    EXPECT_EQ (files.listRenamed (song, taken), songId);
-    EXPECT_EQ (namesOf (files), juce::StringArray ("taken.rin"));
-    EXPECT_EQ (trackNumbersOf (files), juce::Array<int> ({ 2 }));
-    EXPECT_EQ (readStampOf (files, taken), stamp);
-}
-
-TEST (LoadedRinFiles, ARenameThatFailsGivesTheReasonAndMovesNothing)
-{
-    TemporaryFolder folder;
-    const auto readOnly = folder.getFolder().getChildFile ("read-only");
-    RinDocument document;
-    auto& files = document.getFiles();
-    const auto song = write (readOnly, "song.rin", track ("Song"));
-    load (files, song);
-    document.opened (song, readRinFile (song));
-
-    juce::Result moved = juce::Result::ok();
-    {
-        ScopedReadOnlyFolder protect (readOnly);
-        moved = document.moveTo (readOnly.getChildFile ("renamed.rin"));
-    }
-
-    EXPECT_EQ (moved.getErrorMessage(), "Permission denied");
-    EXPECT_TRUE (song.existsAsFile());
-    EXPECT_EQ (document.getFile(), song);
-    EXPECT_EQ (readStampOf (files, song), FileOnDisk::of (song));
-}
-
 TEST (LoadedRinFiles, ANeverSavedRecordRenamedTakesItsFileInItsOwnEntry)
 {
     TemporaryFolder folder;
     LoadedRinFiles files;
     const auto otherId = files.add ("new song.rin", {});
     const auto openId = files.add ("new song (1).rin", {});
-    files.setOpenId (openId);
 
     const auto target = write (folder.getFolder(), "Named.rin", track ("Named", {}, "9"));
-    EXPECT_EQ (files.listRenamed ({}, target), openId);
+    EXPECT_EQ (files.listRenamed ({}, target, openId), openId);
     EXPECT_EQ (namesOf (files), juce::StringArray ({ "new song.rin", "Named.rin" }));
     EXPECT_EQ (files.find (openId)->trackNumber, 9);
     EXPECT_EQ (files.find (otherId)->file, juce::File());
 
     // With no such entry open, the file gets one of its own.
-    files.setOpenId (otherId);
     files.remove (otherId);
-    EXPECT_EQ (files.getOpenId(), 0);
     const auto second = write (folder.getFolder(), "Second.rin", track ("Second"));
-    EXPECT_NE (files.listRenamed ({}, second), openId);
+    EXPECT_NE (files.listRenamed ({}, second, 0), openId);
     EXPECT_EQ (namesOf (files), juce::StringArray ({ "Named.rin", "Second.rin" }));
 }
 
@@ -345,19 +261,20 @@ TEST (LoadedRinFiles, AnAlbumListsEachFileWithItsTrackNumberAndCountsItAsRead)
     TemporaryFolder folder;
     const auto& dir = folder.getFolder();
     RinDocument document;
-    auto& files = document.getFiles();
+    const auto& files = document.getFiles();
 
     // The second track replaces a listed file, which is open.
     const auto replaced = write (dir, "02 - B.rin", track ("Old", "Old Album", "7"));
-    const auto replacedId = load (files, replaced);
-    document.opened (replaced, readRinFile (replaced));
+    document.open (TrackFiles::read (replaced));
+    const auto replacedId = document.getOpenEntry();
 
     const juce::StringArray titles { "A/1", "B" };
     const juce::Array<juce::File> targets { dir.getChildFile ("01 - A_1.rin"), replaced };
+    juce::Array<FileDigest> written;
     for (int i = 0; i < titles.size(); ++i)
-        write (dir, targets[i].getFileName(), track (titles[i], "New Album", juce::String (i + 1)));
+        written.add (TrackFiles::bytesOf (write (dir, targets[i].getFileName(), track (titles[i], "New Album", juce::String (i + 1)))));
 
-    files.albumWritten (targets, titles);
+    document.albumWritten (targets, titles, written);
 
     EXPECT_EQ (namesOf (files), juce::StringArray ({ "02 - B.rin", "A_1.rin" }));
     EXPECT_EQ (trackNumbersOf (files), juce::Array<int> ({ 2, 1 }));
@@ -367,7 +284,7 @@ TEST (LoadedRinFiles, AnAlbumListsEachFileWithItsTrackNumberAndCountsItAsRead)
     for (const auto& file : targets)
         EXPECT_EQ (readStampOf (files, file), FileOnDisk::of (file)) << file.getFileName();
 
-    files.putInTrackOrder();
+    document.refreshList();
     EXPECT_EQ (namesOf (files), juce::StringArray ({ "A_1.rin", "02 - B.rin" }));
 }
 
@@ -412,11 +329,6 @@ namespace
 
     struct ListedFolder
     {
-        ListedFolder()
-        {
-            files.onBatchWritten = [this] (const LoadedRinBatch::Result& result) { told.push_back (result); };
-        }
-
         juce::File add (const juce::String& name, const Recording& record)
         {
             auto file = write (folder.getFolder(), name, record);
@@ -425,9 +337,7 @@ namespace
         }
 
         TemporaryFolder folder;
-        RinDocument document;
-        LoadedRinFiles& files = document.getFiles();
-        std::vector<LoadedRinBatch::Result> told;
+        LoadedRinFiles files;
     };
 }
 
@@ -474,10 +384,9 @@ TEST (LoadedRinFiles, DetailsWritesCopyOnlyWhatTheFormGivesOfTheirFields)
                             &RecordingDetails::containsSamples, &RecordingDetails::isExplicit })
             EXPECT_EQ (after.*field, expected.*field);
 
-        // The written file counts as read, and the page was told.
+        // The written file counts as read, as the bytes the batch wrote.
         EXPECT_EQ (readStampOf (listed.files, file), FileOnDisk::of (file));
-        ASSERT_EQ (listed.told.size(), 1u);
-        EXPECT_EQ (listed.told[0].written.size(), 1);
+        EXPECT_EQ (result.written[0].read, FileOnDisk::of (file));
     }
 }
 
@@ -494,7 +403,7 @@ TEST (LoadedRinFiles, ABatchWritesOnlyFilesReadAsTheyStandAndNamesEachOtherWithI
     const auto changedText = changed.loadFileAsString();
     ASSERT_TRUE (gone.deleteFile());
     ASSERT_TRUE (broken.replaceWithText ("no longer a RIN file"));
-    listed.files.markRead (broken);
+    listed.files.read (broken, {}, TrackFiles::bytesOf (broken));
 
     const auto result = listed.files.writeReleaseDetails (formValues(), listed.files.batchTargets (false));
 
@@ -511,12 +420,13 @@ TEST (LoadedRinFiles, ABatchWritesOnlyFilesReadAsTheyStandAndNamesEachOtherWithI
     EXPECT_EQ (readRinFile (good).details.releaseTitle, "New Release");
 
     // Read again as it now stands, the changed file is written by the next batch.
-    listed.document.opened (changed, readRinFile (changed));
+    const auto reread = TrackFiles::read (changed);
+    listed.files.read (changed, reread.recording, reread.bytes);
     const auto again = listed.files.writeFormatDetails (formValues(), { listed.files.batchTargets (false)[1] });
     EXPECT_TRUE (again.allWritten());
     EXPECT_EQ (readRinFile (changed).details.title, "Theirs");
     EXPECT_EQ (readRinFile (changed).details.sourceSampleRate, "96");
-    EXPECT_FALSE (listed.document.wasChangedOnDisk (changed)) << "the open file was written here";
+    EXPECT_FALSE (listed.files.readOf (changed).changedOn (changed)) << "written here";
 }
 
 TEST (LoadedRinFiles, AParticipantIsAddedOnceWithTheNextIndexAndNeverIncomplete)
@@ -567,7 +477,6 @@ TEST (LoadedRinFiles, AParticipantIsAddedOnceWithTheNextIndexAndNeverIncomplete)
         EXPECT_TRUE (refused.written.isEmpty());
         EXPECT_EQ (refused.failedFiles(), juce::Array<juce::File> ({ plain, holding }));
         EXPECT_EQ (plain.loadFileAsString(), plainText);
+        EXPECT_TRUE (refused.unchanged.isEmpty()) << "a refused participant runs no batch";
     }
-
-    EXPECT_EQ (listed.told.size(), 1u) << "a refused participant runs no batch";
 }

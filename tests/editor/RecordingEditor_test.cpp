@@ -342,6 +342,8 @@ TEST (DurationBoxes, ReadTheirNumberWithoutTheUnit)
 //==============================================================================
 struct BatchWrites : public ::testing::Test
 {
+    BatchWrites() { form.editor.setDocument (&document); }
+
     juce::File write (const juce::String& name, const Recording& recording)
     {
         auto file = folder.getFolder().getChildFile (name);
@@ -364,22 +366,31 @@ struct BatchWrites : public ::testing::Test
         settle();
     }
 
-    /** Lists the files for the batch as the page lists rows it has read. */
+    /** Loads the files for the batch as "Load RIN(s)" does: read whole, then listed. */
     void listFiles (const juce::Array<juce::File>& files)
     {
+        std::vector<RinFileRead> reads;
+
         for (const auto& file : files)
         {
             RinReadNotes notes;
-            loaded.read (file, readRinFileQuietly (file, notes));
-            loaded.add (file.getFileName(), file);
+            auto recording = readRinFileQuietly (file, notes);
+            reads.push_back ({ file, std::move (recording), notes.bytes });
         }
 
-        form.editor.setLoadedFiles (&loaded);
+        document.load (reads);
+    }
+
+    /** The form is filled once the files are loaded, as the user does. */
+    void listFilesThenFill (const juce::Array<juce::File>& files)
+    {
+        listFiles (files);
+        fillForm();
     }
 
     ScriptedDialogs::Installation dialogs;
     TemporaryFolder folder;
-    LoadedRinFiles loaded;
+    RinDocument document;
     Form form;
 };
 
@@ -387,8 +398,7 @@ TEST_F (BatchWrites, ReleaseWriteCopiesReleaseAndFormatFieldsOnly)
 {
     auto first = write ("a.rin", recordOnRelease ("One", "true", "Explicit"));
     auto second = write ("b.rin", recordOnRelease ("Two", "", ""));
-    fillForm();
-    listFiles ({ first, second });
+    listFilesThenFill ({ first, second });
 
     auto result = form.editor.writeReleaseDetailsToLoadedFiles();
     EXPECT_TRUE (result.allWritten());
@@ -414,8 +424,7 @@ TEST_F (BatchWrites, ReleaseWriteCopiesReleaseAndFormatFieldsOnly)
 TEST_F (BatchWrites, FormatWriteLeavesTheReleaseAlone)
 {
     auto file = write ("a.rin", recordOnRelease ("One", "false", "NotExplicit"));
-    fillForm();
-    listFiles ({ file });
+    listFilesThenFill ({ file });
 
     EXPECT_TRUE (form.editor.writeFormatDetailsToLoadedFiles().allWritten());
 
@@ -431,8 +440,8 @@ TEST_F (BatchWrites, FormatWriteLeavesTheReleaseAlone)
 TEST_F (BatchWrites, FilesThatCannotBeReadOrWrittenAreNamedWithTheirReason)
 {
     auto good = write ("good.rin", recordOnRelease ("One", "", ""));
-    auto deleted = folder.getFolder().getChildFile ("deleted.rin");
-    auto notRin = RinFixtures::writeText (folder.getFolder(), "notes.rin", "plain text, not a RIN document");
+    auto deleted = write ("deleted.rin", recordOnRelease ("Deleted", "", ""));
+    auto notRin = write ("notes.rin", recordOnRelease ("Notes", "", ""));
     const auto readOnly = folder.getFolder().getChildFile ("read-only");
     auto protectedFile = write ("read-only/kept.rin", recordOnRelease ("Two", "", ""));
     const auto protectedText = protectedFile.loadFileAsString();
@@ -440,8 +449,11 @@ TEST_F (BatchWrites, FilesThatCannotBeReadOrWrittenAreNamedWithTheirReason)
     // Another user's file in a folder that takes no new file: it can be
     // neither replaced nor written in place.
     ASSERT_EQ (::chown (protectedFile.getFullPathName().toRawUTF8(), 65534, 65534), 0);
-    fillForm();
-    listFiles ({ deleted, good, notRin, protectedFile });
+    listFilesThenFill ({ deleted, good, notRin, protectedFile });
+
+    // After the load, one file is deleted and another is no RIN file any more.
+    ASSERT_TRUE (deleted.deleteFile());
+    ASSERT_TRUE (notRin.replaceWithText ("plain text, not a RIN document"));
 
     RecordingEditor::BatchWriteResult result;
     {
@@ -462,7 +474,7 @@ TEST_F (BatchWrites, FilesThatCannotBeReadOrWrittenAreNamedWithTheirReason)
     EXPECT_EQ (last.text, "An error occurred while writing your details to the loaded files.\n\nWritten to 1 file:\ngood.rin"
                           "\n\nNot written:\n\n"
                           "deleted.rin: No such file or directory.\n"
-                          "notes.rin: The file could not be read. It is not a well-formed XML document.\n"
+                          "notes.rin: " + juce::String (LoadedRinBatch::changedOnDiskText) + ".\n"
                           "kept.rin: Permission denied.");
 }
 
@@ -470,8 +482,7 @@ TEST_F (BatchWrites, FileThatCannotBeWrittenCountsAsAFailureAndKeepsItsContent)
 {
     auto file = write ("locked.rin", recordOnRelease ("One", "", ""));
     auto before = file.loadFileAsString();
-    fillForm();
-    listFiles ({ file });
+    listFilesThenFill ({ file });
 
     RecordingEditor::BatchWriteResult result;
     {
@@ -488,8 +499,7 @@ TEST_F (BatchWrites, FileThatCannotBeWrittenCountsAsAFailureAndKeepsItsContent)
 TEST_F (BatchWrites, ButtonAsksHowManyFilesItRewritesAndTheLastClickWins)
 {
     auto file = write ("a.rin", recordOnRelease ("One", "", ""));
-    fillForm();
-    listFiles ({ file });
+    listFilesThenFill ({ file });
 
     dialogs->answerQuestion (true);
     requireComponent<juce::Button> (form.editor, RecordingEditor::formatButtonText).triggerClick();

@@ -12,12 +12,15 @@
 #include <optional>
 
 // The open record's document without any widget: records built in code,
-// files made in a temporary folder and read back from disk.
+// files made in a temporary folder and read back from disk, and a view that
+// stands in for the page.
 namespace
 {
     using SaveResult = RinDocument::SaveResult;
     using Need = RinDocument::SaveCheck::Need;
+    using Opened = RinDocument::EntryOpened;
 
+    using TrackFiles::edit;
     using TrackFiles::write;
 
     /** A track whose file keeps more than its singer: an attorney, a
@@ -37,12 +40,10 @@ namespace
         return r;
     }
 
-    /** Opens a file as the page does: read whole, listed, shown. */
+    /** Opens a file as the page opens one handed over. */
     void open (RinDocument& document, const juce::File& file)
     {
-        const auto record = readRinFile (file);
-        document.getFiles().listFile (file, trackNumberFromText (record.details.trackNumber));
-        document.opened (file, record);
+        document.open (TrackFiles::read (file));
     }
 
     Participant incomplete (const juce::String& name)
@@ -51,6 +52,58 @@ namespace
         p.name = name;
         return p;
     }
+
+    juce::StringArray namesOf (const RinDocument& document)
+    {
+        juce::StringArray names;
+        for (const auto& entry : document.getFiles().getEntries())
+            names.add (entry.name);
+        return names;
+    }
+
+    int entryOf (const RinDocument& document, const juce::File& file)
+    {
+        const auto* entry = document.getFiles().findFile (file);
+        return entry != nullptr ? entry->id : 0;
+    }
+
+    /** The page as the document sees it: it shows a record tidied as forms
+        tidy it (the title trimmed), reads files quietly, and counts. */
+    struct PageStandIn final : public RinDocument::View
+    {
+        explicit PageStandIn (RinDocument& documentToShow) : document (documentToShow) { document.setView (this); }
+        ~PageStandIn() override { document.setView (nullptr); }
+
+        Recording show (const Recording& record) override
+        {
+            ++shown;
+
+            // An edit written while the record shows is the show's, not the user's.
+            document.editEquipment ({ "written while showing" });
+
+            auto asShown = record;
+            asShown.details.title = asShown.details.title.trim();
+            return asShown;
+        }
+
+        std::optional<RinFileRead> readToOpen (const juce::File& file) override
+        {
+            readFiles.add (file);
+            RinReadNotes notes;
+            auto read = readRinFileQuietly (file, notes);
+
+            if (read.albums.isEmpty())
+                return std::nullopt;
+
+            return RinFileRead { file, std::move (read), notes.bytes };
+        }
+
+        void documentChanged() override { ++changes; }
+
+        RinDocument& document;
+        int shown = 0, changes = 0;
+        juce::Array<juce::File> readFiles;
+    };
 }
 
 //==============================================================================
@@ -71,13 +124,51 @@ TEST (RinDocument, TheRecordCountsAsChangedExactlyWhenAFieldThatTheFileKeepsChan
     {
         SCOPED_TRACE (c.name);
         RinDocument document;
-        EXPECT_TRUE (document.isModified (track ("Song"))) << "before anything counts as saved, every record is changed";
+        edit (document, track ("Song"));
+        EXPECT_TRUE (document.isModified()) << "before anything counts as saved, every record is changed";
 
+        document.countAsSaved();
         auto record = track ("Song");
-        document.countAsSaved (record);
         c.edit (record);
-        EXPECT_EQ (document.isModified (record), c.changed);
+        edit (document, record);
+        EXPECT_EQ (document.isModified(), c.changed);
     }
+}
+
+TEST (RinDocument, EachFormsEditReachesTheRecordAsTheFormGivesIt)
+{
+    TemporaryFolder folder;
+    RinDocument document;
+    open (document, write (folder.getFolder(), "song.rin", track ("Song")));
+    ASSERT_FALSE (document.isModified());
+
+    auto details = document.getRecord().details;
+    details.title = "Edited";
+    Album release;
+    release.albumTitle = "Edited Release";
+    document.editDetails (details, release);
+    EXPECT_EQ (document.getRecord().details.title, "Edited");
+    ASSERT_EQ (document.getRecord().albums.size(), 1) << "the release the form builds, only";
+    EXPECT_EQ (document.getRecord().albums[0].albumTitle, "Edited Release");
+
+    auto studio = document.getRecord().participants[1];
+    studio.address1 = "Pier 2";
+    document.editParticipant (1, studio);
+    document.editParticipant (5, incomplete ("past the end"));
+    ASSERT_EQ (document.getRecord().participants.size(), 2);
+    EXPECT_EQ (document.getRecord().participants[1].address1, "Pier 2");
+
+    document.editParticipants ({ studio });
+    document.editEquipment ({ "Console", "" });
+    EXPECT_EQ (document.getRecord().participants.size(), 1);
+    EXPECT_EQ (document.getRecord().equipment, juce::StringArray ({ "Console", "" }));
+    EXPECT_TRUE (document.isModified());
+
+    // Saved, what was written is what the edits made.
+    const auto target = folder.getFolder().getChildFile ("edited.rin");
+    ASSERT_TRUE (document.save (target).wasOk());
+    EXPECT_FALSE (document.isModified());
+    EXPECT_EQ (target.loadFileAsString(), RinWriter (document.getRecord()).toText());
 }
 
 TEST (RinDocument, TheSaveQuestionNamesTheFileAsTheListDoes)
@@ -92,7 +183,8 @@ TEST (RinDocument, TheSaveQuestionNamesTheFileAsTheListDoes)
     EXPECT_EQ (document.saveQuestionText(), "Save changes to \"song.rin\"?");
 
     // Another listed file of the same name: the folder tells them apart.
-    document.getFiles().listFile (write (dir.getChildFile ("two"), "song.rin", track ("Two")), 0);
+    document.load ({ TrackFiles::read (write (dir.getChildFile ("two"), "song.rin", track ("Two"))) });
+    open (document, first);
     EXPECT_EQ (document.saveQuestionText(),
                "Save changes to \"" + document.getFiles().describe (first) + "\"?");
     EXPECT_TRUE (document.saveQuestionText().contains (dir.getChildFile ("one").getFullPathName()))
@@ -208,8 +300,7 @@ TEST (RinDocument, ChangedOnDiskMeansOtherBytesWhateverTheFilesTimeSays)
         RinDocument document;
         const auto file = write (dir, "song.rin", track ("Song", "Album", "1"));
         const auto other = write (dir, "b.rin", track ("B", "Album", "2"));
-        open (document, other);
-        document.getFiles().read (file, readRinFile (file));
+        document.load ({ TrackFiles::read (other), TrackFiles::read (file) });
         open (document, file);
 
         c.change (file, dir);
@@ -221,7 +312,7 @@ TEST (RinDocument, ChangedOnDiskMeansOtherBytesWhateverTheFilesTimeSays)
         // A batch over both files, by the same rule.
         auto targets = document.batchTargets (false);
         ASSERT_EQ (targets.size(), 2);
-        const auto result = document.getFiles().writeFormatDetails (RecordingDetails(), targets);
+        const auto result = document.writeFormatDetails (targets);
         EXPECT_EQ (result.written.size(), c.changed || c.gone ? 1 : 2);
 
         if (c.changed)
@@ -240,10 +331,45 @@ TEST (RinDocument, ChangedOnDiskMeansOtherBytesWhateverTheFilesTimeSays)
         // Saved here, the file is the page's again.
         if (! c.gone)
         {
-            ASSERT_TRUE (document.save (track ("Mine"), file).wasOk());
+            edit (document, track ("Mine"));
+            ASSERT_TRUE (document.save (file).wasOk());
             EXPECT_FALSE (document.wasChangedOnDisk (file));
-            EXPECT_FALSE (document.isModified (track ("Mine")));
+            EXPECT_FALSE (document.isModified());
         }
+    }
+}
+
+TEST (RinDocument, AFileWrittenByAnotherProgramBetweenTheReadAndTheOpeningCountsAsChanged)
+{
+    TemporaryFolder folder;
+    const auto& dir = folder.getFolder();
+    const auto theirs = RinWriter (track ("Theirs")).toText();
+
+    // The read and the hold of each way a file comes to the document, with
+    // another program's write between them.
+    struct Case { const char* name; std::function<void (RinDocument&, const RinFileRead&)> hold; };
+    const Case cases[] = {
+        { "opened", [] (RinDocument& d, const RinFileRead& read) { d.open (read); } },
+        { "loaded", [] (RinDocument& d, const RinFileRead& read) { d.load ({ read }); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RinDocument document;
+        const auto file = write (dir, juce::String (c.name) + ".rin", track ("Song"));
+
+        const auto read = TrackFiles::read (file);
+        ASSERT_TRUE (file.replaceWithText (theirs));
+        c.hold (document, read);
+
+        EXPECT_EQ (document.getRecord().details.title, "Song");
+        EXPECT_TRUE (document.wasChangedOnDisk (file)) << "the other program's write is not the page's own";
+
+        // A batch leaves the file alone as well.
+        const auto result = document.writeReleaseDetails (document.batchTargets (false));
+        EXPECT_TRUE (result.written.isEmpty());
+        EXPECT_EQ (file.loadFileAsString(), theirs);
     }
 }
 
@@ -253,6 +379,7 @@ TEST (RinDocument, ASaveBelongsToItsFileAndCountsOnlyWhenWritten)
     const auto& dir = folder.getFolder();
     RinDocument document;
     const auto record = track ("Song");
+    edit (document, record);
 
     const auto blocker = dir.getChildFile ("blocker");
     ASSERT_TRUE (blocker.replaceWithText ("a file, not a folder"));
@@ -261,28 +388,289 @@ TEST (RinDocument, ASaveBelongsToItsFileAndCountsOnlyWhenWritten)
 
     {
         ScopedReadOnlyFolder protect (readOnly);
-        const auto failed = document.save (record, readOnly.getChildFile ("song.rin"));
+        const auto failed = document.save (readOnly.getChildFile ("song.rin"));
         EXPECT_EQ (RinDocument::failedSaveText (readOnly.getChildFile ("song.rin"), failed),
                    "Your file could not be saved as \"" + readOnly.getChildFile ("song.rin").getFullPathName()
                        + "\".\n\nReason: Permission denied.");
     }
 
-    EXPECT_TRUE (document.save (record, blocker.getChildFile ("song.rin")).failed());
+    EXPECT_TRUE (document.save (blocker.getChildFile ("song.rin")).failed());
     EXPECT_TRUE (RinDocument::checkTarget (dir.getChildFile ("gone").getChildFile ("song.rin")).failed())
         << "a folder gone since it was chosen is told, not made";
+    EXPECT_TRUE (document.save (dir.getChildFile ("gone").getChildFile ("song.rin")).failed());
+    EXPECT_FALSE (dir.getChildFile ("gone").exists());
     EXPECT_TRUE (RinDocument::checkTarget (dir.getChildFile ("song.rin")).wasOk());
-    EXPECT_TRUE (document.isModified (record));
+    EXPECT_TRUE (document.isModified());
     EXPECT_EQ (document.getFile(), juce::File());
+    EXPECT_TRUE (document.getFiles().getEntries().empty());
 
     const auto file = dir.getChildFile ("song.rin");
-    ASSERT_TRUE (document.save (record, file).wasOk());
+    ASSERT_TRUE (document.save (file).wasOk());
     EXPECT_EQ (document.getFile(), file);
     EXPECT_TRUE (document.fileExists());
-    EXPECT_FALSE (document.isModified (record));
+    EXPECT_FALSE (document.isModified());
     EXPECT_EQ (file.loadFileAsString(), RinWriter (record).toText());
+    EXPECT_EQ (document.getOpenEntry(), entryOf (document, file)) << "the saved file's entry is open";
 }
 
 //==============================================================================
+TEST (RinDocument, OpeningAFileANewRecordOrAnEntryShowsItsRecordAsTheFormsGiveIt)
+{
+    TemporaryFolder folder;
+    const auto& dir = folder.getFolder();
+    RinDocument document;
+    PageStandIn page (document);
+    const auto song = write (dir, "song.rin", track ("  Song  ", "Album", "2"));
+    const auto other = write (dir, "other.rin", track ("Other", "Album", "1"));
+
+    // A file handed over: read by the caller, listed, open, as shown.
+    open (document, song);
+    EXPECT_EQ (document.getFile(), song);
+    EXPECT_EQ (document.getOpenEntry(), entryOf (document, song));
+    EXPECT_EQ (document.getRecord().details.title, "Song") << "kept as the forms show it";
+    EXPECT_EQ (document.getRecord().equipment, juce::StringArray ("Tape Machine")) << "no edit written while showing";
+    EXPECT_FALSE (document.isModified());
+    EXPECT_EQ (page.shown, 1);
+    EXPECT_GT (page.changes, 0);
+
+    // Opened again, the same entry.
+    open (document, song);
+    EXPECT_EQ (namesOf (document), juce::StringArray ("song.rin"));
+
+    // New records: each its own entry, with a name free in the folder.
+    write (dir, "new song.rin", track ("Taken"));
+    document.newRecord (dir);
+    document.newRecord (dir);
+    EXPECT_EQ (namesOf (document), juce::StringArray ({ "song.rin", "new song (1).rin", "new song (2).rin" }));
+    EXPECT_EQ (document.getFile(), dir.getChildFile ("new song (2).rin"));
+    EXPECT_FALSE (document.getFile().exists());
+    EXPECT_EQ (document.getRecord().details.title, "");
+    EXPECT_FALSE (document.isModified());
+
+    // A load puts the list in order, which drops the records never saved.
+    document.load ({ TrackFiles::read (other) });
+    EXPECT_EQ (namesOf (document), juce::StringArray ({ "other.rin", "song.rin" }));
+    EXPECT_EQ (document.getFile(), other);
+
+    // An entry with a file is read again through the view.
+    EXPECT_EQ (document.openEntry (entryOf (document, song), dir), Opened::opened);
+    EXPECT_EQ (page.readFiles, juce::Array<juce::File> ({ song }));
+    EXPECT_EQ (document.getRecord().details.title, "Song");
+    EXPECT_EQ (document.getOpenEntry(), entryOf (document, song));
+
+    struct Case { const char* name; std::function<int()> entry; Opened opened; juce::File file; };
+    const Case cases[] = {
+        { "no such entry",    [] { return 12345; },                         Opened::noSuchEntry, song },
+        { "a file refused",   [&]
+                              {
+                                  EXPECT_TRUE (other.replaceWithText ("not a RIN file"));
+                                  return entryOf (document, other);
+                              },                                            Opened::notRead,     song },
+        { "a file gone",      [&]
+                              {
+                                  EXPECT_TRUE (other.deleteFile());
+                                  return entryOf (document, other);
+                              },                                            Opened::gone,        song },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto shownBefore = page.shown;
+        EXPECT_EQ (document.openEntry (c.entry(), dir), c.opened);
+        EXPECT_EQ (document.getFile(), c.file) << "the record stays";
+        EXPECT_EQ (page.shown, shownBefore);
+    }
+
+    EXPECT_EQ (entryOf (document, other), 0) << "the file gone left the list";
+
+    // A new record's entry opens empty, under its name, or another when a
+    // file took that name meanwhile.
+    document.newRecord (dir);
+    const auto newEntry = document.getOpenEntry();
+    ASSERT_EQ (document.getFile(), dir.getChildFile ("new song (1).rin"));
+    ASSERT_EQ (document.openEntry (entryOf (document, song), dir), Opened::opened);
+    write (dir, "new song (1).rin", track ("Taken too"));
+
+    EXPECT_EQ (document.openEntry (newEntry, dir), Opened::opened);
+    EXPECT_EQ (document.getOpenEntry(), newEntry);
+    EXPECT_EQ (document.getFile(), dir.getChildFile ("new song (2).rin"));
+    EXPECT_EQ (document.getRecord().details.title, "");
+    EXPECT_FALSE (document.isModified());
+}
+
+TEST (RinDocument, ClosingTheOpenEntryOpensTheFirstLeftAndTheLastClosesEverything)
+{
+    TemporaryFolder folder;
+    const auto& dir = folder.getFolder();
+    RinDocument document;
+    const auto a = write (dir, "a.rin", track ("A", "Album", "1"));
+    const auto b = write (dir, "b.rin", track ("B", "Album", "2"));
+    const auto c = write (dir, "c.rin", track ("C", "Album", "3"));
+    document.load ({ TrackFiles::read (a), TrackFiles::read (b), TrackFiles::read (c) });
+    ASSERT_EQ (document.openEntry (entryOf (document, b), dir), Opened::opened);
+    edit (document, track ("Edited"));
+
+    // Another entry: the open record and its changes stay.
+    EXPECT_EQ (document.closeEntry (entryOf (document, c)), 0);
+    EXPECT_EQ (namesOf (document), juce::StringArray ({ "a.rin", "b.rin" }));
+    EXPECT_EQ (document.getFile(), b);
+    EXPECT_TRUE (document.isModified());
+
+    // The open one: none is open, and the first left is the one to open.
+    const auto first = entryOf (document, a);
+    EXPECT_EQ (document.closeEntry (entryOf (document, b)), first);
+    EXPECT_EQ (document.getOpenEntry(), 0);
+    EXPECT_EQ (namesOf (document), juce::StringArray ("a.rin"));
+
+    // The last: everything closes, and the empty record counts as saved.
+    EXPECT_EQ (document.closeEntry (first), 0);
+    EXPECT_TRUE (document.getFiles().getEntries().empty());
+    EXPECT_EQ (document.getFile(), juce::File());
+    EXPECT_EQ (document.getRecord().details.title, "");
+    EXPECT_FALSE (document.isModified());
+
+    // An open entry whose file went leaves none open when the list is ordered again.
+    document.load ({ TrackFiles::read (a), TrackFiles::read (b) });
+    ASSERT_EQ (document.getFile(), a);
+    ASSERT_TRUE (a.deleteFile());
+    document.refreshList();
+    EXPECT_EQ (document.getOpenEntry(), 0);
+    EXPECT_EQ (namesOf (document), juce::StringArray ("b.rin"));
+    EXPECT_EQ (document.getFile(), a) << "what the form shows stays";
+}
+
+TEST (RinDocument, ABatchWriteOfTheOpenFileCountsAsSavedOnlyWhenItWroteTheRecord)
+{
+    TemporaryFolder folder;
+    const auto& dir = folder.getFolder();
+
+    struct Case { const char* name; bool editFirst; bool modifiedAfter; };
+    const Case cases[] = {
+        { "the release edited: written as the record is",  false, false },
+        { "the title edited too: not what the file holds", true,  true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        RinDocument document;
+        const auto a = write (dir, "a.rin", track ("A", "Album", "1"));
+        const auto b = write (dir, "b.rin", track ("B", "Album", "2"));
+        document.load ({ TrackFiles::read (a), TrackFiles::read (b) });
+        ASSERT_EQ (document.getFile(), a);
+
+        auto record = document.getRecord();
+        record.details.releaseTitle = "New Release";
+
+        if (c.editFirst)
+            record.details.title = "A edited";
+
+        edit (document, record);
+        ASSERT_TRUE (document.isModified());
+
+        const auto result = document.writeReleaseDetails (document.batchTargets (false));
+        ASSERT_EQ (result.written.size(), 2);
+        EXPECT_EQ (readRinFile (b).details.releaseTitle, "New Release");
+        EXPECT_EQ (document.isModified(), c.modifiedAfter);
+        EXPECT_FALSE (document.wasChangedOnDisk (a)) << "written here";
+
+        // Without the open record: its file is left to its save.
+        EXPECT_EQ (document.batchTargets (true).size(), 1);
+    }
+}
+
+TEST (RinDocument, AParticipantIsAddedToAllButTheOpenRecordAndFilesNotReadAsTheyStand)
+{
+    TemporaryFolder folder;
+    const auto& dir = folder.getFolder();
+    RinDocument document;
+
+    Participant drummer;
+    drummer.name = "Dee Drums";
+    drummer.role = { "Drums", "Drums" };
+
+    auto withDrummer = TrackFiles::track ("Has Drummer", "Album C", "4");
+    drummer.index = 2;
+    withDrummer.participants.add (drummer);
+    const auto a1 = write (dir, "a1.rin", TrackFiles::track ("Alpha One", "Album A", "1"));
+    const auto a2 = write (dir, "a2.rin", TrackFiles::track ("Alpha Two", "Album A", "2"));
+    const auto hasDrummer = write (dir, "c4.rin", withDrummer);
+    document.load ({ TrackFiles::read (a1), TrackFiles::read (a2), TrackFiles::read (hasDrummer) });
+    ASSERT_EQ (document.getFile(), a1);
+
+    auto addToAll = [&] { return document.addParticipantToAll (drummer, document.batchTargets (true)).allWritten(); };
+
+    // A listed file that went bad after it was loaded.
+    const auto a2Text = juce::String ("not a RIN file any more");
+    ASSERT_TRUE (a2.replaceWithText (a2Text));
+    const auto a1Before = a1.loadFileAsString();
+
+    drummer.index = 0;
+    EXPECT_FALSE (addToAll());
+    EXPECT_EQ (a1.loadFileAsString(), a1Before) << "the open record holds the participant already";
+    EXPECT_EQ (a2.loadFileAsString(), a2Text);
+    EXPECT_EQ (readRinFile (hasDrummer).participants.size(), 2) << "left as it was";
+
+    // Fixed, the file is reached only once it is read again, with the next index.
+    // (Fixed with other bytes than those loaded: the same bytes would not count as a change.)
+    write (dir, "a2.rin", TrackFiles::track ("Alpha Two, fixed", "Album A", "2"));
+    EXPECT_FALSE (addToAll());
+    EXPECT_EQ (readRinFile (a2).participants.size(), 1);
+    ASSERT_EQ (document.openEntry (entryOf (document, a2), dir), Opened::opened);
+    ASSERT_EQ (document.openEntry (entryOf (document, a1), dir), Opened::opened);
+    EXPECT_TRUE (addToAll());
+
+    const auto added = readRinFile (a2).participants;
+    ASSERT_EQ (added.size(), 2);
+    EXPECT_EQ (added[1].name, "Dee Drums");
+    EXPECT_EQ (added[1].index, 2);
+    EXPECT_EQ (readRinFile (hasDrummer).participants.size(), 2);
+    EXPECT_EQ (a1.loadFileAsString(), a1Before);
+}
+
+//==============================================================================
+TEST (RinDocument, ATypedNameGivesAFileNameInTheSameFolderOrSaysWhyItCannot)
+{
+    using Problem = LoadedRinFiles::NameProblem;
+    struct Case { const char* typed; Problem problem; const char* fileName; bool replaced; };
+    const Case cases[] {
+        { "Final Mix.rin",         Problem::none,   "Final Mix.rin",         false },
+        { "  Final Mix .RIN ",     Problem::none,   "Final Mix.rin",         false },
+        { "Final Mix",             Problem::none,   "Final Mix.rin",         false },
+        { "song.rin.rin",          Problem::none,   "song.rin.rin",          false },
+        { "Take 2: \"Live\"?",     Problem::none,   "Take 2: \"Live\"?.rin", false },
+        { "up/and\\away",          Problem::none,   "up_and_away.rin",       true },
+        { "tab\there",             Problem::none,   "tab_here.rin",          true },
+        { "",                      Problem::empty,  nullptr,                 false },
+        { "   .rin",               Problem::empty,  nullptr,                 false },
+        { ".hidden.rin",           Problem::hidden, nullptr,                 false },
+        { "../x.rin",              Problem::hidden, nullptr,                 false },
+        { "...rin",                Problem::hidden, nullptr,                 false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        EXPECT_EQ (LoadedRinFiles::problemWithNewName (c.typed), c.problem);
+
+        if (c.fileName != nullptr)
+        {
+            const auto name = RinDocument::nameForRename (c.typed);
+            EXPECT_EQ (name.fileName, c.fileName);
+            EXPECT_EQ (name.charactersReplaced, c.replaced);
+            EXPECT_FALSE (name.shortened);
+        }
+    }
+
+    // Too long for a file system: shortened, and a separator cut off with the
+    // rest is not counted as replaced.
+    const auto shortened = RinDocument::nameForRename (juce::String::repeatedString ("x", 300) + "/y");
+    EXPECT_TRUE (shortened.shortened);
+    EXPECT_FALSE (shortened.charactersReplaced);
+    EXPECT_EQ (shortened.fileName, juce::String::repeatedString ("x", 251) + ".rin");
+}
+
 TEST (RinDocument, TheRenameIsDecidedBeforeAnythingIsTouched)
 {
     struct Case
@@ -292,25 +680,24 @@ TEST (RinDocument, TheRenameIsDecidedBeforeAnythingIsTouched)
         juce::String typed;
         SaveResult answer;
         bool modified;
+        bool theirs;            // another program changed the file since it was read
         juce::String fileName;
-        bool replaced, shortened, folder, overwrite, checks, moves, writesNew, rewrites, showsAsItIs;
+        bool folder, overwrite, checks, moves, writesNew, rewrites, asksChanged, showsAsItIs;
     };
 
-    const auto longName = juce::String::repeatedString ("x", 300) + "/y";
-
     const Case cases[] = {
-        //  name                            had    typed            answer                   mod    file name          repl   short  folder over   checks moves  new    rewr   as-is
-        { "plain rename",                   true,  "Renamed",       SaveResult::nothingToSave, false, "Renamed.rin",    false, false, false, false, false, true,  false, false, false },
-        { "typed with its ending",          true,  " Renamed.rin ", SaveResult::saved,        false, "Renamed.rin",    false, false, false, false, false, true,  false, false, false },
-        { "the same name keeps the file",   true,  "song",          SaveResult::nothingToSave, true,  "song.rin",       false, false, false, false, true,  false, false, true,  false },
-        { "still modified: content follows", true, "Renamed",       SaveResult::nothingToSave, true,  "Renamed.rin",    false, false, false, false, true,  true,  false, true,  false },
-        { "changes given up: as it is",     true,  "Renamed",       SaveResult::discarded,    true,  "Renamed.rin",    false, false, false, false, false, true,  false, false, true },
-        { "onto an existing file",          true,  "taken",         SaveResult::nothingToSave, false, "taken.rin",      false, false, false, true,  false, true,  false, false, false },
-        { "onto a folder",                  true,  "folder",        SaveResult::nothingToSave, false, "folder.rin",     false, false, true,  false, false, true,  false, false, false },
-        { "separators replaced",            true,  "a/b\\c",        SaveResult::nothingToSave, false, "a_b_c.rin",      true,  false, false, false, false, true,  false, false, false },
-        { "a control character replaced",   true,  "a\tb",          SaveResult::nothingToSave, false, "a_b.rin",        true,  false, false, false, false, true,  false, false, false },
-        { "never saved: written there",     false, "Named",         SaveResult::nothingToSave, true,  "Named.rin",      false, false, false, false, true,  false, true,  false, false },
-        { "never saved, onto a file",       false, "taken",         SaveResult::discarded,    false, "taken.rin",      false, false, false, true,  true,  false, true,  false, false },
+        //  name                             had    typed            answer                     mod    theirs file name       folder over   checks moves  new    rewr   asks   as-is
+        { "plain rename",                    true,  "Renamed",       SaveResult::nothingToSave, false, false, "Renamed.rin",  false, false, false, true,  false, false, false, false },
+        { "typed with its ending",           true,  " Renamed.rin ", SaveResult::saved,         false, false, "Renamed.rin",  false, false, false, true,  false, false, false, false },
+        { "the same name keeps the file",    true,  "song",          SaveResult::nothingToSave, true,  false, "song.rin",     false, false, true,  false, false, true,  false, false },
+        { "still modified: content follows", true,  "Renamed",       SaveResult::nothingToSave, true,  false, "Renamed.rin",  false, false, true,  true,  false, true,  false, false },
+        { "content over another's change",   true,  "Renamed",       SaveResult::nothingToSave, true,  true,  "Renamed.rin",  false, false, true,  true,  false, true,  true,  false },
+        { "another's change, nothing edited", true, "Renamed",       SaveResult::nothingToSave, false, true,  "Renamed.rin",  false, false, false, true,  false, false, false, false },
+        { "changes given up: as it is",      true,  "Renamed",       SaveResult::discarded,     true,  false, "Renamed.rin",  false, false, false, true,  false, false, false, true },
+        { "onto an existing file",           true,  "taken",         SaveResult::nothingToSave, false, false, "taken.rin",    false, true,  false, true,  false, false, false, false },
+        { "onto a folder",                   true,  "folder",        SaveResult::nothingToSave, false, false, "folder.rin",   true,  false, false, true,  false, false, false, false },
+        { "never saved: written there",      false, "Named",         SaveResult::nothingToSave, true,  false, "Named.rin",    false, false, true,  false, true,  false, false, false },
+        { "never saved, onto a file",        false, "taken",         SaveResult::discarded,     false, false, "taken.rin",    false, true,  true,  false, true,  false, false, false },
     };
 
     for (const auto& c : cases)
@@ -325,57 +712,127 @@ TEST (RinDocument, TheRenameIsDecidedBeforeAnythingIsTouched)
         if (c.hadFile)
             open (document, write (dir, "song.rin", track ("Song")));
         else
-            document.belongsTo (dir.getChildFile ("new song.rin"));
+            document.newRecord (dir);
+
+        if (c.modified)
+            edit (document, track ("Edited"));
+
+        if (c.theirs)
+            ASSERT_TRUE (dir.getChildFile ("song.rin").replaceWithText (RinWriter (track ("Theirs")).toText()));
 
         EXPECT_EQ (document.folderForRename(), c.hadFile ? dir : juce::File());
 
-        const auto rename = document.planRename (c.typed, dir, c.answer, c.modified);
+        const auto rename = document.planRename (c.typed, dir, c.answer);
         EXPECT_EQ (rename.name.fileName, c.fileName);
         EXPECT_EQ (rename.target, dir.getChildFile (c.fileName));
         EXPECT_FALSE (rename.stops);
-        EXPECT_EQ (rename.name.charactersReplaced, c.replaced);
-        EXPECT_EQ (rename.name.shortened, c.shortened);
         EXPECT_EQ (rename.targetIsFolder, c.folder);
         EXPECT_EQ (rename.asksToOverwrite, c.overwrite);
         EXPECT_EQ (rename.checksFirst, c.checks);
         EXPECT_EQ (rename.moves, c.moves);
         EXPECT_EQ (rename.writesNewFile, c.writesNew);
         EXPECT_EQ (rename.rewritesContent, c.rewrites);
+        EXPECT_EQ (rename.asksChangedOnDisk, c.asksChanged);
         EXPECT_EQ (rename.showsFileAsItIs, c.showsAsItIs);
     }
-
-    // Too long for a file system: shortened, and a separator cut off with the
-    // rest is not counted as replaced.
-    const auto shortened = RinDocument::nameForRename (longName);
-    EXPECT_TRUE (shortened.shortened);
-    EXPECT_FALSE (shortened.charactersReplaced);
-    EXPECT_EQ (shortened.fileName, juce::String::repeatedString ("x", 251) + ".rin");
 }
 
-TEST (RinDocument, ARenameMovesTheFileWithWhatWasReadOfIt)
+TEST (RinDocument, ARenameMovesTheFileWithWhatWasReadOfItAndItsEntryTakesTheName)
+{
+    struct Case
+    {
+        const char* name;
+        bool neverSaved;
+        bool edited;
+        SaveResult answer;
+        bool replaceChanged;        // the answer to "File changed on disk", when asked
+        const char* typed;
+        juce::String titleOnDisk;   // of the target after the rename
+        juce::String titleShown;
+        bool modifiedAfter;
+    };
+
+    const Case cases[] = {
+        { "moved as it is",                       false, false, SaveResult::nothingToSave, true,  "renamed", "Song",   "Song",   false },
+        { "onto a listed file, which goes",       false, false, SaveResult::nothingToSave, true,  "taken",   "Song",   "Song",   false },
+        { "the edited content follows",           false, true,  SaveResult::nothingToSave, true,  "renamed", "Edited", "Edited", false },
+        { "another's change kept: not written",   false, true,  SaveResult::nothingToSave, false, "renamed", "Theirs", "Edited", true },
+        { "changes given up: opened as it is",    false, true,  SaveResult::discarded,     true,  "renamed", "Song",   "Song",   false },
+        { "never saved: written in its entry",    true,  true,  SaveResult::nothingToSave, true,  "taken",   "Edited", "Edited", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TemporaryFolder folder;
+        const auto& dir = folder.getFolder();
+        RinDocument document;
+        PageStandIn page (document);
+        const auto song = write (dir, "song.rin", track ("Song", "Album", "2"));
+        const auto taken = write (dir, "taken.rin", track ("Taken", "Album", "5"));
+        document.load ({ TrackFiles::read (taken), TrackFiles::read (song) });
+
+        if (c.neverSaved)
+            document.newRecord (dir);
+        else
+            ASSERT_EQ (document.openEntry (entryOf (document, song), dir), Opened::opened);
+
+        const auto renamedEntry = document.getOpenEntry();
+        const auto stamp = FileOnDisk::of (song);
+
+        if (c.edited)
+            edit (document, track ("Edited", "Album", "2"));
+
+        if (! c.replaceChanged)
+            ASSERT_TRUE (song.replaceWithText (RinWriter (track ("Theirs", "Album", "2")).toText()));
+
+        const auto target = dir.getChildFile (juce::String (c.typed) + ".rin");
+        const auto plan = document.planRename (c.typed, dir, c.answer);
+        const auto done = document.rename (plan, c.replaceChanged);
+
+        EXPECT_TRUE (done.moved.wasOk());
+        EXPECT_TRUE (done.written.wasOk());
+        EXPECT_TRUE (done.renamed);
+        EXPECT_EQ (done.wroteContent, plan.writesNewFile || (plan.rewritesContent && c.replaceChanged));
+        EXPECT_EQ (document.getFile(), target);
+        EXPECT_EQ (song.exists(), c.neverSaved);
+        EXPECT_EQ (readRinFile (target).details.title, c.titleOnDisk);
+        EXPECT_EQ (document.getRecord().details.title, c.titleShown);
+        EXPECT_EQ (document.isModified(), c.modifiedAfter);
+
+        // The entry renamed keeps its place; one that listed a replaced file goes.
+        EXPECT_EQ (document.getOpenEntry(), renamedEntry);
+        EXPECT_EQ (entryOf (document, target), renamedEntry);
+        EXPECT_EQ (document.getFiles().getEntries().size(), juce::String (c.typed) == "taken" && ! c.neverSaved ? 1u : 2u);
+
+        if (! c.edited)
+        {
+            EXPECT_FALSE (document.wasChangedOnDisk (target)) << "what was read moved with the file";
+            EXPECT_EQ (document.getFiles().readOf (target), stamp);
+        }
+    }
+}
+
+TEST (RinDocument, ARenameThatFailsGivesTheReasonAndMovesNothing)
 {
     TemporaryFolder folder;
-    const auto& dir = folder.getFolder();
+    const auto readOnly = folder.getFolder().getChildFile ("read-only");
     RinDocument document;
-    const auto song = write (dir, "song.rin", track ("Song", "Album", "2"));
+    const auto song = write (readOnly, "song.rin", track ("Song"));
     open (document, song);
 
-    const auto target = dir.getChildFile ("renamed.rin");
-    ASSERT_TRUE (document.moveTo (target).wasOk());
-    EXPECT_EQ (document.getFile(), target);
-    EXPECT_FALSE (song.exists());
-    EXPECT_FALSE (document.wasChangedOnDisk (target)) << "what was read moved with the file";
-
-    document.listRenamed (song, target);
-    ASSERT_EQ (document.getFiles().getEntries().size(), 1u);
-    EXPECT_EQ (document.getFiles().getEntries().front().file, target);
-
+    RinDocument::Renamed done;
     {
-        ScopedReadOnlyFolder protect (dir);
-        EXPECT_TRUE (document.moveTo (dir.getChildFile ("again.rin")).failed());
+        ScopedReadOnlyFolder protect (readOnly);
+        done = document.rename (document.planRename ("renamed", readOnly, SaveResult::nothingToSave), true);
     }
 
-    EXPECT_EQ (document.getFile(), target) << "a failed move leaves the record where it was";
+    EXPECT_EQ (done.moved.getErrorMessage(), "Permission denied");
+    EXPECT_FALSE (done.renamed);
+    EXPECT_TRUE (song.existsAsFile());
+    EXPECT_EQ (document.getFile(), song);
+    EXPECT_EQ (namesOf (document), juce::StringArray ("song.rin"));
+    EXPECT_EQ (document.getFiles().readOf (song), FileOnDisk::of (song));
 }
 
 //==============================================================================
@@ -393,26 +850,22 @@ TEST (RinDocument, ALoadOpensTheLowestTrackNumberOfItsFiles)
 
     auto load = [&] (const juce::Array<juce::File>& chosen)
     {
-        std::vector<RinFileEntry> entries;
+        std::vector<RinFileRead> reads;
 
         for (const auto& file : chosen)
-        {
-            const auto record = readRinFile (file);
-            document.getFiles().read (file, record);
-            entries.push_back ({ record, file.getFullPathName() });
-        }
+            reads.push_back (TrackFiles::read (file));
 
-        return document.listLoaded (entries);
+        const auto opened = document.load (reads);
+        EXPECT_EQ (document.getFile(), opened);
+        EXPECT_EQ (document.getOpenEntry(), entryOf (document, opened));
+        EXPECT_FALSE (document.isModified());
+        return opened;
     };
 
     // Tracks 2, 0 and 1 on two releases: the file numbered 1 opens, though
     // the list shows the other release first.
     EXPECT_EQ (load ({ a2, bx, b1 }), b1);
-
-    juce::StringArray shown;
-    for (const auto& entry : document.getFiles().getEntries())
-        shown.add (entry.name);
-    EXPECT_EQ (shown, juce::StringArray ({ "a2.rin", "b1.rin", "bx.rin" }));
+    EXPECT_EQ (namesOf (document), juce::StringArray ({ "a2.rin", "b1.rin", "bx.rin" }));
 
     // Of two files numbered 1, the one chosen first; a file without a
     // number opens only when no other has one.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "documents/RinReader.h"
 #include "documents/RinWriter.h"
+#include "editor/RinDocument.h"
 #include "model/Recording.h"
 
 #include <gtest/gtest.h>
@@ -35,5 +37,30 @@ namespace TrackFiles
         auto file = folder.getChildFile (name);
         EXPECT_TRUE (RinWriter (record).writeToFile (file).wasOk()) << name;
         return file;
+    }
+
+    /** A file read whole, as the page reads a file to open. */
+    inline RinFileRead read (const juce::File& file)
+    {
+        RinReadNotes notes;
+        auto recording = readRinFileQuietly (file, notes);
+        EXPECT_FALSE (recording.albums.isEmpty()) << file.getFullPathName();
+        return { file, std::move (recording), notes.bytes };
+    }
+
+    /** The file's bytes as they stand now. */
+    inline FileDigest bytesOf (const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        EXPECT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
+        return FileDigest::of (bytes);
+    }
+
+    /** Writes a whole record into the document as the forms write their edits. */
+    inline void edit (RinDocument& document, const Recording& record)
+    {
+        document.editDetails (record.details, record.albums.isEmpty() ? Album() : record.albums.getFirst());
+        document.editParticipants (record.participants);
+        document.editEquipment (record.equipment);
     }
 }

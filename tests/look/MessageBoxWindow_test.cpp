@@ -33,7 +33,7 @@ namespace
             if (box != nullptr)
                 box->exitModalState (-1);
 
-            pumpUntil ([this] { return box == nullptr; });
+            EXPECT_TRUE (pumpUntil ([this] { return box == nullptr; }));
             juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
         }
 

@@ -8,6 +8,9 @@
 
 namespace
 {
+    using OnRecording = RecordingEntry::Action;
+    using OnRelease = ReleaseEntry::Action;
+
     using Message = ScriptedDialogs::Message;
 
     Message success (const char* text)  { return { juce::MessageBoxIconType::NoIcon, "Success!", text }; }
@@ -180,10 +183,10 @@ TEST (EntriesContainer, ListElementsThatAreNoRecordingWithAnIdShowNoRowAndNoActi
         // does not know here: it only answers).
         published.user.standin.clearJournal();
         const auto shown = published.dialogs->messages().size();
-        PublishedPage::choose (published.recordings(), "1", 1);
+        PublishedPage::choose (published.recordings(), "1", OnRecording::lock);
         ASSERT_TRUE (published.waitForMessages (shown + 1));
         ASSERT_TRUE (waitUntilNoProgressWindow());
-        PublishedPage::choose (published.releases(), "2", 1);
+        PublishedPage::choose (published.releases(), "2", OnRelease::lock);
         ASSERT_TRUE (published.waitForMessages (shown + 2));
         ASSERT_TRUE (waitUntilNoProgressWindow());
 
@@ -227,10 +230,10 @@ TEST (EntriesContainer, EveryRowActionNamesExactlyTheIdTheReplyWroteOrTheRowIsLe
 
         // Every action of every row shown: each names its row's id.
         juce::StringArray sentIds;
-        const auto act = [&] (EntryListComponent& list, const juce::String& rowId)
+        const auto act = [&] (PublishedPage::Choice lock, const juce::String& rowId)
         {
             const auto shown = published.dialogs->messages().size();
-            PublishedPage::choose (list, rowId, 1);
+            PublishedPage::choose (published.listOf (lock), rowId, lock);
             ASSERT_TRUE (published.waitForMessages (shown + 1));
             ASSERT_TRUE (published.settle());
         };
@@ -238,10 +241,10 @@ TEST (EntriesContainer, EveryRowActionNamesExactlyTheIdTheReplyWroteOrTheRowIsLe
         standin.clearJournal();
 
         for (int i = 0; i < published.recordings().getNumRows(); ++i)
-            act (published.recordings(), published.recordings().getEntry (i).entryId);
+            act (OnRecording::lock, published.recordings().getEntry (i).entryId);
 
         for (int i = 0; i < published.releases().getNumRows(); ++i)
-            act (published.releases(), published.releases().getEntry (i).entryId);
+            act (OnRelease::lock, published.releases().getEntry (i).entryId);
 
         for (const auto& request : standin.journal())
             if (request.method == "PUT")
@@ -513,8 +516,7 @@ TEST (EntriesContainer, EachActionSendsItsRequestReportsAndReloads)
     struct Case
     {
         const char* name;
-        bool releaseList;
-        int action;
+        PublishedPage::Choice action;
         std::string method, target;
         juce::String body;
         Message message;
@@ -526,18 +528,18 @@ TEST (EntriesContainer, EachActionSendsItsRequestReportsAndReloads)
     const auto releaseUpdated = success ("The release was successfully updated");
 
     const Case cases[] = {
-        { "lock recording",            false, 1, "PUT", recordingTarget, "is_locked=1",     recordingUpdated },
-        { "unlock recording",          false, 2, "PUT", recordingTarget, "is_locked=0",     recordingUpdated },
-        { "searchable",                false, 3, "PUT", recordingTarget, "is_searchable=1", recordingUpdated },
-        { "not searchable",            false, 4, "PUT", recordingTarget, "is_searchable=0", recordingUpdated },
-        { "recording public",          false, 5, "PUT", recordingTarget, "is_public=1",     recordingUpdated },
-        { "recording private",         false, 6, "PUT", recordingTarget, "is_public=0",     recordingUpdated },
-        { "lock release",              true,  1, "PUT", releaseTarget,   "is_locked=1",     releaseUpdated },
-        { "unlock release",            true,  2, "PUT", releaseTarget,   "is_locked=0",     releaseUpdated },
-        { "release public",            true,  3, "PUT", releaseTarget,   "is_public=1",     releaseUpdated },
-        { "release private",           true,  4, "PUT", releaseTarget,   "is_public=0",     releaseUpdated },
-        { "delete release",            true,  6, "DELETE", releaseTarget, {},               success ("The release was successfully deleted") },
-        { "delete recording",          false, 9, "DELETE", recordingTarget, {},             success ("The recording was successfully deleted") },
+        { "lock recording",    OnRecording::lock,              "PUT",    recordingTarget, "is_locked=1",     recordingUpdated },
+        { "unlock recording",  OnRecording::unlock,            "PUT",    recordingTarget, "is_locked=0",     recordingUpdated },
+        { "searchable",        OnRecording::makeSearchable,    "PUT",    recordingTarget, "is_searchable=1", recordingUpdated },
+        { "not searchable",    OnRecording::makeNonSearchable, "PUT",    recordingTarget, "is_searchable=0", recordingUpdated },
+        { "recording public",  OnRecording::makePublic,        "PUT",    recordingTarget, "is_public=1",     recordingUpdated },
+        { "recording private", OnRecording::makePrivate,       "PUT",    recordingTarget, "is_public=0",     recordingUpdated },
+        { "lock release",      OnRelease::lock,                "PUT",    releaseTarget,   "is_locked=1",     releaseUpdated },
+        { "unlock release",    OnRelease::unlock,              "PUT",    releaseTarget,   "is_locked=0",     releaseUpdated },
+        { "release public",    OnRelease::makePublic,          "PUT",    releaseTarget,   "is_public=1",     releaseUpdated },
+        { "release private",   OnRelease::makePrivate,         "PUT",    releaseTarget,   "is_public=0",     releaseUpdated },
+        { "delete release",    OnRelease::remove,              "DELETE", releaseTarget,   {},                success ("The release was successfully deleted") },
+        { "delete recording",  OnRecording::remove,            "DELETE", recordingTarget, {},                success ("The recording was successfully deleted") },
     };
 
     ASSERT_TRUE (published.load());
@@ -548,19 +550,17 @@ TEST (EntriesContainer, EachActionSendsItsRequestReportsAndReloads)
         SCOPED_TRACE (c.name);
         published.user.standin.clearJournal();
         const auto shown = published.dialogs->messages().size();
-        auto& list = c.releaseList ? static_cast<EntryListComponent&> (published.releases())
-                                   : static_cast<EntryListComponent&> (published.recordings());
-        const auto rowId = c.releaseList ? releaseId : recordingId;
+        auto& list = published.listOf (c.action);
+        const auto rowId = c.action.releaseList ? releaseId : recordingId;
 
         if (c.method == "DELETE")
             published.dialogs->answerQuestion (true);
 
+        // The request names the row's entry, and does what the action says.
         ASSERT_TRUE (published.waitForRebuild ([&] { PublishedPage::choose (list, rowId, c.action); }));
 
         ASSERT_EQ (published.dialogs->messages().size(), shown + 1);
         EXPECT_EQ (published.dialogs->messages().back(), c.message);
-        EXPECT_EQ (list.getActionEntryId(), rowId);
-        EXPECT_EQ (list.getActionId(), c.action);
 
         const auto sent = published.user.standin.journal();
         ASSERT_EQ (sent.size(), 2u);
@@ -590,30 +590,29 @@ TEST (EntriesContainer, FailedActionsWarnAndLeaveTheListsAsTheyWere)
     struct Case
     {
         const char* name;
-        bool releaseList;
-        int action;
+        PublishedPage::Choice action;
         std::function<void()> arrange;
         Message message;
     };
 
     const Case cases[] = {
-        { "recording update refused", false, 1, [&] { standin.failNext ("PUT recordings", 1, 500, R"({"response":500})"); },
+        { "recording update refused", OnRecording::lock, [&] { standin.failNext ("PUT recordings", 1, 500, R"({"response":500})"); },
           warning ("A problem occurred attempting to update the recording.  Please try again later.") },
-        { "recording update refused with the service's reason", false, 5,
+        { "recording update refused with the service's reason", OnRecording::makePublic,
           [&] { standin.failNext ("PUT recordings", 1, 403, R"({"response":403,"message":"Only the owner may change this entry"})"); },
           warning ("A problem occurred attempting to update the recording.  Please try again later.\n\nOnly the owner may change this entry") },
-        { "release update refused with the service's reason", true, 1,
+        { "release update refused with the service's reason", OnRelease::lock,
           [&] { standin.failNext ("PUT albums", 1, 403, R"({"message":"Only the owner may change this entry"})"); },
           warning ("A problem occurred attempting to update the release.  Please try again later.\n\nOnly the owner may change this entry") },
-        { "recording update without reply", false, 6, [&] { standin.closeConnectionOn ("PUT recordings", 1); },
+        { "recording update without reply", OnRecording::makePrivate, [&] { standin.closeConnectionOn ("PUT recordings", 1); },
           warning ("A problem occurred attempting to update the recording.  Please try again later.") },
-        { "recording delete answered 404 inside 200", false, 9, [&] { standin.failNext ("DELETE recordings", 1, 200, R"({"response":404})"); },
+        { "recording delete answered 404 inside 200", OnRecording::remove, [&] { standin.failNext ("DELETE recordings", 1, 200, R"({"response":404})"); },
           warning ("A problem occurred attempting to delete the recording.  Please try again later.") },
-        { "recording delete refused", false, 9, [&] { standin.failNext ("DELETE recordings", 1, 403, R"({"response":403})"); },
+        { "recording delete refused", OnRecording::remove, [&] { standin.failNext ("DELETE recordings", 1, 403, R"({"response":403})"); },
           warning ("A problem occurred attempting to delete the recording.  Please try again later.") },
-        { "release update refused", true, 3, [&] { standin.failNext ("PUT albums", 1, 404, R"({"response":404})"); },
+        { "release update refused", OnRelease::makePublic, [&] { standin.failNext ("PUT albums", 1, 404, R"({"response":404})"); },
           warning ("A problem occurred attempting to update the release.  Please try again later.") },
-        { "release delete without response", true, 6, [&] { standin.failNext ("DELETE albums", 1, 200, R"({"message":"ok"})"); },
+        { "release delete without response", OnRelease::remove, [&] { standin.failNext ("DELETE albums", 1, 200, R"({"message":"ok"})"); },
           warning ("A problem occurred attempting to delete the release.  Please try again later.") },
     };
 
@@ -626,13 +625,12 @@ TEST (EntriesContainer, FailedActionsWarnAndLeaveTheListsAsTheyWere)
         standin.clearJournal();
         const auto shown = published.dialogs->messages().size();
         const auto rebuilds = published.host.refreshes;
-        auto& list = c.releaseList ? static_cast<EntryListComponent&> (published.releases())
-                                   : static_cast<EntryListComponent&> (published.recordings());
+        auto& list = published.listOf (c.action);
 
-        if (c.action == (c.releaseList ? 6 : 9))
+        if (c.action.deletes)
             published.dialogs->answerQuestion (true);
 
-        PublishedPage::choose (list, c.releaseList ? recording.albumIds[0] : recording.id, c.action);
+        PublishedPage::choose (list, c.action.releaseList ? recording.albumIds[0] : recording.id, c.action);
         ASSERT_TRUE (published.waitForMessages (shown + 1));
         EXPECT_EQ (published.dialogs->messages().back(), c.message);
 
@@ -652,11 +650,11 @@ TEST (EntriesContainer, ADeleteAsksFirstNamingTheEntryAndADeclinedOneSendsNothin
     auto& standin = published.user.standin;
     ASSERT_TRUE (published.load());
 
-    struct Case { const char* name; bool releaseList; int action; const char* endpoint; ScriptedDialogs::Question question; };
+    struct Case { const char* name; PublishedPage::Choice action; const char* endpoint; ScriptedDialogs::Question question; };
     const Case cases[] = {
-        { "recording", false, 9, "DELETE recordings",
+        { "recording", OnRecording::remove, "DELETE recordings",
           { "Delete Recording", "Delete the recording \"Night Drive\" by Ada Lane from the service? Its published credits cannot be restored.", "Delete", "Cancel", {} } },
-        { "release", true, 6, "DELETE albums",
+        { "release", OnRelease::remove, "DELETE albums",
           { "Delete Release", "Delete the release \"Roads\" by Ada Lane from the service? Its published credits cannot be restored.", "Delete", "Cancel", {} } },
     };
 
@@ -664,12 +662,11 @@ TEST (EntriesContainer, ADeleteAsksFirstNamingTheEntryAndADeclinedOneSendsNothin
     {
         SCOPED_TRACE (c.name);
         standin.clearJournal();
-        auto& list = c.releaseList ? static_cast<EntryListComponent&> (published.releases())
-                                   : static_cast<EntryListComponent&> (published.recordings());
+        auto& list = published.listOf (c.action);
         const auto asked = published.dialogs->questions().size();
 
         published.dialogs->answerQuestion (false);
-        PublishedPage::choose (list, c.releaseList ? recording.albumIds[0] : recording.id, c.action);
+        PublishedPage::choose (list, c.action.releaseList ? recording.albumIds[0] : recording.id, c.action);
         ASSERT_TRUE (pumpUntil ([&] { return published.dialogs->questions().size() == asked + 1; }));
 
         const auto question = published.dialogs->questions().back();
@@ -696,7 +693,7 @@ TEST (EntriesContainer, TheSameActionTwiceInARowRunsTwiceAndTheBoxShowsNothing)
     for (int time = 0; time < 2; ++time)
     {
         SCOPED_TRACE (time);
-        ASSERT_TRUE (published.waitForRebuild ([&] { PublishedPage::choose (published.recordings(), recording.id, 1); }));
+        ASSERT_TRUE (published.waitForRebuild ([&] { PublishedPage::choose (published.recordings(), recording.id, OnRecording::lock); }));
         EXPECT_EQ (PublishedPage::row (published.recordings(), recording.id)->getActionsBox().getSelectedId(), 0);
     }
 
@@ -789,7 +786,7 @@ TEST (EntriesContainer, AnActionWhileTheListLoadsIsRefusedAndTheLoadStillReports
     published.host.page.postCommandMessage (CommandMessages::reloadEntries);
     ASSERT_TRUE (standin.waitForCall ("GET recordings"));
     EXPECT_TRUE (published.host.page.isBusy());
-    PublishedPage::choose (published.recordings(), recording.id, 1);
+    PublishedPage::choose (published.recordings(), recording.id, OnRecording::lock);
 
     ASSERT_TRUE (published.waitForMessages (1));
     EXPECT_EQ (published.dialogs->messages()[0],
@@ -905,9 +902,9 @@ TEST (EntriesContainer, CancelledRequestsAreSaidAndLeaveTheListsAsTheyWere)
     struct Case { const char* name; const char* endpoint; std::function<void()> start; Message message; };
     const Case cases[] = {
         { "list", "GET recordings", [&] { page.postCommandMessage (CommandMessages::reloadEntries); }, cancelled ("Loading your entries was cancelled.") },
-        { "recording update", "PUT recordings", [&] { PublishedPage::choose (published.recordings(), recording.id, 1); }, cancelled (changeText) },
-        { "recording delete", "DELETE recordings", [&] { published.dialogs->answerQuestion (true); PublishedPage::choose (published.recordings(), recording.id, 9); }, cancelled (deletionText) },
-        { "release delete", "DELETE albums", [&] { published.dialogs->answerQuestion (true); PublishedPage::choose (published.releases(), recording.albumIds[0], 6); }, cancelled (deletionText) },
+        { "recording update", "PUT recordings", [&] { PublishedPage::choose (published.recordings(), recording.id, OnRecording::lock); }, cancelled (changeText) },
+        { "recording delete", "DELETE recordings", [&] { published.dialogs->answerQuestion (true); PublishedPage::choose (published.recordings(), recording.id, OnRecording::remove); }, cancelled (deletionText) },
+        { "release delete", "DELETE albums", [&] { published.dialogs->answerQuestion (true); PublishedPage::choose (published.releases(), recording.albumIds[0], OnRelease::remove); }, cancelled (deletionText) },
     };
 
     ASSERT_TRUE (published.load());
@@ -987,7 +984,7 @@ TEST_P (LabelCatalogue, ShowsWholeAndEntriesFarDownAreReachedAndActedOn)
 
         // Its share link names its own hashid.
         juce::SystemClipboard::copyTextToClipboard ("before");
-        PublishedPage::choose (recordings, last.entryId, 7);
+        PublishedPage::choose (recordings, last.entryId, OnRecording::copyShareLink);
         ASSERT_TRUE (published.waitForMessages (1));
         EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), RecordingEntriesComponent::shareLinkFor (last.name));
 
@@ -998,7 +995,7 @@ TEST_P (LabelCatalogue, ShowsWholeAndEntriesFarDownAreReachedAndActedOn)
         EXPECT_EQ (recordings.getEntry (0).entryId, target.entryId);
 
         standin.clearJournal();
-        ASSERT_TRUE (published.waitForRebuild ([&] { PublishedPage::choose (recordings, target.entryId, 1); }));
+        ASSERT_TRUE (published.waitForRebuild ([&] { PublishedPage::choose (recordings, target.entryId, OnRecording::lock); }));
         const auto updates = standin.journalFor ("PUT recordings");
         ASSERT_EQ (updates.size(), 1u);
         EXPECT_EQ (updates[0].target, "/api/recordings/" + target.entryId.toStdString());
@@ -1006,7 +1003,7 @@ TEST_P (LabelCatalogue, ShowsWholeAndEntriesFarDownAreReachedAndActedOn)
         EXPECT_EQ (recordings.getEntry (0).texts[3], "Public / Locked");
 
         published.dialogs->answerQuestion (true);
-        ASSERT_TRUE (published.waitForRebuild ([&] { PublishedPage::choose (recordings, target.entryId, 9); }));
+        ASSERT_TRUE (published.waitForRebuild ([&] { PublishedPage::choose (recordings, target.entryId, OnRecording::remove); }));
         EXPECT_TRUE (published.dialogs->questions().back().text.contains ("\"Catalogue Track " + juce::String (count - 5) + "\""));
         const auto deletes = standin.journalFor ("DELETE recordings");
         ASSERT_EQ (deletes.size(), 1u);

@@ -102,12 +102,30 @@ struct PublishedPage
         viewport->setViewPosition (0, juce::jmax (0, rowTop.y - 100));
     }
 
+    /** An action of either list's row box, by its name. */
+    struct Choice
+    {
+        Choice (RecordingEntry::Action action) : releaseList (false), id ((int) action), deletes (action == RecordingEntry::Action::remove) {}
+        Choice (ReleaseEntry::Action action) : releaseList (true), id ((int) action), deletes (action == ReleaseEntry::Action::remove) {}
+
+        bool releaseList;
+        int id;
+        bool deletes;
+    };
+
+    /** The list whose rows offer the choice. */
+    EntryListComponent& listOf (Choice choice)
+    {
+        return choice.releaseList ? static_cast<EntryListComponent&> (releases())
+                                  : static_cast<EntryListComponent&> (recordings());
+    }
+
     /** Picks an action in the action box of a row, as the box's menu does. */
-    static void choose (const EntryListComponent& list, const juce::String& rowId, int action)
+    static void choose (const EntryListComponent& list, const juce::String& rowId, Choice action)
     {
         auto* found = row (list, rowId);
         ASSERT_NE (found, nullptr) << "no row " << rowId;
-        found->getActionsBox().setSelectedId (action, juce::sendNotificationAsync);
+        found->getActionsBox().setSelectedId (action.id, juce::sendNotificationAsync);
     }
 
     /** Waits for the count of messages shown to reach count. */

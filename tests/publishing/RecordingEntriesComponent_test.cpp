@@ -51,7 +51,7 @@ namespace
         {
             const auto shown = page.dialogs->messages().size();
             page.dialogs->answerDirectoryChooser (chosen);
-            PublishedPage::choose (page.recordings(), recording.id, 8);
+            PublishedPage::choose (page.recordings(), recording.id, RecordingEntry::Action::downloadRinFile);
             return page.waitForMessages (shown + 1);
         }
 
@@ -86,13 +86,13 @@ TEST (RecordingEntriesComponent, CopyShareLinkPutsTheEncodedHashidLinkOnTheClipb
     {
         SCOPED_TRACE (c.rowId);
         juce::SystemClipboard::copyTextToClipboard ("before");
-        PublishedPage::choose (published.recordings(), c.rowId, 7);
+        PublishedPage::choose (published.recordings(), c.rowId, RecordingEntry::Action::copyShareLink);
         ASSERT_TRUE (pumpUntil ([] { return juce::SystemClipboard::getTextFromClipboard() != "before"; }));
 
         EXPECT_EQ (juce::SystemClipboard::getTextFromClipboard(), c.link);
         said.push_back ({ juce::MessageBoxIconType::NoIcon, "Share Link Copied",
                           "The share link of " + juce::String (c.name) + " was copied to the clipboard:\n" + c.link });
-        pumpUntil ([&] { return PublishedPage::row (published.recordings(), c.rowId)->getActionsBox().getSelectedId() == 0; });
+        ASSERT_TRUE (pumpUntil ([&] { return PublishedPage::row (published.recordings(), c.rowId)->getActionsBox().getSelectedId() == 0; }));
         EXPECT_EQ (PublishedPage::row (published.recordings(), c.rowId)->getActionsBox().getSelectedId(), 0);
     }
 
@@ -199,7 +199,7 @@ TEST (RecordingEntriesComponent, WhatTheDownloadedFileReadAsAndAFolderThatTookNo
 
         const auto tellsAll = [&] { return published.page.dialogs->messages().size() >= shown + c.told.size(); };
         published.page.dialogs->answerDirectoryChooser (c.folder);
-        PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
+        PublishedPage::choose (published.page.recordings(), published.recording.id, RecordingEntry::Action::downloadRinFile);
         ASSERT_TRUE (pumpUntil (tellsAll));
         ASSERT_TRUE (published.page.settle());
 
@@ -247,12 +247,12 @@ TEST (RecordingEntriesComponent, ASecondDownloadWhileOneRunsIsRefusedWithAMessag
     standin.holdNext ("files");
 
     published.page.dialogs->answerDirectoryChooser (published.folder);
-    PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
+    PublishedPage::choose (published.page.recordings(), published.recording.id, RecordingEntry::Action::downloadRinFile);
     ASSERT_TRUE (standin.waitForCall ("files"));
     EXPECT_TRUE (published.page.recordings().getDownloadThread().isDownloading());
 
     // No folder is asked for: the chooser would fail the test.
-    PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
+    PublishedPage::choose (published.page.recordings(), published.recording.id, RecordingEntry::Action::downloadRinFile);
     ASSERT_TRUE (published.page.waitForMessages (1));
     EXPECT_EQ (published.page.dialogs->messages()[0], busy);
 
@@ -323,7 +323,7 @@ TEST (RecordingEntriesComponent, ACancelledFolderChoiceStartsNothing)
     PublishedRecording published;
     published.page.dialogs->answerDirectoryChooser (juce::File());
 
-    PublishedPage::choose (published.page.recordings(), published.recording.id, 8);
+    PublishedPage::choose (published.page.recordings(), published.recording.id, RecordingEntry::Action::downloadRinFile);
     ASSERT_TRUE (pumpUntil ([&] { return published.page.dialogs->unusedAnswers() == 0; }));
     ASSERT_TRUE (published.page.settle());
 

@@ -36,7 +36,7 @@ namespace
         published.user.standin.failNext (endpoint, 1, status, body);
 
         published.dialogs->answerDirectoryChooser (folder);
-        PublishedPage::choose (published.releases(), recording.albumIds[0], 5);
+        PublishedPage::choose (published.releases(), recording.albumIds[0], ReleaseEntry::Action::downloadAllRins);
         EXPECT_TRUE (published.waitForMessages (1));
         return folder;
     }
@@ -62,7 +62,7 @@ TEST (RecordingReleasesComponent, DownloadAllRinsSavesTheArchiveUnderTheReleaseT
         const auto around = published.user.home.folder().getNumberOfChildFiles (juce::File::findFilesAndDirectories);
 
         published.dialogs->answerDirectoryChooser (folder);
-        PublishedPage::choose (published.releases(), recording.albumIds[0], 5);
+        PublishedPage::choose (published.releases(), recording.albumIds[0], ReleaseEntry::Action::downloadAllRins);
         ASSERT_TRUE (published.waitForMessages (1));
 
         EXPECT_EQ (published.dialogs->messages()[0],
@@ -165,7 +165,7 @@ TEST (RecordingReleasesComponent, AnArchiveThatCannotBeSavedIsReportedWithItsRea
 
     // Chosen, then gone before the archive arrived.
     published.dialogs->answerDirectoryChooser (gone);
-    PublishedPage::choose (published.releases(), recording.albumIds[0], 5);
+    PublishedPage::choose (published.releases(), recording.albumIds[0], ReleaseEntry::Action::downloadAllRins);
     ASSERT_TRUE (published.waitForMessages (1));
 
     EXPECT_EQ (published.dialogs->messages(),

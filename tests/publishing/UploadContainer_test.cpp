@@ -1905,7 +1905,8 @@ TEST (UploadContainer, ASecondAlbumCreatedIntoTheFolderOfTheFirstGoesUpEachOfIts
 
     auto uploadAlbum = [&] (const juce::String& albumTitle)
     {
-        EXPECT_TRUE (AlbumFiles::write (record, "Ada Lane", albumTitle, titles, targets).isEmpty());
+        juce::Array<FileDigest> written;
+        EXPECT_TRUE (AlbumFiles::write (record, "Ada Lane", albumTitle, titles, targets, written).isEmpty());
         day.dialogs->answerOpenChooser (targets);
         EXPECT_TRUE (day.ui().click ("SELECT RINS"));
         EXPECT_TRUE (UploadPageHarness::pumpUntil ([&] { return day.ui().find (targets.getLast().getFullPathName()) != nullptr; }));

@@ -19,7 +19,7 @@ namespace
 
             dialogs->answerOpenChooser ({ first, second });
             ui.click ("SELECT RINS");
-            UploadPageHarness::pumpUntil ([&] { return ui.find ("Release 1") != nullptr; });
+            EXPECT_TRUE (UploadPageHarness::pumpUntil ([&] { return ui.find ("Release 1") != nullptr; }));
 
             dialogs->answerOpenChooser ({ writePng (home.folder(), "photo.png", juce::Colours::orange, 40) });
             dialogs->answerQuestion (false);

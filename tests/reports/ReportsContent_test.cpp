@@ -64,7 +64,7 @@ namespace
         ScriptedDialogs::Message waitForOutcome()
         {
             EXPECT_TRUE (pumpUntil ([&] { return dialogs->messages().size() > seenMessages; }));
-            pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; });
+            EXPECT_TRUE (pumpUntil ([] { return juce::Component::getCurrentlyModalComponent() == nullptr; }));
             seenMessages = dialogs->messages().size();
             return dialogs->messages().back();
         }

@@ -58,7 +58,13 @@ void ScriptedDialogs::showMessage (Icon icon, const juce::String& title, const j
     }
     messageArrived.notify_all();
 
-    if (messagesKeptOpen && juce::MessageManager::existsAndIsCurrentThread())
+    if (! juce::MessageManager::existsAndIsCurrentThread())
+        return;
+
+    if (auto whileShown = std::exchange (messageShownHook, nullptr))
+        whileShown();
+
+    if (messagesKeptOpen)
     {
         auto box = std::make_unique<juce::Component> ("Message: " + title);
         box->enterModalState (false);

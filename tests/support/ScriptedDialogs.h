@@ -76,6 +76,11 @@ public:
         modal, as a real chooser's window is while its loop runs. */
     void whileNextChooserOpen (std::function<void()> whileOpen) { chooserOpenHook = std::move (whileOpen); }
 
+    /** Runs once while the next message is shown on the message thread,
+        before the caller goes on (as a real message box lets other messages
+        in while it shows). */
+    void whileNextMessageShown (std::function<void()> whileShown) { messageShownHook = std::move (whileShown); }
+
     /** From now on every message shown on the message thread stays open as
         a modal stand-in, as a real message box does until its "Ok" is
         clicked, until closeMessage closes it. */
@@ -167,7 +172,7 @@ private:
     juce::StringArray openRequests;
     juce::StringArray links;
     std::atomic<bool> linksRefused { false };
-    std::function<void()> questionOpenHook, chooserOpenHook;
+    std::function<void()> questionOpenHook, chooserOpenHook, messageShownHook;
     bool messagesKeptOpen = false;
     std::deque<std::unique_ptr<juce::Component>> openMessages;
 
