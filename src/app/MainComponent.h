@@ -263,7 +263,7 @@ private:
         bool isBusy() const
         {
             return entries.isBusy() || entries.isDownloadUnderWay() || upload.isBusy()
-                || recompilations.getContent().isBusy();
+                || recompilations.getContent().isBusy() || editor.isLookingUpParticipant();
         }
 
         EntriesContainer entries;

@@ -94,6 +94,10 @@ public:
         file (after a profile import on the settings page). */
     void reloadProfiles() { participantContainer.reloadProfiles(); }
 
+    /** True while a participant's look-up, which uses the user's session,
+        runs or its result has not been read yet. */
+    bool isLookingUpParticipant() const { return participantContainer.isLookingUp(); }
+
     /** "Create Album from RIN...": opens the album box over the recording details. */
     void createAlbumFromRin();
 

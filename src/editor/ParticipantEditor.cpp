@@ -9,6 +9,7 @@
 #include "look/EmbeddedFonts.h"
 #include "look/ThemePalette.h"
 #include "look/VellumArtwork.h"
+#include "service/UserSession.h"
 
 namespace
 {
@@ -421,6 +422,10 @@ bool ParticipantEditor::lookUpParticipant (const juce::String& link)
 void ParticipantEditor::handleAsyncUpdate()
 {
     auto& found = lookUpWorker.getResult();
+
+    // The session ended: the frame says so.
+    if (! lookUpWorker.succeeded() && UserSession::getInstance().hasEnded())
+        return;
 
     if (! lookUpWorker.succeeded())
     {

@@ -92,6 +92,10 @@ public:
         false when the link names no plain id (nothing is sent then). */
     bool lookUpParticipant (const juce::String& link);
 
+    /** True while a look-up runs or its result has not been read yet: it
+        uses the user's session. */
+    bool isLookingUp() const noexcept { return lookUpWorker.isThreadRunning() || isUpdatePending(); }
+
     bool isLookUpRunning() const { return lookUpWorker.isThreadRunning(); }
 
     //==============================================================================

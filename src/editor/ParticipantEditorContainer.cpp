@@ -95,6 +95,15 @@ ParticipantEditor* ParticipantEditorContainer::getEditor (int position)
     return &makeEditor (position, topOf (position));
 }
 
+bool ParticipantEditorContainer::isLookingUp() const
+{
+    for (const auto& slot : slots)
+        if (slot.editor != nullptr && slot.editor->isLookingUp())
+            return true;
+
+    return false;
+}
+
 void ParticipantEditorContainer::reloadProfiles()
 {
     // A form made later reads the profiles file itself.

@@ -45,6 +45,10 @@ public:
         there is no such position. */
     ParticipantEditor* getEditor (int position);
 
+    /** True while a form's look-up of a published participant runs or its
+        result has not been read yet. */
+    bool isLookingUp() const;
+
     /** Refills the profile box of every form from the profiles file. */
     void reloadProfiles();
 

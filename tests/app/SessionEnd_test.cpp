@@ -134,6 +134,14 @@ TEST_F (SessionEnd, AnEndedSessionAnswerEndsTheSessionAtTheLogInViewWhateverAske
               list.getShownRow (0)->getActionsBox().setSelectedId (1, juce::sendNotificationAsync);
           }, true },
         { "log-out", [&] { main.getHeader().getLogoutButton().triggerClick(); }, false },
+        { "participant look-up", [&] {
+              auto& editorPage = page ("Prepare Credits");
+              ASSERT_TRUE (main.getEditorPage().loadRinFile (file));
+              click (requireComponent<juce::Button> (editorPage, "Participants"));
+              ASSERT_TRUE (pumpPostedMessages());
+              dialogs->answerTextPrompt (juce::String ("https://credits.vellum.example/professionals/h1"));
+              click (*findAllComponents<juce::Button> (editorPage, "Load Participant From Vellum URL").getFirst());
+          }, true },
     };
 
     for (const int answerStatus : { 401, 200 })
