@@ -49,10 +49,16 @@ TerminationSignals::TerminationSignals (std::function<void()> onSignal)
     juce::LinuxEventLoop::registerFdCallback (readEnd, [this] (int fd)
     {
         char bytes[16];
+        bool signalled = false;
 
         while (::read (fd, bytes, sizeof (bytes)) > 0)
-        {
-        }
+            signalled = true;
+
+        // A loop run from inside a message may have read the byte first,
+        // while the outer loop still holds the readiness of its own poll:
+        // one signal is one call.
+        if (! signalled)
+            return;
 
         // Posted, so that a question the quit asks runs its modal loop from
         // the message queue and not from inside the loop's own poll.
