@@ -2,6 +2,7 @@
 
 #include "documents/JsonGuard.h"
 #include "service/AppLog.h"
+#include "service/HexDigits.h"
 
 #include <charconv>
 #include <limits>
@@ -73,32 +74,6 @@ namespace
     }
 
     //==============================================================================
-    int hexValue (char c) noexcept
-    {
-        return juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) c);
-    }
-
-    /** The value of the four hexadecimal digits at p, or -1. */
-    int fourHexDigits (const char* p, const char* end) noexcept
-    {
-        if (end - p < 4)
-            return -1;
-
-        int value = 0;
-
-        for (int i = 0; i < 4; ++i)
-        {
-            const auto digit = hexValue (p[i]);
-
-            if (digit < 0)
-                return -1;
-
-            value = (value << 4) | digit;
-        }
-
-        return value;
-    }
-
     void appendUtf8 (std::string& out, juce::juce_wchar c)
     {
         char bytes[8] = {};
@@ -589,7 +564,7 @@ bool JsonReply::unescape (const char* content, size_t size, juce::String& text)
             default:   return false;
         }
 
-        const auto unit = fourHexDigits (p, end);
+        const auto unit = HexDigits::fourAt (p, end);
 
         if (unit < 0)
             return false;
@@ -598,7 +573,7 @@ bool JsonReply::unescape (const char* content, size_t size, juce::String& text)
 
         if (unit >= 0xd800 && unit < 0xdc00 && end - p >= 6 && p[0] == '\\' && p[1] == 'u')
         {
-            const auto low = fourHexDigits (p + 2, end);
+            const auto low = HexDigits::fourAt (p + 2, end);
 
             if (low >= 0xdc00 && low < 0xe000)
             {

@@ -1,5 +1,7 @@
 #include "service/SecretRedaction.h"
 
+#include "service/HexDigits.h"
+
 #include <glib.h>
 
 #include <algorithm>
@@ -128,29 +130,6 @@ namespace
     }
 
     //==============================================================================
-    int hexValue (char c) noexcept
-    {
-        return juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (unsigned char) c);
-    }
-
-    /** The value of four hexadecimal digits at text, or -1. */
-    int fourHexDigits (const char* text) noexcept
-    {
-        int value = 0;
-
-        for (int i = 0; i < 4; ++i)
-        {
-            const auto digit = hexValue (text[i]);
-
-            if (digit < 0)
-                return -1;
-
-            value = (value << 4) | digit;
-        }
-
-        return value;
-    }
-
     /** The lower-case form of a letter, the same in every locale: GLib's
         Unicode tables, not the C library's, which know only ASCII in the
         "C" locale and may change with a call to setlocale. */
@@ -225,9 +204,9 @@ namespace
         const auto rest = size - index;
         byteOnly = false;
 
-        if (at[0] == '%' && rest >= 3 && hexValue (at[1]) >= 0 && hexValue (at[2]) >= 0)
+        if (at[0] == '%' && rest >= 3 && HexDigits::valueOf (at[1]) >= 0 && HexDigits::valueOf (at[2]) >= 0)
         {
-            const auto lead = (unsigned char) ((hexValue (at[1]) << 4) | hexValue (at[2]));
+            const auto lead = (unsigned char) ((HexDigits::valueOf (at[1]) << 4) | HexDigits::valueOf (at[2]));
             c = lead;
 
             if (lead < 0x80)
@@ -239,9 +218,9 @@ namespace
             size_t count = 1;
 
             while (count <= following && rest >= 3 * (count + 1) && at[3 * count] == '%'
-                   && hexValue (at[3 * count + 1]) >= 0 && hexValue (at[3 * count + 2]) >= 0)
+                   && HexDigits::valueOf (at[3 * count + 1]) >= 0 && HexDigits::valueOf (at[3 * count + 2]) >= 0)
             {
-                encoded[count] = (char) ((hexValue (at[3 * count + 1]) << 4) | hexValue (at[3 * count + 2]));
+                encoded[count] = (char) ((HexDigits::valueOf (at[3 * count + 1]) << 4) | HexDigits::valueOf (at[3 * count + 2]));
                 ++count;
             }
 
@@ -268,9 +247,9 @@ namespace
                 default:   break;
             }
 
-            const auto unit = (at[1] == 'u' && rest >= 6) ? fourHexDigits (at + 2) : -1;
+            const auto unit = at[1] == 'u' ? HexDigits::fourAt (at + 2, at + rest) : -1;
             const auto low = (unit >= 0xd800 && unit < 0xdc00 && rest >= 12 && at[6] == '\\' && at[7] == 'u')
-                                 ? fourHexDigits (at + 8) : -1;
+                                 ? HexDigits::fourAt (at + 8, at + rest) : -1;
 
             if (low >= 0xdc00 && low < 0xe000)
             {
@@ -300,7 +279,7 @@ namespace
 
                 for (; i < limit && i < first + (hex ? 6 : 7); ++i)
                 {
-                    const auto digit = hex ? hexValue (at[i]) : (at[i] >= '0' && at[i] <= '9' ? at[i] - '0' : -1);
+                    const auto digit = hex ? HexDigits::valueOf (at[i]) : (at[i] >= '0' && at[i] <= '9' ? at[i] - '0' : -1);
 
                     if (digit < 0)
                         break;
