@@ -2,6 +2,9 @@
 # fuzzer's seeds into WORK, then replays them and the findings in FINDINGS.
 
 file (REMOVE_RECURSE "${WORK}")
+# Made here, not by the writer: the four tests start together on a fresh
+# build, and a writer that loses the race to make the shared parent fails.
+file (MAKE_DIRECTORY "${WORK}")
 execute_process (COMMAND "${SEEDS}" "${WORK}" RESULT_VARIABLE written)
 
 if (NOT written EQUAL 0)
