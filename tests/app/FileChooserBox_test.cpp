@@ -239,7 +239,8 @@ TEST (FileChooserBox, TabGoesNameListButtonsAndInTheListTheArrowsSelectShiftExte
     };
 
     // A key before the list has taken the folder's rows selects nothing.
-    ASSERT_TRUE (pumpUntilIdle ([&] { return ! list->directoryContentsList.isStillLoading(); }));
+    const auto& reading = list->directoryContentsList;
+    ASSERT_TRUE (pumpUntilIdle ([&] { return ! reading.isStillLoading() && RealKeys::listShowsRow (*list, reading.getNumFiles() - 1); }));
     ASSERT_TRUE (RealKeys::press ("Down"));
     ASSERT_TRUE (pumpUntil ([&] { return selectedNames() == juce::StringArray { "a.rin" }; })) << selectedNames().joinIntoString (",");
     ASSERT_TRUE (RealKeys::press ("shift+Down"));
@@ -335,9 +336,9 @@ TEST (FileChooserBox, ShiftEndWhileTheFolderIsStillReadChoosesEveryFileOnceItIsR
             ASSERT_TRUE (pumpUntil ([&] { return gate.calls > calls; }));
         }
 
-        ASSERT_TRUE (pumpUntil ([&] { return list->getModel()->getNumRows() > 0 && list->getModel()->getNumRows() == reading.getNumFiles(); }));
+        ASSERT_TRUE (pumpUntil ([&] { return reading.getNumFiles() > 0 && RealKeys::listShowsRow (*list, reading.getNumFiles() - 1); }));
         ASSERT_TRUE (reading.isStillLoading());
-        const auto shownRows = list->getModel()->getNumRows();
+        const auto shownRows = reading.getNumFiles();
         ASSERT_LT (shownRows, 3000);
 
         // The first file shown, then through the last one.

@@ -269,23 +269,31 @@ TEST (KeysOnly, TwoFilesAreLoadedThroughTheProgramsOwnChooserByKeys)
     // In the chooser: Tab from the name field to the list, Down selects the
     // first file, Shift+Down adds the second, Return opens both.
     bool chose = false;
+    juce::String failedStep;
     WhileModal chooser ([&] (juce::Component& modal)
     {
         auto lists = findAllComponents<juce::FileListComponent> (modal);
+        const auto step = [&] (const char* name, bool done)
+        {
+            if (! done)
+                failedStep = juce::String (name) + " (focus on " + focusedName() + ")";
+
+            return done;
+        };
 
         // The folder is read on a thread of its own: the keys wait until the
         // user sees the two files (what they choose stays chosen as the rest
         // of the folder comes in).
-        if (lists.size() == 1
-            && pumpUntil ([&] { return lists[0]->getModel()->getNumRows() >= 2; }) && pumpPostedMessages())
+        if (step ("one list", lists.size() == 1)
+            && step ("two rows shown", pumpUntil ([&] { return RealKeys::listShowsRow (*lists[0], 1); })))
         {
             auto& list = *lists[0];
             const auto selected = [&] { return list.getNumSelectedFiles(); };
 
-            chose = RealKeys::press ("Tab") && RealKeys::waitForFocus ([&] (juce::Component* focused) { return focused == &list; })
-                    && RealKeys::press ("Down") && pumpUntil ([&] { return selected() == 1; })
-                    && RealKeys::press ("shift+Down") && pumpUntil ([&] { return selected() == 2; })
-                    && RealKeys::press ("Return");
+            chose = step ("Tab", RealKeys::press ("Tab") && RealKeys::waitForFocus ([&] (juce::Component* focused) { return focused == &list; }))
+                    && step ("Down", RealKeys::press ("Down") && pumpUntil ([&] { return selected() == 1; }))
+                    && step ("Shift+Down", RealKeys::press ("shift+Down") && pumpUntil ([&] { return selected() == 2; }))
+                    && step ("Return", RealKeys::press ("Return"));
         }
 
         // A step that failed leaves the chooser open: closed here, the test
@@ -297,7 +305,7 @@ TEST (KeysOnly, TwoFilesAreLoadedThroughTheProgramsOwnChooserByKeys)
     ASSERT_TRUE (tabTo (window, requireComponent<juce::Button> (page, "Load RIN(s)")));
     ASSERT_TRUE (RealKeys::press ("Return"));
     ASSERT_TRUE (pumpUntil ([&] { return page.getDocument().getFiles().getListedFiles().size() == 2; }))
-        << chooser.getHandled().joinIntoString (", ");
+        << chooser.getHandled().joinIntoString (", ") << "; failed at: " << failedStep;
     EXPECT_TRUE (chose);
 
     auto listed = page.getDocument().getFiles().getListedFiles();

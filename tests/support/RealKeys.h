@@ -37,6 +37,14 @@ namespace RealKeys
         return pumpUntil ([&] { return isWanted (juce::Component::getCurrentlyFocusedComponent()); });
     }
 
+    /** True once the list shows the row, so that keys can reach it: a file
+        list counts the files as its thread reads them, but shows them only
+        when the message saying so has come, a batch later on a busy machine. */
+    inline bool listShowsRow (const juce::ListBox& list, int row)
+    {
+        return list.getRowContainingPosition (list.getWidth() / 2, list.getRowPosition (row, true).getCentreY()) == row;
+    }
+
     inline bool waitForFocusOn (juce::Component& component)
     {
         return waitForFocus ([&] (juce::Component* focused) { return focused == &component; });
